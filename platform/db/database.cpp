@@ -1,0 +1,97 @@
+#include "database.h"
+
+#include "connection.h"
+#include "dberror.h"
+#include "recordset.h"
+
+#include <QRegularExpression>
+
+namespace db {
+namespace {
+
+// Text columns compare without regard to letter case, also those added later.
+QString withCaseInsensitiveText(const QString &sql)
+{
+    static const QRegularExpression addTextColumn(
+        QStringLiteral("^\\s*(ALTER\\s+TABLE\\s+\\w+\\s+ADD\\s+(?:COLUMN\\s+)?\\w+\\s+"
+                       "(?:TEXT|CHAR|VARCHAR|MEMO)(?:\\s*\\(\\s*\\d+\\s*\\))?)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = addTextColumn.match(sql);
+    return match.hasMatch() ? match.captured(1) + QStringLiteral(" COLLATE NOCASE") : sql;
+}
+
+} // namespace
+
+Database::Database(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
+
+Database::~Database() = default;
+
+QString Database::name() const
+{
+    return connection_->path();
+}
+
+bool Database::isOpen() const
+{
+    return connection_->isOpen();
+}
+
+void Database::execute(const QString &sql, const QVariantList &params)
+{
+    connection_->run(withCaseInsensitiveText(sql), params);
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString &source, RecordsetType type,
+                                                   const QVariantList &params)
+{
+    return std::make_unique<Recordset>(connection_, SourcePlan::analyse(source, type), params);
+}
+
+QStringList Database::tableNames() const
+{
+    Statement statement = connection_->prepare(QStringLiteral(
+        "select name from sqlite_master where type = 'table' and substr(name, 1, 7) <> 'sqlite_' "
+        "order by name"));
+    QStringList names;
+    while (statement.step())
+        names << statement.value(0).toString();
+    return names;
+}
+
+QStringList Database::fieldNames(const QString &table) const
+{
+    const QStringList tables = tableNames();
+    const auto known = std::find_if(tables.begin(), tables.end(), [&](const QString &name) {
+        return name.compare(table, Qt::CaseInsensitive) == 0;
+    });
+    if (known == tables.end())
+        throw DbError(TableNotFound, QStringLiteral("Cannot find the input table '%1'.").arg(table));
+    Statement statement =
+        connection_->prepare(QStringLiteral("select * from \"%1\" limit 0").arg(*known));
+    QStringList names;
+    for (int i = 0; i < statement.columnCount(); ++i)
+        names << statement.columnName(i);
+    return names;
+}
+
+void Database::beginTrans()
+{
+    connection_->run(QStringLiteral("BEGIN"));
+}
+
+void Database::commitTrans()
+{
+    connection_->run(QStringLiteral("COMMIT"));
+}
+
+void Database::rollback()
+{
+    connection_->run(QStringLiteral("ROLLBACK"));
+}
+
+void Database::close()
+{
+    connection_->close();
+}
+
+} // namespace db

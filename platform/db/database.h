@@ -1,0 +1,46 @@
+#pragma once
+
+#include "sourceplan.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace db {
+
+class Connection;
+class Recordset;
+
+class Database
+{
+public:
+    explicit Database(std::shared_ptr<Connection> connection);
+    ~Database();
+
+    QString name() const;
+    bool isOpen() const;
+
+    // Runs one statement with its ? placeholders bound to params. A text column added by
+    // ALTER TABLE compares case-insensitively like every other text column.
+    void execute(const QString &sql, const QVariantList &params = {});
+
+    // A table name or a select; the first row is current.
+    std::unique_ptr<Recordset> openRecordset(const QString &source,
+                                             RecordsetType type = RecordsetType::Dynaset,
+                                             const QVariantList &params = {});
+
+    QStringList tableNames() const;
+    QStringList fieldNames(const QString &table) const;
+
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+
+    void close();
+
+private:
+    std::shared_ptr<Connection> connection_;
+};
+
+} // namespace db

@@ -1,0 +1,185 @@
+#include "datacontrol.h"
+
+#include "database.h"
+#include "dbengine.h"
+#include "dberror.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace db {
+
+QString DataControl::Binding::text() const
+{
+    return line ? line->text() : plain ? plain->toPlainText() : QString();
+}
+
+void DataControl::Binding::setText(const QString &text)
+{
+    shown = text;
+    if (line)
+        line->setText(text);
+    else if (plain)
+        plain->setPlainText(text);
+}
+
+DataControl::DataControl(QObject *parent) : QObject(parent) {}
+
+DataControl::~DataControl()
+{
+    if (recordset_)
+        recordset_->removeListener(this);
+}
+
+void DataControl::setDatabaseName(const QString &path)
+{
+    databaseName_ = path;
+}
+
+void DataControl::setRecordSource(const QString &source, const QVariantList &params)
+{
+    recordSource_ = source;
+    params_ = params;
+}
+
+void DataControl::refresh()
+{
+    if (recordset_)
+        writeBack(false);
+    const QString wanted = QFileInfo(databaseName_).absoluteFilePath();
+    if (!database_ || !database_->isOpen() || database_->name() != wanted)
+        database_ = DbEngine::instance().openDatabase(databaseName_);
+    auto fresh = database_->openRecordset(recordSource_, RecordsetType::Dynaset, params_);
+    if (recordset_)
+        recordset_->removeListener(this);
+    recordset_ = std::move(fresh);
+    recordset_->addListener(this);
+    emit recordsetReplaced();
+    recordsetMoved();
+}
+
+void DataControl::closeDatabase()
+{
+    if (recordset_)
+        recordset_->removeListener(this);
+    recordset_.reset();
+    if (database_)
+        database_->close();
+    database_.reset();
+    emit recordsetReplaced();
+}
+
+void DataControl::bind(QLineEdit *box, const QString &column)
+{
+    bindings_.push_back({box, nullptr, column, {}});
+}
+
+void DataControl::bind(QPlainTextEdit *box, const QString &column)
+{
+    bindings_.push_back({nullptr, box, column, {}});
+}
+
+bool DataControl::hasPendingEdits() const
+{
+    if (recordset_ && recordset_->editMode() == Recordset::EditMode::AddNew)
+        return true;
+    return std::any_of(bindings_.begin(), bindings_.end(),
+                       [](const Binding &b) { return b.isAlive() && b.text() != b.shown; });
+}
+
+void DataControl::updateRecord()
+{
+    writeBack(true);
+}
+
+void DataControl::moveToRow(qint64 position)
+{
+    if (!recordset_ || recordset_->absolutePosition() == position)
+        return;
+    try {
+        recordset_->setAbsolutePosition(position);
+    } catch (const DbError &error) {
+        emit writeFailed(error.number(), error.description());
+        recordsetMoved(); // the view goes back to the row that stayed current
+    }
+}
+
+// evenIfUnchanged: an explicit update stores a new row even when nothing was typed; a move
+// away from an untouched new row simply drops it.
+void DataControl::writeBack(bool evenIfUnchanged)
+{
+    if (!recordset_ || writing_ || !recordset_->isUpdatable())
+        return;
+    const bool adding = recordset_->editMode() == Recordset::EditMode::AddNew;
+    const bool changed = std::any_of(bindings_.begin(), bindings_.end(), [](const Binding &b) {
+        return b.isAlive() && b.text() != b.shown;
+    });
+    if (!changed && !(adding && evenIfUnchanged)) {
+        if (adding)
+            recordset_->cancelUpdate();
+        return;
+    }
+    if (!adding && !recordset_->hasCurrentRow())
+        return;
+    writing_ = true;
+    try {
+        if (!adding)
+            recordset_->edit();
+        for (const Binding &b : bindings_) {
+            if (!b.isAlive() || (!adding && b.text() == b.shown))
+                continue;
+            const QString text = b.text();
+            recordset_->setValue(b.column, text.isEmpty() ? QVariant() : QVariant(text));
+        }
+        recordset_->update();
+    } catch (...) {
+        writing_ = false;
+        throw;
+    }
+    writing_ = false;
+    recordsetMoved();
+}
+
+void DataControl::showCurrentRow()
+{
+    const bool hasRow = recordset_
+                        && (recordset_->hasCurrentRow()
+                            || recordset_->editMode() == Recordset::EditMode::AddNew);
+    for (Binding &b : bindings_) {
+        if (!b.isAlive())
+            continue;
+        const QVariant value = hasRow ? recordset_->value(b.column) : QVariant();
+        b.setText(value.isValid() ? value.toString() : QString());
+    }
+}
+
+void DataControl::recordsetLeavingRow()
+{
+    writeBack(false);
+}
+
+void DataControl::recordsetMoved()
+{
+    if (writing_)
+        return;
+    showCurrentRow();
+    emit currentRowChanged();
+}
+
+void DataControl::recordsetRowInserted(qint64 position)
+{
+    emit rowInserted(position);
+}
+
+void DataControl::recordsetRowRemoved(qint64 position)
+{
+    emit rowRemoved(position);
+}
+
+void DataControl::recordsetRowChanged(qint64 position)
+{
+    emit rowChanged(position);
+}
+
+} // namespace db

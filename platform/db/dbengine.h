@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Connection;
+class Database;
+
+struct OpenOptions
+{
+    bool exclusive = false; // keeps other processes out
+    bool readOnly = false;
+    QString connect;        // ";pwd=secret" for a password-protected file
+};
+
+// The program's one database engine. It remembers, for the rest of the run, the password of
+// every protected file it opened successfully, so later opens by path alone succeed; the
+// password is kept in memory only.
+class DbEngine
+{
+public:
+    static DbEngine &instance();
+    ~DbEngine();
+
+    // Errors: 3024 missing, 3031 password needed or wrong, 3343 not a catalogue file,
+    // 3356 / 3045 in use by another process.
+    std::shared_ptr<Database> openDatabase(const QString &path, const OpenOptions &options = {});
+
+    // A new, empty database file; encrypted when a password is given. 3204 if it exists.
+    std::shared_ptr<Database> createDatabase(const QString &path, const QString &password = {});
+
+    // Adds, changes or (with an empty newPassword) removes a file's password. The file is
+    // rewritten beside itself and swapped in only when complete.
+    void changePassword(const QString &path, const QString &currentPassword,
+                        const QString &newPassword);
+
+    // Closes every connection still open; the lock files go with them.
+    void closeAll();
+
+    static QString passwordFromConnect(const QString &connect);
+
+private:
+    DbEngine() = default;
+
+    std::shared_ptr<Connection> connect(const QString &path, const OpenOptions &options);
+    std::shared_ptr<Database> track(std::shared_ptr<Connection> connection);
+    QString rememberedPassword(const QString &path) const;
+    void rememberPassword(const QString &path, const QString &password);
+
+    mutable QMutex mutex_;
+    QHash<QString, QString> passwords_;
+    std::vector<std::weak_ptr<Connection>> connections_;
+};
+
+} // namespace db

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace db {
+
+// Error numbers of the classic engine; callers map them to their own messages.
+enum ErrorNumber : int {
+    InvalidArgument = 3001,
+    NoCurrentRecord = 3021,
+    FileNotFound = 3024,
+    ReadOnly = 3027,
+    InvalidPassword = 3031,
+    FileInUse = 3045,
+    CannotOpen = 3049,
+    CannotOpenNoPermission = 3051,
+    SyntaxError = 3075,
+    TableNotFound = 3078,
+    TooFewParameters = 3061,
+    CharactersAfterEnd = 3142,
+    NotValidBookmark = 3159,
+    RecordDeleted = 3167,
+    DatabaseExists = 3204,
+    NotSupported = 3251,
+    NotUpdatable = 3326,
+    UnrecognizedFormat = 3343,
+    OpenedExclusively = 3356,
+    FieldExists = 3380,
+    ObjectClosed = 3420,
+    UpdateWithoutEdit = 3020,
+    ItemNotFound = 3265,
+    EngineError = 3000,
+};
+
+class DbError : public std::exception
+{
+public:
+    DbError(int number, QString description);
+
+    int number() const noexcept { return number_; }
+    const QString &description() const noexcept { return description_; }
+    const char *what() const noexcept override { return what_.constData(); }
+
+private:
+    int number_;
+    QString description_;
+    QByteArray what_;
+};
+
+} // namespace db

@@ -1,0 +1,424 @@
+#include "recordset.h"
+
+#include "dberror.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace db {
+namespace {
+
+constexpr qint64 PageRows = 64;
+constexpr size_t CachedPages = 16;
+
+[[noreturn]] void throwNoCurrentRecord()
+{
+    throw DbError(NoCurrentRecord, QStringLiteral("No current record."));
+}
+
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+           + QLatin1Char('"');
+}
+
+} // namespace
+
+Recordset::Recordset(std::shared_ptr<Connection> connection, SourcePlan plan, const QVariantList &params)
+    : connection_(std::move(connection)), plan_(std::move(plan))
+{
+    if (plan_.keyset)
+        loadKeys(params);
+    else
+        loadSnapshot(params);
+    position_ = recordCount() > 0 ? 0 : -1;
+}
+
+Recordset::~Recordset() = default;
+
+void Recordset::loadKeys(const QVariantList &params)
+{
+    rowStatement_.emplace(connection_->prepare(plan_.rowSql()));
+    for (int i = 0; i < rowStatement_->columnCount(); ++i)
+        fieldNames_ << rowStatement_->columnName(i);
+    Statement keys = connection_->prepare(plan_.keySql());
+    keys.bind(params);
+    while (keys.step())
+        keys_.push_back(keys.int64(0));
+    keys_.shrink_to_fit();
+}
+
+void Recordset::loadSnapshot(const QVariantList &params)
+{
+    Statement statement = connection_->prepare(plan_.source);
+    statement.bind(params);
+    const int columns = statement.columnCount();
+    for (int i = 0; i < columns; ++i)
+        fieldNames_ << statement.columnName(i);
+    while (statement.step()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << statement.value(i);
+        snapshotRows_.push_back(std::move(row));
+    }
+}
+
+QString Recordset::fieldName(int field) const
+{
+    if (field < 0 || field >= fieldCount())
+        throw DbError(ItemNotFound, QStringLiteral("Item not found in this collection."));
+    return fieldNames_.at(field);
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < fieldNames_.size(); ++i) {
+        if (fieldNames_.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int Recordset::requireField(const QString &name) const
+{
+    const int field = fieldIndex(name);
+    if (field < 0)
+        throw DbError(ItemNotFound, QStringLiteral("Item not found in this collection: %1.").arg(name));
+    return field;
+}
+
+QVariant Recordset::value(int field) const
+{
+    fieldName(field);
+    if (editMode_ != EditMode::None)
+        return pending_.at(field);
+    requireCurrent();
+    return rowAt(position_).at(field);
+}
+
+QVariant Recordset::value(const QString &name) const
+{
+    return value(requireField(name));
+}
+
+void Recordset::setValue(int field, const QVariant &value)
+{
+    fieldName(field);
+    if (editMode_ == EditMode::None)
+        throw DbError(UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    pending_[field] = value;
+}
+
+void Recordset::setValue(const QString &name, const QVariant &value)
+{
+    setValue(requireField(name), value);
+}
+
+QVariant Recordset::valueAt(qint64 position, int field) const
+{
+    fieldName(field);
+    if (position < 0 || position >= recordCount())
+        throw DbError(InvalidArgument, QStringLiteral("Invalid argument."));
+    return rowAt(position).at(field);
+}
+
+const QVariantList &Recordset::rowAt(qint64 position) const
+{
+    if (!plan_.keyset)
+        return snapshotRows_.at(size_t(position));
+    const qint64 first = position - position % PageRows;
+    auto page = std::find_if(pages_.begin(), pages_.end(), [&](const Page &p) { return p.first == first; });
+    if (page == pages_.end()) {
+        Page loaded;
+        loaded.first = first;
+        const qint64 last = std::min<qint64>(first + PageRows, recordCount());
+        for (qint64 p = first; p < last; ++p)
+            loaded.rows.push_back(readRow(keys_[size_t(p)]));
+        if (pages_.size() >= CachedPages)
+            pages_.erase(std::min_element(pages_.begin(), pages_.end(),
+                                          [](const Page &a, const Page &b) { return a.lastUse < b.lastUse; }));
+        pages_.push_back(std::move(loaded));
+        page = pages_.end() - 1;
+    }
+    page->lastUse = ++pageClock_;
+    return page->rows.at(size_t(position - first));
+}
+
+QVariantList Recordset::readRow(qint64 key) const
+{
+    rowStatement_->reset();
+    rowStatement_->bind({key});
+    QVariantList row;
+    row.reserve(fieldCount());
+    const bool found = rowStatement_->step();
+    for (int i = 0; i < fieldCount(); ++i)
+        row << (found ? rowStatement_->value(i) : QVariant()); // removed by another connection
+    rowStatement_->reset();
+    return row;
+}
+
+void Recordset::invalidateRows() const
+{
+    pages_.clear();
+}
+
+bool Recordset::bof() const
+{
+    return recordCount() == 0 || (!currentDeleted_ && position_ < 0);
+}
+
+bool Recordset::eof() const
+{
+    return recordCount() == 0 || (!currentDeleted_ && position_ >= recordCount());
+}
+
+bool Recordset::hasCurrentRow() const
+{
+    return !currentDeleted_ && position_ >= 0 && position_ < recordCount();
+}
+
+void Recordset::requireCurrent() const
+{
+    if (currentDeleted_)
+        throw DbError(RecordDeleted, QStringLiteral("Record is deleted."));
+    if (!hasCurrentRow())
+        throwNoCurrentRecord();
+}
+
+void Recordset::requireUpdatable() const
+{
+    if (!plan_.updatable)
+        throw DbError(ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
+}
+
+qint64 Recordset::recordCount() const
+{
+    return plan_.keyset ? qint64(keys_.size()) : qint64(snapshotRows_.size());
+}
+
+template<typename Call> void Recordset::notify(Call call)
+{
+    const auto listeners = listeners_; // a listener may detach itself
+    for (RecordsetListener *listener : listeners)
+        call(*listener);
+}
+
+void Recordset::moveTo(qint64 position)
+{
+    notify([](RecordsetListener &l) { l.recordsetLeavingRow(); });
+    // Moving away abandons a pending AddNew or Edit, as the engine does.
+    editMode_ = EditMode::None;
+    pending_.clear();
+    currentDeleted_ = false;
+    position_ = position;
+    notify([](RecordsetListener &l) { l.recordsetMoved(); });
+}
+
+void Recordset::moveFirst()
+{
+    if (recordCount() == 0)
+        throwNoCurrentRecord();
+    moveTo(0);
+}
+
+void Recordset::moveLast()
+{
+    if (recordCount() == 0)
+        throwNoCurrentRecord();
+    moveTo(recordCount() - 1);
+}
+
+void Recordset::moveNext()
+{
+    if (eof())
+        throwNoCurrentRecord();
+    // After Delete the next row has already slid into the deleted one's place.
+    moveTo(currentDeleted_ ? position_ : position_ + 1);
+}
+
+void Recordset::movePrevious()
+{
+    if (bof())
+        throwNoCurrentRecord();
+    moveTo(position_ - 1);
+}
+
+qint64 Recordset::absolutePosition() const
+{
+    return hasCurrentRow() ? position_ : -1;
+}
+
+void Recordset::setAbsolutePosition(qint64 position)
+{
+    if (position < 0 || position >= recordCount())
+        throw DbError(InvalidArgument, QStringLiteral("Invalid argument."));
+    moveTo(position);
+}
+
+double Recordset::percentPosition() const
+{
+    if (!hasCurrentRow())
+        return 0.0;
+    return 100.0 * double(position_ + 1) / double(recordCount());
+}
+
+void Recordset::addNew()
+{
+    requireUpdatable();
+    notify([](RecordsetListener &l) { l.recordsetLeavingRow(); });
+    editMode_ = EditMode::AddNew;
+    pending_ = QVariantList(fieldCount());
+    notify([](RecordsetListener &l) { l.recordsetMoved(); });
+}
+
+void Recordset::edit()
+{
+    requireUpdatable();
+    requireCurrent();
+    pending_ = rowAt(position_);
+    editMode_ = EditMode::Edit;
+}
+
+void Recordset::cancelUpdate()
+{
+    const bool wasAdding = editMode_ == EditMode::AddNew;
+    editMode_ = EditMode::None;
+    pending_.clear();
+    if (wasAdding)
+        notify([](RecordsetListener &l) { l.recordsetMoved(); });
+}
+
+void Recordset::update()
+{
+    if (editMode_ == EditMode::None)
+        throw DbError(UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    if (editMode_ == EditMode::AddNew)
+        insertPending();
+    else
+        updateCurrent();
+}
+
+void Recordset::insertPending()
+{
+    QStringList columns, placeholders;
+    QVariantList values;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (!pending_.at(i).isValid())
+            continue;
+        columns << quotedName(fieldNames_.at(i));
+        placeholders << QStringLiteral("?");
+        values << pending_.at(i);
+    }
+    const QString table = quotedName(plan_.table);
+    connection_->run(columns.isEmpty()
+                         ? QStringLiteral("insert into %1 default values").arg(table)
+                         : QStringLiteral("insert into %1 (%2) values (%3)")
+                               .arg(table, columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(','))),
+                     values);
+    const qint64 key = connection_->lastInsertRowId();
+    keys_.push_back(key);
+    lastModified_ = key;
+    editMode_ = EditMode::None;
+    pending_.clear();
+    // New rows join the end of the set; the row current before AddNew is current again.
+    notify([&](RecordsetListener &l) { l.recordsetRowInserted(recordCount() - 1); });
+    notify([](RecordsetListener &l) { l.recordsetMoved(); });
+}
+
+void Recordset::updateCurrent()
+{
+    requireCurrent();
+    const QVariantList &stored = rowAt(position_);
+    QStringList assignments;
+    QVariantList values;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (pending_.at(i).isValid() == stored.at(i).isValid() && pending_.at(i) == stored.at(i))
+            continue;
+        assignments << quotedName(fieldNames_.at(i)) + QStringLiteral(" = ?");
+        values << pending_.at(i);
+    }
+    const qint64 key = keys_[size_t(position_)];
+    if (!assignments.isEmpty()) {
+        values << key;
+        connection_->run(QStringLiteral("update %1 set %2 where rowid = ?")
+                             .arg(quotedName(plan_.table), assignments.join(QStringLiteral(", "))),
+                         values);
+    }
+    invalidateRows();
+    lastModified_ = key;
+    editMode_ = EditMode::None;
+    pending_.clear();
+    notify([&](RecordsetListener &l) { l.recordsetRowChanged(position_); });
+}
+
+void Recordset::remove()
+{
+    requireUpdatable();
+    if (editMode_ == EditMode::AddNew)
+        throwNoCurrentRecord();
+    requireCurrent();
+    connection_->run(QStringLiteral("delete from %1 where rowid = ?").arg(quotedName(plan_.table)),
+                     {keys_[size_t(position_)]});
+    keys_.erase(keys_.begin() + position_);
+    invalidateRows();
+    editMode_ = EditMode::None;
+    currentDeleted_ = true;
+    notify([&](RecordsetListener &l) { l.recordsetRowRemoved(position_); });
+}
+
+Bookmark Recordset::bookmark() const
+{
+    requireCurrent();
+    return plan_.keyset ? keys_[size_t(position_)] : position_;
+}
+
+void Recordset::setBookmark(Bookmark bookmark)
+{
+    qint64 position = -1;
+    if (plan_.keyset) {
+        const auto found = std::find(keys_.begin(), keys_.end(), bookmark);
+        position = found == keys_.end() ? -1 : qint64(found - keys_.begin());
+    } else if (bookmark >= 0 && bookmark < recordCount()) {
+        position = bookmark;
+    }
+    if (position < 0)
+        throw DbError(NotValidBookmark, QStringLiteral("Not a valid bookmark."));
+    moveTo(position);
+}
+
+Bookmark Recordset::lastModified() const
+{
+    if (!lastModified_)
+        throw DbError(NotValidBookmark, QStringLiteral("Not a valid bookmark."));
+    return *lastModified_;
+}
+
+void Recordset::findFirst(const QString &criterion, const QVariantList &params)
+{
+    if (!plan_.keyset)
+        throw DbError(NotSupported, QStringLiteral("Operation is not supported for this type of object."));
+    Statement statement = connection_->prepare(QStringLiteral("select rowid from %1 where %2")
+                                                   .arg(quotedName(plan_.table), criterion));
+    statement.bind(params);
+    QSet<qint64> matching;
+    while (statement.step())
+        matching.insert(statement.int64(0));
+    const auto found = std::find_if(keys_.begin(), keys_.end(), [&](qint64 key) { return matching.contains(key); });
+    noMatch_ = found == keys_.end();
+    if (!noMatch_)
+        moveTo(qint64(found - keys_.begin()));
+}
+
+void Recordset::addListener(RecordsetListener *listener)
+{
+    listeners_.push_back(listener);
+}
+
+void Recordset::removeListener(RecordsetListener *listener)
+{
+    std::erase(listeners_, listener);
+}
+
+} // namespace db

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "connection.h"
+#include "sourceplan.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+// Told of what happens to a recordset; the bound boxes and the grid follow it this way.
+class RecordsetListener
+{
+public:
+    virtual ~RecordsetListener() = default;
+    // Before the current row changes; throwing here stops the move.
+    virtual void recordsetLeavingRow() {}
+    virtual void recordsetMoved() {}
+    virtual void recordsetRowInserted(qint64 /*position*/) {}
+    virtual void recordsetRowRemoved(qint64 /*position*/) {}
+    virtual void recordsetRowChanged(qint64 /*position*/) {}
+};
+
+using Bookmark = qint64;
+
+// A dynaset keeps only the row ids of its source, in order, and reads values a page at a
+// time; a snapshot (DISTINCT, aggregates) holds its rows and is read-only.
+class Recordset
+{
+public:
+    enum class EditMode { None, Edit, AddNew };
+
+    Recordset(std::shared_ptr<Connection> connection, SourcePlan plan, const QVariantList &params);
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    const QString &source() const { return plan_.source; }
+    bool isUpdatable() const { return plan_.updatable; }
+
+    int fieldCount() const { return int(fieldNames_.size()); }
+    QString fieldName(int field) const;
+    int fieldIndex(const QString &name) const; // -1 when absent; letter case ignored
+    QVariant value(int field) const;
+    QVariant value(const QString &name) const;
+    void setValue(int field, const QVariant &value);
+    void setValue(const QString &name, const QVariant &value);
+    // A value of any row, leaving the current row where it is.
+    QVariant valueAt(qint64 position, int field) const;
+
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    bool bof() const;
+    bool eof() const;
+    bool hasCurrentRow() const;
+    qint64 recordCount() const;
+    qint64 absolutePosition() const; // -1 without a current row
+    void setAbsolutePosition(qint64 position);
+    double percentPosition() const;
+
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    void remove(); // Delete
+    EditMode editMode() const { return editMode_; }
+
+    Bookmark bookmark() const;
+    void setBookmark(Bookmark bookmark);
+    Bookmark lastModified() const;
+
+    // Moves to the first row of the set matching the criterion, a where-clause with ?
+    // placeholders for params; noMatch() tells when none did (the current row then stays).
+    void findFirst(const QString &criterion, const QVariantList &params = {});
+    bool noMatch() const { return noMatch_; }
+
+    void addListener(RecordsetListener *listener);
+    void removeListener(RecordsetListener *listener);
+
+private:
+    struct Page
+    {
+        qint64 first = -1;
+        std::vector<QVariantList> rows;
+        quint64 lastUse = 0;
+    };
+
+    void loadKeys(const QVariantList &params);
+    void loadSnapshot(const QVariantList &params);
+    const QVariantList &rowAt(qint64 position) const;
+    QVariantList readRow(qint64 key) const;
+    void invalidateRows() const;
+    int requireField(const QString &name) const;
+    void requireCurrent() const;
+    void requireUpdatable() const;
+    void moveTo(qint64 position);
+    void insertPending();
+    void updateCurrent();
+    template<typename Call> void notify(Call call);
+
+    std::shared_ptr<Connection> connection_;
+    SourcePlan plan_;
+    QStringList fieldNames_;
+    std::vector<qint64> keys_;              // dynaset: row ids in source order
+    std::vector<QVariantList> snapshotRows_; // snapshot: the rows themselves
+    mutable std::optional<Statement> rowStatement_;
+    mutable std::vector<Page> pages_;
+    mutable quint64 pageClock_ = 0;
+
+    qint64 position_ = -1;
+    bool currentDeleted_ = false;
+    EditMode editMode_ = EditMode::None;
+    QVariantList pending_;
+    std::optional<Bookmark> lastModified_;
+    bool noMatch_ = false;
+    std::vector<RecordsetListener *> listeners_;
+};
+
+} // namespace db

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
+
+// How a record source is run. A plain select over one table (or a table name) becomes a key
+// set: its row ids in order, with values read on demand. Anything else (DISTINCT, aggregates,
+// joins) is read whole as a snapshot.
+struct SourcePlan
+{
+    QString source;     // as given
+    QString table;      // set for key-set plans
+    QString selectList; // "*" or a list of plain column names
+    QString rest;       // everything after the table name: where, order by, trailing "; "
+    bool keyset = false;
+    bool updatable = false;
+
+    QString keySql() const;
+    QString rowSql() const;
+
+    static SourcePlan analyse(const QString &source, RecordsetType type);
+};
+
+} // namespace db

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// The one way a value enters an SQL text between single quotes: each quote is doubled, so
+// the value stays one literal whatever it holds. "O'Neill" gives "O''Neill".
+QString quotedText(const QString &value);
+
+// A value to compare with LIKE as plain text: the pattern characters * ? # [ are
+// bracketed so they match only themselves. Apply quotedText to the result as well.
+QString likeLiteral(const QString &value);
+
+} // namespace db

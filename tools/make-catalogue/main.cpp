@@ -1,0 +1,94 @@
+// make-catalogue: writes catalogue files for tests, benchmarks and the demo.
+#include "cataloguemaker.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/dbengine.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <stdexcept>
+
+namespace {
+
+catalogue::Layout parseLayout(const QString &name)
+{
+    if (name == QLatin1String("current"))
+        return catalogue::Layout::Current;
+    if (name == QLatin1String("no-picloc"))
+        return catalogue::Layout::WithoutPicLoc;
+    if (name == QLatin1String("no-pic"))
+        return catalogue::Layout::WithoutPic;
+    if (name == QLatin1String("no-datem"))
+        return catalogue::Layout::WithoutDateM;
+    throw std::runtime_error("unknown layout " + name.toStdString()
+                             + " (current, no-picloc, no-pic, no-datem)");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Drawing the demo pictures needs fonts, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Writes a new catalogue file, or changes the password of an existing one."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The catalogue file."));
+    const QCommandLineOption layout(QStringLiteral("layout"),
+        QStringLiteral("Table layout: current, no-picloc, no-pic or no-datem."), QStringLiteral("layout"),
+        QStringLiteral("current"));
+    const QCommandLineOption password(QStringLiteral("password"),
+        QStringLiteral("Protect the new catalogue with this password."), QStringLiteral("password"));
+    const QCommandLineOption entries(QStringLiteral("entries"),
+        QStringLiteral("Number of demo entries."), QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+        QStringLiteral("Seed of the demo data."), QStringLiteral("seed"), QStringLiteral("1"));
+    const QCommandLineOption pictures(QStringLiteral("pictures"),
+        QStringLiteral("Folder for the demo pictures (default: pictures beside the file)."), QStringLiteral("dir"));
+    const QCommandLineOption pictureCount(QStringLiteral("picture-count"),
+        QStringLiteral("Number of small demo pictures."), QStringLiteral("n"), QStringLiteral("30"));
+    const QCommandLineOption largeCount(QStringLiteral("large-pictures"),
+        QStringLiteral("Number of 12-megapixel demo pictures."), QStringLiteral("n"), QStringLiteral("2"));
+    const QCommandLineOption changePassword(QStringLiteral("change-password"),
+        QStringLiteral("Change the password of an existing catalogue: --old and --new (empty removes it)."));
+    const QCommandLineOption oldPassword(QStringLiteral("old"), QStringLiteral("Current password."), QStringLiteral("password"));
+    const QCommandLineOption newPassword(QStringLiteral("new"), QStringLiteral("New password."), QStringLiteral("password"));
+    parser.addOptions({layout, password, entries, seed, pictures, pictureCount, largeCount,
+                       changePassword, oldPassword, newPassword});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    if (parser.positionalArguments().size() != 1) {
+        err << "make-catalogue: give exactly one catalogue path\n";
+        return 2;
+    }
+    const QString path = parser.positionalArguments().constFirst();
+    try {
+        if (parser.isSet(changePassword)) {
+            db::DbEngine::instance().changePassword(path, parser.value(oldPassword), parser.value(newPassword));
+            return 0;
+        }
+        CatalogueRecipe recipe;
+        recipe.path = path;
+        recipe.layout = parseLayout(parser.value(layout));
+        recipe.password = parser.value(password);
+        recipe.entries = parser.value(entries).toLongLong();
+        recipe.seed = parser.value(seed).toULongLong();
+        recipe.pictureDirectory = parser.value(pictures);
+        recipe.pictures = parser.value(pictureCount).toInt();
+        recipe.largePictures = parser.value(largeCount).toInt();
+        makeCatalogue(recipe);
+    } catch (const db::DbError &error) {
+        err << "make-catalogue: " << error.number() << ' ' << error.description() << '\n';
+        return 1;
+    } catch (const std::exception &error) {
+        err << "make-catalogue: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
