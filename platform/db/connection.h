@@ -27,6 +27,7 @@ public:
     bool isOpen() const { return handle_ != nullptr; }
     bool isReadOnly() const { return readOnly_; }
     sqlite3 *handle() const;
+    void requireOpen() const { handle(); }
 
     // One statement only: trailing text other than blanks and semicolons is refused.
     Statement prepare(const QString &sql) const;

@@ -101,7 +101,7 @@ void DataControl::moveToRow(qint64 position)
         recordset_->setAbsolutePosition(position);
     } catch (const DbError &error) {
         emit writeFailed(error.number(), error.description());
-        recordsetMoved(); // the view goes back to the row that stayed current
+        emit currentRowChanged(); // views go back to the row that stayed current
     }
 }
 
@@ -134,7 +134,10 @@ void DataControl::writeBack(bool evenIfUnchanged)
         }
         recordset_->update();
     } catch (...) {
+        // The boxes keep what was typed so it can be corrected and stored again.
         writing_ = false;
+        if (!adding)
+            recordset_->cancelUpdate();
         throw;
     }
     writing_ = false;

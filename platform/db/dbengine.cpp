@@ -217,26 +217,25 @@ void DbEngine::changePassword(const QString &givenPath, const QString &currentPa
 {
     const QString path = QFileInfo(givenPath).absoluteFilePath();
     const QString rewritten = path + QStringLiteral(".rekey");
+    OpenOptions options;
+    options.exclusive = true;
+    options.connect = QStringLiteral(";pwd=") + currentPassword;
+    const auto connection = connect(path, options);
+    // Connections never create files, so the copy starts as an empty file of its own.
     QFile::remove(rewritten);
-    {
-        OpenOptions options;
-        options.exclusive = true;
-        options.connect = QStringLiteral(";pwd=") + currentPassword;
-        const auto connection = connect(path, options);
+    if (QFile empty(rewritten); !empty.open(QIODevice::WriteOnly))
+        throw DbError(CannotOpenNoPermission, QStringLiteral("Cannot create '%1'.").arg(rewritten));
+    try {
         connection->run(QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(OurCipherPageSize));
         connection->run(QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"), {rewritten, newPassword});
-        try {
-            connection->run(QStringLiteral("SELECT sqlcipher_export('rekeyed')"));
-            connection->run(QStringLiteral("DETACH DATABASE rekeyed"));
-        } catch (...) {
-            QFile::remove(rewritten);
-            throw;
-        }
+        connection->run(QStringLiteral("SELECT sqlcipher_export('rekeyed')"));
+        connection->run(QStringLiteral("DETACH DATABASE rekeyed"));
         syncFile(rewritten);
-        if (std::rename(QFile::encodeName(rewritten).constData(), QFile::encodeName(path).constData()) != 0) {
-            QFile::remove(rewritten);
+        if (std::rename(QFile::encodeName(rewritten).constData(), QFile::encodeName(path).constData()) != 0)
             throw DbError(CannotOpenNoPermission, QStringLiteral("Cannot replace '%1'.").arg(path));
-        }
+    } catch (...) {
+        QFile::remove(rewritten);
+        throw;
     }
     rememberPassword(path, newPassword);
 }

@@ -3,7 +3,20 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <bitset>
+
 namespace db {
+namespace {
+
+int distinctByteValues(const QByteArray &bytes)
+{
+    std::bitset<256> seen;
+    for (const char c : bytes)
+        seen.set(static_cast<unsigned char>(c));
+    return int(seen.count());
+}
+
+} // namespace
 
 FileKind sniffFileKind(const QString &path)
 {
@@ -24,8 +37,10 @@ FileKind sniffFileKind(const QString &path)
     if (head.startsWith(QByteArrayLiteral("\x00\x01\x00\x00"))
         && (jetSignature == "Standard Jet DB" || jetSignature == "Standard ACE DB"))
         return FileKind::AccessJet;
-    // An encrypted store is whole pages of random-looking bytes; the smallest page is 512.
-    if (size >= 1024 && size % 512 == 0)
+    // An encrypted store is whole pages of bytes that look random; text, zeros or other
+    // formats use far fewer distinct byte values.
+    file.seek(0);
+    if (size >= 1024 && size % 512 == 0 && distinctByteValues(file.read(1024)) >= 160)
         return FileKind::MaybeEncrypted;
     return FileKind::Unrecognized;
 }

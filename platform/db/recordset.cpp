@@ -91,6 +91,7 @@ int Recordset::requireField(const QString &name) const
 
 QVariant Recordset::value(int field) const
 {
+    connection_->requireOpen();
     fieldName(field);
     if (editMode_ != EditMode::None)
         return pending_.at(field);
@@ -118,6 +119,7 @@ void Recordset::setValue(const QString &name, const QVariant &value)
 
 QVariant Recordset::valueAt(qint64 position, int field) const
 {
+    connection_->requireOpen();
     fieldName(field);
     if (position < 0 || position >= recordCount())
         throw DbError(InvalidArgument, QStringLiteral("Invalid argument."));
@@ -207,6 +209,7 @@ template<typename Call> void Recordset::notify(Call call)
 
 void Recordset::moveTo(qint64 position)
 {
+    connection_->requireOpen();
     notify([](RecordsetListener &l) { l.recordsetLeavingRow(); });
     // Moving away abandons a pending AddNew or Edit, as the engine does.
     editMode_ = EditMode::None;
@@ -319,6 +322,7 @@ void Recordset::insertPending()
                      values);
     const qint64 key = connection_->lastInsertRowId();
     keys_.push_back(key);
+    invalidateRows(); // the last cached page may have been short
     lastModified_ = key;
     editMode_ = EditMode::None;
     pending_.clear();

@@ -1,0 +1,30 @@
+// Holds a catalogue open from a second process until its standard input closes or
+// receives a line: lockholder PATH shared|exclusive [PASSWORD]
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dbengine.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QTextStream out(stdout);
+    if (args.size() < 3)
+        return 2;
+    db::OpenOptions options;
+    options.exclusive = args.at(2) == QLatin1String("exclusive");
+    if (args.size() > 3)
+        options.connect = QStringLiteral(";pwd=") + args.at(3);
+    try {
+        const auto database = db::DbEngine::instance().openDatabase(args.at(1), options);
+        out << "ready" << Qt::endl;
+        QTextStream(stdin).readLine();
+    } catch (const db::DbError &error) {
+        out << "error " << error.number() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

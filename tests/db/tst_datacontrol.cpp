@@ -1,0 +1,180 @@
+// Bound boxes and the bound grid follow the data control and write back what was typed.
+#include "catalogue/store/photorecord.h"
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/recordset.h"
+#include "platform/db/recordsetmodel.h"
+#include "tests/support/testcatalogue.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+QVariant storedValue(const TestCatalogue &catalogue, const QString &airline, const QString &column)
+{
+    const auto recordset = catalogue.open()->openRecordset(
+        QStringLiteral("select * from spotlog where Airline = ?"), db::RecordsetType::Dynaset, {airline});
+    return recordset->recordCount() == 1 ? recordset->value(column) : QStringLiteral("<not one entry>");
+}
+
+} // namespace
+
+class DataControlTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        catalogue_ = std::make_unique<TestCatalogue>();
+        catalogue_->insert({
+            {{QStringLiteral("Airline"), QStringLiteral("Alitalia")}, {QStringLiteral("Country"), QStringLiteral("Italy")},
+             {QStringLiteral("Info"), QStringLiteral("first")}},
+            {{QStringLiteral("Airline"), QStringLiteral("British Airways")}, {QStringLiteral("Country"), QStringLiteral("United Kingdom")}},
+            {{QStringLiteral("Airline"), QStringLiteral("Condor")}},
+        });
+        airline_ = new QLineEdit(&window_);
+        country_ = new QLineEdit(&window_);
+        info_ = new QPlainTextEdit(&window_);
+        control_ = new db::DataControl(&window_);
+        control_->bind(airline_, QStringLiteral("Airline"));
+        control_->bind(country_, QStringLiteral("Country"));
+        control_->bind(info_, QStringLiteral("Info"));
+        control_->setDatabaseName(catalogue_->path());
+        control_->setRecordSource(catalogue::AllRecordsSource);
+        control_->refresh();
+    }
+
+    void cleanup()
+    {
+        delete control_;
+        delete airline_;
+        delete country_;
+        delete info_;
+        catalogue_.reset();
+    }
+
+    void boxesShowTheCurrentRow()
+    {
+        QCOMPARE(airline_->text(), QStringLiteral("Alitalia"));
+        QCOMPARE(info_->toPlainText(), QStringLiteral("first"));
+        control_->recordset()->moveLast();
+        QCOMPARE(airline_->text(), QStringLiteral("Condor"));
+        QCOMPARE(country_->text(), QString()); // null shows empty
+        QCOMPARE(info_->toPlainText(), QString());
+    }
+
+    void typedTextIsWrittenWhenTheRowMoves()
+    {
+        QTest::keyClicks(country_, QStringLiteral(" (Rome)"));
+        info_->clear();
+        control_->recordset()->moveNext();
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country")).toString(), QStringLiteral("Italy (Rome)"));
+        QVERIFY(!storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Info")).isValid()); // empty box writes null
+        QCOMPARE(airline_->text(), QStringLiteral("British Airways"));
+    }
+
+    void untouchedRowsAreNotWritten()
+    {
+        catalogue_->open()->execute(QStringLiteral("update spotlog set Country = 'changed elsewhere' where Airline = 'Alitalia'"));
+        control_->recordset()->moveNext();
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country")).toString(), QStringLiteral("changed elsewhere"));
+    }
+
+    void refreshAndUpdateRecordWriteBack()
+    {
+        country_->setText(QStringLiteral("Italia"));
+        control_->refresh();
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country")).toString(), QStringLiteral("Italia"));
+        country_->setText(QStringLiteral("Italy again"));
+        control_->updateRecord();
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country")).toString(), QStringLiteral("Italy again"));
+        QVERIFY(!control_->hasPendingEdits());
+    }
+
+    void newEntryThroughTheBoxes()
+    {
+        control_->recordset()->addNew();
+        QCOMPARE(airline_->text(), QString());
+        QVERIFY(control_->hasPendingEdits());
+        airline_->setText(QStringLiteral("Delta"));
+        control_->updateRecord();
+        control_->recordset()->setBookmark(control_->recordset()->lastModified());
+        QCOMPARE(airline_->text(), QStringLiteral("Delta"));
+        QCOMPARE(control_->recordset()->recordCount(), 4);
+        QVERIFY(!storedValue(*catalogue_, QStringLiteral("Delta"), QStringLiteral("Country")).isValid());
+        QVERIFY(!storedValue(*catalogue_, QStringLiteral("Delta"), QStringLiteral("Info")).isValid());
+    }
+
+    void newEntryTypedThenMovedAwayIsStored()
+    {
+        control_->recordset()->addNew();
+        airline_->setText(QStringLiteral("Emirates"));
+        control_->recordset()->moveFirst();
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Emirates"), QStringLiteral("Airline")).toString(), QStringLiteral("Emirates"));
+    }
+
+    void untouchedNewEntryIsDropped()
+    {
+        control_->recordset()->addNew();
+        control_->recordset()->moveFirst();
+        QCOMPARE(catalogue_->open()->openRecordset(QStringLiteral("spotlog"))->recordCount(), 3);
+    }
+
+    void gridFollowsBothWays()
+    {
+        QTableView view;
+        db::bindGrid(&view, control_);
+        QCOMPARE(view.model()->rowCount(), 3);
+        QCOMPARE(view.model()->columnCount(), 14);
+        QCOMPARE(view.model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Registration"));
+        QCOMPARE(view.model()->index(1, 0).data().toString(), QStringLiteral("British Airways"));
+
+        control_->recordset()->moveLast();
+        QCOMPARE(view.currentIndex().row(), 2);
+
+        country_->setText(QStringLiteral("Germany"));
+        view.setCurrentIndex(view.model()->index(0, 1));
+        QCOMPARE(airline_->text(), QStringLiteral("Alitalia"));
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Condor"), QStringLiteral("Country")).toString(), QStringLiteral("Germany"));
+        QCOMPARE(view.model()->index(2, 1).data().toString(), QStringLiteral("Germany"));
+
+        control_->recordset()->addNew();
+        airline_->setText(QStringLiteral("Finnair"));
+        control_->updateRecord();
+        QCOMPARE(view.model()->rowCount(), 4);
+        control_->recordset()->remove();
+        QCOMPARE(view.model()->rowCount(), 3);
+    }
+
+    void failedWriteIsReportedAndTheRowStays()
+    {
+        catalogue_->open()->execute(QStringLiteral(
+            "create trigger refuse before update on spotlog begin select raise(abort, 'refused'); end"));
+        QTableView view;
+        db::bindGrid(&view, control_);
+        QSignalSpy failures(control_, &db::DataControl::writeFailed);
+        country_->setText(QStringLiteral("Lost?"));
+        view.setCurrentIndex(view.model()->index(2, 0));
+        QCOMPARE(failures.count(), 1);
+        QCOMPARE(control_->recordset()->absolutePosition(), 0);
+        QCOMPARE(view.currentIndex().row(), 0);
+        QCOMPARE(country_->text(), QStringLiteral("Lost?")); // still there to fix or retry
+    }
+
+private:
+    QWidget window_;
+    std::unique_ptr<TestCatalogue> catalogue_;
+    QLineEdit *airline_ = nullptr;
+    QLineEdit *country_ = nullptr;
+    QPlainTextEdit *info_ = nullptr;
+    db::DataControl *control_ = nullptr;
+};
+
+QTEST_MAIN(DataControlTest)
+#include "tst_datacontrol.moc"

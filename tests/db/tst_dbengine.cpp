@@ -1,0 +1,295 @@
+// Opening catalogue files: file kinds, passwords, the lock file and other processes.
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/filekind.h"
+#include "platform/db/recordset.h"
+#include "tests/support/testcatalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSysInfo>
+#include <QTest>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <functional>
+
+using db::DbEngine;
+using db::OpenOptions;
+
+namespace {
+
+int openError(const QString &path, const OpenOptions &options = {})
+{
+    try {
+        DbEngine::instance().openDatabase(path, options);
+    } catch (const db::DbError &error) {
+        return error.number();
+    }
+    return 0;
+}
+
+QString openDescription(const QString &path, const OpenOptions &options = {})
+{
+    try {
+        DbEngine::instance().openDatabase(path, options);
+    } catch (const db::DbError &error) {
+        return error.description();
+    }
+    return {};
+}
+
+OpenOptions withPassword(const QString &password, bool exclusive = false)
+{
+    OpenOptions options;
+    options.connect = QStringLiteral(";pwd=") + password;
+    options.exclusive = exclusive;
+    return options;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray randomBytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator generator(42);
+    for (char &c : bytes)
+        c = char(generator.bounded(256));
+    return bytes;
+}
+
+// A second process holding a catalogue open.
+class Holder
+{
+public:
+    Holder(const QString &path, const QString &mode, const QString &password = {})
+    {
+        QStringList args{path, mode};
+        if (!password.isEmpty())
+            args << password;
+        process_.start(QStringLiteral(LOCKHOLDER_PATH), args);
+        process_.waitForReadyRead(10000);
+        answer_ = QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    ~Holder() { release(); }
+    const QString &answer() const { return answer_; }
+    void release()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.write("\n");
+        process_.closeWriteChannel();
+        process_.waitForFinished(10000);
+    }
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+
+private:
+    QProcess process_;
+    QString answer_;
+};
+
+} // namespace
+
+class DbEngineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileKinds_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("descriptionMentions");
+
+        QByteArray jet(256, '\0');
+        jet.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
+        QByteArray ace(256, '\0');
+        ace.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard ACE DB", 19));
+        QTest::newRow("empty file") << QByteArray() << int(db::UnrecognizedFormat) << "empty";
+        QTest::newRow("Access Jet file") << jet << int(db::UnrecognizedFormat) << "Access";
+        QTest::newRow("Access ACE file") << ace << int(db::UnrecognizedFormat) << "Access";
+        QTest::newRow("random bytes") << randomBytes(1000) << int(db::UnrecognizedFormat) << "not a catalogue";
+        QTest::newRow("a text file of whole pages") << QByteArray(4096, 'a') << int(db::UnrecognizedFormat) << "not a catalogue";
+        QTest::newRow("zeros") << QByteArray(8192, '\0') << int(db::UnrecognizedFormat) << "not a catalogue";
+        QTest::newRow("corrupt database") << QByteArray("SQLite format 3\0", 16) + randomBytes(4080)
+                                         << int(db::CannotOpen) << "corrupt";
+    }
+
+    void fileKinds()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(int, error);
+        QFETCH(QString, descriptionMentions);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Skyfolio.mdb"));
+        writeFile(path, contents);
+        QCOMPARE(openError(path), error);
+        QVERIFY2(openDescription(path).contains(descriptionMentions), qPrintable(openDescription(path)));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Skyfolio.ldb"))));
+    }
+
+    void missingAndFolder()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(openError(dir.filePath(QStringLiteral("Skyfolio.mdb"))), int(db::FileNotFound));
+        QCOMPARE(openError(dir.path()), int(db::CannotOpenNoPermission));
+    }
+
+    void processUsesSqlCipher()
+    {
+        // The statically linked engine, not a system library that happens to be loaded.
+        QCOMPARE(QString::fromUtf8(sqlite3_libversion()), QStringLiteral(SQLITE_VERSION));
+        TestCatalogue catalogue;
+        const auto version = catalogue.open()->openRecordset(QStringLiteral("PRAGMA cipher_version"));
+        QCOMPARE(version->recordCount(), 1);
+        QVERIFY(!version->value(0).toString().isEmpty());
+    }
+
+    void passwords()
+    {
+        TestCatalogue catalogue(CatalogueRecipe{.password = QStringLiteral("s3cret;=x"), .entries = 3});
+        DbEngine::instance().closeAll();
+        QCOMPARE(db::sniffFileKind(catalogue.path()), db::FileKind::MaybeEncrypted);
+
+        // The maker's own run remembered it; a fresh copy of the file has no history.
+        const QString copy = catalogue.directory() + QStringLiteral("/Copy.mdb");
+        QVERIFY(QFile::copy(catalogue.path(), copy));
+        QCOMPARE(openError(copy), int(db::InvalidPassword));
+        QCOMPARE(openError(copy, withPassword(QStringLiteral("wrong"))), int(db::InvalidPassword));
+        QVERIFY(!openDescription(copy, withPassword(QStringLiteral("wrong"))).contains(QStringLiteral("wrong")));
+        QCOMPARE(openError(copy, withPassword(QString())), int(db::InvalidPassword));
+
+        const auto login = DbEngine::instance().openDatabase(copy, withPassword(QStringLiteral("s3cret;=x"), true));
+        const auto byPath = DbEngine::instance().openDatabase(copy);
+        QCOMPARE(byPath->openRecordset(QStringLiteral("spotlog"))->recordCount(), 3);
+        login->close();
+        byPath->close();
+        QCOMPARE(openError(copy), 0); // remembered for the rest of the run
+    }
+
+    void stockCipherSettingsOpen()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("stock.mdb"));
+        sqlite3 *raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        sqlite3_key(raw, "stock", 5);
+        QCOMPARE(sqlite3_exec(raw, "create table spotlog (Airline TEXT); insert into spotlog values ('KLM');",
+                              nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+
+        QCOMPARE(openError(path, withPassword(QStringLiteral("other"))), int(db::InvalidPassword));
+        const auto database = DbEngine::instance().openDatabase(path, withPassword(QStringLiteral("stock")));
+        QCOMPARE(database->openRecordset(QStringLiteral("spotlog"))->value(0).toString(), QStringLiteral("KLM"));
+    }
+
+    void changePassword()
+    {
+        TestCatalogue catalogue(CatalogueRecipe{.entries = 4});
+        auto &engine = DbEngine::instance();
+        const auto count = [&](const OpenOptions &options) {
+            return engine.openDatabase(catalogue.path(), options)->openRecordset(QStringLiteral("spotlog"))->recordCount();
+        };
+
+        engine.changePassword(catalogue.path(), QString(), QStringLiteral("first"));
+        QCOMPARE(db::sniffFileKind(catalogue.path()), db::FileKind::MaybeEncrypted);
+        QCOMPARE(openError(catalogue.path(), withPassword(QStringLiteral("wrong"))), int(db::InvalidPassword));
+        QCOMPARE(count(withPassword(QStringLiteral("first"))), 4);
+
+        engine.changePassword(catalogue.path(), QStringLiteral("first"), QStringLiteral("second"));
+        QCOMPARE(openError(catalogue.path(), withPassword(QStringLiteral("first"))), int(db::InvalidPassword));
+        QCOMPARE(count(withPassword(QStringLiteral("second"))), 4);
+
+        engine.changePassword(catalogue.path(), QStringLiteral("second"), QString());
+        QCOMPARE(db::sniffFileKind(catalogue.path()), db::FileKind::PlainSqlite);
+        QCOMPARE(count({}), 4);
+        QCOMPARE(QDir(catalogue.directory()).entryList(QDir::Files).filter(QStringLiteral("rekey")), QStringList());
+    }
+
+    void lockFileLife()
+    {
+        TestCatalogue catalogue;
+        QVERIFY(!QFile::exists(catalogue.lockFilePath()));
+        auto first = catalogue.open();
+        QFile lock(catalogue.lockFilePath());
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        const QString holder = QString::fromUtf8(lock.readAll());
+        QVERIFY(holder.contains(QSysInfo::machineHostName()));
+        QVERIFY(holder.contains(QString::number(QCoreApplication::applicationPid())));
+
+        auto second = catalogue.open();
+        first->close();
+        QVERIFY(QFile::exists(catalogue.lockFilePath()));
+        second.reset(); // the last holder going away also releases the file
+        QVERIFY(!QFile::exists(catalogue.lockFilePath()));
+
+        const auto third = catalogue.open();
+        const auto recordset = third->openRecordset(QStringLiteral("spotlog"));
+        DbEngine::instance().closeAll(); // what the program's end does
+        QVERIFY(!QFile::exists(catalogue.lockFilePath()));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, recordset->moveFirst());
+    }
+
+    void otherProcesses()
+    {
+        TestCatalogue catalogue;
+        {
+            Holder exclusive(catalogue.path(), QStringLiteral("exclusive"));
+            QCOMPARE(exclusive.answer(), QStringLiteral("ready"));
+            QCOMPARE(openError(catalogue.path()), int(db::OpenedExclusively));
+            OpenOptions mine;
+            mine.exclusive = true;
+            QCOMPARE(openError(catalogue.path(), mine), int(db::FileInUse));
+            Holder another(catalogue.path(), QStringLiteral("shared"));
+            QCOMPARE(another.answer(), QStringLiteral("error 3356"));
+        }
+        QVERIFY(!QFile::exists(catalogue.lockFilePath()));
+        {
+            Holder shared(catalogue.path(), QStringLiteral("shared"));
+            QCOMPARE(shared.answer(), QStringLiteral("ready"));
+            auto mine = catalogue.open();
+            QCOMPARE(mine->openRecordset(QStringLiteral("spotlog"))->recordCount(), 0);
+            OpenOptions exclusive;
+            exclusive.exclusive = true;
+            QCOMPARE(openError(catalogue.path(), exclusive), int(db::FileInUse));
+            mine.reset();
+            QVERIFY(QFile::exists(catalogue.lockFilePath())); // still used by the other process
+            shared.release();
+        }
+        QVERIFY(!QFile::exists(catalogue.lockFilePath()));
+
+        // A holder that dies leaves its file behind but holds nothing.
+        Holder crashed(catalogue.path(), QStringLiteral("exclusive"));
+        crashed.kill();
+        QVERIFY(QFile::exists(catalogue.lockFilePath()));
+        OpenOptions exclusive;
+        exclusive.exclusive = true;
+        QCOMPARE(openError(catalogue.path(), exclusive), 0);
+    }
+
+    void exclusiveInOwnProcessAllowsOpensByPath()
+    {
+        TestCatalogue catalogue;
+        OpenOptions exclusive;
+        exclusive.exclusive = true;
+        const auto login = DbEngine::instance().openDatabase(catalogue.path(), exclusive);
+        QCOMPARE(openError(catalogue.path()), 0);
+        Holder other(catalogue.path(), QStringLiteral("shared"));
+        QCOMPARE(other.answer(), QStringLiteral("error 3356"));
+    }
+};
+
+QTEST_MAIN(DbEngineTest)
+#include "tst_dbengine.moc"

@@ -1,0 +1,247 @@
+// Key-set recordsets behave as their callers expect of a dynaset.
+#include "catalogue/store/photorecord.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
+#include "tests/support/testcatalogue.h"
+
+#include <QTest>
+
+#include <functional>
+
+using db::Recordset;
+
+namespace {
+
+int errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const db::DbError &error) {
+        return error.number();
+    }
+    return 0;
+}
+
+QString airline(const Recordset &recordset)
+{
+    return recordset.value(QStringLiteral("Airline")).toString();
+}
+
+} // namespace
+
+class RecordsetTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        catalogue_ = std::make_unique<TestCatalogue>();
+        QList<QVariantMap> entries;
+        for (const char *name : {"Delta", "Alitalia", "Condor", "Braathens", "Emirates"})
+            entries << QVariantMap{{QStringLiteral("Airline"), QString::fromLatin1(name)},
+                                   {QStringLiteral("Country"), QStringLiteral("C-") + QString::fromLatin1(name)}};
+        catalogue_->insert(entries);
+        database_ = catalogue_->open();
+        recordset_ = database_->openRecordset(catalogue::AllRecordsSource);
+    }
+
+    void cleanup()
+    {
+        recordset_.reset();
+        database_.reset();
+        catalogue_.reset();
+    }
+
+    void walkingBothWays()
+    {
+        Recordset &rs = *recordset_;
+        QCOMPARE(rs.recordCount(), 5);
+        QCOMPARE(airline(rs), QStringLiteral("Alitalia"));
+        QVERIFY(!rs.bof() && !rs.eof());
+        rs.movePrevious();
+        QVERIFY(rs.bof());
+        QCOMPARE(errorOf([&] { rs.value(0); }), int(db::NoCurrentRecord));
+        QCOMPARE(errorOf([&] { rs.movePrevious(); }), int(db::NoCurrentRecord));
+        rs.moveNext();
+        QCOMPARE(airline(rs), QStringLiteral("Alitalia"));
+        rs.moveLast();
+        QCOMPARE(airline(rs), QStringLiteral("Emirates"));
+        rs.movePrevious();
+        QCOMPARE(airline(rs), QStringLiteral("Delta"));
+        rs.moveNext();
+        rs.moveNext();
+        QVERIFY(rs.eof());
+        QCOMPARE(errorOf([&] { rs.moveNext(); }), int(db::NoCurrentRecord));
+        rs.moveFirst();
+        QCOMPARE(airline(rs), QStringLiteral("Alitalia"));
+    }
+
+    void emptySet()
+    {
+        const auto empty = database_->openRecordset(QStringLiteral("select * from spotlog where Airline = 'none'"));
+        QVERIFY(empty->bof() && empty->eof());
+        QCOMPARE(empty->recordCount(), 0);
+        QCOMPARE(empty->absolutePosition(), -1);
+        QCOMPARE(empty->percentPosition(), 0.0);
+        for (const auto &move : {&Recordset::moveFirst, &Recordset::moveLast, &Recordset::moveNext})
+            QCOMPARE(errorOf([&] { (empty.get()->*move)(); }), int(db::NoCurrentRecord));
+    }
+
+    void fields()
+    {
+        QCOMPARE(recordset_->fieldCount(), 14);
+        QCOMPARE(recordset_->fieldName(0), QStringLiteral("Airline"));
+        QCOMPARE(recordset_->fieldName(13), QStringLiteral("Quality"));
+        QCOMPARE(recordset_->value(QStringLiteral("country")).toString(), QStringLiteral("C-Alitalia"));
+        QVERIFY(!recordset_->value(QStringLiteral("PicLoc")).isValid()); // null
+        QCOMPARE(errorOf([&] { recordset_->value(QStringLiteral("Nope")); }), int(db::ItemNotFound));
+        QCOMPARE(errorOf([&] { recordset_->value(14); }), int(db::ItemNotFound));
+    }
+
+    void absolutePosition()
+    {
+        recordset_->setAbsolutePosition(3);
+        QCOMPARE(airline(*recordset_), QStringLiteral("Delta"));
+        QCOMPARE(recordset_->absolutePosition(), 3);
+        QCOMPARE(recordset_->percentPosition(), 80.0);
+        QCOMPARE(errorOf([&] { recordset_->setAbsolutePosition(5); }), int(db::InvalidArgument));
+        QCOMPARE(errorOf([&] { recordset_->setAbsolutePosition(-1); }), int(db::InvalidArgument));
+        QCOMPARE(airline(*recordset_), QStringLiteral("Delta"));
+        QCOMPARE(recordset_->valueAt(4, 0).toString(), QStringLiteral("Emirates"));
+        QCOMPARE(recordset_->absolutePosition(), 3);
+    }
+
+    void addNewAndBookmark()
+    {
+        recordset_->setAbsolutePosition(2);
+        recordset_->addNew();
+        QVERIFY(!recordset_->value(0).isValid());
+        recordset_->setValue(QStringLiteral("Airline"), QStringLiteral("Aer Lingus"));
+        recordset_->update();
+        QCOMPARE(recordset_->recordCount(), 6);
+        QCOMPARE(airline(*recordset_), QStringLiteral("Condor")); // the row current before AddNew
+        recordset_->setBookmark(recordset_->lastModified());
+        QCOMPARE(airline(*recordset_), QStringLiteral("Aer Lingus"));
+        QCOMPARE(recordset_->absolutePosition(), 5); // new rows join the end of the set
+        QVERIFY(!recordset_->value(QStringLiteral("Country")).isValid());
+        QCOMPARE(database_->openRecordset(catalogue::AllRecordsSource)->value(0).toString(), QStringLiteral("Aer Lingus"));
+    }
+
+    void addNewAbandonedByMoving()
+    {
+        recordset_->addNew();
+        recordset_->setValue(0, QStringLiteral("Never stored"));
+        recordset_->moveLast();
+        QCOMPARE(recordset_->recordCount(), 5);
+        QCOMPARE(database_->openRecordset(QStringLiteral("spotlog"))->recordCount(), 5);
+    }
+
+    void editAndUpdate()
+    {
+        recordset_->moveLast();
+        const db::Bookmark mark = recordset_->bookmark();
+        recordset_->edit();
+        recordset_->setValue(QStringLiteral("Country"), QVariant());
+        recordset_->setValue(QStringLiteral("Info"), QStringLiteral("two\r\nlines"));
+        recordset_->update();
+        QCOMPARE(recordset_->lastModified(), mark);
+        const auto fresh = database_->openRecordset(catalogue::AllRecordsSource);
+        fresh->moveLast();
+        QVERIFY(!fresh->value(QStringLiteral("Country")).isValid());
+        QCOMPARE(fresh->value(QStringLiteral("Info")).toString(), QStringLiteral("two\r\nlines"));
+        QCOMPARE(errorOf([&] { recordset_->setValue(0, QStringLiteral("x")); }), int(db::UpdateWithoutEdit));
+    }
+
+    void deleteThenMove()
+    {
+        recordset_->setAbsolutePosition(1); // Braathens
+        recordset_->remove();
+        QCOMPARE(recordset_->recordCount(), 4);
+        QCOMPARE(errorOf([&] { recordset_->value(0); }), int(db::RecordDeleted));
+        QVERIFY(!recordset_->eof() && !recordset_->bof());
+        recordset_->moveNext();
+        QCOMPARE(airline(*recordset_), QStringLiteral("Condor"));
+
+        recordset_->moveLast();
+        recordset_->remove();
+        recordset_->moveNext();
+        QVERIFY(recordset_->eof());
+        recordset_->moveLast();
+        QCOMPARE(airline(*recordset_), QStringLiteral("Delta"));
+
+        recordset_->moveFirst();
+        recordset_->remove();
+        recordset_->movePrevious();
+        QVERIFY(recordset_->bof());
+        QCOMPARE(database_->openRecordset(QStringLiteral("spotlog"))->recordCount(), 2);
+    }
+
+    void deletingTheOnlyRow()
+    {
+        const auto one = database_->openRecordset(QStringLiteral("select * from spotlog where Airline = 'condor'"));
+        one->remove();
+        QCOMPARE(one->recordCount(), 0);
+        QCOMPARE(errorOf([&] { one->moveNext(); }), int(db::NoCurrentRecord));
+        QVERIFY(one->eof());
+    }
+
+    void findFirst()
+    {
+        recordset_->findFirst(QStringLiteral("Country like ?"), {QStringLiteral("*TH*")});
+        QVERIFY(!recordset_->noMatch());
+        QCOMPARE(airline(*recordset_), QStringLiteral("Braathens"));
+        recordset_->findFirst(QStringLiteral("Airline = ?"), {QStringLiteral("Lufthansa")});
+        QVERIFY(recordset_->noMatch());
+        QCOMPARE(airline(*recordset_), QStringLiteral("Braathens"));
+
+        // Only the rows of the set count.
+        const auto some = database_->openRecordset(QStringLiteral("select * from spotlog where Airline like 'd*'"));
+        some->findFirst(QStringLiteral("Airline = 'Condor'"));
+        QVERIFY(some->noMatch());
+        QCOMPARE(airline(*some), QStringLiteral("Delta"));
+    }
+
+    void readOnlySets_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("firstField");
+        QTest::newRow("distinct") << "select distinct airline from spotlog where airline<>''" << "airline";
+        QTest::newRow("count") << "SELECT COUNT(PicLoc) AS Summe FROM spotlog" << "Summe";
+        QTest::newRow("column list") << "SELECT SPOTLOG.PicLoc, SPOTLOG.Airline FROM SPOTLOG;" << "PicLoc";
+    }
+
+    void readOnlySets()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, firstField);
+        const auto set = database_->openRecordset(sql);
+        QVERIFY(!set->isUpdatable());
+        QCOMPARE(set->fieldIndex(firstField), 0);
+        QCOMPARE(errorOf([&] { set->addNew(); }), int(db::ReadOnly));
+        QCOMPARE(errorOf([&] { set->remove(); }), int(db::ReadOnly));
+    }
+
+    void rowsGoneElsewhereReadAsNull()
+    {
+        database_->execute(QStringLiteral("delete from spotlog where Airline = 'Emirates'"));
+        QCOMPARE(recordset_->recordCount(), 5);
+        QVERIFY(!recordset_->valueAt(4, 0).isValid());
+    }
+
+    void closedDatabase()
+    {
+        database_->close();
+        QCOMPARE(errorOf([&] { recordset_->moveLast(); }), int(db::ObjectClosed));
+        QCOMPARE(errorOf([&] { database_->execute(QStringLiteral("select 1")); }), int(db::ObjectClosed));
+    }
+
+private:
+    std::unique_ptr<TestCatalogue> catalogue_;
+    std::shared_ptr<db::Database> database_;
+    std::unique_ptr<Recordset> recordset_;
+};
+
+QTEST_GUILESS_MAIN(RecordsetTest)
+#include "tst_recordset.moc"
