@@ -1,0 +1,151 @@
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/filekind.h"
+#include "platform/db/recordset.h"
+#include "tests/support/testcatalogue.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QTest>
+
+using catalogue::Layout;
+
+namespace {
+
+QStringList rows(const TestCatalogue &catalogue)
+{
+    const auto recordset = catalogue.open()->openRecordset(QStringLiteral("spotlog"));
+    QStringList out;
+    for (qint64 r = 0; r < recordset->recordCount(); ++r) {
+        QStringList values;
+        for (int f = 0; f < recordset->fieldCount(); ++f) {
+            const QVariant value = recordset->valueAt(r, f);
+            values << (value.isValid() ? value.toString() : QStringLiteral("<null>"));
+        }
+        out << values.join(QLatin1Char('|')).replace(catalogue.directory(), QStringLiteral("<dir>"));
+    }
+    return out;
+}
+
+int runTool(const QStringList &arguments, QString *errors = nullptr)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(MAKE_CATALOGUE_PATH), arguments);
+    tool.waitForFinished(60000);
+    if (errors)
+        *errors = QString::fromUtf8(tool.readAllStandardError());
+    return tool.exitCode();
+}
+
+} // namespace
+
+class MakeCatalogueTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layouts_data()
+    {
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<QString>("columns");
+        const QString first7 = QStringLiteral("Airline,Country,Type,Registration,Construction,Location,Info");
+        QTest::newRow("current") << Layout::Current
+                                 << first7 + QStringLiteral(",PicLoc,SlideBox,SlideTray,SlidePos,Pic,DateM,Quality");
+        QTest::newRow("without PicLoc") << Layout::WithoutPicLoc << first7;
+        QTest::newRow("without Pic") << Layout::WithoutPic << first7 + QStringLiteral(",PicLoc,SlideBox,SlideTray,SlidePos");
+        QTest::newRow("without DateM") << Layout::WithoutDateM
+                                       << first7 + QStringLiteral(",PicLoc,SlideBox,SlideTray,SlidePos,Pic");
+    }
+
+    void layouts()
+    {
+        QFETCH(Layout, layout);
+        QFETCH(QString, columns);
+        TestCatalogue catalogue(CatalogueRecipe{.layout = layout, .entries = 20});
+        QCOMPARE(catalogue.open()->fieldNames(QStringLiteral("spotlog")).join(QLatin1Char(',')), columns);
+        QCOMPARE(rows(catalogue).size(), 20);
+    }
+
+    void sameSeedSameCatalogue()
+    {
+        const TestCatalogue a(CatalogueRecipe{.entries = 50, .seed = 7});
+        const TestCatalogue b(CatalogueRecipe{.entries = 50, .seed = 7});
+        const TestCatalogue c(CatalogueRecipe{.entries = 50, .seed = 8});
+        QCOMPARE(rows(a), rows(b));
+        QVERIFY(rows(a) != rows(c));
+    }
+
+    void demoEntriesAndPictures()
+    {
+        const TestCatalogue catalogue(CatalogueRecipe{.entries = 400, .seed = 3, .pictures = 6, .largePictures = 1});
+        const auto recordset = catalogue.open()->openRecordset(QStringLiteral("spotlog"));
+        const int picLoc = recordset->fieldIndex(QStringLiteral("PicLoc"));
+        const int pic = recordset->fieldIndex(QStringLiteral("Pic"));
+        const int type = recordset->fieldIndex(QStringLiteral("Type"));
+        int linked = 0, missing = 0, star = 0, none = 0, noType = 0;
+        for (qint64 r = 0; r < recordset->recordCount(); ++r) {
+            const QVariant path = recordset->valueAt(r, picLoc);
+            const bool marked = recordset->valueAt(r, pic).toString() == QLatin1String("x");
+            noType += !recordset->valueAt(r, type).isValid();
+            if (!path.isValid()) {
+                ++none;
+            } else if (path.toString() == QLatin1String("*.jpg")) {
+                ++star;
+            } else if (QFileInfo(path.toString()).isFile()) {
+                ++linked;
+            } else {
+                ++missing;
+            }
+            // The mark says exactly whether the linked file exists.
+            QCOMPARE(marked, path.isValid() && QFileInfo(path.toString()).isFile());
+        }
+        QVERIFY(linked > 100 && missing > 0 && star > 0 && none > 0 && noType > 0);
+
+        QStringList formats;
+        QSize largest;
+        for (const QFileInfo &file : QDir(catalogue.recipe().pictureDirectory).entryInfoList(QDir::Files)) {
+            QImageReader reader(file.filePath());
+            QVERIFY2(reader.canRead(), qPrintable(file.fileName()));
+            formats << QString::fromLatin1(reader.format());
+            if (reader.size().width() > largest.width())
+                largest = reader.size();
+        }
+        formats.removeDuplicates();
+        formats.sort();
+        QCOMPARE(formats, (QStringList{QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg")}));
+        QCOMPARE(largest, QSize(4000, 3000));
+    }
+
+    void protectedCatalogue()
+    {
+        const TestCatalogue catalogue(CatalogueRecipe{.password = QStringLiteral("pw"), .entries = 5, .pictures = 1, .largePictures = 0});
+        QCOMPARE(db::sniffFileKind(catalogue.path()), db::FileKind::MaybeEncrypted);
+        QCOMPARE(catalogue.open(QStringLiteral(";pwd=pw"))->openRecordset(QStringLiteral("spotlog"))->recordCount(), 5);
+    }
+
+    void commandLine()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Skyfolio.mdb"));
+        QCOMPARE(runTool({QStringLiteral("--layout"), QStringLiteral("no-pic"), QStringLiteral("--entries"), QStringLiteral("5"),
+                          QStringLiteral("--picture-count"), QStringLiteral("1"), QStringLiteral("--large-pictures"), QStringLiteral("0"), path}), 0);
+        QCOMPARE(runTool({QStringLiteral("--change-password"), QStringLiteral("--new"), QStringLiteral("later"), path}), 0);
+        QCOMPARE(db::sniffFileKind(path), db::FileKind::MaybeEncrypted);
+        db::OpenOptions options;
+        options.connect = QStringLiteral(";pwd=later");
+        const auto database = db::DbEngine::instance().openDatabase(path, options);
+        QCOMPARE(database->fieldNames(QStringLiteral("spotlog")).size(), 11);
+        database->close();
+
+        QString errors;
+        QCOMPARE(runTool({QStringLiteral("--layout"), QStringLiteral("odd"), dir.filePath(QStringLiteral("x.mdb"))}, &errors), 1);
+        QVERIFY(errors.contains(QStringLiteral("unknown layout")));
+        QCOMPARE(runTool({path}, &errors), 1); // never overwrites a catalogue
+        QVERIFY(errors.contains(QStringLiteral("3204")));
+        QCOMPARE(runTool({}), 2);
+    }
+};
+
+QTEST_MAIN(MakeCatalogueTest)
+#include "tst_makecatalogue.moc"
