@@ -22,7 +22,8 @@ namespace {
 // the stock tool with its defaults open too.
 constexpr int OurCipherPageSize = 4096;
 constexpr int BusyTimeoutMs = 1000;
-constexpr int CacheKiB = 32 * 1024;
+// Large enough to keep the catalogue's order index in memory between two scans.
+constexpr int CacheKiB = 128 * 1024;
 
 QString fileName(const QString &path)
 {

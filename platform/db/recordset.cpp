@@ -2,6 +2,7 @@
 
 #include "dberror.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -39,14 +40,14 @@ Recordset::~Recordset() = default;
 
 void Recordset::loadKeys(const QVariantList &params)
 {
-    rowStatement_.emplace(connection_->prepare(plan_.rowSql()));
-    for (int i = 0; i < rowStatement_->columnCount(); ++i)
-        fieldNames_ << rowStatement_->columnName(i);
+    pageStatement_.emplace(connection_->prepare(plan_.pageSql(int(PageRows))));
+    for (int i = 1; i < pageStatement_->columnCount(); ++i)
+        fieldNames_ << pageStatement_->columnName(i);
     Statement keys = connection_->prepare(plan_.keySql());
     keys.bind(params);
+    // Plain growth: a final shrink would briefly need the whole set twice.
     while (keys.step())
         keys_.push_back(keys.int64(0));
-    keys_.shrink_to_fit();
 }
 
 void Recordset::loadSnapshot(const QVariantList &params)
@@ -135,9 +136,7 @@ const QVariantList &Recordset::rowAt(qint64 position) const
     if (page == pages_.end()) {
         Page loaded;
         loaded.first = first;
-        const qint64 last = std::min<qint64>(first + PageRows, recordCount());
-        for (qint64 p = first; p < last; ++p)
-            loaded.rows.push_back(readRow(keys_[size_t(p)]));
+        loaded.rows = readRows(first, std::min<qint64>(first + PageRows, recordCount()));
         if (pages_.size() >= CachedPages)
             pages_.erase(std::min_element(pages_.begin(), pages_.end(),
                                           [](const Page &a, const Page &b) { return a.lastUse < b.lastUse; }));
@@ -148,17 +147,28 @@ const QVariantList &Recordset::rowAt(qint64 position) const
     return page->rows.at(size_t(position - first));
 }
 
-QVariantList Recordset::readRow(qint64 key) const
+// One statement for the whole page: one read transaction instead of one per row.
+std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 last) const
 {
-    rowStatement_->reset();
-    rowStatement_->bind({key});
-    QVariantList row;
-    row.reserve(fieldCount());
-    const bool found = rowStatement_->step();
-    for (int i = 0; i < fieldCount(); ++i)
-        row << (found ? rowStatement_->value(i) : QVariant()); // removed by another connection
-    rowStatement_->reset();
-    return row;
+    QVariantList ids;
+    for (qint64 p = first; p < first + PageRows; ++p)
+        ids << (p < last ? QVariant(keys_[size_t(p)]) : QVariant());
+    pageStatement_->reset();
+    pageStatement_->bind(ids);
+    QHash<qint64, QVariantList> found;
+    while (pageStatement_->step()) {
+        QVariantList row;
+        row.reserve(fieldCount());
+        for (int i = 1; i <= fieldCount(); ++i)
+            row << pageStatement_->value(i);
+        found.insert(pageStatement_->int64(0), std::move(row));
+    }
+    pageStatement_->reset();
+    std::vector<QVariantList> rows;
+    rows.reserve(size_t(last - first));
+    for (qint64 p = first; p < last; ++p) // a row removed by another connection reads as nulls
+        rows.push_back(found.value(keys_[size_t(p)], QVariantList(fieldCount())));
+    return rows;
 }
 
 void Recordset::invalidateRows() const

@@ -94,7 +94,7 @@ private:
     void loadKeys(const QVariantList &params);
     void loadSnapshot(const QVariantList &params);
     const QVariantList &rowAt(qint64 position) const;
-    QVariantList readRow(qint64 key) const;
+    std::vector<QVariantList> readRows(qint64 first, qint64 last) const;
     void invalidateRows() const;
     int requireField(const QString &name) const;
     void requireCurrent() const;
@@ -109,7 +109,7 @@ private:
     QStringList fieldNames_;
     std::vector<qint64> keys_;              // dynaset: row ids in source order
     std::vector<QVariantList> snapshotRows_; // snapshot: the rows themselves
-    mutable std::optional<Statement> rowStatement_;
+    mutable std::optional<Statement> pageStatement_;
     mutable std::vector<Page> pages_;
     mutable quint64 pageClock_ = 0;
 

@@ -54,10 +54,13 @@ QString SourcePlan::keySql() const
     return QStringLiteral("select ") + table + QStringLiteral(".rowid from ") + table + rest;
 }
 
-QString SourcePlan::rowSql() const
+QString SourcePlan::pageSql(int rows) const
 {
-    return QStringLiteral("select ") + selectList + QStringLiteral(" from ") + table
-           + QStringLiteral(" where rowid = ?");
+    QStringList placeholders;
+    for (int i = 0; i < rows; ++i)
+        placeholders << QStringLiteral("?");
+    return QStringLiteral("select rowid, ") + selectList + QStringLiteral(" from ") + table
+           + QStringLiteral(" where rowid in (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 SourcePlan SourcePlan::analyse(const QString &source, RecordsetType type)

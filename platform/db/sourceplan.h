@@ -19,7 +19,8 @@ struct SourcePlan
     bool updatable = false;
 
     QString keySql() const;
-    QString rowSql() const;
+    // The row id and the listed values of up to `rows` rows given by their ids.
+    QString pageSql(int rows) const;
 
     static SourcePlan analyse(const QString &source, RecordsetType type);
 };

@@ -1,0 +1,130 @@
+#include "benchcatalogue.h"
+
+#include "catalogue/store/photorecord.h"
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
+#include "tools/make-catalogue/cataloguemaker.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::uint64_t Seed = 20240601;
+const QString Password = QStringLiteral("bench-secret"); // fixture data only
+
+std::map<Protection, std::shared_ptr<db::Database>> &shared()
+{
+    static std::map<Protection, std::shared_ptr<db::Database>> databases;
+    return databases;
+}
+
+BenchCatalogue prepare(Protection protection)
+{
+    const qint64 entries = benchEntries();
+    QDir root(benchDataDirectory());
+    if (!root.mkpath(QStringLiteral(".")))
+        throw std::runtime_error("cannot create " + root.path().toStdString());
+    // Count and seed in the name: a different recipe never reuses a stale file.
+    const QString name = QStringLiteral("%1-%2-seed%3")
+                             .arg(QLatin1String(protectionName(protection)))
+                             .arg(entries)
+                             .arg(Seed);
+    const QString finished = root.filePath(name);
+
+    BenchCatalogue result;
+    result.path = QDir(finished).filePath(catalogue::CatalogueFileName);
+    if (protection == Protection::Password)
+        result.connect = QStringLiteral(";pwd=") + Password;
+    if (QFileInfo::exists(result.path))
+        return result;
+
+    // Built under another name and renamed when complete, so an interrupted run is redone.
+    const QString partial = finished + QStringLiteral(".partial");
+    QDir(partial).removeRecursively();
+    QDir(finished).removeRecursively();
+    if (!QDir().mkpath(partial))
+        throw std::runtime_error("cannot create " + partial.toStdString());
+    CatalogueRecipe recipe;
+    recipe.path = QDir(partial).filePath(catalogue::CatalogueFileName);
+    recipe.password = protection == Protection::Password ? Password : QString();
+    recipe.entries = entries;
+    recipe.seed = Seed;
+    recipe.pictureDirectory = root.filePath(QStringLiteral("pictures"));
+    recipe.pictures = 3;
+    recipe.largePictures = 0;
+
+    std::fprintf(stderr, "Generating the %lld-entry %s catalogue in %s (first run only)...\n",
+                 static_cast<long long>(entries), protectionName(protection),
+                 qPrintable(QDir::toNativeSeparators(finished)));
+    QElapsedTimer timer;
+    timer.start();
+    makeCatalogue(recipe);
+    if (!QDir().rename(partial, finished))
+        throw std::runtime_error("cannot rename " + partial.toStdString());
+    std::fprintf(stderr, "  done in %.1f s\n", double(timer.elapsed()) / 1000.0);
+    return result;
+}
+
+} // namespace
+
+const char *protectionName(Protection protection)
+{
+    return protection == Protection::Plain ? "plain" : "protected";
+}
+
+QString benchDataDirectory()
+{
+    const QString fromEnvironment = qEnvironmentVariable("SKYFOLIO_BENCH_DIR");
+    return fromEnvironment.isEmpty() ? QString::fromUtf8(SKYFOLIO_BENCH_DEFAULT_DIR)
+                                     : fromEnvironment;
+}
+
+qint64 benchEntries()
+{
+    bool ok = false;
+    const qint64 entries = qEnvironmentVariable("SKYFOLIO_BENCH_ENTRIES").toLongLong(&ok);
+    return ok && entries > 100 ? entries : 1000000;
+}
+
+const BenchCatalogue &benchCatalogue(Protection protection)
+{
+    static std::map<Protection, BenchCatalogue> prepared;
+    auto it = prepared.find(protection);
+    if (it == prepared.end())
+        it = prepared.emplace(protection, prepare(protection)).first;
+    return it->second;
+}
+
+std::shared_ptr<db::Database> openCatalogue(const QString &path, const QString &connect)
+{
+    db::OpenOptions options;
+    options.connect = connect;
+    return db::DbEngine::instance().openDatabase(path, options);
+}
+
+std::shared_ptr<db::Database> sharedDatabase(Protection protection)
+{
+    auto &databases = shared();
+    auto &database = databases[protection];
+    if (!database || !database->isOpen()) {
+        const BenchCatalogue &catalogue = benchCatalogue(protection);
+        database = openCatalogue(catalogue.path, catalogue.connect);
+    }
+    return database;
+}
+
+void closeSharedDatabases()
+{
+    for (auto &[protection, database] : shared()) {
+        if (database)
+            database->close();
+    }
+    shared().clear();
+}

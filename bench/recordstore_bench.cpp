@@ -1,0 +1,290 @@
+// bench_recordstore: timings and memory of the record store on a large catalogue, each case
+// for a plain and a password-protected file. See README.md beside this file.
+#include "benchcatalogue.h"
+#include "procmemory.h"
+
+#include "catalogue/store/photorecord.h"
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr qint64 PageSize = 50;
+constexpr int NewEntries = 1000;
+
+const QString AirlineLikeSource = QStringLiteral("select * from spotlog where Airline  like '*lm*' ")
+                                  + catalogue::DefaultOrder + QStringLiteral("; ");
+const QString DistinctAirlinesSource =
+    QStringLiteral("select distinct airline from spotlog where airline<>''");
+
+double mib(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+double milliseconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The library does not expect exceptions from a benchmark body; report them as an error.
+template<typename Body> void guarded(benchmark::State &state, Body body)
+{
+    try {
+        body();
+    } catch (const db::DbError &error) {
+        state.SkipWithError(qPrintable(QStringLiteral("DbError %1: %2")
+                                           .arg(error.number())
+                                           .arg(error.description())));
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+// What the program does when a list is shown or searched: refresh() on a data control whose
+// connection is already open (the first refresh, which opens it, is reported apart).
+void refreshSource(benchmark::State &state, Protection protection, const QString &source)
+{
+    guarded(state, [&] {
+        const BenchCatalogue &catalogue = benchCatalogue(protection);
+        sharedDatabase(protection); // the data control opens by path alone
+        db::DataControl control;
+        control.setDatabaseName(catalogue.path);
+        control.setRecordSource(source);
+        QElapsedTimer first;
+        first.start();
+        control.refresh();
+        const double firstMs = milliseconds(first);
+        for (auto _ : state)
+            control.refresh();
+        state.counters["rows"] = double(control.recordset()->recordCount());
+        state.counters["first_refresh_ms"] = firstMs;
+        control.closeDatabase();
+    });
+}
+
+// A screenful of the all-records list somewhere in the middle: every field of 50 rows.
+void readPage(benchmark::State &state, Protection protection)
+{
+    guarded(state, [&] {
+        const auto database = sharedDatabase(protection);
+        const auto recordset = database->openRecordset(catalogue::AllRecordsSource);
+        const qint64 count = recordset->recordCount();
+        const int fields = recordset->fieldCount();
+        if (count < PageSize) {
+            state.SkipWithError("catalogue too small");
+            return;
+        }
+        // A new place every time: the recordset keeps recently read pages of rows.
+        std::mt19937_64 random(7);
+        std::uniform_int_distribution<qint64> firstRow(0, count - PageSize);
+        qint64 present = 0;
+        for (auto _ : state) {
+            const qint64 first = firstRow(random);
+            for (qint64 row = first; row < first + PageSize; ++row) {
+                for (int field = 0; field < fields; ++field) {
+                    const QVariant value = recordset->valueAt(row, field);
+                    present += value.isValid();
+                    benchmark::DoNotOptimize(value);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(present);
+        state.counters["fields"] = fields;
+    });
+}
+
+void countDistinctAirlines(benchmark::State &state, Protection protection)
+{
+    guarded(state, [&] {
+        const auto database = sharedDatabase(protection);
+        qint64 airlines = 0;
+        for (auto _ : state) {
+            const auto recordset = database->openRecordset(DistinctAirlinesSource);
+            airlines = recordset->recordCount();
+        }
+        state.counters["airlines"] = double(airlines);
+    });
+}
+
+QList<QVariantList> newEntries(int fields)
+{
+    QList<QVariantList> entries;
+    for (int i = 0; i < NewEntries; ++i) {
+        QVariantList entry;
+        entry << QStringLiteral("Bench Air %1").arg(i % 7) << QStringLiteral("Benchland")
+              << QStringLiteral("Fokker F27-%1").arg(100 + i % 5)
+              << QStringLiteral("PH-B%1").arg(i, 3, 10, QLatin1Char('0'))
+              << QString::number(20000 + i) << QStringLiteral("Eelde")
+              << QStringLiteral("Added by the benchmark") << QVariant() << QString::number(i % 40)
+              << QString::number(i % 12) << QString::number(i % 50) << QVariant()
+              << QStringLiteral("01-06-2024") << QStringLiteral("B");
+        while (entry.size() < fields)
+            entry << QVariant();
+        entry.resize(fields);
+        entries << entry;
+    }
+    return entries;
+}
+
+// AddNew + Update one entry at a time, as the entry form saves them, on a copy of the large
+// catalogue made for this process and removed afterwards.
+void addNewEntries(benchmark::State &state, Protection protection)
+{
+    guarded(state, [&] {
+        const BenchCatalogue &catalogue = benchCatalogue(protection);
+        QTemporaryDir scratch(QDir(benchDataDirectory()).filePath(QStringLiteral("scratch-XXXXXX")));
+        const QString path = QDir(scratch.path()).filePath(catalogue::CatalogueFileName);
+        if (!scratch.isValid() || !QFile::copy(catalogue.path, path)) {
+            state.SkipWithError("cannot copy the catalogue");
+            return;
+        }
+        auto database = openCatalogue(path, catalogue.connect);
+        auto recordset = database->openRecordset(catalogue::AllRecordsSource);
+        const qint64 before = recordset->recordCount();
+        const QList<QVariantList> entries = newEntries(recordset->fieldCount());
+        for (auto _ : state) {
+            for (const QVariantList &entry : entries) {
+                recordset->addNew();
+                for (int field = 0; field < entry.size(); ++field)
+                    recordset->setValue(field, entry.at(field));
+                recordset->update();
+            }
+        }
+        state.counters["added"] = double(recordset->recordCount() - before);
+        state.counters["entries_per_s"] =
+            benchmark::Counter(double(state.iterations()) * NewEntries, benchmark::Counter::kIsRate);
+        recordset.reset();
+        database->close();
+    });
+}
+
+// Memory of an open all-records key set. The connection's page cache is filled first by
+// opening the same set once, so what grows afterwards is the key set, not cached pages.
+void keySetMemory(benchmark::State &state, Protection protection)
+{
+    guarded(state, [&] {
+        const auto database = sharedDatabase(protection);
+        database->openRecordset(catalogue::AllRecordsSource).reset();
+        const bool peakKnown = resetPeakRss();
+        double peak = 0, held = 0, heap = 0;
+        qint64 rows = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            releaseFreeHeap();
+            state.ResumeTiming();
+            const ProcMemory before = readProcMemory();
+            const qint64 heapBefore = heapInUseBytes();
+            resetPeakRss();
+            auto recordset = database->openRecordset(catalogue::AllRecordsSource);
+            const ProcMemory after = readProcMemory();
+            peak = std::max(peak, double(after.peakKiB - before.rssKiB) / 1024.0);
+            held = std::max(held, double(after.rssKiB - before.rssKiB) / 1024.0);
+            heap = std::max(heap, mib(heapInUseBytes() - heapBefore));
+            rows = recordset->recordCount();
+            state.PauseTiming();
+            recordset.reset();
+            state.ResumeTiming();
+        }
+
+        // A data control's refresh builds the new set while the old one is still open.
+        db::DataControl control;
+        control.setDatabaseName(benchCatalogue(protection).path);
+        control.setRecordSource(catalogue::AllRecordsSource);
+        control.refresh(); // opens the connection and fills its page cache
+        control.refresh();
+        releaseFreeHeap();
+        const ProcMemory before = readProcMemory();
+        resetPeakRss();
+        control.refresh();
+        const ProcMemory after = readProcMemory();
+        control.closeDatabase();
+
+        if (peakKnown) {
+            state.counters["keyset_peak_MB"] = peak;
+            state.counters["refresh_extra_MB"] = double(after.peakKiB - before.rssKiB) / 1024.0;
+        }
+        state.counters["keyset_rss_MB"] = held;
+        state.counters["keyset_heap_MB"] = heap;
+        state.counters["rows"] = double(rows);
+    });
+}
+
+void registerBenchmarks()
+{
+    const Protection kinds[] = {Protection::Plain, Protection::Password};
+    const auto name = [](const char *what, Protection protection) {
+        return std::string(what) + '/' + protectionName(protection);
+    };
+    for (const Protection kind : kinds) {
+        benchmark::RegisterBenchmark(name("AllRecordsRefresh", kind).c_str(),
+                                     [kind](benchmark::State &state) {
+                                         refreshSource(state, kind, catalogue::AllRecordsSource);
+                                     })
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    }
+    for (const Protection kind : kinds) {
+        benchmark::RegisterBenchmark(name("AirlineLikeSearch", kind).c_str(),
+                                     [kind](benchmark::State &state) {
+                                         refreshSource(state, kind, AirlineLikeSource);
+                                     })
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    }
+    // Fixed counts: each run of a body opens a 1M key set first, which should happen once.
+    for (const Protection kind : kinds) {
+        benchmark::RegisterBenchmark(name("ReadPage50", kind).c_str(),
+                                     [kind](benchmark::State &state) { readPage(state, kind); })
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+    }
+    for (const Protection kind : kinds) {
+        benchmark::RegisterBenchmark(name("DistinctAirlines", kind).c_str(),
+                                     [kind](benchmark::State &state) {
+                                         countDistinctAirlines(state, kind);
+                                     })
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    }
+    for (const Protection kind : kinds) {
+        benchmark::RegisterBenchmark(name("AddNew1000", kind).c_str(),
+                                     [kind](benchmark::State &state) { addNewEntries(state, kind); })
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+    }
+    for (const Protection kind : kinds) {
+        benchmark::RegisterBenchmark(name("KeySetMemory", kind).c_str(),
+                                     [kind](benchmark::State &state) { keySetMemory(state, kind); })
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The demo pictures of a new catalogue are drawn with fonts; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QGuiApplication app(argc, argv);
+    registerBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    closeSharedDatabases();
+    db::DbEngine::instance().closeAll();
+    benchmark::Shutdown();
+    return 0;
+}

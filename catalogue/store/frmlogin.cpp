@@ -1,0 +1,78 @@
+#include "frmlogin.h"
+
+#include "globals.h"
+#include "photorecord.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/dbengine.h"
+#include "platform/ui/mousepointer.h"
+#include "shared/messages.h"
+#include "shared/programdirectory.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace catalogue {
+
+frmLogin::frmLogin(QWidget *parent)
+    : QDialog(parent), lblLabels(new QLabel(QStringLiteral("&Password:"))), txtPassword(new QLineEdit),
+      cmdOK(new QPushButton(QStringLiteral("OK"))), cmdCancel(new QPushButton(QStringLiteral("Cancel")))
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Skyfolio-Login"));
+    lblLabels->setObjectName(QStringLiteral("lblLabels"));
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
+    txtPassword->setMinimumWidth(220);
+    lblLabels->setBuddy(txtPassword);
+    cmdOK->setDefault(true);
+
+    auto *buttons = new QDialogButtonBox;
+    buttons->addButton(cmdOK, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cmdCancel, QDialogButtonBox::RejectRole);
+    auto *form = new QFormLayout;
+    form->addRow(lblLabels, txtPassword);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmLogin::cmdOK_Click()
+{
+    ui::Hourglass hourglass;
+    Globals &g = globals();
+    g.DatabasePath = shared::ProgramDirectory::filePath(CatalogueFileName);
+    g.ConnectString = QStringLiteral(";pwd=") + txtPassword->text();
+    try {
+        db::OpenOptions options;
+        options.exclusive = true;
+        options.connect = g.ConnectString;
+        g.LoginDatabase = db::DbEngine::instance().openDatabase(g.DatabasePath, options);
+    } catch (const db::DbError &error) {
+        hourglass.restore();
+        if (error.number() == db::InvalidPassword) {
+            shared::showMessage(this, QStringLiteral("Invalid Password, try again!"), QStringLiteral("Login"),
+                                ui::MessageIcon::Critical);
+            txtPassword->setFocus();
+            txtPassword->selectAll();
+            return;
+        }
+        shared::showMessage(this, shared::errorText(error.number(), error.description()));
+        done(EndProgram);
+        return;
+    }
+    accept();
+}
+
+} // namespace catalogue

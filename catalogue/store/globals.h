@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace db {
+class Database;
+}
+
+namespace catalogue {
+
+// The values the program's windows share for the whole run.
+struct Globals
+{
+    // Start-up and login
+    int UpgradeStarted = 0;
+    QString DatabasePath;
+    QString ConnectString; // kept in memory only, never shown or written
+    std::shared_ptr<db::Database> LoginDatabase;
+
+    // Counters of the main window; text because go-to stores what was typed
+    QString CurrentRecordNo;
+
+    // Set while the search screen was opened from the main window
+    int SearchFromMainWindow = 0;
+
+    // Waits on a monotonic clock; tests replace it so they never sleep.
+    std::function<void(std::chrono::milliseconds)> pause;
+
+    static Globals &instance();
+};
+
+inline Globals &globals()
+{
+    return Globals::instance();
+}
+
+} // namespace catalogue

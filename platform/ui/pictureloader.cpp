@@ -1,0 +1,35 @@
+#include "pictureloader.h"
+
+#include <QImageReader>
+
+namespace ui {
+namespace {
+
+// Pictures larger than this (decoded, in MB) are refused rather than risking the memory.
+constexpr int DecodeLimitMB = 512;
+
+} // namespace
+
+QImage loadPicture(const QString &path, const QSize &shownSize, Qt::AspectRatioMode mode)
+{
+    QImageReader::setAllocationLimit(DecodeLimitMB);
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return {};
+    const QSize natural = reader.size();
+    if (natural.isValid() && shownSize.isValid()) {
+        const QSize wanted = natural.scaled(shownSize, mode);
+        if (wanted.width() < natural.width() || wanted.height() < natural.height())
+            reader.setScaledSize(wanted.expandedTo(QSize(1, 1)));
+    }
+    QImage image = reader.read();
+    if (image.isNull() || !shownSize.isValid())
+        return image;
+    const QSize wanted = image.size().scaled(shownSize, mode);
+    if (image.width() > wanted.width() || image.height() > wanted.height())
+        image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+} // namespace ui
