@@ -152,7 +152,9 @@ void DataControl::showCurrentRow()
     for (Binding &b : bindings_) {
         if (!b.isAlive())
             continue;
-        const QVariant value = hasRow ? recordset_->value(b.column) : QVariant();
+        // A source without the box's column (a count, a distinct list) shows it empty.
+        const bool inSource = recordset_ && recordset_->fieldIndex(b.column) >= 0;
+        const QVariant value = hasRow && inSource ? recordset_->value(b.column) : QVariant();
         b.setText(value.isValid() ? value.toString() : QString());
     }
 }

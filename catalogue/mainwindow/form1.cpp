@@ -1,0 +1,1139 @@
+#include "form1.h"
+
+#include "frmsplash.h"
+#include "slidesettings.h"
+
+#include "catalogue/pictures/entrypicture.h"
+#include "catalogue/store/catalogueschema.h"
+#include "catalogue/store/globals.h"
+#include "catalogue/store/photorecord.h"
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
+#include "platform/db/recordsetmodel.h"
+#include "platform/ui/helplauncher.h"
+#include "platform/ui/mousepointer.h"
+#include "shared/messages.h"
+#include "shared/programdirectory.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace catalogue {
+namespace {
+
+const QString TitlePrefix = QStringLiteral("Skyfolio - Total Records ");
+const QString UseSlideInfo = QStringLiteral("&Use Slide Info");
+const QString NotUseSlideInfo = QStringLiteral("Not &use Slide Info");
+const QString UseThumbgrid = QStringLiteral("Use &Thumbgrid");
+const QString NotUseThumbgrid = QStringLiteral("N&ot use Thumbgrid");
+const QString LinkedOnLoad = QStringLiteral("Total pictures linked on Load:");
+constexpr int FullTabCount = 13;
+constexpr int ThumbGridTabIndex = 5;
+
+struct TabDefinition
+{
+    const char *caption;
+    const char *key;
+    const char *toolTip;
+};
+
+const TabDefinition Tabs[] = {
+    {"Main View", "Main", "Main view without editing"},
+    {"Edit Main View", "EditMain", "Main view with editing"},
+    {"Detail View", "Detail", "Detail view without editing"},
+    {"Edit Detail View", "EditDetail", "Detail view with editing"},
+    {"Search View", "Search", "Search in the DataBase with editing"},
+    {"ThumbGrid", "Tgrid", "Grid with thumbnail preview"},
+    {"Refresh Database", "Refresh", "Reload the DataBase"},
+    {"Print Screen", "Print", "Print the DataBase"},
+    {"Stats", "Stat", "Statistics"},
+    {"About", "About", "Version Information"},
+    {"Web", "Web", "Web information"},
+    {"Help", "HLP", "Help File"},
+    {"Exit Program", "Exit", "End the Program"},
+};
+
+// What a view shows (T), hides (F) or leaves as it is (-), in the order of PanelStates.
+struct ViewPanels
+{
+    const char *caption;
+    const char *states; // DBGrid1 Frame1 Frame2 Frame3 Frame4 Frame6 Frame8 Frame9 GotoCMD FrameGRID
+};
+
+const ViewPanels ViewTable[] = {
+    {"Main View", "TFFFFFFFFF"},    {"Edit Main View", "TFFFFFFFFF"}, {"Detail View", "FTFFFFFFTF"},
+    {"Edit Detail View", "FTTFFFFFTF"}, {"Search View", "TFFFFFFFFF"}, {"ThumbGrid", "FTFFFFTFFT"},
+    {"Print Screen", "FTFFFTFFFF"}, {"Stats", "FTFFFFTFFF"},     {"Web", "FTFTTFF-F-"},
+};
+
+QString str(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+template<typename W> W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QPushButton *button(const QString &name, const QString &caption)
+{
+    return named(new QPushButton(caption), name);
+}
+
+QLabel *label(const QString &name, const QString &text)
+{
+    return named(new QLabel(text), name);
+}
+
+QString indexed(const char *name, int i)
+{
+    return str(name) + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent) : QWidget(parent), Data1(new db::DataControl(this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(TitlePrefix + QLatin1Char('0'));
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->setRecordSource(QStringLiteral("SPOTLOG"));
+    buildWindow();
+    buildTabs();
+    bindDetailBoxes();
+    wireEvents();
+    resize(1200, 760);
+}
+
+Form1::~Form1() = default;
+
+// ---------------------------------------------------------------- layout
+
+void Form1::buildWindow()
+{
+    TabStrip1 = named(new QTabBar, QStringLiteral("TabStrip1"));
+    TabStrip1->setExpanding(false);
+    TabStrip1->setFocusPolicy(Qt::StrongFocus);
+
+    DBGrid1 = named(new QTableView, QStringLiteral("DBGrid1"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    db::bindGrid(DBGrid1, Data1);
+
+    Frame1 = buildDetailPanel();
+    Frame4 = buildWebPanel();
+    Frame6 = buildPrintPanel();
+    FrameGRID = buildThumbGridPanel();
+
+    // The panels lie on top of each other in one area; a view picks which show.
+    auto *area = new QGridLayout;
+    area->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *panel : {static_cast<QWidget *>(DBGrid1), Frame1, Frame4, Frame6, FrameGRID}) {
+        area->addWidget(panel, 0, 0);
+        panel->setAutoFillBackground(true);
+    }
+
+    Label8 = label(QStringLiteral("Label8"), QStringLiteral("0"));
+    labellinked = label(QStringLiteral("labellinked"), QString());
+    Label11 = label(QStringLiteral("Label11"), QString());
+    StatusBar1 = named(new QStatusBar, QStringLiteral("StatusBar1"));
+    StatusBar1->addWidget(Label11, 1);
+    StatusBar1->addPermanentWidget(new QLabel(QStringLiteral("Records:")));
+    StatusBar1->addPermanentWidget(Label8);
+    labellinked->hide(); // the count is shown through Label11
+
+    Popup = named(new QMenu(QStringLiteral("&Popup"), this), QStringLiteral("Popup"));
+    Delete = named(Popup->addAction(QStringLiteral("&Delete")), QStringLiteral("Delete"));
+    popupgot = named(Popup->addAction(QStringLiteral("G&oto Detail View")), QStringLiteral("popupgot"));
+    popupgoto = named(Popup->addAction(QStringLiteral("&Goto Edit Detail View")), QStringLiteral("popupgoto"));
+    OrderBy = named(Popup->addAction(QStringLiteral("&Order By")), QStringLiteral("OrderBy"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 0);
+    layout->addWidget(TabStrip1);
+    layout->addLayout(area, 1);
+    layout->addWidget(StatusBar1);
+}
+
+QWidget *Form1::buildDetailFields()
+{
+    static const char *const Captions[] = {"Airline:", "Country:", "Type:", "Registration:",
+                                           "Construction Number:", "Location Taken:", "Info:",
+                                           "Picture Location:", "Date Taken:"};
+    for (int i = 0; i < 9; ++i)
+        lblLabels[i] = label(indexed("lblLabels", i), str(Captions[i]));
+    for (int k = 0; k < 10; ++k) {
+        if (k != 6)
+            txtFields[k] = named(new QLineEdit, indexed("txtFields", k));
+    }
+    txtInfo = named(new QPlainTextEdit, indexed("txtFields", 6));
+    txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtInfo->setTabChangesFocus(true);
+    for (int k : {0, 1, 2, 3})
+        txtFields[k]->setMaxLength(255);
+    for (int k : {4, 5})
+        txtFields[k]->setMaxLength(50);
+    txtFields[8]->setMaximumWidth(txtFields[8]->fontMetrics().horizontalAdvance(QStringLiteral("xxxx")) + 12);
+    txtFields[8]->setToolTip(QStringLiteral("x when the linked picture exists"));
+
+    Browse = button(QStringLiteral("Browse"), QStringLiteral("&Browse......"));
+    ClearL = button(QStringLiteral("ClearL"), QStringLiteral("Clear Location..."));
+    Datecmd = button(QStringLiteral("Datecmd"), QStringLiteral("Calen&dar"));
+
+    auto *fields = new QGridLayout;
+    const std::pair<int, int> rows[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}};
+    for (const auto &[row, k] : rows) {
+        fields->addWidget(lblLabels[k], row, 0);
+        fields->addWidget(txtFields[k], row, 1, 1, 3);
+        lblLabels[k]->setBuddy(txtFields[k]);
+    }
+    fields->addWidget(lblLabels[6], 6, 0, Qt::AlignTop);
+    fields->addWidget(txtInfo, 6, 1, 1, 3);
+    lblLabels[6]->setBuddy(txtInfo);
+    fields->addWidget(lblLabels[7], 7, 0);
+    fields->addWidget(txtFields[7], 7, 1, 1, 2);
+    fields->addWidget(txtFields[8], 7, 3);
+    lblLabels[7]->setBuddy(txtFields[7]);
+    auto *linkButtons = new QHBoxLayout;
+    linkButtons->addWidget(Browse);
+    linkButtons->addWidget(ClearL);
+    linkButtons->addStretch();
+    fields->addLayout(linkButtons, 8, 1, 1, 3);
+    fields->addWidget(lblLabels[8], 9, 0);
+    fields->addWidget(txtFields[9], 9, 1);
+    fields->addWidget(Datecmd, 9, 2);
+    lblLabels[8]->setBuddy(txtFields[9]);
+    fields->setColumnStretch(1, 1);
+    fields->setRowStretch(6, 1);
+
+    Labelout = label(QStringLiteral("Labelout"), QString());
+    RecordLabel = label(QStringLiteral("RecordLabel"), QString());
+    RecordLabel->hide(); // holds n for the position text
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("&Next"));
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("&Previous"));
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("&Last Record"));
+    Command4 = button(QStringLiteral("Command4"), QStringLiteral("&First Record"));
+    GotoCMD = button(QStringLiteral("GotoCMD"), QStringLiteral("&Goto Record"));
+    auto *navigation = new QHBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(Command4), static_cast<QWidget *>(Command2), static_cast<QWidget *>(Command1),
+                       static_cast<QWidget *>(Command3)})
+        navigation->addWidget(w);
+    navigation->addSpacing(12);
+    navigation->addWidget(Labelout, 1);
+    navigation->addWidget(RecordLabel);
+    navigation->addWidget(GotoCMD);
+
+    Frame2 = named(new QGroupBox(QStringLiteral("Edit Controls")), QStringLiteral("Frame2"));
+    Command5 = button(QStringLiteral("Command5"), QStringLiteral("&New"));
+    Command6 = button(QStringLiteral("Command6"), QStringLiteral("&Update"));
+    Command7 = button(QStringLiteral("Command7"), QStringLiteral("&Delete"));
+    CMDCopyAll = button(QStringLiteral("CMDCopyAll"), QStringLiteral("&Copy All"));
+    CMDCopySel = button(QStringLiteral("CMDCopySel"), QStringLiteral("Cop&y Select"));
+    auto *edit = new QHBoxLayout(Frame2);
+    for (QPushButton *b : {Command5, Command6, Command7, CMDCopyAll, CMDCopySel})
+        edit->addWidget(b);
+
+    static const char *const SlideCaptions[] = {"Slide Box Number:", "Slide Tray Number:", "Position Slide in Tray:",
+                                                "Quality:"};
+    SlideInfo = named(new QGroupBox(QStringLiteral("Slide Info")), QStringLiteral("SlideInfo"));
+    auto *slide = new QGridLayout(SlideInfo);
+    for (int i = 0; i < 4; ++i) {
+        Text1[i] = named(new QLineEdit, indexed("Text1", i));
+        QLabel *caption = label(indexed("slideLabel", i), str(SlideCaptions[i]));
+        caption->setBuddy(Text1[i]);
+        slide->addWidget(caption, i / 2, (i % 2) * 2);
+        slide->addWidget(Text1[i], i / 2, (i % 2) * 2 + 1);
+    }
+
+    auto *panel = new QWidget;
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(fields, 1);
+    column->addLayout(navigation);
+    column->addWidget(Frame2);
+    column->addWidget(SlideInfo);
+    return panel;
+}
+
+QWidget *Form1::buildSidePanel()
+{
+    imgPicture = label(QStringLiteral("imgPicture"), QString());
+    imgPicture->setMinimumSize(320, 240);
+    imgPicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    imgPicture->setAlignment(Qt::AlignCenter);
+    imgPicture->setFrameShape(QFrame::StyledPanel);
+    imgPicture->setAccessibleName(QStringLiteral("Picture of the entry"));
+    Label3 = label(QStringLiteral("Label3"), QStringLiteral("Double Click for Larger IMAGE"));
+    Label3->setAlignment(Qt::AlignCenter);
+
+    SearchC = button(QStringLiteral("SearchC"), QStringLiteral("Search...."));
+    Command8 = button(QStringLiteral("Command8"), QStringLiteral("&Thumbnails"));
+    Infocommand = button(QStringLiteral("Infocommand"), QStringLiteral("&Info"));
+    Usebutton = button(QStringLiteral("Usebutton"), NotUseSlideInfo);
+
+    Command14 = button(QStringLiteral("Command14"), QStringLiteral("Use &Order by"));
+    OrderFrame = named(new QGroupBox(QStringLiteral("Order by")), QStringLiteral("OrderFrame"));
+    Command15 = button(QStringLiteral("Command15"), QStringLiteral("&Perform Order "));
+    ComboOrder = named(new QComboBox, QStringLiteral("ComboOrder"));
+    ComboOrder->setEditable(true);
+    auto *order = new QHBoxLayout(OrderFrame);
+    order->addWidget(ComboOrder, 1);
+    order->addWidget(Command15);
+    OrderFrame->hide();
+
+    Command13 = button(QStringLiteral("Command13"), QStringLiteral("&Use Admin Tools"));
+    Adminframe = named(new QGroupBox(QStringLiteral("Admin Tools")), QStringLiteral("Adminframe"));
+    CMDTabel = button(QStringLiteral("CMDTabel"), NotUseThumbgrid);
+    Command12 = button(QStringLiteral("Command12"), QStringLiteral("Verify &Picture Directory"));
+    Command11 = button(QStringLiteral("Command11"), QStringLiteral("&Cleanup DataBase"));
+    Command10 = button(QStringLiteral("Command10"), QStringLiteral("&Verify Broken JPG Links"));
+    auto *admin = new QGridLayout(Adminframe);
+    admin->addWidget(Command10, 0, 0);
+    admin->addWidget(Command12, 0, 1);
+    admin->addWidget(Command11, 1, 0);
+    admin->addWidget(CMDTabel, 1, 1);
+    Adminframe->hide();
+
+    Frame3 = named(new QGroupBox, QStringLiteral("Frame3"));
+    auto *hint = new QLabel(QStringLiteral(
+        "After you have performed a search on the database you can click on the \"Refresh Database\" Tabstrip "
+        "to reload the database with al excisting records."));
+    hint->setWordWrap(true);
+    (new QVBoxLayout(Frame3))->addWidget(hint);
+    Frame3->hide();
+
+    auto *buttons = new QGridLayout;
+    buttons->addWidget(SearchC, 0, 0);
+    buttons->addWidget(Command8, 0, 1);
+    buttons->addWidget(Infocommand, 0, 2);
+    buttons->addWidget(Usebutton, 1, 0);
+    buttons->addWidget(Command14, 1, 1);
+    buttons->addWidget(Command13, 1, 2);
+
+    auto *panel = new QWidget;
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(imgPicture, 1);
+    column->addWidget(Label3);
+    column->addLayout(buttons);
+    column->addWidget(OrderFrame);
+    column->addWidget(Adminframe);
+    column->addWidget(Frame3);
+    return panel;
+}
+
+QWidget *Form1::buildStatsPanel()
+{
+    Frame8 = named(new QWidget, QStringLiteral("Frame8"));
+    Frame9 = named(new QGroupBox(QStringLiteral("Amounts")), QStringLiteral("Frame9"));
+    auto *amounts = new QVBoxLayout(Frame9);
+    for (int i = 0; i < 4; ++i) {
+        statsLabels[i] = label(QStringLiteral("Label%1").arg(13 + i), QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxx"));
+        amounts->addWidget(statsLabels[i]);
+    }
+    MSChart1 = named(new QFrame, QStringLiteral("MSChart1"));
+    MSChart1->setMinimumSize(360, 260);
+    static_cast<QFrame *>(MSChart1)->setFrameShape(QFrame::StyledPanel);
+    WhichCMD = button(QStringLiteral("WhichCMD"), QStringLiteral("3D BAR"));
+    ChartCMD = button(QStringLiteral("ChartCMD"), QStringLiteral("&Show Graph"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ChartCMD);
+    buttons->addWidget(WhichCMD);
+    buttons->addStretch();
+    auto *layout = new QGridLayout(Frame8);
+    layout->addLayout(buttons, 0, 0, 1, 2);
+    layout->addWidget(MSChart1, 1, 0);
+    layout->addWidget(Frame9, 1, 1, Qt::AlignTop);
+    layout->setRowStretch(1, 1);
+    layout->setColumnStretch(0, 1);
+    return Frame8;
+}
+
+QWidget *Form1::buildDetailPanel()
+{
+    auto *content = new QWidget;
+    auto *columns = new QHBoxLayout(content);
+    columns->setContentsMargins(8, 8, 8, 8);
+    columns->addWidget(buildDetailFields(), 3);
+    columns->addWidget(buildSidePanel(), 2);
+
+    // The statistics panel lies over the detail fields when it shows.
+    auto *panel = named(new QWidget, QStringLiteral("Frame1"));
+    auto *stack = new QGridLayout(panel);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(content, 0, 0);
+    stack->addWidget(buildStatsPanel(), 0, 0);
+    Frame8->setAutoFillBackground(true);
+    Frame8->raise();
+    return panel;
+}
+
+QWidget *Form1::buildWebPanel()
+{
+    auto *panel = named(new QWidget, QStringLiteral("Frame4"));
+    const auto link = [](const QString &name, const QString &address, const QString &text) {
+        QLabel *l = label(name, QStringLiteral("<a href=\"%1\">%2</a>").arg(address, text));
+        l->setOpenExternalLinks(true);
+        l->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        return l;
+    };
+    auto *picture = label(QStringLiteral("webPicture"), QString());
+    picture->setPixmap(QPixmap::fromImage(entryPicture(QString(), QSize(240, 180))));
+    auto *url = named(new QGroupBox(QStringLiteral("URL")), QStringLiteral("URL"));
+    auto *urlLayout = new QHBoxLayout(url);
+    urlLayout->addWidget(new QLabel(QStringLiteral("Please check for any updates on ")));
+    urlLayout->addWidget(link(QStringLiteral("updateLink"), QStringLiteral("https://skyfolio.example.org/updates"),
+                              QStringLiteral("skyfolio.example.org/updates")));
+    urlLayout->addStretch();
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(link(QStringLiteral("makerLink"), QStringLiteral("https://skyfolio.example.org"),
+                           QStringLiteral("Skyfolio on the web")));
+    layout->addWidget(picture);
+    layout->addWidget(url);
+    layout->addWidget(new QLabel(QStringLiteral("Share your own aircraft photographs on our photo site: ")
+                                 + QStringLiteral("<a href=\"https://photos.skyfolio.example.org\">photos.skyfolio.example.org</a>")));
+    layout->addStretch();
+    return panel;
+}
+
+QWidget *Form1::buildPrintPanel()
+{
+    auto *panel = named(new QWidget, QStringLiteral("Frame6"));
+    Frame7 = named(new QGroupBox(QStringLiteral("Print Options")), QStringLiteral("Frame7"));
+    static const char *const Options[][2] = {
+        {"Option1(0)", "Airline, Country, Type, Registration (Portrait Format,  Font size 10)"},
+        {"Option1(1)", "Airline, Country, Type, Registration, Further Info (Landscape Format, Font size 10)"},
+        {"Option2(0)", "Airline, Country, Type, Registration, Location Taken (Landscape Format, Font size 10)"},
+        {"Option2(1)", "Airline, Country, Type, Registration, Location Taken, Further Info (Landscape Format, Font size 8)"},
+        {"Option3(0)", "Airline, Country, Type, Registration, Construction Number, Location Taken (Landscape Format, Font size 10)"},
+        {"Option3(1)", "Airline, Country, Type, Registration, Construction Number, Location Taken, Remarks (Landscape Format, Font size 8)"},
+        {"Option4", "Detail Print (All fields, Portrait Format)"},
+        {"Option5", "Airline, Country, Type, Registration, Location Taken, Remarks (Portrait Format, Font size 6)"},
+    };
+    auto *options = new QVBoxLayout(Frame7);
+    options->addWidget(new QLabel(QStringLiteral("Please select the print outlay by clicking an option below.")));
+    for (int i = 0; i < 8; ++i) {
+        printOptions[i] = named(new QRadioButton(str(Options[i][1])), str(Options[i][0]));
+        options->addWidget(printOptions[i]);
+    }
+    Command9 = button(QStringLiteral("Command9"), QStringLiteral("Print / P&review"));
+    options->addWidget(Command9, 0, Qt::AlignLeft);
+
+    FilterFrame = named(new QGroupBox(QStringLiteral("Filter Definitions")), QStringLiteral("FilterFrame"));
+    Combofields = named(new QComboBox, QStringLiteral("Combofields"));
+    Combofields->setEditable(true);
+    Combofields->setEditText(QStringLiteral("Select Field"));
+    FilterText = named(new QLineEdit, QStringLiteral("FilterText"));
+    Setfilter = button(QStringLiteral("Setfilter"), QStringLiteral("&Set Filter"));
+    ResetFilter = button(QStringLiteral("ResetFilter"), QStringLiteral("&Reset Filter"));
+    Labelfilter = label(QStringLiteral("Labelfilter"), QString());
+    Labelfilter->hide();
+    CapsLock = label(QStringLiteral("CapsLock"), QStringLiteral("!!!! Filter definitions are CAPS sensitive !!!!"));
+    auto *filter = new QGridLayout(FilterFrame);
+    filter->addWidget(Combofields, 0, 0);
+    filter->addWidget(FilterText, 0, 1);
+    filter->addWidget(Setfilter, 0, 2);
+    filter->addWidget(ResetFilter, 0, 3);
+    filter->addWidget(Labelfilter, 1, 0, 1, 4);
+    filter->addWidget(CapsLock, 2, 0, 1, 4);
+    filter->setColumnStretch(1, 1);
+
+    Timer1 = named(new QTimer(panel), QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(Frame7);
+    layout->addWidget(FilterFrame);
+    layout->addStretch();
+    return panel;
+}
+
+QWidget *Form1::buildThumbGridPanel()
+{
+    auto *panel = named(new QWidget, QStringLiteral("FrameGRID"));
+    auto *rows = new QGridLayout;
+    static const std::pair<int, const char *> Headings[] = {
+        {5, "Airline"}, {3, "Country"}, {1, "Type"}, {4, "Registration"}, {2, "Thumbnail"}};
+    int column = 0;
+    for (const auto &[index, text] : Headings) {
+        QLabel *heading = label(indexed("Label1", index), str(text));
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        rows->addWidget(heading, 0, column++);
+    }
+    for (int i = 0; i < 5; ++i) {
+        FRAMEA[i] = named(new QFrame, indexed("FRAMEA", i));
+        static_cast<QFrame *>(FRAMEA[i])->setFrameShape(QFrame::StyledPanel);
+        auto *row = new QHBoxLayout(FRAMEA[i]);
+        MaatLBL[i] = label(indexed("MaatLBL", i), QString());
+        LandLBL[i] = label(indexed("LandLBL", i), QString());
+        TypeLBL[i] = label(indexed("TypeLBL", i), QString());
+        RegiLBL[i] = label(indexed("RegiLBL", i), QString());
+        Thumb[i] = label(indexed("Thumb", i), QString());
+        Thumb[i]->setFixedSize(120, 80);
+        Thumb[i]->setScaledContents(true);
+        for (QLabel *cell : {MaatLBL[i], LandLBL[i], TypeLBL[i], RegiLBL[i]})
+            row->addWidget(cell, 1);
+        row->addWidget(Thumb[i]);
+        rows->addWidget(FRAMEA[i], i + 1, 0, 1, 5);
+    }
+    Gridscroll = named(new QScrollBar(Qt::Vertical), QStringLiteral("Gridscroll"));
+    GridLBL = label(QStringLiteral("GridLBL"), QStringLiteral("This GRID may be slow depending on the size of your images"));
+    auto *layout = new QGridLayout(panel);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addLayout(rows, 0, 0);
+    layout->addWidget(Gridscroll, 0, 1);
+    layout->addWidget(GridLBL, 1, 0, 1, 2);
+    layout->setRowStretch(2, 1);
+    return panel;
+}
+
+void Form1::buildTabs()
+{
+    for (const TabDefinition &tab : Tabs) {
+        const int index = TabStrip1->addTab(str(tab.caption));
+        TabStrip1->setTabData(index, str(tab.key));
+        TabStrip1->setTabToolTip(index, str(tab.toolTip));
+    }
+}
+
+void Form1::bindDetailBoxes()
+{
+    // PicLoc is bound last so that its change handling sets the Pic mark after the stored
+    // mark has been shown.
+    static const char *const Columns[] = {"Airline", "Country", "Type", "Registration", "Construction",
+                                          "Location", "Info", "PicLoc", "Pic", "DateM"};
+    for (int k : {0, 1, 2, 3, 4, 5, 8, 9})
+        Data1->bind(txtFields[k], str(Columns[k]));
+    Data1->bind(txtInfo, QStringLiteral("Info"));
+    Data1->bind(txtFields[7], QStringLiteral("PicLoc"));
+    static const char *const SlideColumns[] = {"SlideBox", "SlideTray", "SlidePos", "Quality"};
+    for (int i = 0; i < 4; ++i)
+        Data1->bind(Text1[i], str(SlideColumns[i]));
+}
+
+void Form1::wireEvents()
+{
+    connect(TabStrip1, &QTabBar::currentChanged, this, &Form1::TabStrip1_Click);
+    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index == TabStrip1->currentIndex())
+            TabStrip1_Click(); // a click on the tab already chosen runs its view again
+    });
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(Usebutton, &QPushButton::clicked, this, &Form1::Usebutton_Click);
+    connect(popupgot, &QAction::triggered, this, &Form1::popupgot_Click);
+    connect(popupgoto, &QAction::triggered, this, &Form1::popupgoto_Click);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, &Form1::DBGrid1_MouseDown);
+    for (int k = 0; k < 10; ++k) {
+        if (k != 6)
+            connect(txtFields[k], &QLineEdit::textChanged, this, [this, k] { txtFields_Change(k); });
+    }
+    connect(txtInfo, &QPlainTextEdit::textChanged, this, [this] { txtFields_Change(6); });
+    connect(Data1, &db::DataControl::writeFailed, this, &Form1::reportStoreError);
+    connect(Data1, &db::DataControl::recordsetReplaced, this, [this] {
+        // The grid shows the columns up to Pic; the date and the quality live in the detail view.
+        for (int column = 0; column < DBGrid1->model()->columnCount(); ++column) {
+            const QString name = DBGrid1->model()->headerData(column, Qt::Horizontal).toString();
+            DBGrid1->setColumnHidden(column, name == QLatin1String("DateM") || name == QLatin1String("Quality"));
+        }
+    });
+}
+
+// ---------------------------------------------------------------- loading
+
+bool Form1::Form_Load()
+{
+    Usebutton->setText(NotUseSlideInfo);
+    SlideInfo->show();
+    CMDTabel->setText(NotUseThumbgrid);
+    applySlideSettings();
+    BlinkCount = 1;
+    globals().SearchFromMainWindow = 0;
+    Data1->setDatabaseName(shared::ProgramDirectory::filePath(CatalogueFileName));
+    {
+        ui::Hourglass hourglass;
+        try {
+            walkWithSplash();
+        } catch (const db::DbError &error) {
+            hourglass.restore();
+            reportStoreError(error.number(), error.description());
+            return false;
+        }
+        for (const char *field : {"Airline", "Country", "Type", "Registration", "Location", "Linked Pictures"})
+            Combofields->addItem(str(field));
+        for (const char *order :
+             {"Airline (default)", "Country", "Type", "Registration", "Location Taken", "Date Taken"})
+            ComboOrder->addItem(str(order));
+        ComboOrder->setCurrentIndex(-1);
+        Combofields->setEditText(QStringLiteral("Select Field"));
+        Datecmd->setEnabled(false);
+        for (QWidget *panel : {Frame1, static_cast<QWidget *>(Frame2), Frame4, Frame6, FrameGRID})
+            panel->hide();
+        Delete->setEnabled(false);
+        popupgot->setEnabled(true);
+        popupgoto->setEnabled(false);
+        Browse->setEnabled(false);
+        ClearL->setEnabled(false);
+    }
+    try {
+        countAtLoad();
+    } catch (const db::DbError &error) {
+        reportStoreError(error.number(), error.description());
+        return false;
+    }
+    return true;
+}
+
+// Walks the table once behind the splash window, as the catalogue has always opened.
+void Form1::walkWithSplash()
+{
+    frmSplash splash;
+    splash.show();
+    splash.paintNow();
+    const auto database = db::DbEngine::instance().openDatabase(Data1->databaseName());
+    try {
+        ensureIndexes(*database);
+    } catch (const db::DbError &) {
+        // A read-only catalogue still opens; its searches are only slower.
+    }
+    const auto table = database->openRecordset(QStringLiteral("spotlog"), db::RecordsetType::Dynaset);
+    splash.ProgressBar1->setRange(0, 100);
+    if (table->recordCount() > 0) {
+        table->moveLast();
+        table->moveFirst();
+    }
+    globals().pause(std::chrono::seconds(2));
+    splash.Label2->show();
+    splash.ProgressBar1->show();
+    splash.paintNow();
+    while (!table->eof()) {
+        splash.ProgressBar1->setValue(int(table->percentPosition()));
+        table->moveNext();
+    }
+    splash.close();
+}
+
+void Form1::countAtLoad()
+{
+    Data1->refresh();
+    if (recordCount() > 0) {
+        RefreshTitle();
+        countLinkedPictures();
+        Data1->setRecordSource(AllRecordsSource);
+        Data1->refresh();
+    }
+    showPreview(txtFields[7]->text());
+}
+
+void Form1::countLinkedPictures()
+{
+    Data1->setRecordSource(LinkedPicturesSource);
+    Data1->refresh();
+    if (recordCount() == 0)
+        return;
+    db::Recordset *rs = Data1->recordset();
+    rs->moveLast();
+    rs->moveFirst();
+    labellinked->setText(QString::number(rs->recordCount()));
+    Label11->setText(LinkedOnLoad + labellinked->text());
+}
+
+// ---------------------------------------------------------------- counters
+
+qint64 Form1::recordCount() const
+{
+    const db::Recordset *rs = Data1->recordset();
+    return rs ? rs->recordCount() : 0;
+}
+
+bool Form1::RefreshTitle()
+{
+    const qint64 count = recordCount();
+    if (count == 0) {
+        Label8->setText(QStringLiteral("0"));
+        setWindowTitle(TitlePrefix + QLatin1Char('0'));
+        return false;
+    }
+    Data1->recordset()->moveLast();
+    Data1->recordset()->moveFirst();
+    Label8->setText(QString::number(count));
+    setWindowTitle(TitlePrefix + Label8->text());
+    return true;
+}
+
+void Form1::RefreshPosition()
+{
+    RecordLabel->setText(QString::number(recordCount()));
+    globals().CurrentRecordNo = QStringLiteral("1");
+    showPositionText();
+}
+
+void Form1::RefreshCounters()
+{
+    if (RefreshTitle())
+        RefreshPosition();
+}
+
+void Form1::showPositionText()
+{
+    Labelout->setText(QStringLiteral("Record ") + globals().CurrentRecordNo + QStringLiteral(" of ")
+                      + RecordLabel->text());
+}
+
+void Form1::SetDetailEditing(bool enabled)
+{
+    for (int k = 0; k < 10; ++k) {
+        if (k != 6)
+            txtFields[k]->setEnabled(enabled);
+    }
+    txtInfo->setEnabled(enabled);
+    txtFields[7]->setEnabled(false); // the picture path is set through Browse and Clear only
+    for (QWidget *w : {Command1, Command2, Command3, Command4, Command6, Datecmd, Browse})
+        w->setEnabled(enabled);
+}
+
+void Form1::SetNavigationEnabled(bool enabled)
+{
+    for (QWidget *w : {Command1, Command2, Command3, Command4, Command6})
+        w->setEnabled(enabled);
+}
+
+// ---------------------------------------------------------------- views
+
+int Form1::tabIndex(const QString &key) const
+{
+    for (int i = 0; i < TabStrip1->count(); ++i) {
+        if (TabStrip1->tabData(i).toString() == key)
+            return i;
+    }
+    return -1;
+}
+
+void Form1::selectTab(const QString &key)
+{
+    const int index = tabIndex(key);
+    if (index < 0)
+        return;
+    if (index == TabStrip1->currentIndex())
+        TabStrip1_Click();
+    else
+        TabStrip1->setCurrentIndex(index);
+}
+
+void Form1::TabStrip1_Click()
+{
+    const int index = TabStrip1->currentIndex();
+    if (index < 0)
+        return;
+    try {
+        runView(TabStrip1->tabText(index));
+    } catch (const db::DbError &error) {
+        reportStoreError(error.number(), error.description());
+    }
+}
+
+void Form1::runView(const QString &caption)
+{
+    for (const ViewPanels &view : ViewTable) {
+        if (caption != str(view.caption))
+            continue;
+        QWidget *const panels[] = {DBGrid1, Frame1, Frame2, Frame3, Frame4, Frame6, Frame8, Frame9, GotoCMD, FrameGRID};
+        const bool enableOnly[] = {false, false, false, false, false, false, false, false, true, false};
+        for (int i = 0; i < 10; ++i) {
+            const char state = view.states[i];
+            if (state == '-')
+                continue;
+            if (enableOnly[i])
+                panels[i]->setEnabled(state == 'T');
+            else
+                panels[i]->setVisible(state == 'T');
+        }
+    }
+    if (caption == QLatin1String("Main View"))
+        showMainView(false);
+    else if (caption == QLatin1String("Edit Main View"))
+        showMainView(true);
+    else if (caption == QLatin1String("Detail View"))
+        showDetailView();
+    else if (caption == QLatin1String("Edit Detail View"))
+        showEditDetailView();
+    else if (caption == QLatin1String("Search View"))
+        showSearchView();
+    else if (caption == QLatin1String("ThumbGrid"))
+        showThumbGridView();
+    else if (caption == QLatin1String("Refresh Database"))
+        showRefreshDatabase();
+    else if (caption == QLatin1String("Print Screen"))
+        showPrintScreen();
+    else if (caption == QLatin1String("Stats")) {
+        MSChart1->hide();
+        WhichCMD->hide();
+    } else if (caption == QLatin1String("Help"))
+        showHelp();
+    else if (caption == QLatin1String("Exit Program"))
+        close();
+}
+
+void Form1::showMainView(bool editing)
+{
+    Data1->refresh();
+    Delete->setEnabled(editing);
+    popupgot->setEnabled(!editing);
+    popupgoto->setEnabled(editing);
+    Datecmd->setEnabled(false);
+    RefreshTitle();
+}
+
+void Form1::showDetailView()
+{
+    const bool keep = KeepPosition == 1;
+    if (!keep)
+        Data1->refresh();
+    Datecmd->setEnabled(false);
+    SetDetailEditing(false);
+    for (QWidget *w : {static_cast<QWidget *>(Text1[0]), static_cast<QWidget *>(Text1[1]),
+                       static_cast<QWidget *>(Text1[2]), static_cast<QWidget *>(Text1[3]),
+                       static_cast<QWidget *>(Browse), static_cast<QWidget *>(ClearL)})
+        w->setEnabled(false);
+    const qint64 count = recordCount();
+    if (!(keep && count != 0))
+        RefreshTitle();
+    SetNavigationEnabled(count > 0);
+    KeepPosition = 0;
+    if (count != 0)
+        RefreshPosition();
+}
+
+void Form1::showEditDetailView()
+{
+    const bool keep = KeepPosition == 1;
+    if (!keep)
+        Data1->refresh();
+    Browse->setEnabled(true);
+    ClearL->setEnabled(true);
+    const qint64 count = recordCount();
+    if (!(keep && count != 0))
+        RefreshTitle();
+    SetDetailEditing(count > 0);
+    for (QLineEdit *box : Text1)
+        box->setEnabled(count > 0);
+    Frame3->hide();
+    KeepPosition = 0;
+    if (count != 0)
+        RefreshPosition();
+}
+
+void Form1::showSearchView()
+{
+    Delete->setEnabled(false);
+    popupgot->setEnabled(false);
+    popupgoto->setEnabled(true);
+    // The search window itself joins here; until then the view shows the whole catalogue.
+    Data1->setRecordSource(AllRecordsSource);
+    Data1->refresh();
+    RefreshTitle();
+}
+
+void Form1::showThumbGridView()
+{
+    ui::Hourglass hourglass;
+    MSChart1->hide();
+    WhichCMD->hide();
+}
+
+void Form1::showRefreshDatabase()
+{
+    Data1->refresh();
+    Label11->clear();
+    countLinkedPictures();
+    Data1->setRecordSource(AllRecordsSource);
+    Data1->refresh();
+    RefreshCounters();
+}
+
+void Form1::showPrintScreen()
+{
+    BlinkCount = 1;
+    Timer1->start();
+}
+
+void Form1::showHelp()
+{
+    const QString helpFile = shared::ProgramDirectory::filePath(QStringLiteral("Skyfolio.hlp"));
+    if (!shared::fileExists(helpFile)) {
+        shared::showMessage(this, QStringLiteral("Help FILE not found, please reinstall"),
+                            QStringLiteral("Skyfolio Helpfile"), ui::MessageIcon::Critical);
+        return;
+    }
+    ui::startHelpViewer(shared::ProgramDirectory::filePath(QStringLiteral("skyfolio-help")), helpFile);
+}
+
+// ---------------------------------------------------------------- navigation
+
+void Form1::Command1_Click()
+{
+    if (recordCount() == 0)
+        return;
+    db::Recordset *rs = Data1->recordset();
+    rs->moveNext();
+    if (recordCount() != globals().CurrentRecordNo.toLongLong()) {
+        globals().CurrentRecordNo = QString::number(globals().CurrentRecordNo.toLongLong() + 1);
+        showPositionText();
+    }
+    if (rs->eof())
+        rs->moveLast();
+}
+
+void Form1::Command2_Click()
+{
+    if (recordCount() == 0)
+        return;
+    db::Recordset *rs = Data1->recordset();
+    rs->movePrevious();
+    if (globals().CurrentRecordNo.toLongLong() != 1) {
+        globals().CurrentRecordNo = QString::number(globals().CurrentRecordNo.toLongLong() - 1);
+        showPositionText();
+    }
+    if (rs->bof())
+        rs->moveFirst();
+}
+
+void Form1::Command3_Click()
+{
+    if (recordCount() == 0)
+        return;
+    Data1->recordset()->moveLast();
+    RecordLabel->setText(QString::number(recordCount()));
+    globals().CurrentRecordNo = RecordLabel->text();
+    showPositionText();
+}
+
+void Form1::Command4_Click()
+{
+    if (recordCount() == 0)
+        return;
+    Data1->recordset()->moveFirst();
+    globals().CurrentRecordNo = QStringLiteral("1");
+    RecordLabel->setText(QString::number(recordCount()));
+    showPositionText();
+}
+
+// ---------------------------------------------------------------- picture and Pic mark
+
+QString Form1::fieldText(int k) const
+{
+    return k == 6 ? txtInfo->toPlainText() : txtFields[k]->text();
+}
+
+void Form1::setFieldText(int k, const QString &text)
+{
+    if (k == 6)
+        txtInfo->setPlainText(text);
+    else
+        txtFields[k]->setText(text);
+}
+
+void Form1::txtFields_Change(int k)
+{
+    const QString path = txtFields[7]->text();
+    const bool exists = shared::fileExists(path);
+    if (!exists)
+        txtFields[8]->clear();
+    if (k != 7)
+        return;
+    if (isPictureLink(path)) {
+        showPreview(path);
+        txtFields[8]->setText(exists ? QStringLiteral("x") : QString());
+    } else {
+        showPreview(QString());
+        txtFields[7]->clear();
+        txtFields[8]->clear();
+    }
+}
+
+void Form1::showPreview(const QString &path)
+{
+    currentPreviewPath_ = path;
+    previewLoaded_ = true;
+    imgPicture->setPixmap(QPixmap::fromImage(
+        entryPicture(path, imgPicture->contentsRect().size(), Qt::KeepAspectRatio)));
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (previewLoaded_)
+        showPreview(currentPreviewPath_);
+}
+
+// ---------------------------------------------------------------- slide panel and settings
+
+void Form1::applySlideSettings()
+{
+    for (const SlideSetting &setting :
+         readSlideSettings(shared::ProgramDirectory::filePath(SlideSettingsFileName))) {
+        if (setting.key == QLatin1String("Caption")) {
+            Usebutton->setText(setting.value);
+            SlideInfo->setVisible(setting.value == NotUseSlideInfo);
+        } else if (setting.key == QLatin1String("Caption2")) {
+            CMDTabel->setText(setting.value);
+            applyThumbGridCaption();
+        }
+    }
+}
+
+void Form1::applyThumbGridCaption()
+{
+    setThumbGridTab(CMDTabel->text() == NotUseThumbgrid);
+}
+
+void Form1::setThumbGridTab(bool present)
+{
+    const bool full = TabStrip1->count() == FullTabCount;
+    if (present && !full) {
+        const QSignalBlocker quiet(TabStrip1); // adding a tab is not choosing a view
+        const int index = TabStrip1->insertTab(ThumbGridTabIndex, QStringLiteral("ThumbGrid"));
+        TabStrip1->setTabData(index, QStringLiteral("Tgrid"));
+        TabStrip1->setTabToolTip(index, QStringLiteral("Grid with thumbnail preview"));
+    } else if (!present && full) {
+        const QSignalBlocker quiet(TabStrip1);
+        TabStrip1->removeTab(tabIndex(QStringLiteral("Tgrid")));
+    }
+}
+
+void Form1::Usebutton_Click()
+{
+    const QString before = Usebutton->text();
+    const bool wasVisible = SlideInfo->isVisible();
+    if (before == NotUseSlideInfo) {
+        SlideInfo->hide();
+        Usebutton->setText(UseSlideInfo);
+    } else {
+        SlideInfo->show();
+        Usebutton->setText(NotUseSlideInfo);
+    }
+    if (!catalogue::writeSlideSettings(shared::ProgramDirectory::filePath(SlideSettingsFileName),
+                                       Usebutton->text(), CMDTabel->text())) {
+        // Keep what the user sees in step with what will be read at the next start.
+        Usebutton->setText(before);
+        SlideInfo->setVisible(wasVisible);
+        shared::showMessage(this, QStringLiteral("The setting could not be saved: %1 cannot be written.")
+                                      .arg(shared::ProgramDirectory::filePath(SlideSettingsFileName)),
+                            shared::ProgramTitle, ui::MessageIcon::Exclamation);
+    }
+}
+
+// ---------------------------------------------------------------- pop-up menu and timer
+
+void Form1::DBGrid1_MouseDown(const QPoint &position)
+{
+    Popup->popup(DBGrid1->viewport()->mapToGlobal(position));
+}
+
+void Form1::goToDetailView(const QString &key)
+{
+    KeepPosition = 1;
+    selectTab(key);
+    db::Recordset *rs = Data1->recordset();
+    if (!rs || !rs->hasCurrentRow())
+        return;
+    const std::pair<const char *, int> choices[] = {{"Airline", 0}, {"Type", 2}, {"Registration", 3}};
+    for (const auto &[column, k] : choices) {
+        const QVariant value = rs->value(str(column));
+        if (value.isValid()) {
+            txtFields[k]->setText(value.toString());
+            return;
+        }
+    }
+}
+
+void Form1::popupgot_Click()
+{
+    goToDetailView(QStringLiteral("Detail"));
+}
+
+void Form1::popupgoto_Click()
+{
+    goToDetailView(QStringLiteral("EditDetail"));
+}
+
+void Form1::Timer1_Timer()
+{
+    if (BlinkCount == 12) {
+        Timer1->stop();
+        CapsLock->show();
+        return;
+    }
+    CapsLock->setVisible(!CapsLock->isVisible());
+    ++BlinkCount;
+}
+
+// ---------------------------------------------------------------- closing and errors
+
+void Form1::reportStoreError(int number, const QString &description)
+{
+    shared::showMessage(this, shared::errorText(number, description), shared::ProgramTitle,
+                        ui::MessageIcon::Exclamation);
+}
+
+// What was typed into the current entry is stored before the window goes; if that fails
+// the user decides whether to close anyway.
+bool Form1::storePendingEdits()
+{
+    if (!Data1->hasPendingEdits())
+        return true;
+    try {
+        Data1->updateRecord();
+        return true;
+    } catch (const db::DbError &error) {
+        return shared::showMessage(this,
+                                   QStringLiteral("The changes to the current entry could not be stored:\n")
+                                       + shared::errorText(error.number(), error.description())
+                                       + QStringLiteral("\n\nClose anyway and lose them?"),
+                                   shared::ProgramTitle, ui::MessageIcon::Exclamation, ui::MessageButtons::YesNo)
+               == ui::MessageAnswer::Yes;
+    }
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    if (!storePendingEdits()) {
+        event->ignore();
+        return;
+    }
+    Data1->closeDatabase();
+    event->accept();
+}
+
+} // namespace catalogue

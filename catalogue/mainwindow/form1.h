@@ -1,0 +1,203 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QStatusBar;
+class QTabBar;
+class QTableView;
+class QTimer;
+
+namespace db {
+class DataControl;
+class Recordset;
+}
+
+namespace catalogue {
+
+// The main window: the bound grid, the detail panel with the picture, and the tab strip of
+// views. Controls carry the names the rest of the program and the tests know them by.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // The loading steps and the initial counts; false when the catalogue could not be read.
+    bool Form_Load();
+
+    // Both halves: the title from the record count, then the position text from record 1.
+    void RefreshCounters();
+    // The title half alone; false when the record source is empty.
+    bool RefreshTitle();
+    void RefreshPosition();
+    void showPositionText();
+
+    void SetDetailEditing(bool enabled);
+    void SetNavigationEnabled(bool enabled);
+    void selectTab(const QString &key);
+    int tabIndex(const QString &key) const;
+
+    // Detail box k as text; box 6 is the several-line Info box.
+    QString fieldText(int k) const;
+    void setFieldText(int k, const QString &text);
+
+    db::DataControl *Data1;
+    QTabBar *TabStrip1;
+    QTableView *DBGrid1;
+    QWidget *Frame1;
+    QWidget *Frame4;
+    QWidget *Frame6;
+    QWidget *FrameGRID;
+    QLabel *Label8;
+    QLabel *labellinked;
+    QLabel *Label11;
+    QStatusBar *StatusBar1;
+    QMenu *Popup;
+    QAction *Delete;
+    QAction *popupgot;
+    QAction *popupgoto;
+    QAction *OrderBy;
+
+    std::array<QLineEdit *, 10> txtFields{}; // [6] stays null: Info is txtInfo
+    QPlainTextEdit *txtInfo;
+    std::array<QLabel *, 9> lblLabels{};
+    QLabel *imgPicture;
+    QLabel *Label3;
+    QLabel *Labelout;
+    QLabel *RecordLabel;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QPushButton *Command3;
+    QPushButton *Command4;
+    QPushButton *GotoCMD;
+    QGroupBox *Frame2;
+    QPushButton *Command5;
+    QPushButton *Command6;
+    QPushButton *Command7;
+    QPushButton *CMDCopyAll;
+    QPushButton *CMDCopySel;
+    QPushButton *Browse;
+    QPushButton *ClearL;
+    QPushButton *Datecmd;
+    QPushButton *SearchC;
+    QPushButton *Command8;
+    QPushButton *Infocommand;
+    QPushButton *Command14;
+    QGroupBox *OrderFrame;
+    QPushButton *Command15;
+    QComboBox *ComboOrder;
+    QPushButton *Command13;
+    QGroupBox *Adminframe;
+    QPushButton *CMDTabel;
+    QPushButton *Command12;
+    QPushButton *Command11;
+    QPushButton *Command10;
+    QPushButton *Usebutton;
+    QGroupBox *SlideInfo;
+    std::array<QLineEdit *, 4> Text1{};
+    QGroupBox *Frame3;
+    QWidget *Frame8;
+    QGroupBox *Frame9;
+    std::array<QLabel *, 4> statsLabels{}; // Label13 to Label16
+    QWidget *MSChart1;
+    QPushButton *WhichCMD;
+    QPushButton *ChartCMD;
+
+    QGroupBox *Frame7;
+    std::array<QRadioButton *, 8> printOptions{}; // Option1(0), Option1(1), ..., Option4, Option5
+    QPushButton *Command9;
+    QGroupBox *FilterFrame;
+    QComboBox *Combofields;
+    QLineEdit *FilterText;
+    QPushButton *Setfilter;
+    QPushButton *ResetFilter;
+    QLabel *Labelfilter;
+    QLabel *CapsLock;
+    QTimer *Timer1;
+
+    std::array<QWidget *, 5> FRAMEA{};
+    std::array<QLabel *, 5> MaatLBL{};
+    std::array<QLabel *, 5> LandLBL{};
+    std::array<QLabel *, 5> TypeLBL{};
+    std::array<QLabel *, 5> RegiLBL{};
+    std::array<QLabel *, 5> Thumb{};
+    QScrollBar *Gridscroll;
+    QLabel *GridLBL;
+
+    int KeepPosition = 0;
+    int BlinkCount = 1;
+
+public slots:
+    void TabStrip1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Usebutton_Click();
+    void popupgot_Click();
+    void popupgoto_Click();
+    void Timer1_Timer();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildWindow();
+    QWidget *buildDetailPanel();
+    QWidget *buildDetailFields();
+    QWidget *buildSidePanel();
+    QWidget *buildStatsPanel();
+    QWidget *buildWebPanel();
+    QWidget *buildPrintPanel();
+    QWidget *buildThumbGridPanel();
+    void bindDetailBoxes();
+    void buildTabs();
+    void wireEvents();
+
+    void walkWithSplash();
+    void countAtLoad();
+    void countLinkedPictures();
+    void applySlideSettings();
+    void applyThumbGridCaption();
+    void writeSlideSettings();
+    void setThumbGridTab(bool present);
+
+    void runView(const QString &caption);
+    void showMainView(bool editing);
+    void showDetailView();
+    void showEditDetailView();
+    void showSearchView();
+    void showThumbGridView();
+    void showRefreshDatabase();
+    void showPrintScreen();
+    void showHelp();
+
+    void txtFields_Change(int k);
+    void showPreview(const QString &path);
+    void DBGrid1_MouseDown(const QPoint &position);
+    void goToDetailView(const QString &key);
+    bool storePendingEdits();
+    qint64 recordCount() const;
+    void reportStoreError(int number, const QString &description);
+
+    QString currentPreviewPath_;
+    bool previewLoaded_ = false;
+};
+
+} // namespace catalogue

@@ -1,0 +1,39 @@
+#include "slidesettings.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace catalogue {
+
+QList<SlideSetting> readSlideSettings(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QList<SlideSetting> settings;
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals >= 0)
+            settings.append({line.left(equals).trimmed(), line.mid(equals + 1).trimmed()});
+        else if (!settings.isEmpty())
+            settings.append(settings.last());
+    }
+    return settings;
+}
+
+bool writeSlideSettings(const QString &path, const QString &caption, const QString &caption2)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QString text = QStringLiteral("Caption = ") + caption + QStringLiteral("\r\nCaption2 = ") + caption2
+                         + QStringLiteral("\r\n");
+    file.write(text.toUtf8());
+    return file.commit();
+}
+
+} // namespace catalogue

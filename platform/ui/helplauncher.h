@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace ui {
+
+// Starts the help viewer at viewerPath as a detached process showing documentPath and returns
+// at once. Returns whether the process started; its id goes to processId when given.
+bool startHelpViewer(const QString &viewerPath, const QString &documentPath,
+                     qint64 *processId = nullptr);
+
+} // namespace ui

@@ -1,0 +1,80 @@
+#include "platform/ui/helplauncher.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+class TestHelpViewer : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Runs the viewer in its load-and-leave mode; returns the exit code.
+    static int runViewer(const QString &document, QString *out, QString *err)
+    {
+        QProcess viewer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        viewer.setProcessEnvironment(environment);
+        viewer.start(QStringLiteral(HELP_VIEWER_PATH),
+                     {QStringLiteral("--quit-after-load"), document});
+        if (!viewer.waitForFinished(60000) || viewer.exitStatus() != QProcess::NormalExit)
+            return -1;
+        *out = QString::fromUtf8(viewer.readAllStandardOutput()).trimmed();
+        *err = QString::fromUtf8(viewer.readAllStandardError());
+        return viewer.exitCode();
+    }
+
+private slots:
+    void missingViewerDoesNotStart()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(!ui::startHelpViewer(dir.filePath(QStringLiteral("no-such-viewer")),
+                                     QStringLiteral(HELP_DOCUMENT_PATH)));
+    }
+
+    void realViewerStartsDetached()
+    {
+        qint64 pid = 0;
+        QVERIFY(ui::startHelpViewer(QStringLiteral(HELP_VIEWER_PATH),
+                                    QStringLiteral(HELP_DOCUMENT_PATH), &pid));
+        QVERIFY(pid > 0);
+        // The viewer would otherwise stay open after the test.
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+
+    void viewerTakesTitleFromDocument()
+    {
+        QString out, err;
+        QCOMPARE(runViewer(QStringLiteral(HELP_DOCUMENT_PATH), &out, &err), 0);
+        QCOMPARE(out, QStringLiteral("Skyfolio Help"));
+    }
+
+    void missingDocumentIsReported()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString out, err;
+        const int code = runViewer(dir.filePath(QStringLiteral("missing.hlp")), &out, &err);
+        QVERIFY2(code > 0, qPrintable(err));
+        QVERIFY2(out.contains(QLatin1String("Cannot"), Qt::CaseInsensitive), qPrintable(out));
+        QVERIFY2(err.contains(QLatin1String("does not exist")), qPrintable(err));
+    }
+
+    void placeholderPictureIsSmallJpeg()
+    {
+        QImageReader reader(QStringLiteral(NO_PICTURE_PATH));
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.size(), QSize(320, 240));
+        QVERIFY(QFileInfo(QStringLiteral(NO_PICTURE_PATH)).size() < 30 * 1024);
+    }
+};
+
+QTEST_MAIN(TestHelpViewer)
+#include "tst_helpviewer.moc"
