@@ -1035,7 +1035,7 @@ void Form1::setThumbGridTab(bool present)
 void Form1::Usebutton_Click()
 {
     const QString before = Usebutton->text();
-    const bool wasVisible = SlideInfo->isVisible();
+    const bool wasHidden = SlideInfo->isHidden();
     if (before == NotUseSlideInfo) {
         SlideInfo->hide();
         Usebutton->setText(UseSlideInfo);
@@ -1047,7 +1047,7 @@ void Form1::Usebutton_Click()
                                        Usebutton->text(), CMDTabel->text())) {
         // Keep what the user sees in step with what will be read at the next start.
         Usebutton->setText(before);
-        SlideInfo->setVisible(wasVisible);
+        SlideInfo->setHidden(wasHidden);
         shared::showMessage(this, QStringLiteral("The setting could not be saved: %1 cannot be written.")
                                       .arg(shared::ProgramDirectory::filePath(SlideSettingsFileName)),
                             shared::ProgramTitle, ui::MessageIcon::Exclamation);

@@ -1,0 +1,190 @@
+// The start-up routine: file checks, column upgrade, login and their messages.
+#include "catalogue/store/frmlogin.h"
+#include "catalogue/store/globals.h"
+#include "catalogue/store/modglobals.h"
+#include "catalogue/store/photorecord.h"
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
+#include "tests/support/testcatalogue.h"
+#include "shared/programdirectory.h"
+#include "tests/support/uitesting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using catalogue::Layout;
+
+Q_DECLARE_METATYPE(Layout)
+
+namespace {
+
+// A protected catalogue at a path this process has never opened, so no password is known.
+struct ProtectedProgramDirectory
+{
+    explicit ProtectedProgramDirectory(Layout layout)
+    {
+        const TestCatalogue made(CatalogueRecipe{.layout = layout, .password = QStringLiteral("Tr0mso"), .entries = 3,
+                                                 .pictures = 0, .largePictures = 0});
+        db::DbEngine::instance().closeAll();
+        QFile::copy(made.path(), path());
+    }
+    QString path() const { return directory.filePath(catalogue::CatalogueFileName); }
+    QTemporaryDir directory;
+};
+
+void typePasswordAndPress(QWidget *dialog, const QString &password, const char *buttonName)
+{
+    auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword"));
+    box->setText(password);
+    dialog->findChild<QPushButton *>(QString::fromLatin1(buttonName))->click();
+}
+
+QStringList columns(const QString &path, const QString &connect = {})
+{
+    db::OpenOptions options;
+    options.connect = connect;
+    return db::DbEngine::instance().openDatabase(path, options)->fieldNames(QStringLiteral("spotlog"));
+}
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        catalogue::Globals &g = catalogue::globals();
+        g.UpgradeStarted = 0;
+        g.LoginDatabase.reset();
+        g.ConnectString.clear();
+        db::DbEngine::instance().closeAll();
+        mainWindows_ = 0;
+    }
+
+    void missingCatalogue()
+    {
+        QTemporaryDir empty;
+        shared::ProgramDirectory::setPath(empty.path());
+        QFile(QDir(empty.path()).filePath(catalogue::LockFileName)).open(QIODevice::WriteOnly);
+        MessageRecorder recorder;
+        QVERIFY(!startup().Main());
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Skyfolio.mdb not found, you may use the recovery utility")});
+        QCOMPARE(recorder.messages().first().title, QStringLiteral("Skyfolio"));
+        QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
+        QCOMPARE(mainWindows_, 0);
+    }
+
+    void lockFilePresent()
+    {
+        TestCatalogue catalogue;
+        shared::ProgramDirectory::setPath(catalogue.directory());
+        QFile(catalogue.lockFilePath()).open(QIODevice::WriteOnly); // left by a crash, say
+        MessageRecorder recorder;
+        QVERIFY(!startup().Main());
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Skyfolio already running")});
+        QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
+        QCOMPARE(mainWindows_, 0);
+    }
+
+    void upgrade_data()
+    {
+        QTest::addColumn<Layout>("layout");
+        QTest::newRow("without PicLoc, Pic and DateM") << Layout::WithoutPicLoc;
+        QTest::newRow("without Pic and DateM") << Layout::WithoutPic;
+        QTest::newRow("without DateM") << Layout::WithoutDateM;
+        QTest::newRow("current") << Layout::Current;
+    }
+
+    void upgrade()
+    {
+        QFETCH(Layout, layout);
+        TestCatalogue catalogue(CatalogueRecipe{.layout = layout});
+        shared::ProgramDirectory::setPath(catalogue.directory());
+        MessageRecorder recorder;
+        QVERIFY(startup().Main());
+        QCOMPARE(mainWindows_, 1);
+        QCOMPARE(recorder.texts(), QStringList());
+        QCOMPARE(columns(catalogue.path()), catalogue::photoColumns());
+        QCOMPARE(catalogue::globals().UpgradeStarted, 1);
+    }
+
+    void columnNamedInOtherLetterCase()
+    {
+        TestCatalogue catalogue(CatalogueRecipe{.layout = Layout::WithoutPicLoc});
+        catalogue.open()->execute(QStringLiteral("ALTER TABLE spotlog ADD COLUMN Picloc TEXT(255)"));
+        db::DbEngine::instance().closeAll();
+        shared::ProgramDirectory::setPath(catalogue.directory());
+        MessageRecorder recorder;
+        QVERIFY(!startup().Main());
+        QCOMPARE(recorder.messages().size(), 1);
+        QVERIFY2(recorder.texts().first().startsWith(QStringLiteral("Error:3380 ")), qPrintable(recorder.texts().first()));
+        QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::None);
+        QCOMPARE(mainWindows_, 0);
+    }
+
+    void loginWrongThenRight()
+    {
+        ProtectedProgramDirectory program(Layout::WithoutDateM);
+        shared::ProgramDirectory::setPath(program.directory.path());
+        MessageRecorder recorder;
+        QString selectedAfterWrongPassword;
+        whenModalShown([&](QWidget *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Skyfolio-Login"));
+            typePasswordAndPress(dialog, QStringLiteral("tromso"), "cmdOK"); // letter case counts
+            selectedAfterWrongPassword = dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->selectedText();
+            typePasswordAndPress(dialog, QStringLiteral("Tr0mso"), "cmdOK");
+        });
+        QVERIFY(startup().Main());
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Invalid Password, try again!")});
+        QCOMPARE(recorder.messages().first().title, QStringLiteral("Login"));
+        QCOMPARE(selectedAfterWrongPassword, QStringLiteral("tromso"));
+        QCOMPARE(mainWindows_, 1);
+        QCOMPARE(columns(program.path()), catalogue::photoColumns()); // upgraded after the login
+        QVERIFY(catalogue::globals().LoginDatabase && catalogue::globals().LoginDatabase->isOpen());
+        QCOMPARE(catalogue::globals().DatabasePath, program.path());
+    }
+
+    void loginCancelled()
+    {
+        ProtectedProgramDirectory program(Layout::Current);
+        shared::ProgramDirectory::setPath(program.directory.path());
+        MessageRecorder recorder;
+        whenModalShown([](QWidget *dialog) { typePasswordAndPress(dialog, QString(), "cmdCancel"); });
+        QVERIFY(!startup().Main());
+        QCOMPARE(recorder.texts(), QStringList());
+        QCOMPARE(mainWindows_, 0);
+        QVERIFY(!QFile::exists(QDir(program.directory.path()).filePath(catalogue::LockFileName)));
+    }
+
+    void notACatalogue()
+    {
+        QTemporaryDir program;
+        QFile file(QDir(program.path()).filePath(catalogue::CatalogueFileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2000, '\0'));
+        file.close();
+        shared::ProgramDirectory::setPath(program.path());
+        MessageRecorder recorder;
+        QVERIFY(!startup().Main()); // no login window: the recorder would see none anyway
+        QCOMPARE(recorder.messages().size(), 1);
+        QVERIFY(recorder.texts().first().startsWith(QStringLiteral("Error:3343 ")));
+        QVERIFY(recorder.texts().first().contains(QStringLiteral("Access")));
+    }
+
+private:
+    catalogue::modGlobals startup()
+    {
+        return catalogue::modGlobals([this] { ++mainWindows_; });
+    }
+
+    InstantClock clock_;
+    int mainWindows_ = 0;
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"

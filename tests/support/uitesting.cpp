@@ -1,0 +1,67 @@
+#include "uitesting.h"
+
+#include "testcatalogue.h"
+
+#include "catalogue/store/globals.h"
+#include "shared/programdirectory.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+MessageRecorder::MessageRecorder()
+{
+    ui::MessageBoxes::setResponder([this](const ui::Message &message) {
+        messages_.append(message);
+        if (!answers_.isEmpty())
+            return answers_.takeFirst();
+        return message.buttons == ui::MessageButtons::Ok ? ui::MessageAnswer::Ok : ui::MessageAnswer::No;
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    ui::MessageBoxes::setResponder({});
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const ui::Message &message : messages_)
+        out << message.text;
+    return out;
+}
+
+void whenModalShown(std::function<void(QWidget *dialog)> step)
+{
+    QTimer::singleShot(0, [step = std::move(step)]() mutable {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            whenModalShown(std::move(step)); // not shown yet: try on the next turn
+            return;
+        }
+        step(dialog);
+    });
+}
+
+InstantClock::InstantClock() : previous_(catalogue::globals().pause)
+{
+    catalogue::globals().pause = [this](std::chrono::milliseconds duration) { pauses_.append(duration); };
+}
+
+InstantClock::~InstantClock()
+{
+    catalogue::globals().pause = previous_;
+}
+
+void useAsProgramDirectory(const TestCatalogue &catalogue)
+{
+    shared::ProgramDirectory::setPath(catalogue.directory());
+    for (const char *name : {"no.jpg", "Skyfolio.hlp"}) {
+        const QString target = QDir(catalogue.directory()).filePath(QString::fromLatin1(name));
+        QFile::remove(target);
+        QFile::copy(QStringLiteral(SKYFOLIO_RESOURCES "/") + QString::fromLatin1(name), target);
+    }
+}
