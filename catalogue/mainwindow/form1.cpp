@@ -653,6 +653,9 @@ void Form1::countAtLoad()
         Data1->setRecordSource(AllRecordsSource);
         Data1->refresh();
     }
+    // Widths from the first rows only: measuring a large catalogue would stall the start.
+    DBGrid1->horizontalHeader()->setResizeContentsPrecision(60);
+    DBGrid1->resizeColumnsToContents();
     showPreview(txtFields[7]->text());
 }
 
@@ -986,8 +989,11 @@ void Form1::showPreview(const QString &path)
 {
     currentPreviewPath_ = path;
     previewLoaded_ = true;
-    imgPicture->setPixmap(QPixmap::fromImage(
-        entryPicture(path, imgPicture->contentsRect().size(), Qt::KeepAspectRatio)));
+    const qreal ratio = devicePixelRatioF(); // sharp on high-density screens
+    QPixmap pixmap = QPixmap::fromImage(
+        entryPicture(path, imgPicture->contentsRect().size() * ratio, Qt::KeepAspectRatio));
+    pixmap.setDevicePixelRatio(ratio);
+    imgPicture->setPixmap(pixmap);
 }
 
 void Form1::resizeEvent(QResizeEvent *event)
