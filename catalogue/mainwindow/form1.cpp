@@ -3,6 +3,8 @@
 #include "frmsplash.h"
 #include "slidesettings.h"
 
+#include "catalogue/editing/copyselect.h"
+#include "catalogue/editing/dateform.h"
 #include "catalogue/pictures/entrypicture.h"
 #include "catalogue/store/catalogueschema.h"
 #include "catalogue/store/globals.h"
@@ -13,14 +15,19 @@
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
 #include "platform/db/recordsetmodel.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/helplauncher.h"
 #include "platform/ui/mousepointer.h"
 #include "shared/messages.h"
+#include "shared/msgboxr.h"
 #include "shared/programdirectory.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,6 +45,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace catalogue {
 namespace {
@@ -554,6 +563,17 @@ void Form1::wireEvents()
     connect(popupgot, &QAction::triggered, this, &Form1::popupgot_Click);
     connect(popupgoto, &QAction::triggered, this, &Form1::popupgoto_Click);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+    connect(Delete, &QAction::triggered, this, &Form1::Delete_Click);
+    connect(Browse, &QPushButton::clicked, this, &Form1::Browse_Click);
+    connect(ClearL, &QPushButton::clicked, this, &Form1::ClearL_Click);
+    connect(Datecmd, &QPushButton::clicked, this, &Form1::Datecmd_Click);
+    connect(CMDCopyAll, &QPushButton::clicked, this, &Form1::CMDCopyAll_Click);
+    connect(CMDCopySel, &QPushButton::clicked, this, &Form1::CMDCopySel_Click);
+    connect(CMDTabel, &QPushButton::clicked, this, &Form1::CMDTabel_Click);
+    connect(Gridscroll, &QScrollBar::valueChanged, this, &Form1::Gridscroll_Change);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, &Form1::DBGrid1_MouseDown);
     for (int k = 0; k < 10; ++k) {
         if (k != 6)
@@ -657,6 +677,7 @@ void Form1::countAtLoad()
     DBGrid1->horizontalHeader()->setResizeContentsPrecision(60);
     DBGrid1->resizeColumnsToContents();
     showPreview(txtFields[7]->text());
+    loadPreview();
 }
 
 void Form1::countLinkedPictures()
@@ -868,13 +889,6 @@ void Form1::showSearchView()
     RefreshTitle();
 }
 
-void Form1::showThumbGridView()
-{
-    ui::Hourglass hourglass;
-    MSChart1->hide();
-    WhichCMD->hide();
-}
-
 void Form1::showRefreshDatabase()
 {
     Data1->refresh();
@@ -985,10 +999,24 @@ void Form1::txtFields_Change(int k)
     }
 }
 
+// The picture is decoded once the event loop is free again, so stepping through many entries
+// (or a page of the thumbnail grid) decodes only the one that stays current.
 void Form1::showPreview(const QString &path)
 {
     currentPreviewPath_ = path;
     previewLoaded_ = true;
+    if (previewPending_)
+        return;
+    previewPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        previewPending_ = false;
+        loadPreview();
+    });
+}
+
+void Form1::loadPreview()
+{
+    const QString &path = currentPreviewPath_;
     const qreal ratio = devicePixelRatioF(); // sharp on high-density screens
     QPixmap pixmap = QPixmap::fromImage(
         entryPicture(path, imgPicture->contentsRect().size() * ratio, Qt::KeepAspectRatio));
@@ -1000,7 +1028,7 @@ void Form1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (previewLoaded_)
-        showPreview(currentPreviewPath_);
+        loadPreview();
 }
 
 // ---------------------------------------------------------------- slide panel and settings
@@ -1038,25 +1066,39 @@ void Form1::setThumbGridTab(bool present)
     }
 }
 
+bool Form1::saveSlideSettings()
+{
+    const QString path = shared::ProgramDirectory::filePath(SlideSettingsFileName);
+    if (catalogue::writeSlideSettings(path, Usebutton->text(), CMDTabel->text()))
+        return true;
+    shared::showMessage(this, QStringLiteral("The setting could not be saved: %1 cannot be written.").arg(path),
+                        shared::ProgramTitle, ui::MessageIcon::Exclamation);
+    return false;
+}
+
+// A switch that cannot be remembered is put back, so what the user sees matches what the
+// next start will read.
 void Form1::Usebutton_Click()
 {
     const QString before = Usebutton->text();
     const bool wasHidden = SlideInfo->isHidden();
-    if (before == NotUseSlideInfo) {
-        SlideInfo->hide();
-        Usebutton->setText(UseSlideInfo);
-    } else {
-        SlideInfo->show();
-        Usebutton->setText(NotUseSlideInfo);
-    }
-    if (!catalogue::writeSlideSettings(shared::ProgramDirectory::filePath(SlideSettingsFileName),
-                                       Usebutton->text(), CMDTabel->text())) {
-        // Keep what the user sees in step with what will be read at the next start.
+    const bool show = before != NotUseSlideInfo;
+    SlideInfo->setVisible(show);
+    Usebutton->setText(show ? NotUseSlideInfo : UseSlideInfo);
+    if (!saveSlideSettings()) {
         Usebutton->setText(before);
         SlideInfo->setHidden(wasHidden);
-        shared::showMessage(this, QStringLiteral("The setting could not be saved: %1 cannot be written.")
-                                      .arg(shared::ProgramDirectory::filePath(SlideSettingsFileName)),
-                            shared::ProgramTitle, ui::MessageIcon::Exclamation);
+    }
+}
+
+void Form1::CMDTabel_Click()
+{
+    const QString before = CMDTabel->text();
+    CMDTabel->setText(before == UseThumbgrid ? NotUseThumbgrid : UseThumbgrid);
+    applyThumbGridCaption();
+    if (!saveSlideSettings()) {
+        CMDTabel->setText(before);
+        applyThumbGridCaption();
     }
 }
 
@@ -1103,6 +1145,254 @@ void Form1::Timer1_Timer()
     }
     CapsLock->setVisible(!CapsLock->isVisible());
     ++BlinkCount;
+}
+
+// ---------------------------------------------------------------- new, update, delete, copy
+
+void Form1::changeLabel8(int delta)
+{
+    Label8->setText(QString::number(Label8->text().toLongLong() + delta));
+    setWindowTitle(TitlePrefix + Label8->text());
+}
+
+// The total shown while a new entry is pending counts it already.
+void Form1::showPendingTotal()
+{
+    const qint64 count = recordCount();
+    if (count == 0)
+        return;
+    RecordLabel->setText(QString::number(count + 1));
+    showPositionText();
+}
+
+void Form1::enableNewEntryEditing(bool withBrowse)
+{
+    for (QWidget *w : {Command6, Command1, Command2, Command3, Command4, Datecmd})
+        w->setEnabled(true);
+    Browse->setEnabled(withBrowse || Browse->isEnabled());
+    for (int k : {0, 1, 2, 3, 4, 5, 9})
+        txtFields[k]->setEnabled(true);
+    txtInfo->setEnabled(true);
+    for (QLineEdit *box : Text1)
+        box->setEnabled(true);
+}
+
+void Form1::Command5_Click()
+{
+    try {
+        Data1->recordset()->addNew();
+    } catch (const db::DbError &error) {
+        reportStoreError(error.number(), error.description());
+        return;
+    }
+    changeLabel8(+1);
+    enableNewEntryEditing(true);
+    showPendingTotal();
+}
+
+void Form1::Command6_Click()
+{
+    db::Recordset *rs = Data1->recordset();
+    try {
+        Data1->updateRecord();
+        rs->setBookmark(rs->lastModified());
+    } catch (const db::DbError &error) {
+        reportStoreError(error.number(), error.description());
+        return;
+    }
+    if (recordCount() != 0)
+        RefreshPosition();
+}
+
+bool Form1::askToDelete()
+{
+    return shared::MsgBoxR::ask(shared::DeleteEntryTexts, globals().Answer, this) == QLatin1String("Yes");
+}
+
+// After "Yes" a store error ends the deletion quietly; the steps already done stay done.
+void Form1::Command7_Click()
+{
+    if (!askToDelete())
+        return;
+    try {
+        if (recordCount() == 0)
+            return;
+        Data1->recordset()->remove();
+        changeLabel8(-1);
+        Data1->refresh();
+        if (recordCount() != 0) {
+            RecordLabel->setText(QString::number(recordCount()));
+            showPositionText();
+        } else {
+            Labelout->clear();
+            SetDetailEditing(false);
+            for (QLineEdit *box : Text1)
+                box->setEnabled(false);
+        }
+        db::Recordset *rs = Data1->recordset();
+        rs->moveNext();
+        if (rs->eof())
+            rs->moveLast();
+    } catch (const db::DbError &) {
+    }
+}
+
+void Form1::Delete_Click()
+{
+    if (!askToDelete())
+        return;
+    try {
+        if (recordCount() == 0)
+            return;
+        Data1->recordset()->remove();
+        changeLabel8(-1);
+    } catch (const db::DbError &) {
+    }
+}
+
+// copied: which of the eight copyable fields the new entry takes over.
+void Form1::startNewEntry(const std::array<bool, 8> &copied)
+{
+    static constexpr int Fields[] = {0, 1, 2, 3, 4, 5, 9, 6};
+    auto &buffer = globals().CopyBuffer;
+    for (int i = 0; i < 8; ++i)
+        buffer[i] = fieldText(Fields[i]);
+    try {
+        Data1->recordset()->addNew();
+    } catch (const db::DbError &error) {
+        reportStoreError(error.number(), error.description());
+        return;
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (copied[i])
+            setFieldText(Fields[i], buffer[i]);
+    }
+    changeLabel8(+1);
+    enableNewEntryEditing(false);
+    showPendingTotal();
+}
+
+void Form1::CMDCopyAll_Click()
+{
+    std::array<bool, 8> all;
+    all.fill(true);
+    startNewEntry(all);
+}
+
+void Form1::CMDCopySel_Click()
+{
+    CopySelect dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        startNewEntry(dialog.ticked());
+}
+
+// ---------------------------------------------------------------- picture link and date
+
+void Form1::Browse_Click()
+{
+    static const QString Filter = QStringLiteral(
+        "Jpeg files (*.jpg;*.jpeg)|*.jpg;*.jpeg|Gif files (*.gif)|*.gif|Bitmap files (*.bmp)|*.bmp|"
+        "All picture files (*.jpg;*.jpeg;*.gif;*.bmp)|*.jpg;*.jpeg;*.gif;*.bmp|");
+    db::Recordset *rs = Data1->recordset();
+    const bool adding = rs && rs->editMode() == db::Recordset::EditMode::AddNew;
+    if (!rs || (!adding && !rs->hasCurrentRow())) {
+        shared::showMessage(this, QStringLiteral("There is no entry to link a picture to."), shared::ProgramTitle,
+                            ui::MessageIcon::Information);
+        return;
+    }
+    const QString chosen = ui::FileDialogs::openFile(this, Filter);
+    if (chosen.isEmpty())
+        return; // cancelled: the link stays as it was
+    const QString before = txtFields[7]->text();
+    txtFields[7]->setText(QDir::toNativeSeparators(chosen));
+    try {
+        Data1->updateRecord();
+        rs->setBookmark(rs->lastModified());
+    } catch (const db::DbError &error) {
+        txtFields[7]->setText(before); // the box must not claim a link that was not stored
+        reportStoreError(error.number(), error.description());
+    }
+}
+
+void Form1::ClearL_Click()
+{
+    if (!txtFields[7]->text().isEmpty())
+        txtFields[7]->clear();
+}
+
+void Form1::Datecmd_Click()
+{
+    Dateform calendar(txtFields[9], nullptr, this);
+    calendar.exec();
+}
+
+// ---------------------------------------------------------------- thumbnail grid
+
+void Form1::showThumbGridView()
+{
+    ui::Hourglass hourglass;
+    MSChart1->hide();
+    WhichCMD->hide();
+    qint64 count = recordCount();
+    if (count > 0) {
+        Data1->recordset()->moveLast();
+        Data1->recordset()->moveFirst();
+    }
+    for (int i = 0; i < 5; ++i)
+        FRAMEA[i]->setVisible(i < count);
+    // The scroll value is a record position; an int covers any catalogue this store holds.
+    const QSignalBlocker quiet(Gridscroll);
+    Gridscroll->setRange(0, int(std::max<qint64>(0, count - 5)));
+    Gridscroll->setPageStep(5);
+    Gridscroll->setValue(0);
+    Gridscroll_Change();
+}
+
+void Form1::Gridscroll_Change()
+{
+    const qint64 count = recordCount();
+    if (count == 0)
+        return;
+    db::Recordset *rs = Data1->recordset();
+    try {
+        rs->setAbsolutePosition(Gridscroll->value());
+    } catch (const db::DbError &error) {
+        reportStoreError(error.number(), error.description());
+        return;
+    }
+    for (int i = 0; i < 5; ++i)
+        FRAMEA[i]->setVisible(i < count);
+    const auto text = [rs](const char *column) {
+        const QVariant value = rs->value(str(column));
+        return value.isValid() ? value.toString() : QString();
+    };
+    QStringList paths;
+    for (int i = 0; i < 5 && !rs->eof(); ++i) {
+        MaatLBL[i]->setText(text("Airline"));
+        LandLBL[i]->setText(text("Country"));
+        TypeLBL[i]->setText(text("Type"));
+        RegiLBL[i]->setText(text("Registration"));
+        paths << txtFields[7]->text(); // the box follows the current entry
+        rs->moveNext();
+    }
+    loadThumbnails(paths);
+}
+
+// Pictures are decoded at thumbnail size on worker threads, so scrolling never waits for a
+// large file; a page scrolled away from drops its late pictures.
+void Form1::loadThumbnails(const QStringList &paths)
+{
+    const quint64 page = ++thumbnailPage_;
+    for (int i = 0; i < paths.size(); ++i) {
+        Thumb[i]->clear();
+        auto *watcher = new QFutureWatcher<QImage>(this);
+        connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, page, i] {
+            if (page == thumbnailPage_)
+                Thumb[i]->setPixmap(QPixmap::fromImage(watcher->result()));
+            watcher->deleteLater();
+        });
+        watcher->setFuture(QtConcurrent::run(entryPicture, paths.at(i), Thumb[i]->size(), Qt::IgnoreAspectRatio));
+    }
 }
 
 // ---------------------------------------------------------------- closing and errors

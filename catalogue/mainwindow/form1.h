@@ -152,6 +152,17 @@ public slots:
     void popupgot_Click();
     void popupgoto_Click();
     void Timer1_Timer();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Delete_Click();
+    void Browse_Click();
+    void ClearL_Click();
+    void Datecmd_Click();
+    void CMDCopyAll_Click();
+    void CMDCopySel_Click();
+    void CMDTabel_Click();
+    void Gridscroll_Change();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -189,7 +200,15 @@ private:
     void showHelp();
 
     void txtFields_Change(int k);
+    void startNewEntry(const std::array<bool, 8> &copied);
+    void enableNewEntryEditing(bool withBrowse);
+    void showPendingTotal();
+    void changeLabel8(int delta);
+    bool askToDelete();
+    void loadThumbnails(const QStringList &paths);
+    bool saveSlideSettings();
     void showPreview(const QString &path);
+    void loadPreview();
     void DBGrid1_MouseDown(const QPoint &position);
     void goToDetailView(const QString &key);
     bool storePendingEdits();
@@ -198,6 +217,8 @@ private:
 
     QString currentPreviewPath_;
     bool previewLoaded_ = false;
+    bool previewPending_ = false;
+    quint64 thumbnailPage_ = 0; // pictures of an older page arriving late are dropped
 };
 
 } // namespace catalogue

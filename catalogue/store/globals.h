@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+
+#include <array>
 
 #include <chrono>
 #include <functional>
@@ -26,6 +29,15 @@ struct Globals
 
     // Set while the search screen was opened from the main window
     int SearchFromMainWindow = 0;
+
+    // The answer of the last Yes/No question: "Yes", "No", or empty before the first
+    QString Answer;
+
+    // The date last taken from the calendar
+    QDate ChosenDate;
+
+    // The eight copied texts between reading an entry and filling the new one
+    std::array<QString, 8> CopyBuffer;
 
     // Waits on a monotonic clock; tests replace it so they never sleep.
     std::function<void(std::chrono::milliseconds)> pause;

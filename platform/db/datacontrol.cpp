@@ -105,8 +105,8 @@ void DataControl::moveToRow(qint64 position)
     }
 }
 
-// evenIfUnchanged: an explicit update stores a new row even when nothing was typed; a move
-// away from an untouched new row simply drops it.
+// evenIfUnchanged: an explicit update stores the row even when nothing was typed (so it
+// becomes the last modified row); a move away from an untouched new row simply drops it.
 void DataControl::writeBack(bool evenIfUnchanged)
 {
     if (!recordset_ || writing_ || !recordset_->isUpdatable())
@@ -115,7 +115,7 @@ void DataControl::writeBack(bool evenIfUnchanged)
     const bool changed = std::any_of(bindings_.begin(), bindings_.end(), [](const Binding &b) {
         return b.isAlive() && b.text() != b.shown;
     });
-    if (!changed && !(adding && evenIfUnchanged)) {
+    if (!changed && !evenIfUnchanged) {
         if (adding)
             recordset_->cancelUpdate();
         return;
@@ -127,7 +127,7 @@ void DataControl::writeBack(bool evenIfUnchanged)
         if (!adding)
             recordset_->edit();
         for (const Binding &b : bindings_) {
-            if (!b.isAlive() || (!adding && b.text() == b.shown))
+            if (!b.isAlive() || (!adding && b.text() == b.shown) || recordset_->fieldIndex(b.column) < 0)
                 continue;
             const QString text = b.text();
             recordset_->setValue(b.column, text.isEmpty() ? QVariant() : QVariant(text));

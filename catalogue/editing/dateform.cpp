@@ -1,0 +1,65 @@
+#include "dateform.h"
+
+#include "catalogue/store/globals.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace catalogue {
+
+Dateform::Dateform(QLineEdit *dateField, QLineEdit *searchBox, QWidget *parent)
+    : QDialog(parent), Calendar1(new QCalendarWidget), Command1(new QPushButton(QStringLiteral("&Save Date"))),
+      Command2(new QPushButton(QStringLiteral("&Cancel"))), dateField_(dateField), searchBox_(searchBox)
+{
+    setObjectName(QStringLiteral("Dateform"));
+    setWindowTitle(QStringLiteral("Date Taken"));
+    Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Calendar1->setSelectedDate(QDate::currentDate());
+    Calendar1->setGridVisible(true);
+    Command1->setDefault(true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Calendar1);
+    layout->addLayout(buttons);
+
+    connect(Command1, &QPushButton::clicked, this, &Dateform::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    // A double click on a day takes it, as the save button does.
+    connect(Calendar1, &QCalendarWidget::activated, this, &Dateform::Command1_Click);
+}
+
+QString Dateform::dateText(const QDate &date)
+{
+    // Two-digit years would make a catalogue spanning decades ambiguous.
+    static const QRegularExpression shortYear(QStringLiteral("(?<!y)yy(?!y)"));
+    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    format.replace(shortYear, QStringLiteral("yyyy"));
+    return QLocale::system().toString(date, format);
+}
+
+void Dateform::Command1_Click()
+{
+    globals().ChosenDate = Calendar1->selectedDate();
+    const QString text = dateText(globals().ChosenDate);
+    if (Command1->text() == QLatin1String("&Search this Date")) {
+        if (searchBox_)
+            searchBox_->setText(text);
+    } else if (dateField_) {
+        dateField_->setText(text);
+        dateField_->setEnabled(true);
+    }
+    accept();
+}
+
+} // namespace catalogue

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QCalendarWidget;
+class QLineEdit;
+class QPushButton;
+
+namespace catalogue {
+
+// The calendar for the date taken. Its save button's caption is its mode: "&Save Date"
+// writes the main window's date field, "&Search this Date" the search box.
+class Dateform : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Dateform(QLineEdit *dateField, QLineEdit *searchBox, QWidget *parent = nullptr);
+
+    QCalendarWidget *Calendar1;
+    QPushButton *Command1;
+    QPushButton *Command2;
+
+    // The date as the program writes it: the system's short form with a four-digit year.
+    static QString dateText(const QDate &date);
+
+private:
+    void Command1_Click();
+
+    QLineEdit *dateField_;
+    QLineEdit *searchBox_;
+};
+
+} // namespace catalogue

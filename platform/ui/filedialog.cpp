@@ -1,0 +1,44 @@
+#include "filedialog.h"
+
+#include <QFileDialog>
+#include <QRegularExpression>
+
+namespace ui {
+namespace {
+
+FileDialogs::Responder &responder()
+{
+    static FileDialogs::Responder current;
+    return current;
+}
+
+} // namespace
+
+QStringList FileDialogs::toQtFilters(const QString &classicFilter)
+{
+    static const QRegularExpression patternPart(QStringLiteral("\\s*\\([^)]*\\)\\s*$"));
+    const QStringList parts = classicFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts.at(i);
+        description.remove(patternPart);
+        const QString patterns = QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return filters;
+}
+
+QString FileDialogs::openFile(QWidget *parent, const QString &classicFilter)
+{
+    const QStringList filters = toQtFilters(classicFilter);
+    if (responder())
+        return responder()(filters);
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filters.join(QStringLiteral(";;")));
+}
+
+void FileDialogs::setResponder(Responder newResponder)
+{
+    responder() = std::move(newResponder);
+}
+
+} // namespace ui

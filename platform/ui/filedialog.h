@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// The open-file dialog behind one call, so tests can answer it. Filters come in the classic
+// form "Description|*.a;*.b|Description|*.c|"; the first is selected.
+class FileDialogs
+{
+public:
+    // The chosen file's full path, or an empty text when the user cancelled.
+    static QString openFile(QWidget *parent, const QString &classicFilter);
+
+    using Responder = std::function<QString(const QStringList &qtFilters)>;
+    static void setResponder(Responder responder);
+
+    // "Jpeg files (*.jpg;*.jpeg)|*.jpg;*.jpeg|" as Qt writes it: "Jpeg files (*.jpg *.jpeg)".
+    static QStringList toQtFilters(const QString &classicFilter);
+};
+
+} // namespace ui
