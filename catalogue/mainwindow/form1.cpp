@@ -486,21 +486,27 @@ QWidget *Form1::buildPrintPanel()
 QWidget *Form1::buildThumbGridPanel()
 {
     auto *panel = named(new QWidget, QStringLiteral("FrameGRID"));
-    auto *rows = new QGridLayout;
+    auto *rows = new QVBoxLayout;
+    // The headings sit in a row laid out like the entry rows, so the columns line up.
+    auto *headingRow = new QFrame;
+    auto *headings = new QHBoxLayout(headingRow);
     static const std::pair<int, const char *> Headings[] = {
         {5, "Airline"}, {3, "Country"}, {1, "Type"}, {4, "Registration"}, {2, "Thumbnail"}};
-    int column = 0;
     for (const auto &[index, text] : Headings) {
         QLabel *heading = label(indexed("Label1", index), str(text));
         QFont bold = heading->font();
         bold.setBold(true);
         heading->setFont(bold);
-        rows->addWidget(heading, 0, column++);
+        if (index == 2)
+            heading->setFixedWidth(120);
+        headings->addWidget(heading, index == 2 ? 0 : 1);
     }
+    rows->addWidget(headingRow);
     for (int i = 0; i < 5; ++i) {
-        FRAMEA[i] = named(new QFrame, indexed("FRAMEA", i));
-        static_cast<QFrame *>(FRAMEA[i])->setFrameShape(QFrame::StyledPanel);
-        auto *row = new QHBoxLayout(FRAMEA[i]);
+        auto *frame = named(new QFrame, indexed("FRAMEA", i));
+        frame->setFrameShape(QFrame::StyledPanel);
+        FRAMEA[i] = frame;
+        auto *row = new QHBoxLayout(frame);
         MaatLBL[i] = label(indexed("MaatLBL", i), QString());
         LandLBL[i] = label(indexed("LandLBL", i), QString());
         TypeLBL[i] = label(indexed("TypeLBL", i), QString());
@@ -511,7 +517,7 @@ QWidget *Form1::buildThumbGridPanel()
         for (QLabel *cell : {MaatLBL[i], LandLBL[i], TypeLBL[i], RegiLBL[i]})
             row->addWidget(cell, 1);
         row->addWidget(Thumb[i]);
-        rows->addWidget(FRAMEA[i], i + 1, 0, 1, 5);
+        rows->addWidget(frame);
     }
     Gridscroll = named(new QScrollBar(Qt::Vertical), QStringLiteral("Gridscroll"));
     GridLBL = label(QStringLiteral("GridLBL"), QStringLiteral("This GRID may be slow depending on the size of your images"));
