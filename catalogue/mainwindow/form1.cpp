@@ -6,6 +6,10 @@
 #include "catalogue/editing/copyselect.h"
 #include "catalogue/editing/dateform.h"
 #include "catalogue/pictures/entrypicture.h"
+#include "catalogue/search/gotoform.h"
+#include "catalogue/search/orderbyform.h"
+#include "catalogue/search/queryform.h"
+#include "catalogue/search/search.h"
 #include "catalogue/store/catalogueschema.h"
 #include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
@@ -23,6 +27,7 @@
 #include "shared/programdirectory.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -580,6 +585,11 @@ void Form1::wireEvents()
     connect(CMDCopySel, &QPushButton::clicked, this, &Form1::CMDCopySel_Click);
     connect(CMDTabel, &QPushButton::clicked, this, &Form1::CMDTabel_Click);
     connect(Gridscroll, &QScrollBar::valueChanged, this, &Form1::Gridscroll_Change);
+    connect(SearchC, &QPushButton::clicked, this, &Form1::searchc_Click);
+    connect(Command14, &QPushButton::clicked, this, &Form1::Command14_Click);
+    connect(Command15, &QPushButton::clicked, this, &Form1::Command15_Click);
+    connect(OrderBy, &QAction::triggered, this, &Form1::OrderBy_Click);
+    connect(GotoCMD, &QPushButton::clicked, this, &Form1::GotoCMD_Click);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, &Form1::DBGrid1_MouseDown);
     for (int k = 0; k < 10; ++k) {
         if (k != 6)
@@ -618,9 +628,7 @@ bool Form1::Form_Load()
         }
         for (const char *field : {"Airline", "Country", "Type", "Registration", "Location", "Linked Pictures"})
             Combofields->addItem(str(field));
-        for (const char *order :
-             {"Airline (default)", "Country", "Type", "Registration", "Location Taken", "Date Taken"})
-            ComboOrder->addItem(str(order));
+        ComboOrder->addItems(orderChoices());
         ComboOrder->setCurrentIndex(-1);
         Combofields->setEditText(QStringLiteral("Select Field"));
         Datecmd->setEnabled(false);
@@ -664,7 +672,9 @@ void Form1::walkWithSplash()
     splash.ProgressBar1->show();
     splash.paintNow();
     while (!table->eof()) {
-        splash.ProgressBar1->setValue(int(table->percentPosition()));
+        const int percent = int(table->percentPosition());
+        if (percent != splash.ProgressBar1->value()) // a million rows, a hundred steps
+            splash.ProgressBar1->setValue(percent);
         table->moveNext();
     }
     splash.close();
@@ -889,9 +899,11 @@ void Form1::showSearchView()
     Delete->setEnabled(false);
     popupgot->setEnabled(false);
     popupgoto->setEnabled(true);
-    // The search window itself joins here; until then the view shows the whole catalogue.
-    Data1->setRecordSource(AllRecordsSource);
-    Data1->refresh();
+    const Search *search = showSearch(this);
+    if (!search->within->isChecked()) {
+        Data1->setRecordSource(AllRecordsSource);
+        Data1->refresh();
+    }
     RefreshTitle();
 }
 
@@ -1399,6 +1411,118 @@ void Form1::loadThumbnails(const QStringList &paths)
         });
         watcher->setFuture(QtConcurrent::run(entryPicture, paths.at(i), Thumb[i]->size(), Qt::IgnoreAspectRatio));
     }
+}
+
+// ---------------------------------------------------------------- search, order, go-to
+
+bool Form1::applyRecordSource(const QString &source)
+{
+    const QString before = Data1->recordSource();
+    try {
+        Data1->setRecordSource(source);
+        Data1->refresh();
+        return true;
+    } catch (const db::DbError &error) {
+        shared::showMessage(this, QStringLiteral("The catalogue could not be searched or ordered this way:\n")
+                                      + shared::errorText(error.number(), error.description()),
+                            shared::ProgramTitle, ui::MessageIcon::Exclamation);
+    }
+    try {
+        Data1->setRecordSource(before);
+        Data1->refresh();
+    } catch (const db::DbError &) {
+        Data1->setRecordSource(AllRecordsSource); // the whole catalogue is always a usable source
+        Data1->refresh();
+    }
+    return false;
+}
+
+Search *Form1::showSearch(QWidget *owner)
+{
+    if (!search_)
+        search_ = new Search(this, owner);
+    search_->within->setEnabled(false);
+    search_->show();
+    search_->raise();
+    search_->activateWindow();
+    return search_;
+}
+
+void Form1::closeSearch()
+{
+    if (search_)
+        search_->close();
+}
+
+void Form1::showQueryBuilder()
+{
+    if (!queryForm_)
+        queryForm_ = new QueryForm(this);
+    queryForm_->show();
+    queryForm_->raise();
+}
+
+void Form1::searchc_Click()
+{
+    globals().SearchFromMainWindow = 1;
+    showSearch(this);
+    Frame3->hide();
+    if (!applyRecordSource(AllRecordsSource))
+        return;
+    Frame4->hide();
+    Frame6->hide();
+    RefreshTitle();
+}
+
+QStringList Form1::orderChoices()
+{
+    return {QStringLiteral("Airline (default)"), QStringLiteral("Country"), QStringLiteral("Type"),
+            QStringLiteral("Registration"), QStringLiteral("Location Taken"), QStringLiteral("Date Taken")};
+}
+
+bool Form1::performOrder(const QString &choice)
+{
+    static const std::pair<const char *, const char *> Orders[] = {
+        {"Airline (default)", "Airline,Country,Type,Registration,Construction,Location"},
+        {"Country", "Country,Airline,Type,Registration,Construction,Location"},
+        {"Type", "Type,Airline,Country,Registration,Construction,Location"},
+        {"Registration", "Registration,Airline,Country,Type,Construction,Location"},
+        {"Location Taken", "Location,Airline,Country,Type,Registration,Construction"},
+        {"Date Taken", "DateM,Airline,Country,Type,Registration,Construction,Location"},
+        {"Slide Box Number", "SlideBox,Airline,Country,Type,Registration,Construction,Location"},
+    };
+    for (const auto &[text, columns] : Orders) {
+        if (choice != str(text)) // letter case counts
+            continue;
+        if (!applyRecordSource(QStringLiteral("select * from spotlog order by ") + str(columns)))
+            return false;
+        // The title and the record label follow what the grid now shows.
+        RefreshCounters();
+        return true;
+    }
+    return false;
+}
+
+void Form1::Command14_Click()
+{
+    const bool show = Command14->text() != QLatin1String("&Not Use Order by");
+    OrderFrame->setVisible(show);
+    Command14->setText(show ? QStringLiteral("&Not Use Order by") : QStringLiteral("&Use Order by"));
+}
+
+void Form1::Command15_Click()
+{
+    performOrder(ComboOrder->currentText());
+}
+
+void Form1::OrderBy_Click()
+{
+    (new OrderByForm(this))->show();
+}
+
+void Form1::GotoCMD_Click()
+{
+    (new Gotoform(this))->show();
 }
 
 // ---------------------------------------------------------------- closing and errors

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -27,6 +28,9 @@ class Recordset;
 
 namespace catalogue {
 
+class QueryForm;
+class Search;
+
 // The main window: the bound grid, the detail panel with the picture, and the tab strip of
 // views. Controls carry the names the rest of the program and the tests know them by.
 class Form1 : public QWidget
@@ -51,6 +55,19 @@ public:
     void SetNavigationEnabled(bool enabled);
     void selectTab(const QString &key);
     int tabIndex(const QString &key) const;
+
+    // Sets and runs a record source; when the store cannot run it the user is told and the
+    // record source before it comes back. False in that case.
+    bool applyRecordSource(const QString &source);
+
+    // The search screen (one at a time), the query builder that replaces it, and closing both.
+    Search *showSearch(QWidget *owner);
+    void closeSearch();
+    void showQueryBuilder();
+
+    // The seven orders, by the exact text of an order box; other texts change nothing.
+    static QStringList orderChoices();
+    bool performOrder(const QString &choice);
 
     // Detail box k as text; box 6 is the several-line Info box.
     QString fieldText(int k) const;
@@ -163,6 +180,11 @@ public slots:
     void CMDCopySel_Click();
     void CMDTabel_Click();
     void Gridscroll_Change();
+    void searchc_Click();
+    void Command14_Click();
+    void Command15_Click();
+    void OrderBy_Click();
+    void GotoCMD_Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -215,6 +237,8 @@ private:
     qint64 recordCount() const;
     void reportStoreError(int number, const QString &description);
 
+    QPointer<Search> search_;
+    QPointer<QueryForm> queryForm_;
     QString currentPreviewPath_;
     bool previewLoaded_ = false;
     bool previewPending_ = false;

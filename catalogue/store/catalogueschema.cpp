@@ -40,6 +40,10 @@ void ensureIndexes(db::Database &database)
 {
     database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS spotlog_default_order ON spotlog "
                                     "(Airline, Country, Type, Registration, Construction, Location)"));
+    // The linked-pictures source, counted at every start, in its own order.
+    if (database.fieldNames(QStringLiteral("spotlog")).contains(QStringLiteral("Pic"), Qt::CaseInsensitive))
+        database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS spotlog_linked ON spotlog "
+                                        "(Pic, Airline, Country, Type, Registration, Construction, Location)"));
 }
 
 } // namespace catalogue

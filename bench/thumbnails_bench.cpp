@@ -1,0 +1,113 @@
+// bench_thumbnails: how long a page of the thumbnail grid takes to show five 12-megapixel
+// JPEGs, from choosing the view (or scrolling) until the fifth picture is on screen.
+#include "catalogue/mainwindow/form1.h"
+#include "catalogue/store/globals.h"
+#include "catalogue/store/photorecord.h"
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
+#include "platform/ui/pictureloader.h"
+#include "shared/programdirectory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int Pictures = 10; // two pages, so a scroll loads pictures not seen before
+
+// A program directory with a catalogue of ten entries, each linking its own large JPEG.
+struct Fixture
+{
+    Fixture()
+    {
+        const QString path = dir.filePath(catalogue::CatalogueFileName);
+        auto database = db::DbEngine::instance().createDatabase(path);
+        database->execute(QStringLiteral("CREATE TABLE spotlog (Airline TEXT, Country TEXT, Type TEXT, "
+                                         "Registration TEXT, Construction TEXT, Location TEXT, Info TEXT, "
+                                         "PicLoc TEXT, SlideBox TEXT, SlideTray TEXT, SlidePos TEXT, Pic TEXT, "
+                                         "DateM TEXT, Quality TEXT)"));
+        for (int i = 0; i < Pictures; ++i) {
+            const QString picture = dir.filePath(QStringLiteral("large%1.jpg").arg(i));
+            QImage image(4000, 3000, QImage::Format_RGB32);
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), QColor::fromHsv(i * 30, 120, 200));
+            painter.fillRect(QRect(400, 400, 3000, 1800), QColor::fromHsv(i * 30 + 90, 200, 120));
+            painter.end();
+            image.save(picture, "JPG", 90);
+            database->execute(QStringLiteral("insert into spotlog (Airline, PicLoc, Pic) values (?, ?, 'x')"),
+                              {QStringLiteral("Airline %1").arg(i, 2, 10, QLatin1Char('0')), picture});
+        }
+        database->close();
+        QFile::copy(QStringLiteral(SKYFOLIO_RESOURCES "/no.jpg"), dir.filePath(QStringLiteral("no.jpg")));
+        shared::ProgramDirectory::setPath(dir.path());
+        catalogue::globals().pause = [](std::chrono::milliseconds) {}; // the splash pause is not measured
+    }
+    QTemporaryDir dir;
+};
+
+bool allThumbnailsShown(const catalogue::Form1 &window)
+{
+    for (const QLabel *thumb : window.Thumb) {
+        if (thumb->pixmap().isNull())
+            return false;
+    }
+    return true;
+}
+
+void waitForThumbnails(const catalogue::Form1 &window)
+{
+    while (!allThumbnailsShown(window))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+void BM_ThumbnailPage(benchmark::State &state)
+{
+    static Fixture fixture;
+    catalogue::Form1 window;
+    window.Form_Load();
+    window.show();
+    int page = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        window.Gridscroll->setMaximum(Pictures - 5);
+        window.Gridscroll->setValue(page == 0 ? 5 : 0); // alternate pages: nothing is cached
+        page = 1 - page;
+        waitForThumbnails(window);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    window.close();
+}
+BENCHMARK(BM_ThumbnailPage)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// One 12-megapixel JPEG decoded for a thumbnail, on the calling thread.
+void BM_OneLargeThumbnail(benchmark::State &state)
+{
+    static Fixture fixture;
+    const QString picture = fixture.dir.filePath(QStringLiteral("large0.jpg"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui::loadPicture(picture, QSize(120, 80)));
+}
+BENCHMARK(BM_OneLargeThumbnail)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,310 @@
+#include "queryform.h"
+
+#include "catalogue/mainwindow/form1.h"
+#include "catalogue/store/photorecord.h"
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
+#include "platform/db/sqlquote.h"
+#include "shared/messages.h"
+#include "shared/quotekeyguard.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace catalogue {
+namespace {
+
+const QString Title = QStringLiteral("Qeury Builder");
+
+QComboBox *combo(const char *name, const QString &text, const QStringList &items = {})
+{
+    auto *box = new QComboBox;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->addItems(items);
+    box->setEditText(text);
+    return box;
+}
+
+QLineEdit *lineEdit(const char *name, const QString &text = {})
+{
+    auto *box = new QLineEdit(text);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLabel *arrow(const char *name)
+{
+    auto *label = new QLabel(QStringLiteral(">>>>>"));
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+} // namespace
+
+QueryForm::QueryForm(Form1 *mainWindow)
+    : QWidget(nullptr, Qt::Window), Frame3(new QGroupBox(QStringLiteral("First Query"))),
+      Frame1(new QGroupBox(QStringLiteral("Second Query"))), Frame2(new QGroupBox(QStringLiteral("Third Query"))),
+      Combo1(combo("Combo1", QStringLiteral("Airline"))), Combo2(combo("Combo2", QStringLiteral("Airline"))),
+      Combo3(combo("Combo3", QStringLiteral("Airline"))),
+      Combo1is(combo("Combo1is", QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
+      Combo2is(combo("Combo2is", QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
+      Combo3is(combo("Combo3is", QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
+      Combo4(combo("Combo4", QStringLiteral("And"), {QStringLiteral("And"), QStringLiteral("Or")})),
+      Combo5(combo("Combo5", QStringLiteral("And"), {QStringLiteral("And"), QStringLiteral("Or")})),
+      Text1(lineEdit("Text1")), Text2(lineEdit("Text2")), Text3(lineEdit("Text3")),
+      Text4(lineEdit("Text4", QStringLiteral("Text4"))), Text5(lineEdit("Text5", QStringLiteral("Text5"))),
+      Text6(lineEdit("Text6", QStringLiteral("Text6"))), Labela(arrow("Labela")), Labelb(arrow("Labelb")),
+      Labelc(arrow("Labelc")), Check1(new QCheckBox), Check2(new QCheckBox),
+      Label3(new QLabel(QStringLiteral("* With like you can use wildcards as \"*\" wildcard for all characters and "
+                                       "\"?\" for only one character"))),
+      Command1(new QPushButton(QStringLiteral("&Perform Query Search"))),
+      Command2(new QPushButton(QStringLiteral("&Basic Search >>>>"))), Command3(new QPushButton(QStringLiteral("&Close"))),
+      Command4(new QPushButton(QStringLiteral("&New Search"))), mainWindow_(mainWindow),
+      rows_{{{nullptr, Combo1, Combo1is, Text1, Text4}, {Combo4, Combo2, Combo2is, Text2, Text5},
+             {Combo5, Combo3, Combo3is, Text3, Text6}}},
+      keyGuard_(new shared::QuoteKeyGuard(this))
+{
+    setObjectName(QStringLiteral("QueryForm"));
+    setWindowTitle(QStringLiteral("Skyfolio-Query Builder (Advanced Search)"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Check1->setAccessibleName(QStringLiteral("Use the second query"));
+    Check2->setAccessibleName(QStringLiteral("Use the third query"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    for (auto [button, name] : {std::pair<QPushButton *, const char *>{Command1, "Command1"}, {Command2, "Command2"},
+                                {Command3, "Command3"}, {Command4, "Command4"}})
+        button->setObjectName(QString::fromLatin1(name));
+    Command1->setDefault(true);
+    for (QLineEdit *hidden : {Text4, Text5, Text6})
+        hidden->hide();
+    for (QLineEdit *value : {Text1, Text2, Text3})
+        keyGuard_->watch(value);
+
+    auto *grid = new QGridLayout;
+    const char *const headings[] = {"Expand Query:", " And/Or Operator", "Field Name:", "   =/like*    Value", "Search String:"};
+    for (int column = 0; column < 5; ++column)
+        grid->addWidget(new QLabel(QString::fromLatin1(headings[column])), 0, column + 1);
+    QGroupBox *const frames[] = {Frame3, Frame1, Frame2};
+    QLabel *const arrows[] = {Labela, Labelb, Labelc};
+    QCheckBox *const expands[] = {nullptr, Check1, Check2};
+    for (int r = 0; r < 3; ++r) {
+        auto *rowLayout = new QHBoxLayout(frames[r]);
+        if (rows_[r].andOr)
+            rowLayout->addWidget(rows_[r].andOr);
+        else
+            rowLayout->addSpacing(Combo4->sizeHint().width());
+        rowLayout->addWidget(rows_[r].field, 1);
+        rowLayout->addWidget(rows_[r].op);
+        rowLayout->addWidget(rows_[r].value, 2);
+        grid->addWidget(arrows[r], r + 1, 0);
+        if (expands[r])
+            grid->addWidget(expands[r], r + 1, 1);
+        grid->addWidget(frames[r], r + 1, 2, 1, 4);
+    }
+    Frame1->setEnabled(false);
+    Frame2->setEnabled(false);
+    Labelb->hide();
+    Labelc->hide();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command4);
+    buttons->addStretch();
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command3);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(Label3);
+    layout->addLayout(buttons);
+
+    connect(Check1, &QCheckBox::clicked, this, &QueryForm::Check1_Click);
+    connect(Check2, &QCheckBox::clicked, this, &QueryForm::Check2_Click);
+    connect(Command1, &QPushButton::clicked, this, &QueryForm::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QueryForm::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &QueryForm::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &QueryForm::Command4_Click);
+    Form_Load();
+}
+
+void QueryForm::Form_Load()
+{
+    const db::Recordset *recordset = mainWindow_->Data1->recordset();
+    QStringList fields;
+    for (int i = 0; recordset && i < recordset->fieldCount(); ++i)
+        fields << recordset->fieldName(i);
+    for (QComboBox *field : {Combo1, Combo2, Combo3}) {
+        field->addItems(fields);
+        field->setEditText(QStringLiteral("Airline"));
+    }
+}
+
+void QueryForm::Check1_Click()
+{
+    Frame1->setEnabled(Check1->isChecked());
+    Labelb->setVisible(Check1->isChecked());
+    if (!Check1->isChecked() && Check2->isChecked()) {
+        Check2->setChecked(false);
+        Check2_Click();
+    }
+}
+
+void QueryForm::Check2_Click()
+{
+    if (!Check1->isChecked())
+        Check2->setChecked(false);
+    Frame2->setEnabled(Check2->isChecked());
+    Labelc->setVisible(Check2->isChecked());
+}
+
+void QueryForm::warn(const QString &text)
+{
+    shared::showMessage(this, text, Title, ui::MessageIcon::Exclamation);
+}
+
+// Only exactly "like" adds the wildcards; "LIKE" goes to the store unchanged, without them.
+void QueryForm::prepare(const Row &row)
+{
+    const QString op = row.op->currentText();
+    row.prepared->setText(op == QLatin1String("like") ? QLatin1Char('*') + row.value->text() + QLatin1Char('*')
+                                                      : row.value->text());
+}
+
+QString QueryForm::condition(const Row &row, const QString &fieldOperatorGap) const
+{
+    return row.field->currentText() + fieldOperatorGap + row.op->currentText() + QStringLiteral(" '")
+           + db::quotedText(row.prepared->text()) + QLatin1Char('\'');
+}
+
+// The editable boxes reach the SQL text as words, so only the table's columns, the two
+// operators and the two joining words are let through (letter case ignored, as the store does).
+bool QueryForm::typedWordsAreValid(int rowsInUse)
+{
+    QStringList columns;
+    try {
+        columns = mainWindow_->Data1->database()->fieldNames(QStringLiteral("spotlog"));
+    } catch (const db::DbError &error) {
+        warn(shared::errorText(error.number(), error.description()));
+        return false;
+    }
+    for (int r = 0; r < rowsInUse; ++r) {
+        const Row &row = rows_[r];
+        const QString field = row.field->currentText();
+        if (!columns.contains(field, Qt::CaseInsensitive)) {
+            warn(QStringLiteral("\"%1\" is not a field of the catalogue; choose one from the list.").arg(field));
+            return false;
+        }
+        const QString op = row.op->currentText();
+        if (op.compare(QLatin1String("="), Qt::CaseInsensitive) != 0 && op.compare(QLatin1String("like"), Qt::CaseInsensitive) != 0) {
+            warn(QStringLiteral("\"%1\" is not an operator; use = or like.").arg(op));
+            return false;
+        }
+        if (row.andOr) {
+            const QString word = row.andOr->currentText();
+            if (word.compare(QLatin1String("And"), Qt::CaseInsensitive) != 0 && word.compare(QLatin1String("Or"), Qt::CaseInsensitive) != 0) {
+                warn(QStringLiteral("\"%1\" cannot join two queries; use And or Or.").arg(word));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void QueryForm::Command1_Click()
+{
+    for (QComboBox *box : {Combo1, Combo2, Combo3, Combo4, Combo5, Combo1is, Combo2is, Combo3is}) {
+        if (box->currentText().isEmpty()) {
+            warn(QStringLiteral("One of the FIELDS or OPERATOR is EMPTY"));
+            return;
+        }
+    }
+    const int rowsInUse = Check1->isChecked() ? (Check2->isChecked() ? 3 : 2) : 1;
+    if (!typedWordsAreValid(rowsInUse))
+        return;
+    QString source;
+    if (rowsInUse == 1) {
+        if (Text1->text().isEmpty()) {
+            warn(QStringLiteral("Search Criteria cannot be EMPTY"));
+        } else {
+            prepare(rows_[0]);
+            source = QStringLiteral("select * from spotlog where ") + condition(rows_[0], QStringLiteral("  "))
+                     + QStringLiteral("order by Airline,Country,Type,Registration,Construction,Location; ");
+        }
+    } else {
+        for (int r = 0; r < rowsInUse; ++r)
+            prepare(rows_[r]);
+        const bool anyEmpty = Text1->text().isEmpty() || Text2->text().isEmpty()
+                              || (rowsInUse == 3 && Text3->text().isEmpty());
+        if (anyEmpty) {
+            warn(QStringLiteral("One of the Search Criteria is EMPTY"));
+        } else {
+            source = QStringLiteral("select * from spotlog where ") + condition(rows_[0], QStringLiteral("  "))
+                     + Combo4->currentText() + QLatin1Char(' ') + condition(rows_[1], QStringLiteral(" "));
+            if (rowsInUse == 3)
+                source += QLatin1Char(' ') + Combo5->currentText() + QLatin1Char(' ') + condition(rows_[2], QStringLiteral(" "));
+        }
+    }
+    if (!source.isEmpty() && !mainWindow_->applyRecordSource(source))
+        return;
+    mainWindow_->RefreshCounters();
+}
+
+void QueryForm::Command4_Click()
+{
+    if (!mainWindow_->applyRecordSource(AllRecordsSource))
+        return;
+    mainWindow_->RefreshCounters();
+    resetRows();
+}
+
+void QueryForm::resetRows()
+{
+    for (QLineEdit *value : {Text1, Text2, Text3})
+        value->clear();
+    for (QComboBox *field : {Combo1, Combo2, Combo3})
+        field->setEditText(QStringLiteral("Airline"));
+    Labelb->setEnabled(false);
+    Labelc->setEnabled(false);
+    for (QComboBox *op : {Combo1is, Combo2is, Combo3is})
+        op->setEditText(QStringLiteral("="));
+    for (QComboBox *andOr : {Combo4, Combo5})
+        andOr->setEditText(QStringLiteral("And"));
+    Check1->setChecked(false);
+    Check1_Click();
+    Check2->setChecked(false);
+    Check2_Click();
+}
+
+void QueryForm::Command2_Click()
+{
+    close();
+    mainWindow_->showSearch(nullptr);
+}
+
+void QueryForm::Command3_Click()
+{
+    close();
+}
+
+void QueryForm::closeEvent(QCloseEvent *event)
+{
+    mainWindow_->closeSearch();
+    event->accept();
+}
+
+} // namespace catalogue

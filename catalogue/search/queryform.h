@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace shared {
+class QuoteKeyGuard;
+}
+
+namespace catalogue {
+
+class Form1;
+
+// Selects entries by up to three conditions (field, operator, value) joined by And or Or.
+class QueryForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit QueryForm(Form1 *mainWindow);
+
+    QGroupBox *Frame3;
+    QGroupBox *Frame1;
+    QGroupBox *Frame2;
+    QComboBox *Combo1;
+    QComboBox *Combo2;
+    QComboBox *Combo3;
+    QComboBox *Combo1is;
+    QComboBox *Combo2is;
+    QComboBox *Combo3is;
+    QComboBox *Combo4;
+    QComboBox *Combo5;
+    QLineEdit *Text1;
+    QLineEdit *Text2;
+    QLineEdit *Text3;
+    QLineEdit *Text4;
+    QLineEdit *Text5;
+    QLineEdit *Text6;
+    QLabel *Labela;
+    QLabel *Labelb;
+    QLabel *Labelc;
+    QCheckBox *Check1;
+    QCheckBox *Check2;
+    QLabel *Label3;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QPushButton *Command3;
+    QPushButton *Command4;
+
+public slots:
+    void Check1_Click();
+    void Check2_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Row
+    {
+        QComboBox *andOr;
+        QComboBox *field;
+        QComboBox *op;
+        QLineEdit *value;
+        QLineEdit *prepared;
+    };
+
+    void Form_Load();
+    void resetRows();
+    void prepare(const Row &row);
+    QString condition(const Row &row, const QString &fieldOperatorGap) const;
+    bool typedWordsAreValid(int rowsInUse);
+    void warn(const QString &text);
+
+    Form1 *mainWindow_;
+    std::array<Row, 3> rows_;
+    shared::QuoteKeyGuard *keyGuard_;
+};
+
+} // namespace catalogue

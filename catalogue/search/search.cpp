@@ -1,0 +1,175 @@
+#include "search.h"
+
+#include "catalogue/editing/dateform.h"
+#include "catalogue/mainwindow/form1.h"
+#include "catalogue/store/globals.h"
+#include "catalogue/store/photorecord.h"
+#include "platform/db/sqlquote.h"
+#include "platform/ui/mousepointer.h"
+#include "shared/messages.h"
+#include "shared/quotekeyguard.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace catalogue {
+namespace {
+
+constexpr int LinkedPicturesIndex = 6;
+constexpr int DateTakenIndex = 7;
+
+struct SearchField
+{
+    const char *caption;
+    const char *column;
+};
+
+const SearchField Fields[] = {
+    {"Search Airline", "Airline"},           {"Search Country", "Country"},
+    {"Search Type", "Type"},                 {"Search Registration", "Registration"},
+    {"Search Contruction Number", "Construction"}, {"Search Location Taken", "Location"},
+    {"Which pictures are linked ?", nullptr}, {"Search Date Taken", "DateM"},
+    {"Search Remarks", "Info"},              {"Search Slide Box Number", "SlideBox"},
+};
+
+} // namespace
+
+const QString Search::NotNeeded = QStringLiteral("Not needed for this search criteria");
+
+Search::Search(Form1 *mainWindow, QWidget *owner)
+    : QWidget(owner, Qt::Window), Label1(new QLabel(QStringLiteral("Search For:"))), Text1(new QLineEdit),
+      Check1(new QCheckBox(QStringLiteral("Search with wildcards"))),
+      Frame1(new QGroupBox(QStringLiteral("Search Fields"))), Command1(new QPushButton(QStringLiteral("&Search"))),
+      Command2(new QPushButton(QStringLiteral("&Cancel"))),
+      Command3(new QPushButton(QStringLiteral("&Advanced Search >>>>>"))),
+      within(new QCheckBox(QStringLiteral("Search within search results"))), mainWindow_(mainWindow),
+      keyGuard_(new shared::QuoteKeyGuard(this))
+{
+    setObjectName(QStringLiteral("Search"));
+    setWindowTitle(QStringLiteral("Skyfolio-Search Screen"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    for (auto [widget, name] : {std::pair<QWidget *, const char *>{Label1, "Label1"}, {Text1, "Text1"}, {Check1, "Check1"},
+                                {Frame1, "Frame1"}, {Command1, "Command1"}, {Command2, "Command2"},
+                                {Command3, "Command3"}, {within, "within"}})
+        widget->setObjectName(QString::fromLatin1(name));
+    Label1->setBuddy(Text1);
+    Check1->setChecked(true);
+    within->hide();
+    within->setEnabled(false);
+    Command1->setDefault(true);
+    keyGuard_->watch(Text1);
+
+    auto *options = new QVBoxLayout(Frame1);
+    for (int index = 0; index < 10; ++index) {
+        Option1[index] = new QRadioButton(QString::fromLatin1(Fields[index].caption));
+        Option1[index]->setObjectName(QStringLiteral("Option1(%1)").arg(index));
+        connect(Option1[index], &QRadioButton::clicked, this, [this, index] { Option1_Click(index); });
+    }
+    for (int index : {0, 1, 2, 3, 4, 5, 7, 8, 9, 6})
+        options->addWidget(Option1[index]);
+
+    auto *searchFor = new QHBoxLayout;
+    searchFor->addWidget(Label1);
+    searchFor->addWidget(Text1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    buttons->addStretch();
+    buttons->addWidget(Command3);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(searchFor);
+    layout->addWidget(Check1);
+    layout->addWidget(Frame1);
+    layout->addWidget(within);
+    layout->addLayout(buttons);
+    setTabOrder(Text1, Check1);
+
+    connect(Command1, &QPushButton::clicked, this, &Search::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Search::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Search::Command3_Click);
+}
+
+int Search::selectedField() const
+{
+    for (int index = 0; index < 10; ++index) {
+        if (Option1[index]->isChecked())
+            return index;
+    }
+    return -1;
+}
+
+void Search::Option1_Click(int index)
+{
+    if (index == LinkedPicturesIndex) {
+        Text1->setEnabled(false);
+        Text1->setText(NotNeeded);
+        return;
+    }
+    Text1->setEnabled(true);
+    if (Text1->text() == NotNeeded)
+        Text1->clear();
+    if (index == DateTakenIndex) {
+        Dateform calendar(nullptr, Text1, this);
+        calendar.Command1->setText(QStringLiteral("&Search this Date"));
+        calendar.exec();
+    }
+}
+
+void Search::Command1_Click()
+{
+    mainWindow_->Delete->setEnabled(true);
+    if (Text1->text().isEmpty()) {
+        shared::showMessage(this, QStringLiteral("Search box cannot be empty, please fill in a search string"),
+                            QStringLiteral("Search"), ui::MessageIcon::Information);
+        Text1->setFocus();
+        return;
+    }
+    const int index = selectedField();
+    if (index < 0) {
+        shared::showMessage(this, QStringLiteral("No search field selected"), QStringLiteral("Search"),
+                            ui::MessageIcon::Information);
+        return;
+    }
+    if (Check1->isChecked())
+        Text1->setText(QLatin1Char('*') + Text1->text() + QLatin1Char('*'));
+
+    QString source = LinkedPicturesSource;
+    std::optional<ui::Hourglass> hourglass;
+    if (index != LinkedPicturesIndex) {
+        hourglass.emplace();
+        const QString column = QString::fromLatin1(Fields[index].column);
+        // Only Airline has a blank between the closing quote and "order".
+        const QString closing = index == 0 ? QStringLiteral("' ") : QStringLiteral("'");
+        source = QStringLiteral("select * from spotlog where ") + column + QStringLiteral("  like '")
+                 + db::quotedText(Text1->text()) + closing + DefaultOrder + QStringLiteral("; ");
+    }
+    if (!mainWindow_->applyRecordSource(source))
+        return;
+    mainWindow_->RefreshCounters();
+    hourglass.reset();
+    close();
+}
+
+void Search::Command2_Click()
+{
+    if (globals().SearchFromMainWindow) {
+        mainWindow_->selectTab(QStringLiteral("Refresh"));
+        globals().SearchFromMainWindow = 0;
+    }
+    close();
+}
+
+void Search::Command3_Click()
+{
+    hide();
+    mainWindow_->showQueryBuilder();
+}
+
+} // namespace catalogue

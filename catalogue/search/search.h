@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace shared {
+class QuoteKeyGuard;
+}
+
+namespace catalogue {
+
+class Form1;
+
+// Finds entries by one field: the text, with or without wildcards, or every entry that has
+// a linked picture. A search that passes validation replaces the main window's record source
+// and closes the window.
+class Search : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Search(Form1 *mainWindow, QWidget *owner = nullptr);
+
+    QLabel *Label1;
+    QLineEdit *Text1;
+    QCheckBox *Check1;
+    QGroupBox *Frame1;
+    std::array<QRadioButton *, 10> Option1{};
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QPushButton *Command3;
+    QCheckBox *within;
+
+    static const QString NotNeeded;
+
+public slots:
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Option1_Click(int index);
+
+private:
+    int selectedField() const;
+
+    Form1 *mainWindow_;
+    shared::QuoteKeyGuard *keyGuard_;
+};
+
+} // namespace catalogue
