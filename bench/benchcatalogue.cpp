@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -25,9 +26,8 @@ std::map<Protection, std::shared_ptr<db::Database>> &shared()
     return databases;
 }
 
-BenchCatalogue prepare(Protection protection)
+BenchCatalogue prepare(Protection protection, qint64 entries)
 {
-    const qint64 entries = benchEntries();
     QDir root(benchDataDirectory());
     if (!root.mkpath(QStringLiteral(".")))
         throw std::runtime_error("cannot create " + root.path().toStdString());
@@ -95,10 +95,16 @@ qint64 benchEntries()
 
 const BenchCatalogue &benchCatalogue(Protection protection)
 {
-    static std::map<Protection, BenchCatalogue> prepared;
-    auto it = prepared.find(protection);
+    return benchCatalogue(protection, benchEntries());
+}
+
+const BenchCatalogue &benchCatalogue(Protection protection, qint64 entries)
+{
+    static std::map<std::pair<Protection, qint64>, BenchCatalogue> prepared;
+    const std::pair key(protection, entries);
+    auto it = prepared.find(key);
     if (it == prepared.end())
-        it = prepared.emplace(protection, prepare(protection)).first;
+        it = prepared.emplace(key, prepare(protection, entries)).first;
     return it->second;
 }
 

@@ -27,6 +27,8 @@ qint64 benchEntries();
 // The catalogue of that kind, generated into the data directory the first time any run
 // asks for it and reused afterwards.
 const BenchCatalogue &benchCatalogue(Protection protection);
+// The same with a given number of entries instead of benchEntries().
+const BenchCatalogue &benchCatalogue(Protection protection, qint64 entries);
 
 std::shared_ptr<db::Database> openCatalogue(const QString &path, const QString &connect);
 

@@ -48,6 +48,10 @@ void Recordset::loadKeys(const QVariantList &params)
     // Plain growth: a final shrink would briefly need the whole set twice.
     while (keys.step())
         keys_.push_back(keys.int64(0));
+    // Sorting the ids here lets the engine read them from the smallest index instead of
+    // walking the whole table in its own order.
+    if (plan_.inTableOrder())
+        std::sort(keys_.begin(), keys_.end());
 }
 
 void Recordset::loadSnapshot(const QVariantList &params)

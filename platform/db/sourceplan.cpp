@@ -49,17 +49,16 @@ bool isSimpleTail(const QString &rest)
 
 } // namespace
 
-// Without an order of its own a source comes in the table's order (an index would otherwise
-// decide it).
 QString SourcePlan::keySql() const
+{
+    return QStringLiteral("select ") + table + QStringLiteral(".rowid from ") + table + rest;
+}
+
+bool SourcePlan::inTableOrder() const
 {
     static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression trailingSeparators(QStringLiteral("[\\s;]*$"));
-    QString tail = rest;
-    if (!orderBy.match(withoutLiterals(rest)).hasMatch())
-        tail.remove(trailingSeparators).append(QStringLiteral(" order by ") + table + QStringLiteral(".rowid"));
-    return QStringLiteral("select ") + table + QStringLiteral(".rowid from ") + table + tail;
+    return !orderBy.match(withoutLiterals(rest)).hasMatch();
 }
 
 QString SourcePlan::pageSql(int rows) const

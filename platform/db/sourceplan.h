@@ -19,6 +19,8 @@ struct SourcePlan
     bool updatable = false;
 
     QString keySql() const;
+    // Without an order clause of its own a source comes in the table's order.
+    bool inTableOrder() const;
     // The row id and the listed values of up to `rows` rows given by their ids.
     QString pageSql(int rows) const;
 
