@@ -1,0 +1,510 @@
+// Search screen, query builder, sort orders and go-to, driven through their widgets.
+#include "catalogue/mainwindow/form1.h"
+#include "catalogue/search/gotoform.h"
+#include "catalogue/search/orderbyform.h"
+#include "catalogue/search/queryform.h"
+#include "catalogue/search/search.h"
+#include "catalogue/store/globals.h"
+#include "catalogue/store/photorecord.h"
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/recordset.h"
+#include "shared/programdirectory.h"
+#include "tests/support/testcatalogue.h"
+#include "tests/support/uitesting.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+
+using catalogue::Form1;
+
+namespace {
+
+const QString Order = QStringLiteral("order by Airline,Country,Type,Registration,Construction,Location");
+
+// picture: a file that exists, so the main window keeps the entry's mark.
+QVariantMap entry(const QString &airline, const QString &country, const QString &type, const QString &picture = {})
+{
+    const QVariant pic = picture.isEmpty() ? QVariant() : QVariant(QStringLiteral("x"));
+    const QVariant picLoc = picture.isEmpty() ? QVariant() : QVariant(picture);
+    return {{QStringLiteral("Airline"), airline}, {QStringLiteral("Country"), country}, {QStringLiteral("Type"), type},
+            {QStringLiteral("Registration"), QStringLiteral("R-") + airline.left(4)}, {QStringLiteral("Pic"), pic},
+            {QStringLiteral("PicLoc"), picLoc},
+            {QStringLiteral("SlideBox"), QString::number(airline.size())},
+            {QStringLiteral("DateM"), QStringLiteral("0") + QString::number(airline.size() % 9) + QStringLiteral("-01-1999")}};
+}
+
+QString withOrder(const char *head, const char *tail = "; ")
+{
+    return QString::fromUtf8(head) + Order + QString::fromUtf8(tail);
+}
+
+} // namespace
+
+class SearchTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        catalogue_ = std::make_unique<TestCatalogue>();
+        useAsProgramDirectory(*catalogue_);
+        const QString picture = shared::ProgramDirectory::filePath(QStringLiteral("no.jpg"));
+        catalogue_->insert({
+            entry(QStringLiteral("KLM"), QStringLiteral("Netherlands"), QStringLiteral("Boeing 747-406"), picture),
+            entry(QStringLiteral("KLM Cityhopper"), QStringLiteral("Netherlands"), QStringLiteral("Fokker 70")),
+            entry(QStringLiteral("Air France"), QStringLiteral("France"), QStringLiteral("Airbus A320"), picture),
+            entry(QStringLiteral("O'Neill Air"), QStringLiteral("Ireland"), QStringLiteral("Shorts 360")),
+            entry(QStringLiteral("x' or '1'='1"), QStringLiteral("Nowhere"), QStringLiteral("Hack")),
+            entry(QStringLiteral("; drop table spotlog; --"), QStringLiteral("Nowhere"), QStringLiteral("Hack")),
+        });
+        window_ = std::make_unique<Form1>();
+        QVERIFY(window_->Form_Load());
+        window_->show();
+        catalogue::globals().SearchFromMainWindow = 0;
+    }
+
+    void cleanup()
+    {
+        QApplication::closeAllWindows();
+        window_.reset();
+        db::DbEngine::instance().closeAll();
+        catalogue_.reset();
+    }
+
+    void searches_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("wildcards");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("airlines");
+        QTest::newRow("Airline with wildcards") << 0 << true << "klm"
+            << withOrder("select * from spotlog where Airline  like '*klm*' ")
+            << QStringList{QStringLiteral("KLM"), QStringLiteral("KLM Cityhopper")};
+        QTest::newRow("Airline exact") << 0 << false << "KLM"
+            << withOrder("select * from spotlog where Airline  like 'KLM' ") << QStringList{QStringLiteral("KLM")};
+        QTest::newRow("Country without wildcards") << 1 << false << "France"
+            << withOrder("select * from spotlog where Country  like 'France'") << QStringList{QStringLiteral("Air France")};
+        QTest::newRow("Type with own pattern") << 2 << false << "Boeing 7#7*"
+            << withOrder("select * from spotlog where Type  like 'Boeing 7#7*'") << QStringList{QStringLiteral("KLM")};
+        QTest::newRow("Remarks") << 8 << true << "nothing"
+            << withOrder("select * from spotlog where Info  like '*nothing*'") << QStringList{};
+        QTest::newRow("Slide box") << 9 << false << "3"
+            << withOrder("select * from spotlog where SlideBox  like '3'") << QStringList{QStringLiteral("KLM")};
+        QTest::newRow("pasted quote") << 0 << true << "O'Neill"
+            << withOrder("select * from spotlog where Airline  like '*O''Neill*' ") << QStringList{QStringLiteral("O'Neill Air")};
+        QTest::newRow("always-true trick") << 0 << false << "x' or '1'='1"
+            << withOrder("select * from spotlog where Airline  like 'x'' or ''1''=''1' ")
+            << QStringList{QStringLiteral("x' or '1'='1")};
+        QTest::newRow("second statement") << 0 << false << "; drop table spotlog; --"
+            << withOrder("select * from spotlog where Airline  like '; drop table spotlog; --' ")
+            << QStringList{QStringLiteral("; drop table spotlog; --")};
+    }
+
+    void searches()
+    {
+        QFETCH(int, field);
+        QFETCH(bool, wildcards);
+        QFETCH(QString, text);
+        QFETCH(QString, source);
+        QFETCH(QStringList, airlines);
+        catalogue::Search *search = openSearch();
+        search->Text1->setText(text); // pasted: the key guard never sees it
+        search->Check1->setChecked(wildcards);
+        search->Option1[field]->click();
+        search->Command1->click();
+        QCOMPARE(window_->Data1->recordSource(), source);
+        QCOMPARE(shownAirlines(), airlines);
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records ") + QString::number(airlines.size()));
+        QVERIFY(window_->Delete->isEnabled());
+        QTRY_VERIFY(!window_->findChild<catalogue::Search *>());
+        QCOMPARE(tableSize(), 6);
+    }
+
+    void countersFollowASearch()
+    {
+        catalogue::Search *search = openSearch();
+        search->Text1->setText(QStringLiteral("KLM"));
+        search->Option1[0]->click();
+        search->Command1->click();
+        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 2"));
+        window_->Command1->click();
+        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 2 of 2"));
+    }
+
+    void validationMessages()
+    {
+        catalogue::Search *search = openSearch();
+        MessageRecorder recorder;
+        search->Command1->click();
+        search->Text1->setText(QStringLiteral("KLM"));
+        search->Command1->click();
+        QCOMPARE(recorder.texts(), (QStringList{QStringLiteral("Search box cannot be empty, please fill in a search string"),
+                                               QStringLiteral("No search field selected")}));
+        for (const ui::Message &message : recorder.messages()) {
+            QCOMPARE(message.title, QStringLiteral("Search"));
+            QCOMPARE(message.icon, ui::MessageIcon::Information);
+        }
+        QVERIFY(search->isVisible());
+        QCOMPARE(search->Text1->text(), QStringLiteral("KLM")); // not wrapped until it searches
+    }
+
+    void linkedPicturesMode()
+    {
+        catalogue::Search *search = openSearch();
+        search->Option1[6]->click();
+        QVERIFY(!search->Text1->isEnabled());
+        QCOMPARE(search->Text1->text(), QStringLiteral("Not needed for this search criteria"));
+        search->Option1[1]->click();
+        QVERIFY(search->Text1->isEnabled());
+        QCOMPARE(search->Text1->text(), QString());
+        search->Option1[6]->click();
+        search->Command1->click();
+        QCOMPARE(window_->Data1->recordSource(), catalogue::LinkedPicturesSource);
+        QCOMPARE(shownAirlines(), (QStringList{QStringLiteral("Air France"), QStringLiteral("KLM")}));
+    }
+
+    void cancelFromTheMainWindowReloadsEverything()
+    {
+        window_->SearchC->click();
+        auto *search = window_->findChild<catalogue::Search *>();
+        search->Text1->setText(QStringLiteral("France"));
+        search->Option1[1]->click();
+        search->Command1->click();
+        QCOMPARE(shownAirlines().size(), 1);
+        window_->SearchC->click();
+        window_->findChild<catalogue::Search *>()->Command2->click();
+        QCOMPARE(window_->TabStrip1->tabText(window_->TabStrip1->currentIndex()), QStringLiteral("Refresh Database"));
+        QCOMPARE(shownAirlines().size(), 6);
+        QCOMPARE(catalogue::globals().SearchFromMainWindow, 0);
+    }
+
+    void cancelFromTheQueryBuilderJustCloses()
+    {
+        catalogue::Search *search = openSearch();
+        search->Command3->click();
+        auto *builder = findTopLevel<catalogue::QueryForm>();
+        QVERIFY(builder);
+        builder->Command2->click(); // back to a fresh basic search
+        catalogue::Search *fresh = findTopLevel<catalogue::Search>();
+        QVERIFY(fresh && fresh->isVisible());
+        QVERIFY(fresh->Check1->isChecked());
+        const int tabBefore = window_->TabStrip1->currentIndex();
+        fresh->Command2->click();
+        QCOMPARE(window_->TabStrip1->currentIndex(), tabBefore);
+    }
+
+    void queryTexts_data()
+    {
+        QTest::addColumn<QStringList>("rows"); // field|operator|value, first row first
+        QTest::addColumn<QStringList>("joins");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("airlines");
+        QTest::newRow("one row, like") << QStringList{QStringLiteral("Airline|like|KLM")} << QStringList{}
+            << withOrder("select * from spotlog where Airline  like '*KLM*'")
+            << QStringList{QStringLiteral("KLM"), QStringLiteral("KLM Cityhopper")};
+        QTest::newRow("one row, equals") << QStringList{QStringLiteral("Airline|=|klm")} << QStringList{}
+            << withOrder("select * from spotlog where Airline  = 'klm'") << QStringList{QStringLiteral("KLM")};
+        QTest::newRow("LIKE adds no wildcards") << QStringList{QStringLiteral("airline|LIKE|KLM")} << QStringList{}
+            << withOrder("select * from spotlog where airline  LIKE 'KLM'") << QStringList{QStringLiteral("KLM")};
+        QTest::newRow("two rows") << QStringList{QStringLiteral("Airline|=|KLM"), QStringLiteral("Country|like|Neth")}
+            << QStringList{QStringLiteral("And")}
+            << QStringLiteral("select * from spotlog where Airline  = 'KLM'And Country like '*Neth*'")
+            << QStringList{QStringLiteral("KLM")};
+        QTest::newRow("three rows") << QStringList{QStringLiteral("Airline|=|KLM"), QStringLiteral("Country|=|x"), QStringLiteral("Type|like|A3")}
+            << QStringList{QStringLiteral("And"), QStringLiteral("or")}
+            << QStringLiteral("select * from spotlog where Airline  = 'KLM'And Country = 'x' or Type like '*A3*'")
+            << QStringList{QStringLiteral("Air France")};
+        QTest::newRow("values stay values") << QStringList{QStringLiteral("Airline|=|x' or '1'='1"), QStringLiteral("Country|=|'; drop table spotlog; --")}
+            << QStringList{QStringLiteral("Or")}
+            << QStringLiteral("select * from spotlog where Airline  = 'x'' or ''1''=''1'Or Country = '''; drop table spotlog; --'")
+            << QStringList{QStringLiteral("x' or '1'='1")};
+    }
+
+    void queryTexts()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, joins);
+        QFETCH(QString, source);
+        QFETCH(QStringList, airlines);
+        catalogue::QueryForm *builder = openQueryBuilder();
+        if (rows.size() > 1)
+            builder->Check1->click();
+        if (rows.size() > 2)
+            builder->Check2->click();
+        QComboBox *const fields[] = {builder->Combo1, builder->Combo2, builder->Combo3};
+        QComboBox *const ops[] = {builder->Combo1is, builder->Combo2is, builder->Combo3is};
+        QLineEdit *const values[] = {builder->Text1, builder->Text2, builder->Text3};
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList parts = rows[r].split(QLatin1Char('|'));
+            fields[r]->setEditText(parts[0]);
+            ops[r]->setEditText(parts[1]);
+            values[r]->setText(parts[2]);
+        }
+        QComboBox *const joinBoxes[] = {builder->Combo4, builder->Combo5};
+        for (int j = 0; j < joins.size(); ++j)
+            joinBoxes[j]->setEditText(joins[j]);
+        MessageRecorder recorder;
+        builder->Command1->click();
+        QCOMPARE(recorder.texts(), QStringList());
+        QCOMPARE(window_->Data1->recordSource(), source);
+        QCOMPARE(shownAirlines(), airlines);
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records ") + QString::number(airlines.size()));
+        QVERIFY(builder->isVisible());
+        QCOMPARE(tableSize(), 6);
+    }
+
+    void queryRefusals_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty field box of an unused row") << "Combo3" << "" << "One of the FIELDS or OPERATOR is EMPTY";
+        QTest::newRow("unknown field") << "Combo1" << "Nope" << "\"Nope\" is not a field of the catalogue; choose one from the list.";
+        QTest::newRow("field with SQL") << "Combo1" << "Airline = Airline or Airline" << "\"Airline = Airline or Airline\" is not a field of the catalogue; choose one from the list.";
+        QTest::newRow("other operator") << "Combo1is" << "<>" << "\"<>\" is not an operator; use = or like.";
+        QTest::newRow("operator with SQL") << "Combo1is" << "= 'a' or ''=" << "\"= 'a' or ''=\" is not an operator; use = or like.";
+    }
+
+    void queryRefusals()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        catalogue::QueryForm *builder = openQueryBuilder();
+        builder->findChild<QComboBox *>(box)->setEditText(typed);
+        builder->Text1->setText(QStringLiteral("KLM"));
+        const QString before = window_->Data1->recordSource();
+        window_->Labelout->setText(QStringLiteral("as before"));
+        MessageRecorder recorder;
+        builder->Command1->click();
+        QCOMPARE(recorder.texts(), QStringList{message});
+        QCOMPARE(recorder.messages().first().title, QStringLiteral("Qeury Builder"));
+        QCOMPARE(window_->Data1->recordSource(), before);
+        QCOMPARE(window_->Labelout->text(), QStringLiteral("as before"));
+    }
+
+    void joiningWordIsChecked()
+    {
+        catalogue::QueryForm *builder = openQueryBuilder();
+        builder->Check1->click();
+        builder->Combo4->setEditText(QStringLiteral("xor"));
+        builder->Text1->setText(QStringLiteral("a"));
+        builder->Text2->setText(QStringLiteral("b"));
+        MessageRecorder recorder;
+        builder->Command1->click();
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("\"xor\" cannot join two queries; use And or Or.")});
+    }
+
+    void emptyCriteriaStillRewriteTheCounters()
+    {
+        catalogue::QueryForm *builder = openQueryBuilder();
+        builder->Check1->click();
+        builder->Text1->setText(QStringLiteral("KLM"));
+        window_->Labelout->setText(QStringLiteral("as before"));
+        {
+            MessageRecorder recorder;
+            builder->Command1->click();
+            QCOMPARE(recorder.texts(), QStringList{QStringLiteral("One of the Search Criteria is EMPTY")});
+        }
+        QCOMPARE(builder->Text4->text(), QStringLiteral("KLM")); // the rows were prepared all the same
+        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 6"));
+        builder->Check1->click();
+        builder->Text1->clear();
+        MessageRecorder recorder;
+        builder->Command1->click();
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Search Criteria cannot be EMPTY")});
+    }
+
+    void expandBoxes()
+    {
+        catalogue::QueryForm *builder = openQueryBuilder();
+        builder->Check2->click(); // row 3 alone is undone at once
+        QVERIFY(!builder->Check2->isChecked());
+        QVERIFY(!builder->Frame2->isEnabled());
+        builder->Check1->click();
+        builder->Check2->click();
+        QVERIFY(builder->Frame1->isEnabled() && builder->Frame2->isEnabled());
+        QVERIFY(builder->Labelb->isVisible() && builder->Labelc->isVisible());
+        builder->Check1->click(); // unticking row 2 takes row 3 with it
+        QVERIFY(!builder->Check2->isChecked());
+        QVERIFY(!builder->Frame1->isEnabled() && !builder->Frame2->isEnabled());
+        QVERIFY(!builder->Labelb->isVisible() && !builder->Labelc->isVisible());
+    }
+
+    void orders_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("Airline") << "Airline (default)" << withOrder("select * from spotlog ", "");
+        QTest::newRow("Country") << "Country" << "select * from spotlog order by Country,Airline,Type,Registration,Construction,Location";
+        QTest::newRow("Type") << "Type" << "select * from spotlog order by Type,Airline,Country,Registration,Construction,Location";
+        QTest::newRow("Registration") << "Registration" << "select * from spotlog order by Registration,Airline,Country,Type,Construction,Location";
+        QTest::newRow("Location") << "Location Taken" << "select * from spotlog order by Location,Airline,Country,Type,Registration,Construction";
+        QTest::newRow("Date") << "Date Taken" << "select * from spotlog order by DateM,Airline,Country,Type,Registration,Construction,Location";
+        QTest::newRow("Slide box typed") << "Slide Box Number" << "select * from spotlog order by SlideBox,Airline,Country,Type,Registration,Construction,Location";
+        QTest::newRow("lower case orders nothing") << "slide box number" << "";
+        QTest::newRow("empty orders nothing") << "" << "";
+    }
+
+    void orders()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, source);
+        search(QStringLiteral("France"), 1);
+        const QString before = window_->Data1->recordSource();
+        window_->Command14->click();
+        QVERIFY(!window_->OrderFrame->isHidden());
+        window_->ComboOrder->setEditText(choice);
+        window_->Command15->click();
+        QCOMPARE(window_->Data1->recordSource(), source.isEmpty() ? before : source);
+        if (!source.isEmpty()) {
+            QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 6"));
+            QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 6"));
+        }
+
+        // The same through the window of the pop-up menu, which closes either way.
+        window_->Data1->setRecordSource(before);
+        window_->Data1->refresh();
+        window_->OrderBy->trigger();
+        auto *form = window_->findChild<catalogue::OrderByForm *>();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Skyfolio-Order BY"));
+        QCOMPARE(form->ComboOrder->count(), 6);
+        form->ComboOrder->setEditText(choice);
+        form->Command15->click();
+        QCOMPARE(window_->Data1->recordSource(), source.isEmpty() ? before : source);
+        QTRY_VERIFY(!window_->findChild<catalogue::OrderByForm *>());
+    }
+
+    void orderPanelSwitch()
+    {
+        QCOMPARE(window_->Command14->text(), QStringLiteral("Use &Order by"));
+        window_->Command14->click();
+        window_->Command14->click();
+        QVERIFY(window_->OrderFrame->isHidden());
+        QCOMPARE(window_->Command14->text(), QStringLiteral("&Use Order by"));
+    }
+
+    void goTo_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("title"); // of the message; empty when the move succeeds
+        QTest::newRow("last") << "250" << "";
+        QTest::newRow("one past the end") << "251" << "Out of range";
+        QTest::newRow("zero") << "0" << "Out of range";
+        QTest::newRow("letters") << "abc" << "Numbers only";
+        QTest::newRow("beyond 16 bits") << "70000" << "Out of range";
+        QTest::newRow("empty") << "" << "Missing record number";
+    }
+
+    void goTo()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, title);
+        QList<QVariantMap> more;
+        for (int i = 0; i < 244; ++i)
+            more << entry(QStringLiteral("Zz %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("C"), QStringLiteral("T"));
+        catalogue_->insert(more);
+        window_->TabStrip1->setCurrentIndex(window_->tabIndex(QStringLiteral("EditDetail")));
+        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 250"));
+        window_->GotoCMD->click();
+        auto *go = window_->findChild<catalogue::Gotoform *>();
+        QCOMPARE(go->windowTitle(), QStringLiteral("Goto Record"));
+        go->RecordTEXT->setText(typed);
+        MessageRecorder recorder;
+        go->Gotoexe->click();
+        if (title.isEmpty()) {
+            QCOMPARE(recorder.texts(), QStringList());
+            QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Zz 243"));
+            QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 250 of 250"));
+            QTRY_VERIFY(!window_->findChild<catalogue::Gotoform *>());
+            return;
+        }
+        QCOMPARE(recorder.messages().size(), 1);
+        QCOMPARE(recorder.messages().first().title, title);
+        if (!typed.isEmpty()) {
+            QCOMPARE(recorder.texts().first(), QStringLiteral("Record number must be between 0 - 250 "));
+            QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
+            QCOMPARE(go->RecordTEXT->text(), QString());
+        }
+        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 250"));
+        QVERIFY(go->isVisible());
+    }
+
+    void goToThenNext()
+    {
+        window_->TabStrip1->setCurrentIndex(window_->tabIndex(QStringLiteral("EditDetail")));
+        window_->GotoCMD->click();
+        auto *go = window_->findChild<catalogue::Gotoform *>();
+        go->RecordTEXT->setText(QStringLiteral("3"));
+        go->Gotoexe->click();
+        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 3 of 6"));
+        window_->Command1->click();
+        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 4 of 6"));
+    }
+
+private:
+    catalogue::Search *openSearch()
+    {
+        window_->TabStrip1->setCurrentIndex(window_->tabIndex(QStringLiteral("Search")));
+        auto *search = window_->findChild<catalogue::Search *>();
+        Q_ASSERT(search);
+        return search;
+    }
+
+    catalogue::QueryForm *openQueryBuilder()
+    {
+        openSearch()->Command3->click();
+        return findTopLevel<catalogue::QueryForm>();
+    }
+
+    template<typename W> static W *findTopLevel()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<W *>(widget); found && found->isVisible())
+                return found;
+        }
+        return nullptr;
+    }
+
+    void search(const QString &text, int field)
+    {
+        catalogue::Search *s = openSearch();
+        s->Text1->setText(text);
+        s->Option1[field]->click();
+        s->Command1->click();
+    }
+
+    QStringList shownAirlines() const
+    {
+        const db::Recordset *rs = window_->Data1->recordset();
+        QStringList airlines;
+        for (qint64 i = 0; i < rs->recordCount(); ++i)
+            airlines << rs->valueAt(i, 0).toString();
+        return airlines;
+    }
+
+    qint64 tableSize() const
+    {
+        return catalogue_->open()->openRecordset(QStringLiteral("spotlog"))->recordCount();
+    }
+
+    InstantClock clock_;
+    std::unique_ptr<TestCatalogue> catalogue_;
+    std::unique_ptr<Form1> window_;
+};
+
+QTEST_MAIN(SearchTest)
+#include "tst_search.moc"
