@@ -1,5 +1,6 @@
 #include "benchcatalogue.h"
 
+#include "catalogue/store/catalogueschema.h"
 #include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -42,8 +43,13 @@ BenchCatalogue prepare(Protection protection, qint64 entries)
     result.path = QDir(finished).filePath(catalogue::CatalogueFileName);
     if (protection == Protection::Password)
         result.connect = QStringLiteral(";pwd=") + Password;
-    if (QFileInfo::exists(result.path))
+    if (QFileInfo::exists(result.path)) {
+        // A catalogue cached by an older build gets the indexes the program adds at start.
+        const auto database = openCatalogue(result.path, result.connect);
+        catalogue::ensureIndexes(*database);
+        database->close();
         return result;
+    }
 
     // Built under another name and renamed when complete, so an interrupted run is redone.
     const QString partial = finished + QStringLiteral(".partial");

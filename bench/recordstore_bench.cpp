@@ -245,6 +245,28 @@ void registerBenchmarks()
                                      })
             ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
     }
+    // The seven sort orders the user can choose, and the linked-pictures search.
+    static const std::pair<const char *, const char *> Orders[] = {
+        {"Country", "Country,Airline,Type,Registration,Construction,Location"},
+        {"Type", "Type,Airline,Country,Registration,Construction,Location"},
+        {"Registration", "Registration,Airline,Country,Type,Construction,Location"},
+        {"LocationTaken", "Location,Airline,Country,Type,Registration,Construction"},
+        {"DateTaken", "DateM,Airline,Country,Type,Registration,Construction,Location"},
+        {"SlideBoxNumber", "SlideBox,Airline,Country,Type,Registration,Construction,Location"},
+    };
+    for (const Protection kind : kinds) {
+        for (const auto &[order, columns] : Orders) {
+            const QString source = QStringLiteral("select * from spotlog order by ") + QString::fromLatin1(columns);
+            benchmark::RegisterBenchmark(name((std::string("Order") + order).c_str(), kind).c_str(),
+                                         [kind, source](benchmark::State &state) { refreshSource(state, kind, source); })
+                ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+        }
+        benchmark::RegisterBenchmark(name("LinkedPicturesSearch", kind).c_str(),
+                                     [kind](benchmark::State &state) {
+                                         refreshSource(state, kind, catalogue::LinkedPicturesSource);
+                                     })
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    }
     // Fixed counts: each run of a body opens a 1M key set first, which should happen once.
     for (const Protection kind : kinds) {
         benchmark::RegisterBenchmark(name("ReadPage50", kind).c_str(),

@@ -1122,8 +1122,12 @@ void Form1::CMDTabel_Click()
 
 // ---------------------------------------------------------------- pop-up menu and timer
 
+// The entry under the pointer becomes current first, so the menu acts on the clicked entry.
 void Form1::DBGrid1_MouseDown(const QPoint &position)
 {
+    const QModelIndex clicked = DBGrid1->indexAt(position);
+    if (clicked.isValid())
+        DBGrid1->setCurrentIndex(clicked);
     Popup->popup(DBGrid1->viewport()->mapToGlobal(position));
 }
 

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace catalogue {
 namespace {
 
@@ -77,6 +79,7 @@ QueryForm::QueryForm(Form1 *mainWindow)
 {
     setObjectName(QStringLiteral("QueryForm"));
     setWindowTitle(QStringLiteral("Skyfolio-Query Builder (Advanced Search)"));
+    setMinimumWidth(720);
     setAttribute(Qt::WA_DeleteOnClose);
     Frame3->setObjectName(QStringLiteral("Frame3"));
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -96,27 +99,46 @@ QueryForm::QueryForm(Form1 *mainWindow)
     for (QLineEdit *value : {Text1, Text2, Text3})
         keyGuard_->watch(value);
 
+    // The headings stand in a row laid out like the query rows below, so each sits over its box.
+    const QString headingTexts[] = {QStringLiteral(" And/Or Operator"), QStringLiteral("Field Name:"),
+                                    QStringLiteral("   =/like*    Value"), QStringLiteral("Search String:")};
+    QList<QLabel *> headingLabels;
+    for (const QString &text : headingTexts)
+        headingLabels << new QLabel(text);
+    const int andOrWidth = std::max(headingLabels[0]->sizeHint().width(), Combo4->sizeHint().width());
+    const int operatorWidth = std::max(headingLabels[2]->sizeHint().width(), Combo1is->sizeHint().width());
+    const auto rowLayout = [&](QWidget *parent, QWidget *andOr, QWidget *field, QWidget *op, QWidget *value) {
+        auto *row = new QHBoxLayout(parent);
+        row->setContentsMargins(10, 4, 10, 4);
+        if (andOr) {
+            andOr->setFixedWidth(andOrWidth);
+            row->addWidget(andOr);
+        } else {
+            row->addSpacing(andOrWidth + row->spacing());
+        }
+        row->addWidget(field, 1);
+        op->setFixedWidth(operatorWidth);
+        row->addWidget(op);
+        row->addWidget(value, 2);
+    };
+    auto *headingRow = new QWidget;
+    rowLayout(headingRow, headingLabels[0], headingLabels[1], headingLabels[2], headingLabels[3]);
+
     auto *grid = new QGridLayout;
-    const char *const headings[] = {"Expand Query:", " And/Or Operator", "Field Name:", "   =/like*    Value", "Search String:"};
-    for (int column = 0; column < 5; ++column)
-        grid->addWidget(new QLabel(QString::fromLatin1(headings[column])), 0, column + 1);
+    grid->addWidget(new QLabel(QStringLiteral("Expand Query:")), 0, 0, 1, 2);
+    grid->addWidget(headingRow, 0, 2);
     QGroupBox *const frames[] = {Frame3, Frame1, Frame2};
     QLabel *const arrows[] = {Labela, Labelb, Labelc};
     QCheckBox *const expands[] = {nullptr, Check1, Check2};
     for (int r = 0; r < 3; ++r) {
-        auto *rowLayout = new QHBoxLayout(frames[r]);
-        if (rows_[r].andOr)
-            rowLayout->addWidget(rows_[r].andOr);
-        else
-            rowLayout->addSpacing(Combo4->sizeHint().width());
-        rowLayout->addWidget(rows_[r].field, 1);
-        rowLayout->addWidget(rows_[r].op);
-        rowLayout->addWidget(rows_[r].value, 2);
+        QWidget *andOr = rows_[r].andOr;
+        rowLayout(frames[r], andOr, rows_[r].field, rows_[r].op, rows_[r].value);
         grid->addWidget(arrows[r], r + 1, 0);
         if (expands[r])
             grid->addWidget(expands[r], r + 1, 1);
-        grid->addWidget(frames[r], r + 1, 2, 1, 4);
+        grid->addWidget(frames[r], r + 1, 2);
     }
+    grid->setColumnStretch(2, 1);
     Frame1->setEnabled(false);
     Frame2->setEnabled(false);
     Labelb->hide();

@@ -4,6 +4,8 @@
 
 #include "platform/db/database.h"
 
+#include <algorithm>
+
 namespace catalogue {
 
 QStringList layoutColumns(Layout layout)
@@ -36,14 +38,30 @@ void createSpotlog(db::Database &database, Layout layout)
                      + QLatin1Char(')'));
 }
 
+// One index per order the catalogue is shown in, so a large catalogue is ordered by reading
+// an index rather than sorting every entry; the first covers the linked-pictures source too.
 void ensureIndexes(db::Database &database)
 {
-    database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS spotlog_default_order ON spotlog "
-                                    "(Airline, Country, Type, Registration, Construction, Location)"));
-    // The linked-pictures source, counted at every start, in its own order.
-    if (database.fieldNames(QStringLiteral("spotlog")).contains(QStringLiteral("Pic"), Qt::CaseInsensitive))
-        database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS spotlog_linked ON spotlog "
-                                        "(Pic, Airline, Country, Type, Registration, Construction, Location)"));
+    static const std::pair<const char *, const char *> Indexes[] = {
+        {"spotlog_default_order", "Airline,Country,Type,Registration,Construction,Location"},
+        {"spotlog_linked", "Pic,Airline,Country,Type,Registration,Construction,Location"},
+        {"spotlog_order_country", "Country,Airline,Type,Registration,Construction,Location"},
+        {"spotlog_order_type", "Type,Airline,Country,Registration,Construction,Location"},
+        {"spotlog_order_registration", "Registration,Airline,Country,Type,Construction,Location"},
+        {"spotlog_order_location", "Location,Airline,Country,Type,Registration,Construction"},
+        {"spotlog_order_date", "DateM,Airline,Country,Type,Registration,Construction,Location"},
+        {"spotlog_order_slidebox", "SlideBox,Airline,Country,Type,Registration,Construction,Location"},
+    };
+    const QStringList present = database.fieldNames(QStringLiteral("spotlog"));
+    for (const auto &[name, columns] : Indexes) {
+        const QStringList wanted = QString::fromLatin1(columns).split(QLatin1Char(','));
+        const bool possible = std::all_of(wanted.begin(), wanted.end(), [&](const QString &column) {
+            return present.contains(column, Qt::CaseInsensitive);
+        });
+        if (possible)
+            database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON spotlog (%2)")
+                                 .arg(QString::fromLatin1(name), QString::fromLatin1(columns)));
+    }
 }
 
 } // namespace catalogue

@@ -22,7 +22,8 @@ QStringList layoutColumns(Layout layout);
 // Creates table spotlog in the given layout; every text column ignores letter case.
 void createSpotlog(db::Database &database, Layout layout);
 
-// Indexes that serve the catalogue's fixed orders; cheap when they already exist.
+// Indexes that serve the catalogue's fixed orders; cheap when they already exist, a few
+// seconds once on a large catalogue that lacks them.
 void ensureIndexes(db::Database &database);
 
 } // namespace catalogue

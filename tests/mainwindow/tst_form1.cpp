@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -226,6 +227,23 @@ private slots:
         clickTab(QStringLiteral("Main View"));
         clickTab(QStringLiteral("Detail View")); // through the tab: the first entry
         QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Alitalia"));
+    }
+
+    void rightClickChoosesTheClickedEntry()
+    {
+        catalogue_->insert({entry(QStringLiteral("Alitalia"), QStringLiteral("I-DAWA")),
+                            entry(QStringLiteral("Braathens"), QStringLiteral("LN-SUA")),
+                            entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA"))});
+        open();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        const QRect third = window_->DBGrid1->visualRect(window_->DBGrid1->model()->index(2, 0));
+        emit window_->DBGrid1->customContextMenuRequested(third.center());
+        QVERIFY(window_->Popup->isVisible());
+        window_->Popup->close();
+        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Condor"));
+        window_->popupgot->trigger();
+        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Condor"));
     }
 
     void pictureAndPicMark_data()
