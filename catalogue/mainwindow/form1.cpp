@@ -936,32 +936,32 @@ void Form1::showHelp()
 
 // ---------------------------------------------------------------- navigation
 
-void Form1::Command1_Click()
+// Next and Previous: i counts on from where it stood, and stays within 1 to n.
+void Form1::stepRecord(bool forward)
 {
     if (recordCount() == 0)
         return;
     db::Recordset *rs = Data1->recordset();
-    rs->moveNext();
-    if (recordCount() != globals().CurrentRecordNo.toLongLong()) {
-        globals().CurrentRecordNo = QString::number(globals().CurrentRecordNo.toLongLong() + 1);
+    forward ? rs->moveNext() : rs->movePrevious();
+    const qint64 current = globals().CurrentRecordNo.toLongLong();
+    if (current != (forward ? recordCount() : 1)) {
+        globals().CurrentRecordNo = QString::number(current + (forward ? 1 : -1));
         showPositionText();
     }
-    if (rs->eof())
+    if (forward && rs->eof())
         rs->moveLast();
+    else if (!forward && rs->bof())
+        rs->moveFirst();
+}
+
+void Form1::Command1_Click()
+{
+    stepRecord(true);
 }
 
 void Form1::Command2_Click()
 {
-    if (recordCount() == 0)
-        return;
-    db::Recordset *rs = Data1->recordset();
-    rs->movePrevious();
-    if (globals().CurrentRecordNo.toLongLong() != 1) {
-        globals().CurrentRecordNo = QString::number(globals().CurrentRecordNo.toLongLong() - 1);
-        showPositionText();
-    }
-    if (rs->bof())
-        rs->moveFirst();
+    stepRecord(false);
 }
 
 void Form1::Command3_Click()

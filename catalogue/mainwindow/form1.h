@@ -221,6 +221,7 @@ private:
     void showPrintScreen();
     void showHelp();
 
+    void stepRecord(bool forward);
     void txtFields_Change(int k);
     void startNewEntry(const std::array<bool, 8> &copied);
     void enableNewEntryEditing(bool withBrowse);

@@ -12,6 +12,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/filedialog.h"
 #include "shared/programdirectory.h"
+#include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/uitesting.h"
 
@@ -72,8 +73,7 @@ private slots:
     {
         catalogue_ = std::make_unique<TestCatalogue>();
         useAsProgramDirectory(*catalogue_);
-        picture_ = QDir(catalogue_->directory()).filePath(QStringLiteral("ph-bua.jpg"));
-        QFile::copy(QDir(catalogue_->directory()).filePath(QStringLiteral("no.jpg")), picture_);
+        picture_ = addPictureFile(*catalogue_, QStringLiteral("ph-bua.jpg"));
         catalogue::globals().Answer.clear();
     }
 
@@ -137,7 +137,7 @@ private slots:
     {
         catalogue_->insert({entry(QStringLiteral("Alitalia")), entry(QStringLiteral("Braathens"))});
         openInEditDetailView();
-        clickTab(QStringLiteral("Edit Main View"));
+        clickTab(*window_, QStringLiteral("Edit Main View"));
         window_->Labelout->setText(QStringLiteral("Record 1 of 2"));
         answerQuestion(Reply::Yes);
         window_->Delete->trigger();
@@ -394,7 +394,7 @@ private slots:
                           i == 0 ? QVariant(picture_) : QVariant(QStringLiteral("/missing/%1.jpg").arg(i)));
         catalogue_->insert(rows);
         open();
-        clickTab(QStringLiteral("ThumbGrid"));
+        clickTab(*window_, QStringLiteral("ThumbGrid"));
         int shown = 0;
         for (QWidget *row : window_->FRAMEA)
             shown += row->isVisibleTo(window_->FrameGRID);
@@ -443,19 +443,9 @@ private:
     void openInEditDetailView()
     {
         open();
-        clickTab(QStringLiteral("Edit Detail View"));
+        clickTab(*window_, QStringLiteral("Edit Detail View"));
     }
 
-    void clickTab(const QString &caption)
-    {
-        for (int i = 0; i < window_->TabStrip1->count(); ++i) {
-            if (window_->TabStrip1->tabText(i) == caption) {
-                QTest::mouseClick(window_->TabStrip1, Qt::LeftButton, {}, window_->TabStrip1->tabRect(i).center());
-                return;
-            }
-        }
-        QFAIL("no such tab");
-    }
 
     void closeWindow()
     {

@@ -9,6 +9,7 @@
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
 #include "shared/programdirectory.h"
+#include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/uitesting.h"
 
@@ -59,8 +60,7 @@ private slots:
     {
         catalogue_ = std::make_unique<TestCatalogue>();
         useAsProgramDirectory(*catalogue_);
-        picture_ = QDir(catalogue_->directory()).filePath(QStringLiteral("ph-bua.jpg"));
-        QFile::copy(QDir(catalogue_->directory()).filePath(QStringLiteral("no.jpg")), picture_);
+        picture_ = addPictureFile(*catalogue_, QStringLiteral("ph-bua.jpg"));
         catalogue::globals().CurrentRecordNo.clear();
     }
 
@@ -129,7 +129,7 @@ private slots:
         QFETCH(QString, states);
         catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"))});
         open();
-        clickTab(tab);
+        clickTab(*window_, tab);
         const QList<QWidget *> panels = {window_->DBGrid1, window_->Frame1, window_->Frame2, window_->Frame3,
                                          window_->Frame4,  window_->Frame6, window_->Frame8, window_->Frame9};
         for (int i = 0; i < panels.size(); ++i)
@@ -152,8 +152,8 @@ private slots:
         QFETCH(QString, tab);
         QFETCH(QString, enabled);
         open();
-        clickTab(QStringLiteral("Edit Main View"));
-        clickTab(tab);
+        clickTab(*window_, QStringLiteral("Edit Main View"));
+        clickTab(*window_, tab);
         QCOMPARE(window_->Delete->isEnabled(), enabled[0] == QLatin1Char('T'));
         QCOMPARE(window_->popupgot->isEnabled(), enabled[1] == QLatin1Char('T'));
         QCOMPARE(window_->popupgoto->isEnabled(), enabled[2] == QLatin1Char('T'));
@@ -162,7 +162,7 @@ private slots:
     void detailViewsOverEmptySourceStayDisabled()
     {
         open();
-        clickTab(QStringLiteral("Edit Detail View"));
+        clickTab(*window_, QStringLiteral("Edit Detail View"));
         QVERIFY(!window_->txtFields[0]->isEnabled());
         QVERIFY(!window_->Text1[0]->isEnabled());
         QVERIFY(!window_->Command1->isEnabled());
@@ -176,7 +176,7 @@ private slots:
                             entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA")),
                             entry(QStringLiteral("Delta"), QStringLiteral("N101DA"))});
         open();
-        clickTab(QStringLiteral("Edit Detail View"));
+        clickTab(*window_, QStringLiteral("Edit Detail View"));
         QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 4"));
         QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Alitalia"));
 
@@ -224,8 +224,8 @@ private slots:
         QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Condor"));
         QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 2"));
         QCOMPARE(window_->KeepPosition, 0);
-        clickTab(QStringLiteral("Main View"));
-        clickTab(QStringLiteral("Detail View")); // through the tab: the first entry
+        clickTab(*window_, QStringLiteral("Main View"));
+        clickTab(*window_, QStringLiteral("Detail View")); // through the tab: the first entry
         QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Alitalia"));
     }
 
@@ -282,7 +282,7 @@ private slots:
 
         catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"), resolve(path), QStringLiteral("x"))});
         open();
-        clickTab(QStringLiteral("Edit Detail View"));
+        clickTab(*window_, QStringLiteral("Edit Detail View"));
         QCOMPARE(window_->txtFields[7]->text(), resolve(shownPath));
         QCOMPARE(window_->txtFields[8]->text(), mark);
         QCoreApplication::processEvents(); // the preview is decoded once the loop is free
@@ -298,7 +298,7 @@ private slots:
         catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"), QStringLiteral("*.jpg"), QStringLiteral("x")),
                             entry(QStringLiteral("Martinair"), QStringLiteral("PH-MCP"))});
         open();
-        clickTab(QStringLiteral("Edit Detail View"));
+        clickTab(*window_, QStringLiteral("Edit Detail View"));
         QTest::mouseClick(window_->Command1, Qt::LeftButton);
         const auto stored = catalogue_->open()->openRecordset(QStringLiteral("select * from spotlog where Airline = 'KLM'"));
         QVERIFY(!stored->value(QStringLiteral("PicLoc")).isValid());
@@ -373,7 +373,7 @@ private slots:
         open();
         QFile::remove(shared::ProgramDirectory::filePath(QStringLiteral("Skyfolio.hlp")));
         MessageRecorder recorder;
-        clickTab(QStringLiteral("Help"));
+        clickTab(*window_, QStringLiteral("Help"));
         QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Help FILE not found, please reinstall")});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Skyfolio Helpfile"));
         QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
@@ -382,7 +382,7 @@ private slots:
     void printScreenBlink()
     {
         open();
-        clickTab(QStringLiteral("Print Screen"));
+        clickTab(*window_, QStringLiteral("Print Screen"));
         QVERIFY(window_->Timer1->isActive());
         QList<bool> seen;
         while (window_->Timer1->isActive() && seen.size() < 20) {
@@ -393,7 +393,7 @@ private slots:
         QVERIFY(seen.last());
         for (int i = 1; i < 11; ++i)
             QVERIFY(seen[i] != seen[i - 1]);
-        clickTab(QStringLiteral("Print Screen"));
+        clickTab(*window_, QStringLiteral("Print Screen"));
         QCOMPARE(window_->BlinkCount, 1);
     }
 
@@ -401,7 +401,7 @@ private slots:
     {
         catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"))});
         open();
-        clickTab(QStringLiteral("Edit Detail View"));
+        clickTab(*window_, QStringLiteral("Edit Detail View"));
         QVERIFY(QFile::exists(catalogue_->lockFilePath()));
         window_->txtFields[1]->setText(QStringLiteral("Nederland"));
         QVERIFY(window_->close());
@@ -414,7 +414,7 @@ private slots:
     {
         open();
         window_->show();
-        clickTab(QStringLiteral("Exit Program"));
+        clickTab(*window_, QStringLiteral("Exit Program"));
         QVERIFY(!window_->isVisible());
         QVERIFY(!QFile::exists(catalogue_->lockFilePath()));
     }
@@ -427,19 +427,6 @@ private:
         QVERIFY(window_->Form_Load());
     }
 
-    void clickTab(const QString &caption)
-    {
-        // A click on the tab itself, as the user makes it.
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        for (int i = 0; i < window_->TabStrip1->count(); ++i) {
-            if (window_->TabStrip1->tabText(i) == caption) {
-                QTest::mouseClick(window_->TabStrip1, Qt::LeftButton, {}, window_->TabStrip1->tabRect(i).center());
-                return;
-            }
-        }
-        QFAIL("no such tab");
-    }
 
     QString settingsPath() const { return shared::ProgramDirectory::filePath(QStringLiteral("slide.ini")); }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace catalogue {
+class Form1;
+}
+
+class TestCatalogue;
+
+// Shows the main window and clicks the tab with this caption, as a user does.
+void clickTab(catalogue::Form1 &window, const QString &caption);
+
+// A picture file in the catalogue's directory (a copy of the placeholder), by its full path.
+QString addPictureFile(const TestCatalogue &catalogue, const QString &fileName);
