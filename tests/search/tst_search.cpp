@@ -206,6 +206,18 @@ private slots:
         QCOMPARE(window_->TabStrip1->currentIndex(), tabBefore);
     }
 
+    void sourceTheStoreCannotRunKeepsAUsableSource()
+    {
+        search(QStringLiteral("France"), 1);
+        const QString before = window_->Data1->recordSource();
+        MessageRecorder recorder;
+        QVERIFY(!window_->applyRecordSource(QStringLiteral("select * from spotlog where Nope  like 'x'")));
+        QCOMPARE(recorder.messages().size(), 1);
+        QVERIFY(recorder.texts().first().startsWith(QStringLiteral("The catalogue could not be searched")));
+        QCOMPARE(window_->Data1->recordSource(), before);
+        QCOMPARE(shownAirlines(), QStringList{QStringLiteral("Air France")});
+    }
+
     void queryTexts_data()
     {
         QTest::addColumn<QStringList>("rows"); // field|operator|value, first row first
