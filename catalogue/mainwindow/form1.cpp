@@ -429,8 +429,12 @@ QWidget *Form1::buildWebPanel()
                            QStringLiteral("Skyfolio on the web")));
     layout->addWidget(picture);
     layout->addWidget(url);
-    layout->addWidget(new QLabel(QStringLiteral("Share your own aircraft photographs on our photo site: ")
-                                 + QStringLiteral("<a href=\"https://photos.skyfolio.example.org\">photos.skyfolio.example.org</a>")));
+    auto *photoSite = new QHBoxLayout;
+    photoSite->addWidget(new QLabel(QStringLiteral("Share your own aircraft photographs on our photo site:")));
+    photoSite->addWidget(link(QStringLiteral("photoLink"), QStringLiteral("https://photos.skyfolio.example.org"),
+                              QStringLiteral("photos.skyfolio.example.org")));
+    photoSite->addStretch();
+    layout->addLayout(photoSite);
     layout->addStretch();
     return panel;
 }

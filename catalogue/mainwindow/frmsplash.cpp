@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace catalogue {
@@ -35,6 +36,9 @@ frmSplash::frmSplash(QWidget *parent)
     Label2->hide();
     ProgressBar1->hide();
     setFixedWidth(380);
+    adjustSize();
+    if (const QScreen *shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
 }
 
 // Long steps run without the event loop, so the window is painted on request.
