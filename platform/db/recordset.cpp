@@ -96,7 +96,7 @@ int Recordset::requireField(const QString &name) const
 
 QVariant Recordset::value(int field) const
 {
-    connection_->requireOpen();
+    requireOpen();
     fieldName(field);
     if (editMode_ != EditMode::None)
         return pending_.at(field);
@@ -124,7 +124,7 @@ void Recordset::setValue(const QString &name, const QVariant &value)
 
 QVariant Recordset::valueAt(qint64 position, int field) const
 {
-    connection_->requireOpen();
+    requireOpen();
     fieldName(field);
     if (position < 0 || position >= recordCount())
         throw DbError(InvalidArgument, QStringLiteral("Invalid argument."));
@@ -221,9 +221,27 @@ template<typename Call> void Recordset::notify(Call call)
         call(*listener);
 }
 
+void Recordset::requireOpen() const
+{
+    if (closed_)
+        throw DbError(ObjectClosed, QStringLiteral("Object invalid or no longer set."));
+    connection_->requireOpen();
+}
+
+void Recordset::close()
+{
+    closed_ = true;
+    pageStatement_.reset();
+    std::vector<qint64>().swap(keys_);
+    std::vector<QVariantList>().swap(snapshotRows_);
+    pages_.clear();
+    editMode_ = EditMode::None;
+    pending_.clear();
+}
+
 void Recordset::moveTo(qint64 position)
 {
-    connection_->requireOpen();
+    requireOpen();
     notify([](RecordsetListener &l) { l.recordsetLeavingRow(); });
     // Moving away abandons a pending AddNew or Edit, as the engine does.
     editMode_ = EditMode::None;
@@ -235,6 +253,7 @@ void Recordset::moveTo(qint64 position)
 
 void Recordset::moveFirst()
 {
+    requireOpen();
     if (recordCount() == 0)
         throwNoCurrentRecord();
     moveTo(0);
@@ -242,6 +261,7 @@ void Recordset::moveFirst()
 
 void Recordset::moveLast()
 {
+    requireOpen();
     if (recordCount() == 0)
         throwNoCurrentRecord();
     moveTo(recordCount() - 1);
@@ -249,6 +269,7 @@ void Recordset::moveLast()
 
 void Recordset::moveNext()
 {
+    requireOpen();
     if (eof())
         throwNoCurrentRecord();
     // After Delete the next row has already slid into the deleted one's place.
@@ -257,6 +278,7 @@ void Recordset::moveNext()
 
 void Recordset::movePrevious()
 {
+    requireOpen();
     if (bof())
         throwNoCurrentRecord();
     moveTo(position_ - 1);
@@ -269,6 +291,7 @@ qint64 Recordset::absolutePosition() const
 
 void Recordset::setAbsolutePosition(qint64 position)
 {
+    requireOpen();
     if (position < 0 || position >= recordCount())
         throw DbError(InvalidArgument, QStringLiteral("Invalid argument."));
     moveTo(position);
@@ -283,6 +306,7 @@ double Recordset::percentPosition() const
 
 void Recordset::addNew()
 {
+    requireOpen();
     requireUpdatable();
     notify([](RecordsetListener &l) { l.recordsetLeavingRow(); });
     editMode_ = EditMode::AddNew;
@@ -373,6 +397,7 @@ void Recordset::updateCurrent()
 
 void Recordset::remove()
 {
+    requireOpen();
     requireUpdatable();
     if (editMode_ == EditMode::AddNew)
         throwNoCurrentRecord();
@@ -415,6 +440,7 @@ Bookmark Recordset::lastModified() const
 
 void Recordset::findFirst(const QString &criterion, const QVariantList &params)
 {
+    requireOpen();
     if (!plan_.keyset)
         throw DbError(NotSupported, QStringLiteral("Operation is not supported for this type of object."));
     Statement statement = connection_->prepare(QStringLiteral("select rowid from %1 where %2")

@@ -80,6 +80,9 @@ public:
     void findFirst(const QString &criterion, const QVariantList &params = {});
     bool noMatch() const { return noMatch_; }
 
+    // Releases the rows and the statement; the recordset cannot be used afterwards.
+    void close();
+
     void addListener(RecordsetListener *listener);
     void removeListener(RecordsetListener *listener);
 
@@ -98,6 +101,7 @@ private:
     void invalidateRows() const;
     int requireField(const QString &name) const;
     void requireCurrent() const;
+    void requireOpen() const;
     void requireUpdatable() const;
     void moveTo(qint64 position);
     void insertPending();
@@ -113,6 +117,7 @@ private:
     mutable std::vector<Page> pages_;
     mutable quint64 pageClock_ = 0;
 
+    bool closed_ = false;
     qint64 position_ = -1;
     bool currentDeleted_ = false;
     EditMode editMode_ = EditMode::None;

@@ -230,6 +230,15 @@ private slots:
         QVERIFY(!recordset_->valueAt(4, 0).isValid());
     }
 
+    void closedRecordset()
+    {
+        recordset_->close();
+        QCOMPARE(errorOf([&] { recordset_->moveFirst(); }), int(db::ObjectClosed));
+        QCOMPARE(errorOf([&] { recordset_->value(0); }), int(db::ObjectClosed));
+        QCOMPARE(errorOf([&] { recordset_->addNew(); }), int(db::ObjectClosed));
+        QCOMPARE(database_->openRecordset(QStringLiteral("spotlog"))->recordCount(), 5); // the database stays open
+    }
+
     void closedDatabase()
     {
         database_->close();
