@@ -17,7 +17,9 @@ QString DataControl::Binding::text() const
 
 void DataControl::Binding::setText(const QString &text)
 {
-    shown = text;
+    // A box that holds fewer characters than the stored value shows it cut short; that alone
+    // is no edit, so the stored value is not overwritten by the shortened one.
+    shown = line && text.size() > line->maxLength() ? text.left(line->maxLength()) : text;
     if (line)
         line->setText(text);
     else if (plain)

@@ -79,6 +79,17 @@ private slots:
         QCOMPARE(airline_->text(), QStringLiteral("British Airways"));
     }
 
+    void valuesLongerThanTheBoxAreKept()
+    {
+        const QString longCountry(300, QLatin1Char('c'));
+        catalogue_->open()->execute(QStringLiteral("update spotlog set Country = ? where Airline = 'Alitalia'"), {longCountry});
+        country_->setMaxLength(255);
+        control_->refresh();
+        QCOMPARE(country_->text().size(), 255);
+        control_->recordset()->moveNext();
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country")).toString(), longCountry);
+    }
+
     void untouchedRowsAreNotWritten()
     {
         catalogue_->open()->execute(QStringLiteral("update spotlog set Country = 'changed elsewhere' where Airline = 'Alitalia'"));
