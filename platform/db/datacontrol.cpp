@@ -20,10 +20,13 @@ void DataControl::Binding::setText(const QString &text)
     // A box that holds fewer characters than the stored value shows it cut short; that alone
     // is no edit, so the stored value is not overwritten by the shortened one.
     shown = line && text.size() > line->maxLength() ? text.left(line->maxLength()) : text;
-    if (line)
+    if (line) {
         line->setText(text);
-    else if (plain)
+    } else if (plain) {
+        // Line ends come back as "\n"; stored "\r\n" is not rewritten merely for being shown.
         plain->setPlainText(text);
+        shown = plain->toPlainText();
+    }
 }
 
 DataControl::DataControl(QObject *parent) : QObject(parent) {}

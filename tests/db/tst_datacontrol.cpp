@@ -90,6 +90,15 @@ private slots:
         QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country")).toString(), longCountry);
     }
 
+    void storedLineEndsSurviveBrowsing()
+    {
+        catalogue_->open()->execute(QStringLiteral("update spotlog set Info = 'two\r\nlines' where Airline = 'Alitalia'"));
+        control_->refresh();
+        QCOMPARE(info_->toPlainText(), QStringLiteral("two\nlines"));
+        control_->recordset()->moveNext();
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Info")).toString(), QStringLiteral("two\r\nlines"));
+    }
+
     void untouchedRowsAreNotWritten()
     {
         catalogue_->open()->execute(QStringLiteral("update spotlog set Country = 'changed elsewhere' where Airline = 'Alitalia'"));
