@@ -859,43 +859,53 @@ void Form1::showMainView(bool editing)
     RefreshTitle();
 }
 
-void Form1::showDetailView()
+// Both detail views: the source runs again unless the entry chosen in the grid is to stay,
+// in which case the title and the total stay as well.
+qint64 Form1::enterDetailView()
 {
     const bool keep = KeepPosition == 1;
     if (!keep)
         Data1->refresh();
-    Datecmd->setEnabled(false);
-    SetDetailEditing(false);
-    for (QWidget *w : {static_cast<QWidget *>(Text1[0]), static_cast<QWidget *>(Text1[1]),
-                       static_cast<QWidget *>(Text1[2]), static_cast<QWidget *>(Text1[3]),
-                       static_cast<QWidget *>(Browse), static_cast<QWidget *>(ClearL)})
-        w->setEnabled(false);
     const qint64 count = recordCount();
     if (!(keep && count != 0))
         RefreshTitle();
-    SetNavigationEnabled(count > 0);
+    return count;
+}
+
+void Form1::finishDetailView(qint64 count)
+{
     KeepPosition = 0;
     if (count != 0)
         RefreshPosition();
 }
 
+void Form1::setSlideBoxesEnabled(bool enabled)
+{
+    for (QLineEdit *box : Text1)
+        box->setEnabled(enabled);
+}
+
+void Form1::showDetailView()
+{
+    const qint64 count = enterDetailView();
+    Datecmd->setEnabled(false);
+    SetDetailEditing(false);
+    setSlideBoxesEnabled(false);
+    Browse->setEnabled(false);
+    ClearL->setEnabled(false);
+    SetNavigationEnabled(count > 0);
+    finishDetailView(count);
+}
+
 void Form1::showEditDetailView()
 {
-    const bool keep = KeepPosition == 1;
-    if (!keep)
-        Data1->refresh();
+    const qint64 count = enterDetailView();
     Browse->setEnabled(true);
     ClearL->setEnabled(true);
-    const qint64 count = recordCount();
-    if (!(keep && count != 0))
-        RefreshTitle();
     SetDetailEditing(count > 0);
-    for (QLineEdit *box : Text1)
-        box->setEnabled(count > 0);
+    setSlideBoxesEnabled(count > 0);
     Frame3->hide();
-    KeepPosition = 0;
-    if (count != 0)
-        RefreshPosition();
+    finishDetailView(count);
 }
 
 void Form1::showSearchView()
@@ -1199,8 +1209,7 @@ void Form1::enableNewEntryEditing(bool withBrowse)
     for (int k : {0, 1, 2, 3, 4, 5, 9})
         txtFields[k]->setEnabled(true);
     txtInfo->setEnabled(true);
-    for (QLineEdit *box : Text1)
-        box->setEnabled(true);
+    setSlideBoxesEnabled(true);
 }
 
 void Form1::Command5_Click()
@@ -1252,8 +1261,7 @@ void Form1::Command7_Click()
         } else {
             Labelout->clear();
             SetDetailEditing(false);
-            for (QLineEdit *box : Text1)
-                box->setEnabled(false);
+            setSlideBoxesEnabled(false);
         }
         db::Recordset *rs = Data1->recordset();
         rs->moveNext();

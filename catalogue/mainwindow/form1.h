@@ -213,6 +213,9 @@ private:
 
     void runView(const QString &caption);
     void showMainView(bool editing);
+    qint64 enterDetailView();
+    void finishDetailView(qint64 count);
+    void setSlideBoxesEnabled(bool enabled);
     void showDetailView();
     void showEditDetailView();
     void showSearchView();
