@@ -1239,21 +1239,25 @@ void Form1::Command6_Click()
         RefreshPosition();
 }
 
-bool Form1::askToDelete()
+// Asks first; after "Yes" removes the current entry and counts it off the title. False when
+// nothing was removed. A store error is thrown to the caller.
+bool Form1::deleteCurrentEntry()
 {
-    return shared::MsgBoxR::ask(shared::DeleteEntryTexts, globals().Answer, this) == QLatin1String("Yes");
+    if (shared::MsgBoxR::ask(shared::DeleteEntryTexts, globals().Answer, this) != QLatin1String("Yes"))
+        return false;
+    if (recordCount() == 0)
+        return false;
+    Data1->recordset()->remove();
+    changeLabel8(-1);
+    return true;
 }
 
 // After "Yes" a store error ends the deletion quietly; the steps already done stay done.
 void Form1::Command7_Click()
 {
-    if (!askToDelete())
-        return;
     try {
-        if (recordCount() == 0)
+        if (!deleteCurrentEntry())
             return;
-        Data1->recordset()->remove();
-        changeLabel8(-1);
         Data1->refresh();
         if (recordCount() != 0) {
             RecordLabel->setText(QString::number(recordCount()));
@@ -1273,13 +1277,8 @@ void Form1::Command7_Click()
 
 void Form1::Delete_Click()
 {
-    if (!askToDelete())
-        return;
     try {
-        if (recordCount() == 0)
-            return;
-        Data1->recordset()->remove();
-        changeLabel8(-1);
+        deleteCurrentEntry();
     } catch (const db::DbError &) {
     }
 }

@@ -230,7 +230,7 @@ private:
     void enableNewEntryEditing(bool withBrowse);
     void showPendingTotal();
     void changeLabel8(int delta);
-    bool askToDelete();
+    bool deleteCurrentEntry();
     void loadThumbnails(const QStringList &paths);
     bool saveSlideSettings();
     void showPreview(const QString &path);
