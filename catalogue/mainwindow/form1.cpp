@@ -13,6 +13,7 @@
 #include "catalogue/store/catalogueschema.h"
 #include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
+#include "platform/db/lockfile.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dbengine.h"
@@ -20,8 +21,11 @@
 #include "platform/db/recordset.h"
 #include "platform/db/recordsetmodel.h"
 #include "platform/ui/filedialog.h"
+#include "platform/ui/comboboxes.h"
 #include "platform/ui/helplauncher.h"
+#include "platform/ui/latestpicture.h"
 #include "platform/ui/mousepointer.h"
+#include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
 #include "shared/programdirectory.h"
@@ -62,6 +66,7 @@ const QString NotUseSlideInfo = QStringLiteral("Not &use Slide Info");
 const QString UseThumbgrid = QStringLiteral("Use &Thumbgrid");
 const QString NotUseThumbgrid = QStringLiteral("N&ot use Thumbgrid");
 const QString LinkedOnLoad = QStringLiteral("Total pictures linked on Load:");
+const QString ReadOnlyMark = QStringLiteral(" (read-only)");
 constexpr int FullTabCount = 13;
 constexpr int ThumbGridTabIndex = 5;
 
@@ -129,7 +134,8 @@ QString indexed(const char *name, int i)
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : QWidget(parent), Data1(new db::DataControl(this))
+Form1::Form1(QWidget *parent)
+    : QWidget(parent), Data1(new db::DataControl(this)), previewPicture_(new ui::LatestPicture(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(TitlePrefix + QLatin1Char('0'));
@@ -142,7 +148,12 @@ Form1::Form1(QWidget *parent) : QWidget(parent), Data1(new db::DataControl(this)
     resize(1200, 760);
 }
 
-Form1::~Form1() = default;
+// The windows without owner go with the main window, so none can outlive it.
+Form1::~Form1()
+{
+    delete queryForm_;
+    delete search_;
+}
 
 // ---------------------------------------------------------------- layout
 
@@ -313,7 +324,7 @@ QWidget *Form1::buildSidePanel()
     OrderFrame = named(new QGroupBox(QStringLiteral("Order by")), QStringLiteral("OrderFrame"));
     Command15 = button(QStringLiteral("Command15"), QStringLiteral("&Perform Order "));
     ComboOrder = named(new QComboBox, QStringLiteral("ComboOrder"));
-    ComboOrder->setEditable(true);
+    ui::makeEditableVerbatim(ComboOrder);
     auto *order = new QHBoxLayout(OrderFrame);
     order->addWidget(ComboOrder, 1);
     order->addWidget(Command15);
@@ -464,7 +475,7 @@ QWidget *Form1::buildPrintPanel()
 
     FilterFrame = named(new QGroupBox(QStringLiteral("Filter Definitions")), QStringLiteral("FilterFrame"));
     Combofields = named(new QComboBox, QStringLiteral("Combofields"));
-    Combofields->setEditable(true);
+    ui::makeEditableVerbatim(Combofields);
     Combofields->setEditText(QStringLiteral("Select Field"));
     FilterText = named(new QLineEdit, QStringLiteral("FilterText"));
     Setfilter = button(QStringLiteral("Setfilter"), QStringLiteral("&Set Filter"));
@@ -523,6 +534,9 @@ QWidget *Form1::buildThumbGridPanel()
         Thumb[i] = label(indexed("Thumb", i), QString());
         Thumb[i]->setFixedSize(120, 80);
         Thumb[i]->setScaledContents(true);
+        thumbPictures_[i] = new ui::LatestPicture(this);
+        connect(thumbPictures_[i], &ui::LatestPicture::ready, Thumb[i],
+                [cell = Thumb[i]](const QImage &picture) { cell->setPixmap(QPixmap::fromImage(picture)); });
         for (QLabel *cell : {MaatLBL[i], LandLBL[i], TypeLBL[i], RegiLBL[i]})
             row->addWidget(cell, 1);
         row->addWidget(Thumb[i]);
@@ -565,42 +579,50 @@ void Form1::bindDetailBoxes()
 
 void Form1::wireEvents()
 {
-    connect(TabStrip1, &QTabBar::currentChanged, this, &Form1::TabStrip1_Click);
+    using shared::connectGuarded;
+    connectGuarded(TabStrip1, &QTabBar::currentChanged, this, &Form1::TabStrip1_Click);
     connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0 && index == TabStrip1->currentIndex())
-            TabStrip1_Click(); // a click on the tab already chosen runs its view again
+        if (index >= 0 && index == TabStrip1->currentIndex()) // the tab already chosen runs again
+            shared::guarded(this, [this] { TabStrip1_Click(); });
     });
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
-    connect(Usebutton, &QPushButton::clicked, this, &Form1::Usebutton_Click);
-    connect(popupgot, &QAction::triggered, this, &Form1::popupgot_Click);
-    connect(popupgoto, &QAction::triggered, this, &Form1::popupgoto_Click);
+    connectGuarded(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connectGuarded(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connectGuarded(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connectGuarded(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connectGuarded(Usebutton, &QPushButton::clicked, this, &Form1::Usebutton_Click);
+    connectGuarded(popupgot, &QAction::triggered, this, &Form1::popupgot_Click);
+    connectGuarded(popupgoto, &QAction::triggered, this, &Form1::popupgoto_Click);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
-    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
-    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
-    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
-    connect(Delete, &QAction::triggered, this, &Form1::Delete_Click);
-    connect(Browse, &QPushButton::clicked, this, &Form1::Browse_Click);
-    connect(ClearL, &QPushButton::clicked, this, &Form1::ClearL_Click);
-    connect(Datecmd, &QPushButton::clicked, this, &Form1::Datecmd_Click);
-    connect(CMDCopyAll, &QPushButton::clicked, this, &Form1::CMDCopyAll_Click);
-    connect(CMDCopySel, &QPushButton::clicked, this, &Form1::CMDCopySel_Click);
-    connect(CMDTabel, &QPushButton::clicked, this, &Form1::CMDTabel_Click);
-    connect(Gridscroll, &QScrollBar::valueChanged, this, &Form1::Gridscroll_Change);
-    connect(SearchC, &QPushButton::clicked, this, &Form1::searchc_Click);
-    connect(Command14, &QPushButton::clicked, this, &Form1::Command14_Click);
-    connect(Command15, &QPushButton::clicked, this, &Form1::Command15_Click);
-    connect(OrderBy, &QAction::triggered, this, &Form1::OrderBy_Click);
-    connect(GotoCMD, &QPushButton::clicked, this, &Form1::GotoCMD_Click);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, &Form1::DBGrid1_MouseDown);
+    connectGuarded(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    connectGuarded(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    connectGuarded(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+    connectGuarded(Delete, &QAction::triggered, this, &Form1::Delete_Click);
+    connectGuarded(Browse, &QPushButton::clicked, this, &Form1::Browse_Click);
+    connectGuarded(ClearL, &QPushButton::clicked, this, &Form1::ClearL_Click);
+    connectGuarded(Datecmd, &QPushButton::clicked, this, &Form1::Datecmd_Click);
+    connectGuarded(CMDCopyAll, &QPushButton::clicked, this, &Form1::CMDCopyAll_Click);
+    connectGuarded(CMDCopySel, &QPushButton::clicked, this, &Form1::CMDCopySel_Click);
+    connectGuarded(CMDTabel, &QPushButton::clicked, this, &Form1::CMDTabel_Click);
+    connectGuarded(Gridscroll, &QScrollBar::valueChanged, this, &Form1::Gridscroll_Change);
+    connectGuarded(SearchC, &QPushButton::clicked, this, &Form1::searchc_Click);
+    connectGuarded(Command14, &QPushButton::clicked, this, &Form1::Command14_Click);
+    connectGuarded(Command15, &QPushButton::clicked, this, &Form1::Command15_Click);
+    connectGuarded(OrderBy, &QAction::triggered, this, &Form1::OrderBy_Click);
+    connectGuarded(GotoCMD, &QPushButton::clicked, this, &Form1::GotoCMD_Click);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &position) { shared::guarded(this, [&] { DBGrid1_MouseDown(position); }); });
     for (int k = 0; k < 10; ++k) {
         if (k != 6)
             connect(txtFields[k], &QLineEdit::textChanged, this, [this, k] { txtFields_Change(k); });
     }
     connect(txtInfo, &QPlainTextEdit::textChanged, this, [this] { txtFields_Change(6); });
-    connect(Data1, &db::DataControl::writeFailed, this, &Form1::reportStoreError);
+    connect(Data1, &db::DataControl::moveFailed, this,
+            [this](int number, const QString &description) { shared::reportWriteBackFailure(this, number, description); });
+    connect(previewPicture_, &ui::LatestPicture::ready, this, [this](const QImage &picture) {
+        QPixmap pixmap = QPixmap::fromImage(picture);
+        pixmap.setDevicePixelRatio(devicePixelRatioF());
+        imgPicture->setPixmap(pixmap);
+    });
     connect(Data1, &db::DataControl::recordsetReplaced, this, [this] {
         // The grid shows the columns up to Pic; the date and the quality live in the detail view.
         for (int column = 0; column < DBGrid1->model()->columnCount(); ++column) {
@@ -627,7 +649,7 @@ bool Form1::Form_Load()
             walkWithSplash();
         } catch (const db::DbError &error) {
             hourglass.restore();
-            reportStoreError(error.number(), error.description());
+            shared::reportStoreError(this, error);
             return false;
         }
         for (const char *field : {"Airline", "Country", "Type", "Registration", "Location", "Linked Pictures"})
@@ -644,12 +666,10 @@ bool Form1::Form_Load()
         Browse->setEnabled(false);
         ClearL->setEnabled(false);
     }
-    try {
-        countAtLoad();
-    } catch (const db::DbError &error) {
-        reportStoreError(error.number(), error.description());
+    if (!shared::guarded(this, [this] { countAtLoad(); }))
         return false;
-    }
+    if (!globals().StartupNotice.isEmpty())
+        StatusBar1->showMessage(globals().StartupNotice);
     return true;
 }
 
@@ -697,7 +717,6 @@ void Form1::countAtLoad()
     DBGrid1->horizontalHeader()->setResizeContentsPrecision(60);
     DBGrid1->resizeColumnsToContents();
     showPreview(txtFields[7]->text());
-    loadPreview();
 }
 
 void Form1::countLinkedPictures()
@@ -721,18 +740,26 @@ qint64 Form1::recordCount() const
     return rs ? rs->recordCount() : 0;
 }
 
+// The title always follows Label8; a catalogue that cannot be written says so there.
+void Form1::showTitle()
+{
+    const auto database = Data1->database();
+    const bool readOnly = database && database->isOpen() && database->isReadOnly();
+    setWindowTitle(TitlePrefix + Label8->text() + (readOnly ? ReadOnlyMark : QString()));
+}
+
 bool Form1::RefreshTitle()
 {
     const qint64 count = recordCount();
     if (count == 0) {
         Label8->setText(QStringLiteral("0"));
-        setWindowTitle(TitlePrefix + QLatin1Char('0'));
+        showTitle();
         return false;
     }
     Data1->recordset()->moveLast();
     Data1->recordset()->moveFirst();
     Label8->setText(QString::number(count));
-    setWindowTitle(TitlePrefix + Label8->text());
+    showTitle();
     return true;
 }
 
@@ -798,13 +825,8 @@ void Form1::selectTab(const QString &key)
 void Form1::TabStrip1_Click()
 {
     const int index = TabStrip1->currentIndex();
-    if (index < 0)
-        return;
-    try {
+    if (index >= 0)
         runView(TabStrip1->tabText(index));
-    } catch (const db::DbError &error) {
-        reportStoreError(error.number(), error.description());
-    }
 }
 
 void Form1::runView(const QString &caption)
@@ -956,7 +978,14 @@ void Form1::stepRecord(bool forward)
     if (recordCount() == 0)
         return;
     db::Recordset *rs = Data1->recordset();
-    forward ? rs->moveNext() : rs->movePrevious();
+    // Already past an end (the thumbnail grid reads on beyond the last entry): the step
+    // lands on that end instead of failing.
+    if (forward && rs->eof())
+        rs->moveLast();
+    else if (!forward && rs->bof())
+        rs->moveFirst();
+    else
+        forward ? rs->moveNext() : rs->movePrevious();
     const qint64 current = globals().CurrentRecordNo.toLongLong();
     if (current != (forward ? recordCount() : 1)) {
         globals().CurrentRecordNo = QString::number(current + (forward ? 1 : -1));
@@ -1016,6 +1045,13 @@ void Form1::setFieldText(int k, const QString &text)
 void Form1::txtFields_Change(int k)
 {
     const QString path = txtFields[7]->text();
+    if (!Data1->isUpdatable()) {
+        // A file that cannot be written is shown as it is: no mark is corrected behind the
+        // user's back, since no correction could ever be stored.
+        if (k == 7)
+            showPreview(isPictureLink(path) ? path : QString());
+        return;
+    }
     const bool exists = shared::fileExists(path);
     if (!exists)
         txtFields[8]->clear();
@@ -1031,36 +1067,21 @@ void Form1::txtFields_Change(int k)
     }
 }
 
-// The picture is decoded once the event loop is free again, so stepping through many entries
-// (or a page of the thumbnail grid) decodes only the one that stays current.
+// Decoding runs on the thread pool and only the latest request is shown, so stepping
+// through many entries, or an enormous picture, never holds up the window.
 void Form1::showPreview(const QString &path)
 {
     currentPreviewPath_ = path;
-    previewLoaded_ = true;
-    if (previewPending_)
-        return;
-    previewPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        previewPending_ = false;
-        loadPreview();
-    });
-}
-
-void Form1::loadPreview()
-{
-    const QString &path = currentPreviewPath_;
-    const qreal ratio = devicePixelRatioF(); // sharp on high-density screens
-    QPixmap pixmap = QPixmap::fromImage(
-        entryPicture(path, imgPicture->contentsRect().size() * ratio, Qt::KeepAspectRatio));
-    pixmap.setDevicePixelRatio(ratio);
-    imgPicture->setPixmap(pixmap);
+    previewShown_ = true;
+    const QSize size = imgPicture->contentsRect().size() * devicePixelRatioF(); // sharp on dense screens
+    previewPicture_->request([path, size] { return entryPicture(path, size, Qt::KeepAspectRatio); });
 }
 
 void Form1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (previewLoaded_)
-        loadPreview();
+    if (previewShown_)
+        showPreview(currentPreviewPath_);
 }
 
 // ---------------------------------------------------------------- slide panel and settings
@@ -1188,7 +1209,7 @@ void Form1::Timer1_Timer()
 void Form1::changeLabel8(int delta)
 {
     Label8->setText(QString::number(Label8->text().toLongLong() + delta));
-    setWindowTitle(TitlePrefix + Label8->text());
+    showTitle();
 }
 
 // The total shown while a new entry is pending counts it already.
@@ -1214,12 +1235,7 @@ void Form1::enableNewEntryEditing(bool withBrowse)
 
 void Form1::Command5_Click()
 {
-    try {
-        Data1->recordset()->addNew();
-    } catch (const db::DbError &error) {
-        reportStoreError(error.number(), error.description());
-        return;
-    }
+    Data1->recordset()->addNew();
     changeLabel8(+1);
     enableNewEntryEditing(true);
     showPendingTotal();
@@ -1228,36 +1244,34 @@ void Form1::Command5_Click()
 void Form1::Command6_Click()
 {
     db::Recordset *rs = Data1->recordset();
-    try {
-        Data1->updateRecord();
-        rs->setBookmark(rs->lastModified());
-    } catch (const db::DbError &error) {
-        reportStoreError(error.number(), error.description());
-        return;
-    }
+    Data1->updateRecord();
+    rs->setBookmark(rs->lastModified());
     if (recordCount() != 0)
         RefreshPosition();
 }
 
 // Asks first; after "Yes" removes the current entry and counts it off the title. False when
-// nothing was removed. A store error is thrown to the caller.
+// nothing was removed. A deletion the store refuses is reported: the entry is still there,
+// and the user must not believe otherwise.
 bool Form1::deleteCurrentEntry()
 {
     if (shared::MsgBoxR::ask(shared::DeleteEntryTexts, globals().Answer, this) != QLatin1String("Yes"))
         return false;
     if (recordCount() == 0)
         return false;
-    Data1->recordset()->remove();
+    if (!shared::guarded(this, [this] { Data1->recordset()->remove(); }))
+        return false;
     changeLabel8(-1);
     return true;
 }
 
-// After "Yes" a store error ends the deletion quietly; the steps already done stay done.
+// After the deletion a store error ends the handler quietly; the steps already done stay
+// done (the final move fails, for one, when the last entry went).
 void Form1::Command7_Click()
 {
+    if (!deleteCurrentEntry())
+        return;
     try {
-        if (!deleteCurrentEntry())
-            return;
         Data1->refresh();
         if (recordCount() != 0) {
             RecordLabel->setText(QString::number(recordCount()));
@@ -1277,10 +1291,7 @@ void Form1::Command7_Click()
 
 void Form1::Delete_Click()
 {
-    try {
-        deleteCurrentEntry();
-    } catch (const db::DbError &) {
-    }
+    deleteCurrentEntry();
 }
 
 // copied: which of the eight copyable fields the new entry takes over.
@@ -1290,12 +1301,7 @@ void Form1::startNewEntry(const std::array<bool, 8> &copied)
     auto &buffer = globals().CopyBuffer;
     for (int i = 0; i < 8; ++i)
         buffer[i] = fieldText(Fields[i]);
-    try {
-        Data1->recordset()->addNew();
-    } catch (const db::DbError &error) {
-        reportStoreError(error.number(), error.description());
-        return;
-    }
+    Data1->recordset()->addNew();
     for (int i = 0; i < 8; ++i) {
         if (copied[i])
             setFieldText(Fields[i], buffer[i]);
@@ -1341,9 +1347,9 @@ void Form1::Browse_Click()
     try {
         Data1->updateRecord();
         rs->setBookmark(rs->lastModified());
-    } catch (const db::DbError &error) {
+    } catch (const db::DbError &) {
         txtFields[7]->setText(before); // the box must not claim a link that was not stored
-        reportStoreError(error.number(), error.description());
+        throw;
     }
 }
 
@@ -1389,9 +1395,11 @@ void Form1::Gridscroll_Change()
     db::Recordset *rs = Data1->recordset();
     try {
         rs->setAbsolutePosition(Gridscroll->value());
-    } catch (const db::DbError &error) {
-        reportStoreError(error.number(), error.description());
-        return;
+    } catch (const db::DbError &) {
+        // The grid stays on the page of the entry that is still current.
+        const QSignalBlocker quiet(Gridscroll);
+        Gridscroll->setValue(int(std::max<qint64>(0, rs->absolutePosition())));
+        throw;
     }
     for (int i = 0; i < 5; ++i)
         FRAMEA[i]->setVisible(i < count);
@@ -1415,16 +1423,15 @@ void Form1::Gridscroll_Change()
 // large file; a page scrolled away from drops its late pictures.
 void Form1::loadThumbnails(const QStringList &paths)
 {
-    const quint64 page = ++thumbnailPage_;
-    for (int i = 0; i < paths.size(); ++i) {
+    for (int i = 0; i < int(Thumb.size()); ++i) {
         Thumb[i]->clear();
-        auto *watcher = new QFutureWatcher<QImage>(this);
-        connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, page, i] {
-            if (page == thumbnailPage_)
-                Thumb[i]->setPixmap(QPixmap::fromImage(watcher->result()));
-            watcher->deleteLater();
-        });
-        watcher->setFuture(QtConcurrent::run(entryPicture, paths.at(i), Thumb[i]->size(), Qt::IgnoreAspectRatio));
+        if (i >= paths.size()) {
+            thumbPictures_[i]->cancel();
+            continue;
+        }
+        const QString path = paths.at(i);
+        const QSize size = Thumb[i]->size();
+        thumbPictures_[i]->request([path, size] { return entryPicture(path, size, Qt::IgnoreAspectRatio); });
     }
 }
 
@@ -1432,6 +1439,9 @@ void Form1::loadThumbnails(const QStringList &paths)
 
 bool Form1::applyRecordSource(const QString &source)
 {
+    // What was typed is stored first; if that fails the error goes to the caller's boundary
+    // and the source stays as it is.
+    Data1->storePendingEdits();
     const QString before = Data1->recordSource();
     try {
         Data1->setRecordSource(source);
@@ -1463,10 +1473,13 @@ Search *Form1::showSearch(QWidget *owner)
     return search_;
 }
 
+// The window closing now must not be shown again: the next search gets a fresh one.
 void Form1::closeSearch()
 {
-    if (search_)
-        search_->close();
+    if (Search *closing = search_.data()) {
+        search_.clear();
+        closing->close();
+    }
 }
 
 void Form1::showQueryBuilder()
@@ -1532,21 +1545,23 @@ void Form1::Command15_Click()
 
 void Form1::OrderBy_Click()
 {
-    (new OrderByForm(this))->show();
+    if (!orderForm_)
+        orderForm_ = new OrderByForm(this);
+    orderForm_->show();
+    orderForm_->raise();
+    orderForm_->activateWindow();
 }
 
 void Form1::GotoCMD_Click()
 {
-    (new Gotoform(this))->show();
+    if (!gotoForm_)
+        gotoForm_ = new Gotoform(this);
+    gotoForm_->show();
+    gotoForm_->raise();
+    gotoForm_->activateWindow();
 }
 
 // ---------------------------------------------------------------- closing and errors
-
-void Form1::reportStoreError(int number, const QString &description)
-{
-    shared::showMessage(this, shared::errorText(number, description), shared::ProgramTitle,
-                        ui::MessageIcon::Exclamation);
-}
 
 // What was typed into the current entry is stored before the window goes; if that fails
 // the user decides whether to close anyway.
@@ -1573,6 +1588,12 @@ void Form1::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Every other window of the program goes with this one, owned or not.
+    for (QWidget *window : std::initializer_list<QWidget *>{queryForm_, search_, gotoForm_, orderForm_}) {
+        if (window)
+            window->close();
+    }
+    previewPicture_->cancel();
     Data1->closeDatabase();
     event->accept();
 }

@@ -26,8 +26,14 @@ class DataControl;
 class Recordset;
 }
 
+namespace ui {
+class LatestPicture;
+}
+
 namespace catalogue {
 
+class Gotoform;
+class OrderByForm;
 class QueryForm;
 class Search;
 
@@ -234,19 +240,20 @@ private:
     void loadThumbnails(const QStringList &paths);
     bool saveSlideSettings();
     void showPreview(const QString &path);
-    void loadPreview();
+    void showTitle();
     void DBGrid1_MouseDown(const QPoint &position);
     void goToDetailView(const QString &key);
     bool storePendingEdits();
     qint64 recordCount() const;
-    void reportStoreError(int number, const QString &description);
 
     QPointer<Search> search_;
     QPointer<QueryForm> queryForm_;
+    QPointer<Gotoform> gotoForm_;
+    QPointer<OrderByForm> orderForm_;
+    ui::LatestPicture *previewPicture_;
+    std::array<ui::LatestPicture *, 5> thumbPictures_{};
     QString currentPreviewPath_;
-    bool previewLoaded_ = false;
-    bool previewPending_ = false;
-    quint64 thumbnailPage_ = 0; // pictures of an older page arriving late are dropped
+    bool previewShown_ = false;
 };
 
 } // namespace catalogue

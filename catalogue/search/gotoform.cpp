@@ -3,8 +3,8 @@
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/store/globals.h"
 #include "platform/db/datacontrol.h"
-#include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
+#include "shared/errorboundary.h"
 #include "shared/messages.h"
 
 #include <QHBoxLayout>
@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace catalogue {
 
@@ -43,8 +41,8 @@ Gotoform::Gotoform(Form1 *mainWindow)
     layout->addLayout(number);
     layout->addLayout(buttons);
 
-    connect(Gotoexe, &QPushButton::clicked, this, &Gotoform::Gotoexe_Click);
-    connect(RecordTEXT, &QLineEdit::returnPressed, this, &Gotoform::Gotoexe_Click);
+    shared::connectGuarded(Gotoexe, &QPushButton::clicked, this, &Gotoform::Gotoexe_Click);
+    shared::connectGuarded(RecordTEXT, &QLineEdit::returnPressed, this, &Gotoform::Gotoexe_Click);
     connect(CancelGoto, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -56,7 +54,8 @@ void Gotoform::reject(const QString &title, qint64 count)
     RecordTEXT->setFocus();
 }
 
-// Numbers are read at full width: a catalogue may hold far more entries than 32767.
+// Only a whole number moves, read at full width: a catalogue may hold far more entries
+// than 32767, and "7.6" or "1e3" name no entry.
 void Gotoform::Gotoexe_Click()
 {
     const QString typed = RecordTEXT->text();
@@ -67,21 +66,13 @@ void Gotoform::Gotoexe_Click()
     db::Recordset *recordset = mainWindow_->Data1->recordset();
     const qint64 count = recordset ? recordset->recordCount() : 0;
     bool isNumber = false;
-    const double number = typed.trimmed().toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(number))
+    const qint64 number = typed.trimmed().toLongLong(&isNumber);
+    if (!isNumber)
         return reject(QStringLiteral("Numbers only"), count);
-    if (number > double(count) || number < 0)
+    if (number > count || number < 1)
         return reject(QStringLiteral("Out of range"), count);
-    try {
-        if (!recordset)
-            throw db::DbError(db::InvalidArgument, QStringLiteral("Invalid argument."));
-        recordset->setAbsolutePosition(std::llround(number - 1));
-    } catch (const db::DbError &error) {
-        if (error.number() == db::InvalidArgument)
-            reject(QStringLiteral("Out of range"), count);
-        return; // anything else: the window stays open and the entry as it was
-    }
-    globals().CurrentRecordNo = typed;
+    recordset->setAbsolutePosition(number - 1);
+    globals().CurrentRecordNo = QString::number(number);
     mainWindow_->showPositionText();
     close();
 }

@@ -1,6 +1,8 @@
 #include "orderbyform.h"
 
 #include "catalogue/mainwindow/form1.h"
+#include "platform/ui/comboboxes.h"
+#include "shared/errorboundary.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,7 +24,7 @@ OrderByForm::OrderByForm(Form1 *mainWindow)
     ComboOrder->setObjectName(QStringLiteral("ComboOrder"));
     Command15->setObjectName(QStringLiteral("Command15"));
     Command1->setObjectName(QStringLiteral("Command1"));
-    ComboOrder->setEditable(true);
+    ui::makeEditableVerbatim(ComboOrder);
     ComboOrder->addItems(Form1::orderChoices());
     ComboOrder->setCurrentIndex(-1);
     ComboOrder->setMinimumContentsLength(18);
@@ -35,7 +37,7 @@ OrderByForm::OrderByForm(Form1 *mainWindow)
     layout->addWidget(OrderFrame);
     layout->addWidget(Command1, 0, Qt::AlignRight);
 
-    connect(Command15, &QPushButton::clicked, this, &OrderByForm::Command15_Click);
+    shared::connectGuarded(Command15, &QPushButton::clicked, this, &OrderByForm::Command15_Click);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -7,6 +7,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlquote.h"
+#include "platform/ui/comboboxes.h"
+#include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/quotekeyguard.h"
 
@@ -32,7 +34,7 @@ QComboBox *combo(const char *name, const QString &text, const QStringList &items
 {
     auto *box = new QComboBox;
     box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
+    ui::makeEditableVerbatim(box);
     box->addItems(items);
     box->setEditText(text);
     return box;
@@ -157,10 +159,10 @@ QueryForm::QueryForm(Form1 *mainWindow)
 
     connect(Check1, &QCheckBox::clicked, this, &QueryForm::Check1_Click);
     connect(Check2, &QCheckBox::clicked, this, &QueryForm::Check2_Click);
-    connect(Command1, &QPushButton::clicked, this, &QueryForm::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &QueryForm::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &QueryForm::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &QueryForm::Command4_Click);
+    shared::connectGuarded(Command1, &QPushButton::clicked, this, &QueryForm::Command1_Click);
+    shared::connectGuarded(Command2, &QPushButton::clicked, this, &QueryForm::Command2_Click);
+    shared::connectGuarded(Command3, &QPushButton::clicked, this, &QueryForm::Command3_Click);
+    shared::connectGuarded(Command4, &QPushButton::clicked, this, &QueryForm::Command4_Click);
     Form_Load();
 }
 
@@ -325,7 +327,8 @@ void QueryForm::Command3_Click()
 
 void QueryForm::closeEvent(QCloseEvent *event)
 {
-    mainWindow_->closeSearch();
+    if (mainWindow_)
+        mainWindow_->closeSearch();
     event->accept();
 }
 

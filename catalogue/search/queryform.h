@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -83,7 +84,7 @@ private:
     bool typedWordsAreValid(int rowsInUse);
     void warn(const QString &text);
 
-    Form1 *mainWindow_;
+    QPointer<Form1> mainWindow_; // outlives this window, but not its deletion order at exit
     std::array<Row, 3> rows_;
     shared::QuoteKeyGuard *keyGuard_;
 };

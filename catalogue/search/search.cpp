@@ -6,6 +6,7 @@
 #include "catalogue/store/photorecord.h"
 #include "platform/db/sqlquote.h"
 #include "platform/ui/mousepointer.h"
+#include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/quotekeyguard.h"
 
@@ -91,9 +92,9 @@ Search::Search(Form1 *mainWindow, QWidget *owner)
     layout->addLayout(buttons);
     setTabOrder(Text1, Check1);
 
-    connect(Command1, &QPushButton::clicked, this, &Search::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Search::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &Search::Command3_Click);
+    shared::connectGuarded(Command1, &QPushButton::clicked, this, &Search::Command1_Click);
+    shared::connectGuarded(Command2, &QPushButton::clicked, this, &Search::Command2_Click);
+    shared::connectGuarded(Command3, &QPushButton::clicked, this, &Search::Command3_Click);
 }
 
 int Search::selectedField() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -50,7 +51,7 @@ public slots:
 private:
     int selectedField() const;
 
-    Form1 *mainWindow_;
+    QPointer<Form1> mainWindow_;
     shared::QuoteKeyGuard *keyGuard_;
 };
 

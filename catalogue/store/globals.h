@@ -39,6 +39,9 @@ struct Globals
     // The eight copied texts between reading an entry and filling the new one
     std::array<QString, 8> CopyBuffer;
 
+    // Said once the main window shows (a lock file of a crashed run was removed, say)
+    QString StartupNotice;
+
     // Waits on a monotonic clock; tests replace it so they never sleep.
     std::function<void(std::chrono::milliseconds)> pause;
 

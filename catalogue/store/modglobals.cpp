@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/lockfile.h"
 #include "platform/db/recordset.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
@@ -67,8 +68,13 @@ bool modGlobals::Main()
         return false;
     }
     if (shared::fileExists(shared::ProgramDirectory::filePath(LockFileName))) {
-        showCritical(QStringLiteral("Skyfolio already running"));
-        return false;
+        // A lock file that a crashed run of this host left behind must not lock its owner out.
+        if (!db::LockHandle::removeIfStale(shared::ProgramDirectory::filePath(CatalogueFileName))) {
+            showCritical(QStringLiteral("Skyfolio already running"));
+            return false;
+        }
+        globals().StartupNotice = QStringLiteral("A lock file left behind by an earlier run that ended "
+                                                 "unexpectedly was removed.");
     }
     try {
         ColumnUpgrade();

@@ -36,6 +36,11 @@ bool Database::isOpen() const
     return connection_->isOpen();
 }
 
+bool Database::isReadOnly() const
+{
+    return connection_->isReadOnly();
+}
+
 void Database::execute(const QString &sql, const QVariantList &params)
 {
     connection_->run(withCaseInsensitiveText(sql), params);

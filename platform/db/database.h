@@ -20,6 +20,8 @@ public:
 
     QString name() const;
     bool isOpen() const;
+    // Opened for reading only: asked for, or the file or its medium cannot be written.
+    bool isReadOnly() const;
 
     // Runs one statement with its ? placeholders bound to params. A text column added by
     // ALTER TABLE compares case-insensitively like every other text column.

@@ -98,14 +98,19 @@ void DataControl::updateRecord()
     writeBack(true);
 }
 
+bool DataControl::isUpdatable() const
+{
+    return recordset_ && recordset_->isUpdatable();
+}
+
 void DataControl::moveToRow(qint64 position)
 {
-    if (!recordset_ || recordset_->absolutePosition() == position)
+    if (!recordset_ || changingRows_ || recordset_->absolutePosition() == position)
         return;
     try {
         recordset_->setAbsolutePosition(position);
     } catch (const DbError &error) {
-        emit writeFailed(error.number(), error.description());
+        emit moveFailed(error.number(), error.description());
         emit currentRowChanged(); // views go back to the row that stayed current
     }
 }
@@ -114,12 +119,18 @@ void DataControl::moveToRow(qint64 position)
 // becomes the last modified row); a move away from an untouched new row simply drops it.
 void DataControl::writeBack(bool evenIfUnchanged)
 {
-    if (!recordset_ || writing_ || !recordset_->isUpdatable())
+    if (!recordset_ || writing_)
         return;
     const bool adding = recordset_->editMode() == Recordset::EditMode::AddNew;
     const bool changed = std::any_of(bindings_.begin(), bindings_.end(), [](const Binding &b) {
         return b.isAlive() && b.text() != b.shown;
     });
+    if (!recordset_->isUpdatable()) {
+        // What was typed must not vanish without a word.
+        if (changed)
+            throw WriteBackError(DbError(ReadOnly, QStringLiteral("Cannot update. Database or object is read-only.")));
+        return;
+    }
     if (!changed && !evenIfUnchanged) {
         if (adding)
             recordset_->cancelUpdate();
@@ -138,12 +149,12 @@ void DataControl::writeBack(bool evenIfUnchanged)
             recordset_->setValue(b.column, text.isEmpty() ? QVariant() : QVariant(text));
         }
         recordset_->update();
-    } catch (...) {
+    } catch (const DbError &error) {
         // The boxes keep what was typed so it can be corrected and stored again.
         writing_ = false;
         if (!adding)
             recordset_->cancelUpdate();
-        throw;
+        throw WriteBackError(error);
     }
     writing_ = false;
     recordsetMoved();
@@ -154,9 +165,15 @@ void DataControl::showCurrentRow()
     const bool hasRow = recordset_
                         && (recordset_->hasCurrentRow()
                             || recordset_->editMode() == Recordset::EditMode::AddNew);
+    const bool readOnly = !isUpdatable();
     for (Binding &b : bindings_) {
         if (!b.isAlive())
             continue;
+        // Nobody types into a box whose text could never be stored.
+        if (b.line)
+            b.line->setReadOnly(readOnly);
+        else
+            b.plain->setReadOnly(readOnly);
         // A source without the box's column (a count, a distinct list) shows it empty.
         const bool inSource = recordset_ && recordset_->fieldIndex(b.column) >= 0;
         const QVariant value = hasRow && inSource ? recordset_->value(b.column) : QVariant();
@@ -177,13 +194,27 @@ void DataControl::recordsetMoved()
     emit currentRowChanged();
 }
 
+void DataControl::recordsetRowAboutToBeInserted(qint64 position)
+{
+    changingRows_ = true;
+    emit rowAboutToBeInserted(position);
+}
+
 void DataControl::recordsetRowInserted(qint64 position)
 {
+    changingRows_ = false;
     emit rowInserted(position);
+}
+
+void DataControl::recordsetRowAboutToBeRemoved(qint64 position)
+{
+    changingRows_ = true;
+    emit rowAboutToBeRemoved(position);
 }
 
 void DataControl::recordsetRowRemoved(qint64 position)
 {
+    changingRows_ = false;
     emit rowRemoved(position);
 }
 

@@ -12,7 +12,6 @@
 namespace db {
 
 class Database;
-class DbError;
 
 // A database file, a record source over it, and the text boxes bound to the source's
 // columns. Bound boxes show the current row; what was typed or set into them is written
@@ -43,17 +42,28 @@ public:
     bool hasPendingEdits() const;
     // Writes the bound boxes into the current or pending new row.
     void updateRecord();
+    // Writes back only what was typed, as a move would; an untouched new row is dropped.
+    void storePendingEdits() { writeBack(false); }
 
-    // For views: makes a row current, reporting a failed write-back through writeFailed.
+    // For views: makes a row current, reporting a failure (a write-back refused) through
+    // moveFailed.
+    // Ignored while rows are being inserted or removed: the views' own adjustments then
+    // must not move the set.
     void moveToRow(qint64 position);
+
+    // False when nothing can be written through the current source (a read-only file, or a
+    // source such as DISTINCT that has no single row behind each line).
+    bool isUpdatable() const;
 
 signals:
     void recordsetReplaced();
     void currentRowChanged();
+    void rowAboutToBeInserted(qint64 position);
     void rowInserted(qint64 position);
+    void rowAboutToBeRemoved(qint64 position);
     void rowRemoved(qint64 position);
     void rowChanged(qint64 position);
-    void writeFailed(int number, const QString &description);
+    void moveFailed(int number, const QString &description);
 
 private:
     struct Binding
@@ -70,7 +80,9 @@ private:
 
     void recordsetLeavingRow() override;
     void recordsetMoved() override;
+    void recordsetRowAboutToBeInserted(qint64 position) override;
     void recordsetRowInserted(qint64 position) override;
+    void recordsetRowAboutToBeRemoved(qint64 position) override;
     void recordsetRowRemoved(qint64 position) override;
     void recordsetRowChanged(qint64 position) override;
 
@@ -84,6 +96,7 @@ private:
     std::unique_ptr<Recordset> recordset_;
     std::vector<Binding> bindings_;
     bool writing_ = false;
+    bool changingRows_ = false;
 };
 
 } // namespace db

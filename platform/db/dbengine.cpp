@@ -111,6 +111,29 @@ void configure(sqlite3 *db)
     installTextSemantics(db);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
     exec(db, QByteArray("PRAGMA cache_size = -" + QByteArray::number(CacheKiB)).constData());
+    // A rollback journal synced at every commit: a power cut or a killed process leaves the
+    // file whole, with every write that had returned. (No WAL: it needs a writable folder
+    // even for readers, and catalogues live on sticks and CDs too.)
+    exec(db, "PRAGMA journal_mode = DELETE;");
+    exec(db, "PRAGMA synchronous = FULL;");
+}
+
+bool writableFile(const QString &path)
+{
+    return access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+// A file that cannot be written (no permission, a read-only medium) is opened for reading
+// rather than refused; on a read-only medium no lock file can be made, and a reader needs none.
+std::unique_ptr<LockHandle> lockForOpen(const QString &path, const OpenOptions &options, bool readOnly)
+{
+    try {
+        return LockHandle::acquire(path, options.exclusive);
+    } catch (const DbError &error) {
+        if (!readOnly || error.number() != CannotOpenNoPermission)
+            throw;
+        return nullptr;
+    }
 }
 
 void syncFile(const QString &path)
@@ -163,8 +186,9 @@ std::shared_ptr<Connection> DbEngine::connect(const QString &givenPath, const Op
     const FileKind kind = sniffFileKind(path);
     refuseByKind(kind, path);
 
-    auto lock = LockHandle::acquire(path, options.exclusive);
-    const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const bool readOnly = options.readOnly || !writableFile(path);
+    auto lock = lockForOpen(path, options, readOnly);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     RawHandle raw;
     if (kind == FileKind::MaybeEncrypted) {
         const QString typed = passwordFromConnect(options.connect);
@@ -176,10 +200,11 @@ std::shared_ptr<Connection> DbEngine::connect(const QString &givenPath, const Op
     } else {
         openHandle(raw, path, flags);
         if (!readable(raw.db))
-            Connection(raw.release(), path, nullptr, options.readOnly).fail(SQLITE_NOTADB);
+            Connection(raw.release(), path, nullptr, readOnly).fail(SQLITE_NOTADB);
     }
     configure(raw.db);
-    return std::make_shared<Connection>(raw.release(), path, std::move(lock), options.readOnly);
+    return std::make_shared<Connection>(raw.release(), path, std::move(lock),
+                                        readOnly || sqlite3_db_readonly(raw.db, "main") == 1);
 }
 
 std::shared_ptr<Database> DbEngine::track(std::shared_ptr<Connection> connection)

@@ -49,4 +49,11 @@ private:
     QByteArray what_;
 };
 
+// Bound boxes could not be written back; what was typed is still in them.
+class WriteBackError : public DbError
+{
+public:
+    explicit WriteBackError(const DbError &cause) : DbError(cause) {}
+};
+
 } // namespace db

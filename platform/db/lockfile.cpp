@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QSysInfo>
 
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,7 +108,54 @@ int openLocked(const QString &lockPath, const QString &databasePath, bool exclus
     throwInUse(FileInUse, databasePath);
 }
 
+bool processRuns(qint64 pid)
+{
+    return pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// True when each line is "host pid" of this host and a process that is gone.
+bool onlyDeadLocalUsers(const QByteArray &content)
+{
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const QList<QByteArray> lines = content.trimmed().split('\n');
+    if (content.trimmed().isEmpty())
+        return false;
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        bool isNumber = false;
+        const qint64 pid = fields.size() == 2 ? fields.at(1).toLongLong(&isNumber) : 0;
+        if (!isNumber || fields.at(0) != host || processRuns(pid))
+            return false;
+    }
+    return true;
+}
+
+QByteArray readAll(int fd)
+{
+    QByteArray content;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = pread(fd, buffer, sizeof buffer, off_t(content.size()))) > 0 && content.size() < (1 << 20))
+        content.append(buffer, n);
+    return content;
+}
+
 } // namespace
+
+bool LockHandle::removeIfStale(const QString &databasePath)
+{
+    const QByteArray path = QFile::encodeName(lockFilePath(databasePath));
+    QMutexLocker locker(&registryMutex());
+    const int fd = open(path.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Holding the write lock while deciding keeps a program that starts meanwhile out.
+    const bool stale = setLock(fd, F_WRLCK) && sameFile(fd, path) && onlyDeadLocalUsers(readAll(fd));
+    if (stale)
+        unlink(path.constData());
+    close(fd);
+    return stale;
+}
 
 QString LockHandle::lockFilePath(const QString &databasePath)
 {

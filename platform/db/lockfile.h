@@ -24,6 +24,11 @@ public:
 
     static QString lockFilePath(const QString &databasePath);
 
+    // A lock file left behind by a crash: every user line names this host and a process
+    // that no longer runs, and nobody holds a lock on it. Such a file is removed and true
+    // returned; any other file (a live user, another host, a format not ours) is kept.
+    static bool removeIfStale(const QString &databasePath);
+
 private:
     LockHandle(QString key, bool exclusive) : key_(std::move(key)), exclusive_(exclusive) {}
 

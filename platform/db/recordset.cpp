@@ -203,9 +203,14 @@ void Recordset::requireCurrent() const
         throwNoCurrentRecord();
 }
 
+bool Recordset::isUpdatable() const
+{
+    return plan_.updatable && !connection_->isReadOnly();
+}
+
 void Recordset::requireUpdatable() const
 {
-    if (!plan_.updatable)
+    if (!isUpdatable())
         throw DbError(ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
 }
 
@@ -359,13 +364,15 @@ void Recordset::insertPending()
                                .arg(table, columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(','))),
                      values);
     const qint64 key = connection_->lastInsertRowId();
+    const qint64 position = recordCount();
+    // New rows join the end of the set; the row current before AddNew is current again.
+    notify([&](RecordsetListener &l) { l.recordsetRowAboutToBeInserted(position); });
     keys_.push_back(key);
     invalidateRows(); // the last cached page may have been short
     lastModified_ = key;
     editMode_ = EditMode::None;
     pending_.clear();
-    // New rows join the end of the set; the row current before AddNew is current again.
-    notify([&](RecordsetListener &l) { l.recordsetRowInserted(recordCount() - 1); });
+    notify([&](RecordsetListener &l) { l.recordsetRowInserted(position); });
     notify([](RecordsetListener &l) { l.recordsetMoved(); });
 }
 
@@ -404,6 +411,7 @@ void Recordset::remove()
     requireCurrent();
     connection_->run(QStringLiteral("delete from %1 where rowid = ?").arg(quotedName(plan_.table)),
                      {keys_[size_t(position_)]});
+    notify([&](RecordsetListener &l) { l.recordsetRowAboutToBeRemoved(position_); });
     keys_.erase(keys_.begin() + position_);
     invalidateRows();
     editMode_ = EditMode::None;

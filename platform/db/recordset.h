@@ -20,7 +20,11 @@ public:
     // Before the current row changes; throwing here stops the move.
     virtual void recordsetLeavingRow() {}
     virtual void recordsetMoved() {}
+    // Each "about to" call comes before the set changes and is followed by its "done" call,
+    // so a model can keep its views' rows in step (and must not move the set in between).
+    virtual void recordsetRowAboutToBeInserted(qint64 /*position*/) {}
     virtual void recordsetRowInserted(qint64 /*position*/) {}
+    virtual void recordsetRowAboutToBeRemoved(qint64 /*position*/) {}
     virtual void recordsetRowRemoved(qint64 /*position*/) {}
     virtual void recordsetRowChanged(qint64 /*position*/) {}
 };
@@ -40,7 +44,8 @@ public:
     Recordset &operator=(const Recordset &) = delete;
 
     const QString &source() const { return plan_.source; }
-    bool isUpdatable() const { return plan_.updatable; }
+    // False for a source that cannot be written, and for any source of a read-only file.
+    bool isUpdatable() const;
 
     int fieldCount() const { return int(fieldNames_.size()); }
     QString fieldName(int field) const;

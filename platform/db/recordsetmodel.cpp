@@ -1,6 +1,7 @@
 #include "recordsetmodel.h"
 
 #include "datacontrol.h"
+#include "dberror.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -14,16 +15,12 @@ RecordsetModel::RecordsetModel(DataControl *control, QObject *parent)
         beginResetModel();
         endResetModel();
     });
-    // The recordset has already changed when these arrive; the begin/end pairs only tell
-    // the views, which have not asked for anything in between.
-    connect(control, &DataControl::rowInserted, this, [this](qint64 position) {
-        beginInsertRows({}, int(position), int(position));
-        endInsertRows();
-    });
-    connect(control, &DataControl::rowRemoved, this, [this](qint64 position) {
-        beginRemoveRows({}, int(position), int(position));
-        endRemoveRows();
-    });
+    connect(control, &DataControl::rowAboutToBeInserted, this,
+            [this](qint64 position) { beginInsertRows({}, int(position), int(position)); });
+    connect(control, &DataControl::rowInserted, this, [this] { endInsertRows(); });
+    connect(control, &DataControl::rowAboutToBeRemoved, this,
+            [this](qint64 position) { beginRemoveRows({}, int(position), int(position)); });
+    connect(control, &DataControl::rowRemoved, this, [this] { endRemoveRows(); });
     connect(control, &DataControl::rowChanged, this, [this](qint64 position) {
         emit dataChanged(index(int(position), 0), index(int(position), columnCount() - 1));
     });
@@ -46,7 +43,12 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
     const Recordset *recordset = control_->recordset();
     if (!recordset || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return recordset->valueAt(index.row(), index.column());
+    // Painting must never throw: a value the store cannot read shows as an empty cell.
+    try {
+        return recordset->valueAt(index.row(), index.column());
+    } catch (const DbError &) {
+        return {};
+    }
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -55,7 +57,7 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
     if (role != Qt::DisplayRole || !recordset)
         return {};
     if (orientation == Qt::Horizontal)
-        return recordset->fieldName(section);
+        return section < recordset->fieldCount() ? recordset->fieldName(section) : QVariant();
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -76,11 +78,14 @@ void bindGrid(QTableView *view, DataControl *control)
         view->scrollTo(target);
     };
     QObject::connect(control, &DataControl::currentRowChanged, view, showCurrent);
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, control,
-                     [control](const QModelIndex &current) {
-                         if (current.isValid())
-                             control->moveToRow(current.row());
-                     });
+    const auto follow = [control](const QModelIndex &current) {
+        if (current.isValid())
+            control->moveToRow(current.row());
+    };
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, control, follow);
+    // A press on the row that is already the view's current one (after a deletion the next
+    // entry slides under the highlight) makes that entry current too.
+    QObject::connect(view, &QAbstractItemView::pressed, control, follow);
 }
 
 } // namespace db

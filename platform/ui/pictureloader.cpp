@@ -18,6 +18,8 @@ QImage loadPicture(const QString &path, const QSize &shownSize, Qt::AspectRatioM
     if (!reader.canRead())
         return {};
     const QSize natural = reader.size();
+    if (natural.isValid() && qint64(natural.width()) * natural.height() > MaxPicturePixels)
+        return {};
     if (natural.isValid() && shownSize.isValid()) {
         const QSize wanted = natural.scaled(shownSize, mode);
         if (wanted.width() < natural.width() || wanted.height() < natural.height())

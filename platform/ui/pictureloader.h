@@ -5,6 +5,10 @@
 
 namespace ui {
 
+// Pictures declaring more pixels than this are refused before decoding: a tiny file can
+// declare gigapixels and cost seconds of CPU and gigabytes even when decoded scaled down.
+inline constexpr qint64 MaxPicturePixels = 250'000'000;
+
 // Decodes a picture no larger than it will be shown: JPEG decoding scales while reading,
 // so a 12-megapixel photograph for a small box costs a fraction of a full decode. A file
 // that is not a picture, or too large to decode safely, gives a null image.

@@ -178,7 +178,7 @@ private slots:
             "create trigger refuse before update on spotlog begin select raise(abort, 'refused'); end"));
         QTableView view;
         db::bindGrid(&view, control_);
-        QSignalSpy failures(control_, &db::DataControl::writeFailed);
+        QSignalSpy failures(control_, &db::DataControl::moveFailed);
         country_->setText(QStringLiteral("Lost?"));
         view.setCurrentIndex(view.model()->index(2, 0));
         QCOMPARE(failures.count(), 1);

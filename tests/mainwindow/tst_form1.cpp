@@ -285,7 +285,7 @@ private slots:
         clickTab(*window_, QStringLiteral("Edit Detail View"));
         QCOMPARE(window_->txtFields[7]->text(), resolve(shownPath));
         QCOMPARE(window_->txtFields[8]->text(), mark);
-        QCoreApplication::processEvents(); // the preview is decoded once the loop is free
+        QVERIFY(waitForPictures(*window_)); // the preview is decoded off the window's thread
         const QImage shown = window_->imgPicture->pixmap().toImage();
         const bool isRed = qRed(shown.pixel(shown.width() / 2, shown.height() / 2)) > 200
                            && qGreen(shown.pixel(shown.width() / 2, shown.height() / 2)) < 60;

@@ -3,6 +3,7 @@
 #include "testcatalogue.h"
 
 #include "catalogue/mainwindow/form1.h"
+#include "platform/ui/latestpicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,14 @@ void clickTab(catalogue::Form1 &window, const QString &caption)
         }
     }
     qFatal("no tab %s", qPrintable(caption));
+}
+
+bool waitForPictures(const QObject &window, int timeoutMs)
+{
+    const auto loaders = window.findChildren<ui::LatestPicture *>();
+    return QTest::qWaitFor(
+        [&] { return std::none_of(loaders.begin(), loaders.end(), [](auto *l) { return l->isPending(); }); },
+        timeoutMs);
 }
 
 QString addPictureFile(const TestCatalogue &catalogue, const QString &fileName)
