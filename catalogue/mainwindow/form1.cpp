@@ -138,6 +138,7 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent), Data1(new db::DataControl(this)), previewPicture_(new ui::LatestPicture(this))
 {
     setObjectName(QStringLiteral("Form1"));
+    previewPicture_->setObjectName(QStringLiteral("previewPicture"));
     setWindowTitle(TitlePrefix + QLatin1Char('0'));
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->setRecordSource(QStringLiteral("SPOTLOG"));
@@ -1161,8 +1162,10 @@ void Form1::CMDTabel_Click()
 void Form1::DBGrid1_MouseDown(const QPoint &position)
 {
     const QModelIndex clicked = DBGrid1->indexAt(position);
-    if (clicked.isValid())
+    if (clicked.isValid()) {
         DBGrid1->setCurrentIndex(clicked);
+        Data1->moveToRow(clicked.row()); // also when the highlight already stood there
+    }
     Popup->popup(DBGrid1->viewport()->mapToGlobal(position));
 }
 

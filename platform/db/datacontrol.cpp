@@ -165,7 +165,7 @@ void DataControl::showCurrentRow()
     const bool hasRow = recordset_
                         && (recordset_->hasCurrentRow()
                             || recordset_->editMode() == Recordset::EditMode::AddNew);
-    const bool readOnly = !isUpdatable();
+    const bool readOnly = !isUpdatable() || !hasRow;
     for (Binding &b : bindings_) {
         if (!b.isAlive())
             continue;

@@ -91,8 +91,11 @@ private slots:
 
         const QImage expected = catalogue::entryPicture(QString(), QSize(64, 48));
         QVERIFY(!expected.isNull());
+        // A tiny file declaring 60000 x 60000 pixels is refused before any decoding.
+        const QString declaredHuge = QStringLiteral(SKYFOLIO_TEST_DATA "/images/declared-60000x60000.jpg");
+        QVERIFY(QFile::exists(declaredHuge));
         for (const QString &path : {QStringLiteral("*.jpg"), dir.filePath(QStringLiteral("missing.jpg")),
-                                    notPicture.fileName(), dir.path()})
+                                    notPicture.fileName(), dir.path(), declaredHuge})
             QCOMPARE(catalogue::entryPicture(path, QSize(64, 48)), expected);
         QCOMPARE(catalogue::entryPicture(dir.filePath(QStringLiteral("real.bmp")), QSize(64, 48)).pixel(10, 10),
                  qRgb(255, 0, 0));

@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -49,6 +51,17 @@ QStringList columns(const QString &path, const QString &connect = {})
     return db::DbEngine::instance().openDatabase(path, options)->fieldNames(QStringLiteral("spotlog"));
 }
 
+// The id of a process that has run and ended.
+qint64 deadProcessId()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    process.waitForStarted();
+    const qint64 pid = process.processId();
+    process.waitForFinished();
+    return pid;
+}
+
 } // namespace
 
 class StartupTest : public QObject
@@ -79,16 +92,43 @@ private slots:
         QCOMPARE(mainWindows_, 0);
     }
 
+    void lockFilePresent_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("starts");
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        const QByteArray live = QByteArray::number(QCoreApplication::applicationPid());
+        const QByteArray dead = QByteArray::number(deadProcessId());
+        QTest::newRow("empty: not ours to judge") << QByteArray() << false;
+        QTest::newRow("a live process here") << host + ' ' + live + '\n' << false;
+        QTest::newRow("another host") << "elsewhere.example " + dead + '\n' << false;
+        QTest::newRow("a live and a dead process") << host + ' ' + dead + '\n' + host + ' ' + live + '\n' << false;
+        QTest::newRow("binary from another program") << QByteArray("\x01\x02 PC-1\0\0\0", 11) << false;
+        QTest::newRow("a process here that ended") << host + ' ' + dead + '\n' << true;
+    }
+
     void lockFilePresent()
     {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, starts);
         TestCatalogue catalogue;
         shared::ProgramDirectory::setPath(catalogue.directory());
-        QFile(catalogue.lockFilePath()).open(QIODevice::WriteOnly); // left by a crash, say
+        catalogue::globals().StartupNotice.clear();
+        QFile lock(catalogue.lockFilePath());
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(content);
+        lock.close();
         MessageRecorder recorder;
-        QVERIFY(!startup().Main());
+        QCOMPARE(startup().Main(), starts);
+        QCOMPARE(mainWindows_, starts ? 1 : 0);
+        if (starts) {
+            QVERIFY(recorder.texts().isEmpty());
+            QVERIFY(!catalogue::globals().StartupNotice.isEmpty());
+            return;
+        }
         QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Skyfolio already running")});
         QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
-        QCOMPARE(mainWindows_, 0);
+        QVERIFY(QFile::exists(catalogue.lockFilePath())); // kept for its owner
     }
 
     void upgrade_data()

@@ -1,0 +1,628 @@
+// The main window as a user meets it on a bad day: writes the store refuses, deletions from
+// the pop-up menu, windows left open at exit, odd typing, read-only files and odd pictures.
+#include "catalogue/mainwindow/form1.h"
+#include "catalogue/search/gotoform.h"
+#include "catalogue/search/orderbyform.h"
+#include "catalogue/search/queryform.h"
+#include "catalogue/search/search.h"
+#include "catalogue/store/globals.h"
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/latestpicture.h"
+#include "shared/programdirectory.h"
+#include "tests/support/mainwindowtesting.h"
+#include "tests/support/testcatalogue.h"
+#include "tests/support/uitesting.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+
+#include <unistd.h>
+
+using catalogue::Form1;
+
+namespace {
+
+const QStringList Airlines = {QStringLiteral("Alpha"),  QStringLiteral("Bravo"), QStringLiteral("Charlie"),
+                              QStringLiteral("Delta"),  QStringLiteral("Echo"),  QStringLiteral("Foxtrot"),
+                              QStringLiteral("Golf"),   QStringLiteral("Hotel")};
+
+QVariantMap entry(const QString &airline, const QVariant &picLoc = {}, const QVariant &pic = {})
+{
+    return {{QStringLiteral("Airline"), airline},
+            {QStringLiteral("Country"), QStringLiteral("Netherlands")},
+            {QStringLiteral("Type"), QStringLiteral("Fokker 100")},
+            {QStringLiteral("Registration"), QStringLiteral("PH-") + airline.left(3).toUpper()},
+            {QStringLiteral("PicLoc"), picLoc},
+            {QStringLiteral("Pic"), pic}};
+}
+
+// Clicks a control the way a user can: only when it is visible and enabled.
+[[nodiscard]] bool click(QAbstractButton *button)
+{
+    if (!button->isVisible() || !button->isEnabled())
+        return false;
+    // Near the left edge: a check box or option button reacts to its box and caption only.
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(qMin(8, button->width() / 2), button->height() / 2));
+    return true;
+}
+
+template<typename W> QList<W *> visibleWindows()
+{
+    // Windows with an owner are listed among the top-level widgets too.
+    QList<W *> found;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *w = qobject_cast<W *>(top); w && w->isVisible() && !found.contains(w))
+            found << w;
+    }
+    return found;
+}
+
+void answerDeleteQuestionYes()
+{
+    whenModalShown([](QWidget *dialog) { dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click(); });
+}
+
+enum class Failure { WriteLock, RefusedWrite };
+enum class Action { Next, Last, ThumbScroll, Search, Order, ViewSwitch, Close };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(Action)
+
+class ReliabilityTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        catalogue_ = std::make_unique<TestCatalogue>();
+        useAsProgramDirectory(*catalogue_);
+        catalogue::globals().Answer.clear();
+        catalogue::globals().SearchFromMainWindow = 0;
+    }
+
+    void cleanup()
+    {
+        blocker_.reset();
+        window_.reset();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            top->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db::DbEngine::instance().closeAll();
+        catalogue_.reset();
+        if (!mounted_.isEmpty())
+            QProcess::execute(QStringLiteral("umount"), {std::exchange(mounted_, QString())});
+        mountPoint_.reset();
+    }
+
+    void refusedWriteKeepsTheEdit_data()
+    {
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<Action>("action");
+        const std::pair<const char *, Failure> failures[] = {{"write lock", Failure::WriteLock},
+                                                             {"refused write", Failure::RefusedWrite}};
+        const std::pair<const char *, Action> actions[] = {
+            {"Next", Action::Next},     {"Last", Action::Last},   {"thumbnail scroll", Action::ThumbScroll},
+            {"search", Action::Search}, {"order", Action::Order}, {"view switch", Action::ViewSwitch},
+            {"close", Action::Close}};
+        for (const auto &[failureName, failure] : failures) {
+            for (const auto &[actionName, action] : actions)
+                QTest::addRow("%s, %s", failureName, actionName) << failure << action;
+        }
+    }
+
+    // One message, the window still there, the typing still in the box; stored once the
+    // file can be written again.
+    void refusedWriteKeepsTheEdit()
+    {
+        QFETCH(Failure, failure);
+        QFETCH(Action, action);
+        insertAirlines(8);
+        open();
+        clickTab(*window_, QStringLiteral("Edit Detail View"));
+        prepare(action);
+        QLineEdit *country = window_->txtFields[1];
+        QVERIFY(country->isVisible() && country->isEnabled() && !country->isReadOnly());
+        country->selectAll();
+        QTest::keyClicks(country, QStringLiteral("Typed"));
+        const QString position = window_->Labelout->text();
+
+        startFailure(failure);
+        {
+            MessageRecorder recorder;
+            perform(action);
+            QCOMPARE(recorder.messages().size(), 1);
+            const QString text = recorder.texts().first();
+            QVERIFY2(text.contains(QLatin1String("Error:")), qPrintable(text));
+            QVERIFY(window_->isVisible());
+            QCOMPARE(country->text(), QStringLiteral("Typed"));
+            if (action == Action::Next || action == Action::Last)
+                QCOMPARE(window_->Labelout->text(), position); // the move was refused
+        }
+        QCOMPARE(storedCount(QStringLiteral("Typed")), 0);
+
+        endFailure(failure);
+        MessageRecorder recorder;
+        perform(action);
+        QCOMPARE(recorder.texts(), QStringList());
+        if (action != Action::Close)
+            QVERIFY(window_->close());
+        window_.reset();
+        QCOMPARE(storedCount(QStringLiteral("Typed")), 1);
+    }
+
+    void popupDeleteRemovesTheClickedEntry_data()
+    {
+        QTest::addColumn<QList<int>>("rowsClicked");
+        QTest::addColumn<QStringList>("deleted");
+        QTest::newRow("first row twice") << QList<int>{0, 0} << QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
+        QTest::newRow("middle row") << QList<int>{3} << QStringList{QStringLiteral("Delta")};
+        QTest::newRow("middle row twice") << QList<int>{3, 3} << QStringList{QStringLiteral("Delta"), QStringLiteral("Echo")};
+        QTest::newRow("last row, then the new last") << QList<int>{5, 4}
+                                                     << QStringList{QStringLiteral("Foxtrot"), QStringLiteral("Echo")};
+        QTest::newRow("another row after a deletion") << QList<int>{0, 2}
+                                                      << QStringList{QStringLiteral("Alpha"), QStringLiteral("Delta")};
+    }
+
+    void popupDeleteRemovesTheClickedEntry()
+    {
+        QFETCH(QList<int>, rowsClicked);
+        QFETCH(QStringList, deleted);
+        insertAirlines(6);
+        open();
+        clickTab(*window_, QStringLiteral("Edit Main View"));
+        for (int row : rowsClicked) {
+            rightClickRow(row);
+            QVERIFY(window_->Popup->isVisible());
+            QVERIFY(window_->Delete->isEnabled());
+            answerDeleteQuestionYes();
+            window_->Delete->trigger();
+            window_->Popup->close();
+        }
+        QVERIFY(window_->close());
+        window_.reset();
+        QStringList expected = Airlines.mid(0, 6);
+        for (const QString &airline : deleted)
+            expected.removeOne(airline);
+        QCOMPARE(storedAirlines(), expected);
+    }
+
+    void everyWindowClosesWithTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("searchOwnedByMainWindow");
+        QTest::newRow("search from the main window") << true;
+        QTest::newRow("search from the query builder") << false;
+    }
+
+    void everyWindowClosesWithTheMainWindow()
+    {
+        QFETCH(bool, searchOwnedByMainWindow);
+        insertAirlines(3);
+        open();
+        clickTab(*window_, QStringLiteral("Detail View"));
+        QVERIFY(click(window_->GotoCMD));
+        QVERIFY(click(window_->SearchC));
+        if (!searchOwnedByMainWindow) {
+            QVERIFY(click(onlyVisible<catalogue::Search>()->Command3));
+            QVERIFY(click(onlyVisible<catalogue::QueryForm>()->Command2));
+        }
+        QVERIFY(click(onlyVisible<catalogue::Search>()->Command3)); // the query builder stays open
+        clickTab(*window_, QStringLiteral("Main View"));
+        rightClickRow(0);
+        window_->OrderBy->trigger();
+        window_->Popup->close();
+        QVERIFY(onlyVisible<catalogue::QueryForm>());
+        QVERIFY(onlyVisible<catalogue::Gotoform>());
+        QVERIFY(onlyVisible<catalogue::OrderByForm>());
+
+        clickTab(*window_, QStringLiteral("Exit Program"));
+        QVERIFY(!window_->isVisible());
+        for (QWidget *left : visibleWindows<QWidget>()) // any would keep the program running
+            QFAIL(qPrintable(QStringLiteral("still open: ") + left->objectName()));
+        QPointer<catalogue::QueryForm> queryBuilder = window_->findChild<catalogue::QueryForm *>();
+        window_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<catalogue::QueryForm *>(top) && !qobject_cast<catalogue::Search *>(top),
+                     "a search window outlived the main window");
+        db::DbEngine::instance().closeAll();
+        QVERIFY(!QFile::exists(catalogue_->lockFilePath()));
+    }
+
+    void basicSearchOpensAFreshSearchWindow()
+    {
+        insertAirlines(3);
+        open();
+        clickTab(*window_, QStringLiteral("Detail View"));
+        QVERIFY(click(window_->SearchC));
+        QPointer<catalogue::Search> first = onlyVisible<catalogue::Search>();
+        QVERIFY(click(first->Command3));
+        QVERIFY(click(onlyVisible<catalogue::QueryForm>()->Command2));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        catalogue::Search *fresh = onlyVisible<catalogue::Search>();
+        QVERIFY(fresh);
+        QVERIFY(!fresh->parentWidget()); // without owner
+        QVERIFY(visibleWindows<catalogue::QueryForm>().isEmpty());
+    }
+
+    void typedComboTextStaysAsTyped_data()
+    {
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("operator LIKE") << "Combo1is" << "LIKE";
+        QTest::newRow("field country") << "Combo1" << "country";
+        QTest::newRow("joining word aND") << "Combo4" << "aND"; // shown with the second query
+    }
+
+    void typedComboTextStaysAsTyped()
+    {
+        QFETCH(QString, boxName);
+        QFETCH(QString, typed);
+        insertAirlines(3);
+        open();
+        clickTab(*window_, QStringLiteral("Detail View"));
+        QVERIFY(click(window_->SearchC));
+        QVERIFY(click(onlyVisible<catalogue::Search>()->Command3));
+        catalogue::QueryForm *builder = onlyVisible<catalogue::QueryForm>();
+        auto *box = builder->findChild<QComboBox *>(boxName);
+        QVERIFY(box);
+        if (!box->isEnabled() || !box->isVisible())
+            QVERIFY(click(builder->Check1));
+        QVERIFY(box->isVisible() && box->isEnabled());
+        const int items = box->count();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QCOMPARE(box->currentText(), typed);
+        QCOMPARE(box->count(), items);
+    }
+
+    void typedOrderIsNotCompletedIntoAListedOne()
+    {
+        insertAirlines(3);
+        open();
+        clickTab(*window_, QStringLiteral("Detail View"));
+        QVERIFY(click(window_->Command14));
+        const QString before = window_->Data1->recordSource();
+        QTest::keyClicks(window_->ComboOrder->lineEdit(), QStringLiteral("country"));
+        QTest::keyClick(window_->ComboOrder->lineEdit(), Qt::Key_Return);
+        QCOMPARE(window_->ComboOrder->currentText(), QStringLiteral("country"));
+        QVERIFY(click(window_->Command15));
+        QCOMPARE(window_->Data1->recordSource(), before); // letter case counts: no order of that name
+    }
+
+    void goToTakesWholeNumbersOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("title"); // of the refusal; empty when it moves
+        QTest::addColumn<QString>("label");
+        QTest::newRow("7.6") << "7.6" << "Numbers only" << "Record 1 of 8";
+        QTest::newRow("1e3") << "1e3" << "Numbers only" << "Record 1 of 8";
+        QTest::newRow("12abc") << "12abc" << "Numbers only" << "Record 1 of 8";
+        QTest::newRow("0") << "0" << "Out of range" << "Record 1 of 8";
+        QTest::newRow("9") << "9" << "Out of range" << "Record 1 of 8";
+        QTest::newRow("7") << "7" << "" << "Record 7 of 8";
+        QTest::newRow(" 3 ") << " 3 " << "" << "Record 3 of 8";
+    }
+
+    void goToTakesWholeNumbersOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, title);
+        QFETCH(QString, label);
+        insertAirlines(8);
+        open();
+        clickTab(*window_, QStringLiteral("Detail View"));
+        QVERIFY(click(window_->GotoCMD));
+        auto *go = onlyVisible<catalogue::Gotoform>();
+        QTest::keyClicks(go->RecordTEXT, typed);
+        MessageRecorder recorder;
+        QVERIFY(click(go->Gotoexe));
+        QCOMPARE(recorder.messages().size(), title.isEmpty() ? 0 : 1);
+        if (!title.isEmpty())
+            QCOMPARE(recorder.messages().first().title, title);
+        QCOMPARE(window_->Labelout->text(), label);
+        const int expectedRow = title.isEmpty() ? typed.trimmed().toInt() - 1 : 0;
+        QCOMPARE(window_->Data1->recordset()->absolutePosition(), expectedRow);
+        QCOMPARE(window_->txtFields[0]->text(), Airlines.at(expectedRow));
+        if (title.isEmpty()) { // Next goes on from there
+            QVERIFY(click(window_->Command1));
+            QCOMPARE(window_->txtFields[0]->text(), Airlines.at(expectedRow + 1));
+        }
+    }
+
+    void goToAndOrderOpenOnce()
+    {
+        insertAirlines(3);
+        open();
+        clickTab(*window_, QStringLiteral("Detail View"));
+        QVERIFY(click(window_->GotoCMD));
+        QVERIFY(click(window_->GotoCMD));
+        QCOMPARE(visibleWindows<catalogue::Gotoform>().size(), 1);
+        clickTab(*window_, QStringLiteral("Main View"));
+        for (int i = 0; i < 2; ++i) {
+            rightClickRow(1);
+            window_->OrderBy->trigger();
+            window_->Popup->close();
+        }
+        QCOMPARE(visibleWindows<catalogue::OrderByForm>().size(), 1);
+    }
+
+    // Next (Alt+N) with the thumbnail grid having read past the last entry.
+    void nextPastTheEndStaysOnTheLastEntry()
+    {
+        insertAirlines(3);
+        open();
+        clickTab(*window_, QStringLiteral("Detail View"));
+        clickTab(*window_, QStringLiteral("ThumbGrid"));
+        QVERIFY(window_->Data1->recordset()->eof());
+        MessageRecorder recorder;
+        QVERIFY(click(window_->Command1));
+        QCOMPARE(recorder.texts(), QStringList());
+        QCOMPARE(window_->Data1->recordset()->absolutePosition(), 2);
+        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Charlie"));
+    }
+
+    void readOnlyCatalogueIsBrowsedAsItIs()
+    {
+        catalogue_->insert({entry(QStringLiteral("Alpha"), QStringLiteral("/nowhere/alpha.jpg"), QStringLiteral("x")),
+                            entry(QStringLiteral("Bravo")), entry(QStringLiteral("Charlie"))});
+        db::DbEngine::instance().closeAll();
+        const QString directory = readOnlyCopy(catalogue_->directory());
+        if (directory.isEmpty())
+            QSKIP("running as root and no read-only mount could be made: nothing here is read-only for root");
+        shared::ProgramDirectory::setPath(directory);
+        open();
+        QVERIFY(window_->windowTitle().endsWith(QLatin1String(" (read-only)")));
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 3 (read-only)"));
+
+        clickTab(*window_, QStringLiteral("Edit Detail View"));
+        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Alpha"));
+        QCOMPARE(window_->txtFields[8]->text(), QStringLiteral("x")); // shown as stored
+        QVERIFY(window_->txtFields[0]->isReadOnly());
+        {
+            MessageRecorder recorder;
+            QVERIFY(click(window_->Command1));
+            QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Bravo"));
+            QVERIFY(click(window_->Command14));
+            window_->ComboOrder->setCurrentText(QStringLiteral("Country"));
+            QVERIFY(click(window_->Command15));
+            QCOMPARE(recorder.texts(), QStringList());
+        }
+        MessageRecorder recorder;
+        QVERIFY(click(window_->Command5)); // New
+        QCOMPARE(recorder.messages().size(), 1);
+        QVERIFY(recorder.texts().first().startsWith(QLatin1String("Error:3027")));
+        QVERIFY(window_->close());
+        window_.reset();
+        db::DbEngine::instance().closeAll();
+        const auto database = db::DbEngine::instance().openDatabase(QDir(directory).filePath(QStringLiteral("Skyfolio.mdb")));
+        const auto marks = database->openRecordset(QStringLiteral("select Pic from spotlog where Airline = 'Alpha'"));
+        QCOMPARE(marks->value(0).toString(), QStringLiteral("x"));
+    }
+
+    // Every awkward file linked to an entry: the detail view, its preview and the thumbnail
+    // grid show each one or the placeholder, and never decode on the window's thread.
+    void awkwardPicturesNeverHoldUpTheWindow()
+    {
+        QList<QVariantMap> entries;
+        QDirIterator files(QStringLiteral(SKYFOLIO_TEST_DATA "/images"), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            entries << entry(QStringLiteral("Awkward %1").arg(entries.size(), 3, 10, QLatin1Char('0')), path);
+        }
+        QVERIFY(entries.size() > 90);
+        catalogue_->insert(entries);
+        open();
+        clickTab(*window_, QStringLiteral("Detail View"));
+        auto *preview = window_->findChild<ui::LatestPicture *>(QStringLiteral("previewPicture"));
+        QVERIFY(preview);
+        for (int i = 1; i < entries.size(); ++i) {
+            QVERIFY(click(window_->Command1));
+            QVERIFY2(preview->isPending(), "the picture was decoded while the window waited");
+            if (window_->txtFields[7]->text().endsWith(QLatin1String("declared-60000x60000.jpg"))) {
+                QVERIFY(waitForPictures(*window_));
+                QVERIFY(!window_->imgPicture->pixmap().isNull()); // the placeholder
+            }
+        }
+        QVERIFY(waitForPictures(*window_));
+        QVERIFY(!window_->imgPicture->pixmap().isNull());
+
+        clickTab(*window_, QStringLiteral("ThumbGrid"));
+        for (int page = 0; page <= window_->Gridscroll->maximum(); page += 5) {
+            window_->Gridscroll->setValue(page);
+            QVERIFY(waitForPictures(*window_));
+            for (QLabel *cell : window_->Thumb) {
+                if (cell->isVisible())
+                    QVERIFY(!cell->pixmap().isNull());
+            }
+        }
+    }
+
+private:
+    void insertAirlines(int count)
+    {
+        QList<QVariantMap> entries;
+        for (const QString &airline : Airlines.mid(0, count))
+            entries << entry(airline);
+        catalogue_->insert(entries);
+    }
+
+    void open()
+    {
+        window_ = std::make_unique<Form1>();
+        QVERIFY(window_->Form_Load());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    template<typename W> W *onlyVisible()
+    {
+        const QList<W *> windows = visibleWindows<W>();
+        return windows.size() == 1 ? windows.first() : nullptr;
+    }
+
+    void rightClickRow(int row)
+    {
+        QWidget *viewport = window_->DBGrid1->viewport();
+        const QPoint at = window_->DBGrid1->visualRect(window_->DBGrid1->model()->index(row, 0)).center();
+        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &menu);
+    }
+
+    void prepare(Action action)
+    {
+        switch (action) {
+        case Action::ThumbScroll:
+            clickTab(*window_, QStringLiteral("ThumbGrid"));
+            break;
+        case Action::Search:
+            QVERIFY(click(window_->SearchC));
+            break;
+        case Action::Order:
+            QVERIFY(click(window_->Command14));
+            window_->ComboOrder->setCurrentIndex(window_->ComboOrder->findText(QStringLiteral("Country")));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void perform(Action action)
+    {
+        switch (action) {
+        case Action::Next:
+            QVERIFY(click(window_->Command1));
+            break;
+        case Action::Last:
+            QVERIFY(click(window_->Command3));
+            break;
+        case Action::ThumbScroll:
+            QVERIFY(window_->Gridscroll->isVisible() && window_->Gridscroll->isEnabled());
+            window_->Gridscroll->setValue(1);
+            break;
+        case Action::Search: {
+            catalogue::Search *search = onlyVisible<catalogue::Search>();
+            QVERIFY(search);
+            search->Text1->setText(QStringLiteral("a"));
+            QVERIFY(click(search->Option1[0]));
+            QVERIFY(click(search->Command1));
+            break;
+        }
+        case Action::Order:
+            QVERIFY(click(window_->Command15));
+            break;
+        case Action::ViewSwitch:
+            clickTab(*window_, QStringLiteral("Detail View"));
+            break;
+        case Action::Close:
+            window_->close();
+            break;
+        }
+    }
+
+    void startFailure(Failure failure)
+    {
+        blocker_ = catalogue_->open();
+        if (failure == Failure::WriteLock) {
+            blocker_->beginTrans();
+            blocker_->execute(QStringLiteral("update spotlog set Info = Info"));
+            return;
+        }
+        for (const char *event : {"update", "insert"})
+            blocker_->execute(QStringLiteral("create trigger refuse_%1 before %1 on spotlog "
+                                             "begin select raise(abort, 'refused for the test'); end")
+                                  .arg(QLatin1String(event)));
+    }
+
+    void endFailure(Failure failure)
+    {
+        if (failure == Failure::WriteLock) {
+            blocker_->rollback();
+        } else {
+            blocker_->execute(QStringLiteral("drop trigger refuse_update"));
+            blocker_->execute(QStringLiteral("drop trigger refuse_insert"));
+        }
+        blocker_->close();
+        blocker_.reset();
+    }
+
+    qint64 storedCount(const QString &country) const
+    {
+        const auto database = catalogue_->open();
+        const auto rows = database->openRecordset(QStringLiteral("select count(*) from spotlog where Country = ?"),
+                                                  db::RecordsetType::Snapshot, {country});
+        return rows->value(0).toLongLong();
+    }
+
+    QStringList storedAirlines() const
+    {
+        const auto database = catalogue_->open();
+        const auto rows = database->openRecordset(QStringLiteral("select Airline from spotlog order by Airline"));
+        QStringList airlines;
+        for (; !rows->eof(); rows->moveNext())
+            airlines << rows->value(0).toString();
+        return airlines;
+    }
+
+    // A copy of the directory that nobody can write: a read-only mount where the machine
+    // allows it (root ignores file permissions), else plain permissions. Empty when neither.
+    QString readOnlyCopy(const QString &source)
+    {
+        mountPoint_ = std::make_unique<QTemporaryDir>();
+        const QString target = mountPoint_->filePath(QStringLiteral("ro"));
+        QDir().mkpath(target);
+        const bool root = geteuid() == 0;
+        if (root && QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                                 QStringLiteral("-o"), QStringLiteral("size=16m"),
+                                                                 QStringLiteral("tmpfs"), target}) != 0)
+            return {};
+        if (root)
+            mounted_ = target;
+        for (const QString &name : QDir(source).entryList(QDir::Files))
+            QFile::copy(QDir(source).filePath(name), QDir(target).filePath(name));
+        if (root) {
+            if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), target}) != 0)
+                return {};
+        } else {
+            for (const QString &name : QDir(target).entryList(QDir::Files))
+                QFile::setPermissions(QDir(target).filePath(name), QFile::ReadOwner | QFile::ReadGroup);
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner);
+            // QTemporaryDir can still remove it: it restores the owner's write bit first.
+        }
+        return target;
+    }
+
+private:
+    std::unique_ptr<TestCatalogue> catalogue_;
+    std::unique_ptr<Form1> window_;
+    std::shared_ptr<db::Database> blocker_;
+    std::unique_ptr<QTemporaryDir> mountPoint_;
+    QString mounted_;
+};
+
+QTEST_MAIN(ReliabilityTest)
+#include "tst_reliability.moc"
