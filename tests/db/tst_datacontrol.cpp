@@ -6,6 +6,7 @@
 #include "platform/db/recordsetmodel.h"
 #include "tests/support/testcatalogue.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -150,6 +151,8 @@ private slots:
     {
         QTableView view;
         db::bindGrid(&view, control_);
+        // Fails the test on any insert or remove not announced before it happens.
+        QAbstractItemModelTester contract(view.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(view.model()->rowCount(), 3);
         QCOMPARE(view.model()->columnCount(), 14);
         QCOMPARE(view.model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Registration"));
@@ -168,8 +171,14 @@ private slots:
         airline_->setText(QStringLiteral("Finnair"));
         control_->updateRecord();
         QCOMPARE(view.model()->rowCount(), 4);
+        control_->recordset()->moveFirst();
         control_->recordset()->remove();
         QCOMPARE(view.model()->rowCount(), 3);
+        // The entry that slid under the highlight is the one a press acts on.
+        QCOMPARE(view.currentIndex().row(), 0);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(0, 0)).center());
+        QCOMPARE(control_->recordset()->absolutePosition(), 0);
+        QCOMPARE(airline_->text(), view.model()->index(0, 0).data().toString());
     }
 
     void failedWriteIsReportedAndTheRowStays()
