@@ -4,6 +4,7 @@
 #include "procmemory.h"
 
 #include "catalogue/store/photorecord.h"
+#include "catalogue/store/sortorders.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
 #include "platform/db/dbengine.h"
@@ -245,19 +246,14 @@ void registerBenchmarks()
                                      })
             ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
     }
-    // The seven sort orders the user can choose, and the linked-pictures search.
-    static const std::pair<const char *, const char *> Orders[] = {
-        {"Country", "Country,Airline,Type,Registration,Construction,Location"},
-        {"Type", "Type,Airline,Country,Registration,Construction,Location"},
-        {"Registration", "Registration,Airline,Country,Type,Construction,Location"},
-        {"LocationTaken", "Location,Airline,Country,Type,Registration,Construction"},
-        {"DateTaken", "DateM,Airline,Country,Type,Registration,Construction,Location"},
-        {"SlideBoxNumber", "SlideBox,Airline,Country,Type,Registration,Construction,Location"},
-    };
+    // The sort orders other than the default (measured above), and the linked-pictures search.
     for (const Protection kind : kinds) {
-        for (const auto &[order, columns] : Orders) {
-            const QString source = QStringLiteral("select * from spotlog order by ") + QString::fromLatin1(columns);
-            benchmark::RegisterBenchmark(name((std::string("Order") + order).c_str(), kind).c_str(),
+        for (const catalogue::SortOrder &order : catalogue::sortOrders()) {
+            if (&order == &catalogue::sortOrders().front())
+                continue;
+            const QString source = order.source();
+            const std::string title = "Order" + QString(order.caption).remove(QLatin1Char(' ')).toStdString();
+            benchmark::RegisterBenchmark(name(title.c_str(), kind).c_str(),
                                          [kind, source](benchmark::State &state) { refreshSource(state, kind, source); })
                 ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
         }

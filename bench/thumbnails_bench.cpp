@@ -2,6 +2,7 @@
 // JPEGs, from choosing the view (or scrolling) until the fifth picture is on screen.
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/store/globals.h"
+#include "catalogue/store/catalogueschema.h"
 #include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -31,10 +32,7 @@ struct Fixture
     {
         const QString path = dir.filePath(catalogue::CatalogueFileName);
         auto database = db::DbEngine::instance().createDatabase(path);
-        database->execute(QStringLiteral("CREATE TABLE spotlog (Airline TEXT, Country TEXT, Type TEXT, "
-                                         "Registration TEXT, Construction TEXT, Location TEXT, Info TEXT, "
-                                         "PicLoc TEXT, SlideBox TEXT, SlideTray TEXT, SlidePos TEXT, Pic TEXT, "
-                                         "DateM TEXT, Quality TEXT)"));
+        catalogue::createSpotlog(*database, catalogue::Layout::Current);
         for (int i = 0; i < Pictures; ++i) {
             const QString picture = dir.filePath(QStringLiteral("large%1.jpg").arg(i));
             QImage image(4000, 3000, QImage::Format_RGB32);

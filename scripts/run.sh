@@ -13,8 +13,4 @@ if [ ! -f "$program/Skyfolio.mdb" ]; then
         --pictures "$PWD/$program/pictures" "$program/Skyfolio.mdb"
 fi
 
-if [ -x "$program/Skyfolio" ]; then
-    exec "$program/Skyfolio"
-fi
-echo "Program directory ready: $PWD/$program (demo catalogue Skyfolio.mdb with 2000 entries)."
-echo "The Skyfolio program itself is not built yet; this command will start it once it is."
+exec "$program/Skyfolio"

@@ -13,6 +13,7 @@
 #include "catalogue/store/catalogueschema.h"
 #include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
+#include "catalogue/store/sortorders.h"
 #include "platform/db/lockfile.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
@@ -92,6 +93,7 @@ const TabDefinition Tabs[] = {
     {"Help", "HLP", "Help File"},
     {"Exit Program", "Exit", "End the Program"},
 };
+static_assert(std::size(Tabs) == size_t(View::Exit) + 1, "one tab per view, in the views' order");
 
 // What a view shows (T), hides (F) or leaves as it is (-), in the order of PanelStates.
 struct ViewPanels
@@ -655,7 +657,7 @@ bool Form1::Form_Load()
         }
         for (const char *field : {"Airline", "Country", "Type", "Registration", "Location", "Linked Pictures"})
             Combofields->addItem(str(field));
-        ComboOrder->addItems(orderChoices());
+        ComboOrder->addItems(listedOrderCaptions());
         ComboOrder->setCurrentIndex(-1);
         Combofields->setEditText(QStringLiteral("Select Field"));
         Datecmd->setEnabled(false);
@@ -936,7 +938,7 @@ void Form1::showSearchView()
     Delete->setEnabled(false);
     popupgot->setEnabled(false);
     popupgoto->setEnabled(true);
-    const Search *search = showSearch(this);
+    const Search *search = openSearch(this);
     if (!search->within->isChecked()) {
         Data1->setRecordSource(AllRecordsSource);
         Data1->refresh();
@@ -1465,10 +1467,36 @@ bool Form1::applyRecordSource(const QString &source)
     return false;
 }
 
-Search *Form1::showSearch(QWidget *owner)
+db::Recordset *Form1::currentRecordset() const
+{
+    return Data1->recordset();
+}
+
+QStringList Form1::catalogueColumns() const
+{
+    const auto database = Data1->database();
+    return database ? database->fieldNames(QStringLiteral("spotlog")) : QStringList();
+}
+
+void Form1::selectView(View view)
+{
+    selectTab(str(Tabs[int(view)].key));
+}
+
+void Form1::allowPopupDelete()
+{
+    Delete->setEnabled(true);
+}
+
+void Form1::showSearch(bool ownedByMainWindow)
+{
+    openSearch(ownedByMainWindow ? this : nullptr);
+}
+
+Search *Form1::openSearch(QWidget *owner)
 {
     if (!search_)
-        search_ = new Search(this, owner);
+        search_ = new Search(*this, owner);
     search_->within->setEnabled(false);
     search_->show();
     search_->raise();
@@ -1488,7 +1516,7 @@ void Form1::closeSearch()
 void Form1::showQueryBuilder()
 {
     if (!queryForm_)
-        queryForm_ = new QueryForm(this);
+        queryForm_ = new QueryForm(*this);
     queryForm_->show();
     queryForm_->raise();
 }
@@ -1496,7 +1524,7 @@ void Form1::showQueryBuilder()
 void Form1::searchc_Click()
 {
     globals().SearchFromMainWindow = 1;
-    showSearch(this);
+    openSearch(this);
     Frame3->hide();
     if (!applyRecordSource(AllRecordsSource))
         return;
@@ -1505,33 +1533,14 @@ void Form1::searchc_Click()
     RefreshTitle();
 }
 
-QStringList Form1::orderChoices()
-{
-    return {QStringLiteral("Airline (default)"), QStringLiteral("Country"), QStringLiteral("Type"),
-            QStringLiteral("Registration"), QStringLiteral("Location Taken"), QStringLiteral("Date Taken")};
-}
-
 bool Form1::performOrder(const QString &choice)
 {
-    static const std::pair<const char *, const char *> Orders[] = {
-        {"Airline (default)", "Airline,Country,Type,Registration,Construction,Location"},
-        {"Country", "Country,Airline,Type,Registration,Construction,Location"},
-        {"Type", "Type,Airline,Country,Registration,Construction,Location"},
-        {"Registration", "Registration,Airline,Country,Type,Construction,Location"},
-        {"Location Taken", "Location,Airline,Country,Type,Registration,Construction"},
-        {"Date Taken", "DateM,Airline,Country,Type,Registration,Construction,Location"},
-        {"Slide Box Number", "SlideBox,Airline,Country,Type,Registration,Construction,Location"},
-    };
-    for (const auto &[text, columns] : Orders) {
-        if (choice != str(text)) // letter case counts
-            continue;
-        if (!applyRecordSource(QStringLiteral("select * from spotlog order by ") + str(columns)))
-            return false;
-        // The title and the record label follow what the grid now shows.
-        RefreshCounters();
-        return true;
-    }
-    return false;
+    const SortOrder *order = findSortOrder(choice); // letter case counts
+    if (!order || !applyRecordSource(order->source()))
+        return false;
+    // The title and the record label follow what the grid now shows.
+    RefreshCounters();
+    return true;
 }
 
 void Form1::Command14_Click()
@@ -1549,7 +1558,7 @@ void Form1::Command15_Click()
 void Form1::OrderBy_Click()
 {
     if (!orderForm_)
-        orderForm_ = new OrderByForm(this);
+        orderForm_ = new OrderByForm(*this, this);
     orderForm_->show();
     orderForm_->raise();
     orderForm_->activateWindow();
@@ -1558,7 +1567,7 @@ void Form1::OrderBy_Click()
 void Form1::GotoCMD_Click()
 {
     if (!gotoForm_)
-        gotoForm_ = new Gotoform(this);
+        gotoForm_ = new Gotoform(*this, this);
     gotoForm_->show();
     gotoForm_->raise();
     gotoForm_->activateWindow();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/search/catalogueview.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -39,7 +41,7 @@ class Search;
 
 // The main window: the bound grid, the detail panel with the picture, and the tab strip of
 // views. Controls carry the names the rest of the program and the tests know them by.
-class Form1 : public QWidget
+class Form1 : public QWidget, public CatalogueView
 {
     Q_OBJECT
 
@@ -52,28 +54,32 @@ public:
 
     // Both halves: the title from the record count, then the position text from record 1.
     void RefreshCounters();
+    void refreshCounters() override { RefreshCounters(); }
     // The title half alone; false when the record source is empty.
     bool RefreshTitle();
     void RefreshPosition();
-    void showPositionText();
+    void showPositionText() override;
 
     void SetDetailEditing(bool enabled);
     void SetNavigationEnabled(bool enabled);
     void selectTab(const QString &key);
+    void selectView(View view) override;
     int tabIndex(const QString &key) const;
 
     // Sets and runs a record source; when the store cannot run it the user is told and the
     // record source before it comes back. False in that case.
-    bool applyRecordSource(const QString &source);
+    bool applyRecordSource(const QString &source) override;
+    db::Recordset *currentRecordset() const override;
+    QStringList catalogueColumns() const override;
 
     // The search screen (one at a time), the query builder that replaces it, and closing both.
-    Search *showSearch(QWidget *owner);
-    void closeSearch();
-    void showQueryBuilder();
+    void showSearch(bool ownedByMainWindow) override;
+    void closeSearch() override;
+    void showQueryBuilder() override;
+    void allowPopupDelete() override;
 
     // The seven orders, by the exact text of an order box; other texts change nothing.
-    static QStringList orderChoices();
-    bool performOrder(const QString &choice);
+    bool performOrder(const QString &choice) override;
 
     // Detail box k as text; box 6 is the several-line Info box.
     QString fieldText(int k) const;
@@ -225,6 +231,7 @@ private:
     void showDetailView();
     void showEditDetailView();
     void showSearchView();
+    Search *openSearch(QWidget *owner);
     void showThumbGridView();
     void showRefreshDatabase();
     void showPrintScreen();

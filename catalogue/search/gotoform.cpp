@@ -1,8 +1,8 @@
 #include "gotoform.h"
 
-#include "catalogue/mainwindow/form1.h"
+#include "catalogueview.h"
+
 #include "catalogue/store/globals.h"
-#include "platform/db/datacontrol.h"
 #include "platform/db/recordset.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
@@ -15,10 +15,10 @@
 
 namespace catalogue {
 
-Gotoform::Gotoform(Form1 *mainWindow)
-    : QWidget(mainWindow, Qt::Window), Gotolabel(new QLabel(QStringLiteral("Goto Record Number:"))),
+Gotoform::Gotoform(CatalogueView &view, QWidget *owner)
+    : QWidget(owner, Qt::Window), Gotolabel(new QLabel(QStringLiteral("Goto Record Number:"))),
       RecordTEXT(new QLineEdit), Gotoexe(new QPushButton(QStringLiteral("G&o"))),
-      CancelGoto(new QPushButton(QStringLiteral("&Cancel"))), mainWindow_(mainWindow)
+      CancelGoto(new QPushButton(QStringLiteral("&Cancel"))), view_(view)
 {
     setObjectName(QStringLiteral("Gotoform"));
     setWindowTitle(QStringLiteral("Goto Record"));
@@ -63,7 +63,7 @@ void Gotoform::Gotoexe_Click()
         shared::showMessage(this, QStringLiteral("Please fill in the record number"), QStringLiteral("Missing record number"));
         return;
     }
-    db::Recordset *recordset = mainWindow_->Data1->recordset();
+    db::Recordset *recordset = view_.currentRecordset();
     const qint64 count = recordset ? recordset->recordCount() : 0;
     bool isNumber = false;
     const qint64 number = typed.trimmed().toLongLong(&isNumber);
@@ -73,7 +73,7 @@ void Gotoform::Gotoexe_Click()
         return reject(QStringLiteral("Out of range"), count);
     recordset->setAbsolutePosition(number - 1);
     globals().CurrentRecordNo = QString::number(number);
-    mainWindow_->showPositionText();
+    view_.showPositionText();
     close();
 }
 

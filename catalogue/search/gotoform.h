@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace catalogue {
 
-class Form1;
+class CatalogueView;
 
 // Goes to an entry of the main window's record source by its number.
 class Gotoform : public QWidget
@@ -16,7 +16,8 @@ class Gotoform : public QWidget
     Q_OBJECT
 
 public:
-    explicit Gotoform(Form1 *mainWindow);
+    // owner: the window it belongs to (the main window), which it never outlives.
+    Gotoform(CatalogueView &view, QWidget *owner);
 
     QLabel *Gotolabel;
     QLineEdit *RecordTEXT;
@@ -28,7 +29,7 @@ public:
 private:
     void reject(const QString &title, qint64 count);
 
-    Form1 *mainWindow_;
+    CatalogueView &view_;
 };
 
 } // namespace catalogue

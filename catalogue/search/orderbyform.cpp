@@ -1,6 +1,8 @@
 #include "orderbyform.h"
 
-#include "catalogue/mainwindow/form1.h"
+#include "catalogueview.h"
+
+#include "catalogue/store/sortorders.h"
 #include "platform/ui/comboboxes.h"
 #include "shared/errorboundary.h"
 
@@ -12,10 +14,10 @@
 
 namespace catalogue {
 
-OrderByForm::OrderByForm(Form1 *mainWindow)
-    : QWidget(mainWindow, Qt::Window), OrderFrame(new QGroupBox(QStringLiteral("Order by"))), ComboOrder(new QComboBox),
+OrderByForm::OrderByForm(CatalogueView &view, QWidget *owner)
+    : QWidget(owner, Qt::Window), OrderFrame(new QGroupBox(QStringLiteral("Order by"))), ComboOrder(new QComboBox),
       Command15(new QPushButton(QStringLiteral("&Perform Order "))), Command1(new QPushButton(QStringLiteral("&Close"))),
-      mainWindow_(mainWindow)
+      view_(view)
 {
     setObjectName(QStringLiteral("OrderByForm"));
     setWindowTitle(QStringLiteral("Skyfolio-Order BY"));
@@ -25,7 +27,7 @@ OrderByForm::OrderByForm(Form1 *mainWindow)
     Command15->setObjectName(QStringLiteral("Command15"));
     Command1->setObjectName(QStringLiteral("Command1"));
     ui::makeEditableVerbatim(ComboOrder);
-    ComboOrder->addItems(Form1::orderChoices());
+    ComboOrder->addItems(listedOrderCaptions());
     ComboOrder->setCurrentIndex(-1);
     ComboOrder->setMinimumContentsLength(18);
     Command15->setDefault(true);
@@ -43,7 +45,7 @@ OrderByForm::OrderByForm(Form1 *mainWindow)
 
 void OrderByForm::Command15_Click()
 {
-    mainWindow_->performOrder(ComboOrder->currentText());
+    view_.performOrder(ComboOrder->currentText());
     close();
 }
 

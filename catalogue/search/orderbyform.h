@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace catalogue {
 
-class Form1;
+class CatalogueView;
 
 // The sort orders offered from the grid's pop-up menu.
 class OrderByForm : public QWidget
@@ -16,7 +16,7 @@ class OrderByForm : public QWidget
     Q_OBJECT
 
 public:
-    explicit OrderByForm(Form1 *mainWindow);
+    OrderByForm(CatalogueView &view, QWidget *owner);
 
     QGroupBox *OrderFrame;
     QComboBox *ComboOrder;
@@ -26,7 +26,7 @@ public:
 private:
     void Command15_Click();
 
-    Form1 *mainWindow_;
+    CatalogueView &view_;
 };
 
 } // namespace catalogue

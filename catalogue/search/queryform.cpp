@@ -1,9 +1,9 @@
 #include "queryform.h"
 
-#include "catalogue/mainwindow/form1.h"
+#include "catalogueview.h"
+
 #include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
-#include "platform/db/datacontrol.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlquote.h"
@@ -56,7 +56,7 @@ QLabel *arrow(const char *name)
 
 } // namespace
 
-QueryForm::QueryForm(Form1 *mainWindow)
+QueryForm::QueryForm(CatalogueView &view)
     : QWidget(nullptr, Qt::Window), Frame3(new QGroupBox(QStringLiteral("First Query"))),
       Frame1(new QGroupBox(QStringLiteral("Second Query"))), Frame2(new QGroupBox(QStringLiteral("Third Query"))),
       Combo1(combo("Combo1", QStringLiteral("Airline"))), Combo2(combo("Combo2", QStringLiteral("Airline"))),
@@ -74,7 +74,7 @@ QueryForm::QueryForm(Form1 *mainWindow)
                                        "\"?\" for only one character"))),
       Command1(new QPushButton(QStringLiteral("&Perform Query Search"))),
       Command2(new QPushButton(QStringLiteral("&Basic Search >>>>"))), Command3(new QPushButton(QStringLiteral("&Close"))),
-      Command4(new QPushButton(QStringLiteral("&New Search"))), mainWindow_(mainWindow),
+      Command4(new QPushButton(QStringLiteral("&New Search"))), view_(view),
       rows_{{{nullptr, Combo1, Combo1is, Text1, Text4}, {Combo4, Combo2, Combo2is, Text2, Text5},
              {Combo5, Combo3, Combo3is, Text3, Text6}}},
       keyGuard_(new shared::QuoteKeyGuard(this))
@@ -168,7 +168,7 @@ QueryForm::QueryForm(Form1 *mainWindow)
 
 void QueryForm::Form_Load()
 {
-    const db::Recordset *recordset = mainWindow_->Data1->recordset();
+    const db::Recordset *recordset = view_.currentRecordset();
     QStringList fields;
     for (int i = 0; recordset && i < recordset->fieldCount(); ++i)
         fields << recordset->fieldName(i);
@@ -221,7 +221,7 @@ bool QueryForm::typedWordsAreValid(int rowsInUse)
 {
     QStringList columns;
     try {
-        columns = mainWindow_->Data1->database()->fieldNames(QStringLiteral("spotlog"));
+        columns = view_.catalogueColumns();
     } catch (const db::DbError &error) {
         warn(shared::errorText(error.number(), error.description()));
         return false;
@@ -267,7 +267,7 @@ void QueryForm::Command1_Click()
         } else {
             prepare(rows_[0]);
             source = QStringLiteral("select * from spotlog where ") + condition(rows_[0], QStringLiteral("  "))
-                     + QStringLiteral("order by Airline,Country,Type,Registration,Construction,Location; ");
+                     + DefaultOrder + QStringLiteral("; ");
         }
     } else {
         for (int r = 0; r < rowsInUse; ++r)
@@ -283,16 +283,16 @@ void QueryForm::Command1_Click()
                 source += QLatin1Char(' ') + Combo5->currentText() + QLatin1Char(' ') + condition(rows_[2], QStringLiteral(" "));
         }
     }
-    if (!source.isEmpty() && !mainWindow_->applyRecordSource(source))
+    if (!source.isEmpty() && !view_.applyRecordSource(source))
         return;
-    mainWindow_->RefreshCounters();
+    view_.refreshCounters();
 }
 
 void QueryForm::Command4_Click()
 {
-    if (!mainWindow_->applyRecordSource(AllRecordsSource))
+    if (!view_.applyRecordSource(AllRecordsSource))
         return;
-    mainWindow_->RefreshCounters();
+    view_.refreshCounters();
     resetRows();
 }
 
@@ -317,7 +317,7 @@ void QueryForm::resetRows()
 void QueryForm::Command2_Click()
 {
     close();
-    mainWindow_->showSearch(nullptr);
+    view_.showSearch(false);
 }
 
 void QueryForm::Command3_Click()
@@ -327,8 +327,7 @@ void QueryForm::Command3_Click()
 
 void QueryForm::closeEvent(QCloseEvent *event)
 {
-    if (mainWindow_)
-        mainWindow_->closeSearch();
+    view_.closeSearch();
     event->accept();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -18,7 +17,7 @@ class QuoteKeyGuard;
 
 namespace catalogue {
 
-class Form1;
+class CatalogueView;
 
 // Selects entries by up to three conditions (field, operator, value) joined by And or Or.
 class QueryForm : public QWidget
@@ -26,7 +25,7 @@ class QueryForm : public QWidget
     Q_OBJECT
 
 public:
-    explicit QueryForm(Form1 *mainWindow);
+    explicit QueryForm(CatalogueView &view);
 
     QGroupBox *Frame3;
     QGroupBox *Frame1;
@@ -84,7 +83,7 @@ private:
     bool typedWordsAreValid(int rowsInUse);
     void warn(const QString &text);
 
-    QPointer<Form1> mainWindow_; // outlives this window, but not its deletion order at exit
+    CatalogueView &view_;
     std::array<Row, 3> rows_;
     shared::QuoteKeyGuard *keyGuard_;
 };

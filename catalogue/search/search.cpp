@@ -1,7 +1,8 @@
 #include "search.h"
 
 #include "catalogue/editing/dateform.h"
-#include "catalogue/mainwindow/form1.h"
+#include "catalogueview.h"
+
 #include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
 #include "platform/db/sqlquote.h"
@@ -44,13 +45,13 @@ const SearchField Fields[] = {
 
 const QString Search::NotNeeded = QStringLiteral("Not needed for this search criteria");
 
-Search::Search(Form1 *mainWindow, QWidget *owner)
+Search::Search(CatalogueView &view, QWidget *owner)
     : QWidget(owner, Qt::Window), Label1(new QLabel(QStringLiteral("Search For:"))), Text1(new QLineEdit),
       Check1(new QCheckBox(QStringLiteral("Search with wildcards"))),
       Frame1(new QGroupBox(QStringLiteral("Search Fields"))), Command1(new QPushButton(QStringLiteral("&Search"))),
       Command2(new QPushButton(QStringLiteral("&Cancel"))),
       Command3(new QPushButton(QStringLiteral("&Advanced Search >>>>>"))),
-      within(new QCheckBox(QStringLiteral("Search within search results"))), mainWindow_(mainWindow),
+      within(new QCheckBox(QStringLiteral("Search within search results"))), view_(view),
       keyGuard_(new shared::QuoteKeyGuard(this))
 {
     setObjectName(QStringLiteral("Search"));
@@ -125,7 +126,7 @@ void Search::Option1_Click(int index)
 
 void Search::Command1_Click()
 {
-    mainWindow_->Delete->setEnabled(true);
+    view_.allowPopupDelete();
     if (Text1->text().isEmpty()) {
         shared::showMessage(this, QStringLiteral("Search box cannot be empty, please fill in a search string"),
                             QStringLiteral("Search"), ui::MessageIcon::Information);
@@ -151,9 +152,9 @@ void Search::Command1_Click()
         source = QStringLiteral("select * from spotlog where ") + column + QStringLiteral("  like '")
                  + db::quotedText(Text1->text()) + closing + DefaultOrder + QStringLiteral("; ");
     }
-    if (!mainWindow_->applyRecordSource(source))
+    if (!view_.applyRecordSource(source))
         return;
-    mainWindow_->RefreshCounters();
+    view_.refreshCounters();
     hourglass.reset();
     close();
 }
@@ -161,7 +162,7 @@ void Search::Command1_Click()
 void Search::Command2_Click()
 {
     if (globals().SearchFromMainWindow) {
-        mainWindow_->selectTab(QStringLiteral("Refresh"));
+        view_.selectView(View::Refresh);
         globals().SearchFromMainWindow = 0;
     }
     close();
@@ -170,7 +171,7 @@ void Search::Command2_Click()
 void Search::Command3_Click()
 {
     hide();
-    mainWindow_->showQueryBuilder();
+    view_.showQueryBuilder();
 }
 
 } // namespace catalogue

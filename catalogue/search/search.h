@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -18,7 +17,7 @@ class QuoteKeyGuard;
 
 namespace catalogue {
 
-class Form1;
+class CatalogueView;
 
 // Finds entries by one field: the text, with or without wildcards, or every entry that has
 // a linked picture. A search that passes validation replaces the main window's record source
@@ -28,7 +27,7 @@ class Search : public QWidget
     Q_OBJECT
 
 public:
-    explicit Search(Form1 *mainWindow, QWidget *owner = nullptr);
+    explicit Search(CatalogueView &view, QWidget *owner = nullptr);
 
     QLabel *Label1;
     QLineEdit *Text1;
@@ -51,7 +50,7 @@ public slots:
 private:
     int selectedField() const;
 
-    QPointer<Form1> mainWindow_;
+    CatalogueView &view_;
     shared::QuoteKeyGuard *keyGuard_;
 };
 

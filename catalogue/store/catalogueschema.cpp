@@ -1,6 +1,7 @@
 #include "catalogueschema.h"
 
 #include "photorecord.h"
+#include "sortorders.h"
 
 #include "platform/db/database.h"
 
@@ -42,25 +43,18 @@ void createSpotlog(db::Database &database, Layout layout)
 // an index rather than sorting every entry; the first covers the linked-pictures source too.
 void ensureIndexes(db::Database &database)
 {
-    static const std::pair<const char *, const char *> Indexes[] = {
-        {"spotlog_default_order", "Airline,Country,Type,Registration,Construction,Location"},
-        {"spotlog_linked", "Pic,Airline,Country,Type,Registration,Construction,Location"},
-        {"spotlog_order_country", "Country,Airline,Type,Registration,Construction,Location"},
-        {"spotlog_order_type", "Type,Airline,Country,Registration,Construction,Location"},
-        {"spotlog_order_registration", "Registration,Airline,Country,Type,Construction,Location"},
-        {"spotlog_order_location", "Location,Airline,Country,Type,Registration,Construction"},
-        {"spotlog_order_date", "DateM,Airline,Country,Type,Registration,Construction,Location"},
-        {"spotlog_order_slidebox", "SlideBox,Airline,Country,Type,Registration,Construction,Location"},
-    };
+    std::vector<std::pair<QString, QString>> indexes = {
+        {QStringLiteral("spotlog_linked"), QStringLiteral("Pic,") + sortOrders().front().columns}};
+    for (const SortOrder &order : sortOrders())
+        indexes.emplace_back(order.indexName, order.columns);
     const QStringList present = database.fieldNames(QStringLiteral("spotlog"));
-    for (const auto &[name, columns] : Indexes) {
-        const QStringList wanted = QString::fromLatin1(columns).split(QLatin1Char(','));
+    for (const auto &[name, columns] : indexes) {
+        const QStringList wanted = columns.split(QLatin1Char(','));
         const bool possible = std::all_of(wanted.begin(), wanted.end(), [&](const QString &column) {
             return present.contains(column, Qt::CaseInsensitive);
         });
         if (possible)
-            database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON spotlog (%2)")
-                                 .arg(QString::fromLatin1(name), QString::fromLatin1(columns)));
+            database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON spotlog (%2)").arg(name, columns));
     }
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStringList>
+
+namespace db {
+class Recordset;
+}
+
+namespace catalogue {
+
+// The main window's views, in the order of its tabs.
+enum class View { Main, EditMain, Detail, EditDetail, Search, ThumbGrid, Refresh, Print, Stats, About, Web, Help, Exit };
+
+// All that the search, query builder, go-to and order windows may ask of the main window.
+// The main window outlives them: it closes and deletes them when it goes.
+class CatalogueView
+{
+public:
+    // Sets and runs a record source; when the store cannot run it the user is told, the
+    // source before it comes back, and the result is false.
+    virtual bool applyRecordSource(const QString &source) = 0;
+    // The title from the record count, then the position text from record 1.
+    virtual void refreshCounters() = 0;
+    // The record source's recordset, or null before the catalogue is read.
+    virtual db::Recordset *currentRecordset() const = 0;
+    // The position text from the current record number.
+    virtual void showPositionText() = 0;
+    // The columns of the catalogue's table.
+    virtual QStringList catalogueColumns() const = 0;
+    virtual void selectView(View view) = 0;
+    // One of the seven orders by the exact text of an order box; other texts change nothing.
+    virtual bool performOrder(const QString &caption) = 0;
+    // The search screen, owned by the main window or standing alone; one at a time.
+    virtual void showSearch(bool ownedByMainWindow) = 0;
+    // Closes the search screen; the next one is a fresh window.
+    virtual void closeSearch() = 0;
+    virtual void showQueryBuilder() = 0;
+    // A search result may be edited: the grid's pop-up menu offers Delete.
+    virtual void allowPopupDelete() = 0;
+
+protected:
+    ~CatalogueView() = default;
+};
+
+} // namespace catalogue
