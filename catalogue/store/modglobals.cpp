@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/filekind.h"
 #include "platform/db/recordset.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
@@ -58,7 +59,10 @@ bool hasField(db::Database &database, const QString &wanted)
 
 } // namespace
 
-modGlobals::modGlobals(std::function<void()> showMainWindow) : showMainWindow_(std::move(showMainWindow)) {}
+modGlobals::modGlobals(std::function<void()> showMainWindow, ImportProgressWindow importProgress)
+    : showMainWindow_(std::move(showMainWindow)), importProgress_(std::move(importProgress))
+{
+}
 
 bool modGlobals::Main()
 {
@@ -70,6 +74,9 @@ bool modGlobals::Main()
         showCritical(QStringLiteral("Skyfolio already running"));
         return false;
     }
+    if (db::sniffFileKind(shared::ProgramDirectory::filePath(CatalogueFileName)) == db::FileKind::AccessJet
+        && !importJetAtStartup(importProgress_))
+        return false;
     try {
         ColumnUpgrade();
         try {

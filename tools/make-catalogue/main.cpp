@@ -1,5 +1,7 @@
 // make-catalogue: writes catalogue files for tests, benchmarks and the demo.
 #include "cataloguemaker.h"
+#include "importjet.h"
+
 
 #include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
@@ -58,8 +60,11 @@ int main(int argc, char *argv[])
         QStringLiteral("Change the password of an existing catalogue: --old and --new (empty removes it)."));
     const QCommandLineOption oldPassword(QStringLiteral("old"), QStringLiteral("Current password."), QStringLiteral("password"));
     const QCommandLineOption newPassword(QStringLiteral("new"), QStringLiteral("New password."), QStringLiteral("password"));
+    const QCommandLineOption importJet(QStringLiteral("import-jet"),
+        QStringLiteral("Import the old Jet/Access catalogue file into the new catalogue path; a protected file "
+                       "needs its --password."), QStringLiteral("file"));
     parser.addOptions({layout, password, entries, seed, pictures, pictureCount, largeCount,
-                       changePassword, oldPassword, newPassword});
+                       changePassword, oldPassword, newPassword, importJet});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -71,6 +76,11 @@ int main(int argc, char *argv[])
     try {
         if (parser.isSet(changePassword)) {
             db::DbEngine::instance().changePassword(path, parser.value(oldPassword), parser.value(newPassword));
+            return 0;
+        }
+        if (parser.isSet(importJet)) {
+            QTextStream out(stdout);
+            importJetFile(parser.value(importJet), path, parser.value(password), out);
             return 0;
         }
         CatalogueRecipe recipe;

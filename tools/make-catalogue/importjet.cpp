@@ -1,0 +1,31 @@
+#include "importjet.h"
+
+#include "catalogue/store/jetimport.h"
+#include "platform/db/jetpassword.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+void importJetFile(const QString &jetPath, const QString &outPath, const QString &password, QTextStream &out)
+{
+    using catalogue::JetImportError;
+    if (QFileInfo::exists(outPath))
+        throw JetImportError(QStringLiteral("%1 exists; it is not overwritten").arg(outPath));
+    const QString stored = db::jet4Password(jetPath);
+    if (!stored.isEmpty() && password != stored)
+        throw JetImportError(QStringLiteral("%1 has a database password; --password does not match it").arg(jetPath));
+
+    const QString written = catalogue::unusedCatalogueNameBeside(outPath);
+    const catalogue::JetImportReport report = catalogue::writeCatalogueFromJet(jetPath, written, password);
+    // QFile::rename never replaces a file that appeared meanwhile.
+    if (!QFile::rename(written, outPath)) {
+        QFile::remove(written);
+        throw JetImportError(QStringLiteral("cannot rename the new catalogue to %1").arg(outPath));
+    }
+    out << "table " << report.table << ": " << report.rowsInTable << " rows recorded, " << report.rowsRead
+        << " read, " << report.rowsWritten << " written\n";
+    if (!report.addedColumns.isEmpty())
+        out << "columns added: " << report.addedColumns.join(QStringLiteral(", ")) << '\n';
+    out << "Windows picture paths: " << report.windowsPaths << '\n';
+}
