@@ -3,28 +3,29 @@
 #include "frmlogin.h"
 #include "jetimport.h"
 #include "photorecord.h"
+#include "picturepathmap.h"
 
+#include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/dbengine.h"
 #include "platform/db/jetpassword.h"
+#include "platform/ui/filedialog.h"
+#include "platform/ui/mousepointer.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QProgressBar>
 #include <QtConcurrent>
 
+#include <exception>
 #include <optional>
 
 namespace catalogue {
 namespace {
-
-struct Outcome
-{
-    JetImportReport report;
-    QString error; // empty when the import succeeded
-};
 
 bool askToImport()
 {
@@ -54,36 +55,100 @@ std::optional<QString> askJetPassword(const QString &stored)
     return login.typedPassword();
 }
 
-Outcome importInBackground(const QString &jetPath, const QString &newPath, const QString &password,
-                           const ImportProgressWindow &progressWindow)
+// Runs work on a worker thread while the event loop goes on, its progress on bar when given;
+// what it throws is thrown again here.
+template <typename Result>
+Result offThread(const std::function<Result(const ImportProgress &)> &work, QProgressBar *bar = nullptr)
+{
+    struct Outcome
+    {
+        Result result{};
+        std::exception_ptr error;
+    };
+    QFutureWatcher<Outcome> watcher;
+    QEventLoop loop;
+    if (bar)
+        QObject::connect(&watcher, &QFutureWatcherBase::progressValueChanged, bar, &QProgressBar::setValue);
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([work](QPromise<Outcome> &promise) {
+        promise.setProgressRange(0, 100);
+        Outcome outcome;
+        try {
+            outcome.result = work([&](int percent) { promise.setProgressValue(percent); });
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        promise.addResult(std::move(outcome));
+    }));
+    if (!watcher.isFinished())
+        loop.exec();
+    const Outcome outcome = watcher.result();
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    return outcome.result;
+}
+
+JetImportReport importInBackground(const QString &jetPath, const QString &newPath, const QString &password,
+                                   const ImportProgressWindow &progressWindow)
 {
     const std::unique_ptr<QWidget> window = progressWindow ? progressWindow() : nullptr;
     QProgressBar *bar = window ? window->findChild<QProgressBar *>() : nullptr;
-    QFutureWatcher<Outcome> watcher;
-    QEventLoop loop;
     if (bar) {
         bar->setRange(0, 100);
         bar->setValue(0);
         bar->show();
-        QObject::connect(&watcher, &QFutureWatcherBase::progressValueChanged, bar, &QProgressBar::setValue);
     }
     if (window)
         window->show();
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([=](QPromise<Outcome> &promise) {
-        promise.setProgressRange(0, 100);
-        Outcome outcome;
-        try {
-            outcome.report = writeCatalogueFromJet(jetPath, newPath, password,
-                                                   [&](int percent) { promise.setProgressValue(percent); });
-        } catch (const std::exception &error) {
-            outcome.error = QString::fromUtf8(error.what());
-        }
-        promise.addResult(outcome);
-    }));
-    if (!watcher.isFinished())
-        loop.exec();
-    return watcher.result();
+    return offThread<JetImportReport>(
+        [=](const ImportProgress &progress) { return writeCatalogueFromJet(jetPath, newPath, password, progress); },
+        bar);
+}
+
+// Each mapping step opens the catalogue on the worker thread that uses it.
+template <typename Result>
+Result withCatalogue(const std::function<Result(db::Database &)> &step)
+{
+    ui::Hourglass hourglass;
+    return offThread<Result>([step](const ImportProgress &) {
+        const auto database = db::DbEngine::instance().openDatabase(shared::ProgramDirectory::filePath(CatalogueFileName));
+        Result result = step(*database);
+        database->close();
+        return result;
+    });
+}
+
+bool askYesNo(const QString &text)
+{
+    return shared::showMessage(nullptr, text, shared::ProgramTitle, ui::MessageIcon::Question,
+                               ui::MessageButtons::YesNo)
+        == ui::MessageAnswer::Yes;
+}
+
+// For each Windows folder the pictures are under: a folder of this computer, a preview of
+// how many pictures exist there, and only then the new paths.
+void offerPathMappings(qint64 windowsPaths)
+{
+    if (windowsPaths == 0
+        || !askYesNo(QStringLiteral("%1 imported entries link their pictures by Windows paths such as "
+                                    "C:\\Slides\\PH-BFA.jpg.\n\nChoose the folders of this computer that hold "
+                                    "those pictures now?")
+                         .arg(windowsPaths)))
+        return;
+    const auto prefixes = withCatalogue<QList<PathPrefix>>(windowsPathPrefixes);
+    for (const PathPrefix &prefix : prefixes) {
+        const QString folder = ui::FileDialogs::chooseFolder(
+            nullptr, QStringLiteral("Folder for the pictures under %1 (%2 entries)").arg(prefix.prefix).arg(prefix.entries));
+        if (folder.isEmpty())
+            continue;
+        const auto preview = withCatalogue<MappingPreview>(
+            [&](db::Database &database) { return previewPathMapping(database, prefix.prefix, folder); });
+        if (askYesNo(QStringLiteral("%1 of the %2 pictures under %3 exist in %4.\n\nStore the new paths? The old "
+                                    "ones are kept: make-catalogue --unmap-pictures brings them back.")
+                         .arg(preview.existing).arg(preview.entries).arg(prefix.prefix, QDir::toNativeSeparators(folder))))
+            withCatalogue<MappingPreview>(
+                [&](db::Database &database) { return applyPathMapping(database, prefix.prefix, folder); });
+    }
 }
 
 QString reportText(const JetImportReport &report, const QString &keptAs)
@@ -108,16 +173,12 @@ bool importJetAtStartup(const ImportProgressWindow &progressWindow)
         if (!password)
             return false;
         const QString newPath = unusedCatalogueNameBeside(jetPath);
-        const Outcome outcome = importInBackground(jetPath, newPath, *password, progressWindow);
-        if (!outcome.error.isEmpty()) {
-            showFailure(outcome.error);
-            return false;
-        }
+        const JetImportReport report = importInBackground(jetPath, newPath, *password, progressWindow);
         const QString keptAs = replaceJetWithImported(jetPath, newPath);
-        shared::showMessage(nullptr, reportText(outcome.report, keptAs), shared::ProgramTitle,
-                            ui::MessageIcon::Information);
+        shared::showMessage(nullptr, reportText(report, keptAs), shared::ProgramTitle, ui::MessageIcon::Information);
         if (!password->isEmpty())
             openLoginDatabase(*password); // the new catalogue keeps the password; no second login
+        offerPathMappings(report.windowsPaths);
     } catch (const JetImportError &error) {
         showFailure(error.message());
         return false;

@@ -9,7 +9,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,16 +20,6 @@ QByteArray fileHash(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-qsizetype windowsPathsIn(const JetTable &table)
-{
-    const qsizetype picLoc = table.columns.indexOf(QStringLiteral("PicLoc"));
-    if (picLoc < 0)
-        return 0;
-    const QRegularExpression windows(QStringLiteral("^([A-Za-z]:|\\\\\\\\)"));
-    return std::count_if(table.rows.begin(), table.rows.end(),
-                         [&](const QVariantList &row) { return windows.match(row[picLoc].toString()).hasMatch(); });
 }
 
 QString writeFile(const QString &path, const QByteArray &content)
@@ -84,7 +73,7 @@ private slots:
         QCOMPARE(report.rowsInTable, expected.rows.size());
         QCOMPARE(report.rowsRead, expected.rows.size());
         QCOMPARE(report.rowsWritten, expected.rows.size());
-        QCOMPARE(report.windowsPaths, windowsPathsIn(expected));
+        QCOMPARE(report.windowsPaths, windowsPicturePaths(expected));
         const QString difference = differenceFromExpected(out, file);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QCOMPARE(fileHash(jetTestFile(file)), before);

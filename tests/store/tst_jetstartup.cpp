@@ -6,6 +6,8 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/filekind.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/filedialog.h"
 #include "shared/programdirectory.h"
 #include "tests/support/jettestdata.h"
 #include "tests/support/uitesting.h"
@@ -115,11 +117,13 @@ private slots:
         QVERIFY(startup().Main());
         QCOMPARE(mainWindows_, 1);
 
-        QCOMPARE(recorder.messages().size(), 2);
+        const JetTable expected = expectedSpotlog(file);
+        const bool mappingOffered = windowsPicturePaths(expected) > 0; // and declined by the recorder
+        QCOMPARE(recorder.messages().size(), mappingOffered ? 3 : 2);
         const ui::Message question = recorder.messages().at(0);
         QCOMPARE(question.buttons, ui::MessageButtons::YesNo);
         QCOMPARE(question.icon, ui::MessageIcon::Question);
-        const qsizetype rows = expectedSpotlog(file).rows.size();
+        const qsizetype rows = expected.rows.size();
         QVERIFY2(recorder.texts().at(1).contains(QStringLiteral("%1 entries read, %1 written").arg(rows)),
                  qPrintable(recorder.texts().at(1)));
 
@@ -131,6 +135,43 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         if (rows > 0)
             QCOMPARE(progress_.last(), 100);
+    }
+
+    void picturePathsMapped()
+    {
+        const QString file = QStringLiteral("spotlog-jet4-v2000.mdb");
+        JetProgramDirectory program(contentOf(jetTestFile(file)));
+        QVERIFY(QDir(program.directory.path()).mkdir(QStringLiteral("slides")));
+        const QString folder = program.file(QStringLiteral("slides"));
+        QVERIFY(QFile(folder + QStringLiteral("/PH-BFA.jpg")).open(QIODevice::WriteOnly));
+        QStringList captions;
+        ui::FileDialogs::setFolderResponder([&](const QString &caption) {
+            captions << caption;
+            return caption.contains(QStringLiteral("C:\\Slides\\")) ? folder : QString();
+        });
+        MessageRecorder recorder;
+        for (int i = 0; i < 4; ++i) // import, the report's OK, map folders, store the previewed paths
+            recorder.queueAnswer(ui::MessageAnswer::Yes);
+        QVERIFY(startup().Main());
+        ui::FileDialogs::setFolderResponder({});
+
+        QCOMPARE(recorder.messages().size(), 4);
+        const qsizetype windows = windowsPicturePaths(expectedSpotlog(file));
+        QVERIFY2(recorder.texts().at(2).startsWith(QStringLiteral("%1 imported entries link their pictures by Windows paths").arg(windows)),
+                 qPrintable(recorder.texts().at(2)));
+        QVERIFY2(recorder.texts().at(3).contains(QStringLiteral("pictures under C:\\Slides\\ exist in")), qPrintable(recorder.texts().at(3)));
+        QVERIFY(recorder.texts().at(3).startsWith(QStringLiteral("2 of the "))); // PH-BFA is there twice
+        QVERIFY(captions.size() > 1); // one folder question per Windows folder
+
+        const auto database = db::DbEngine::instance().openDatabase(program.catalogue());
+        const auto count = [&](const QString &condition) {
+            return database->openRecordset(QStringLiteral("select count(*) from spotlog where PicLoc like ?") + condition,
+                                           db::RecordsetType::Dynaset, {folder + QStringLiteral("/*")})
+                ->value(0)
+                .toInt();
+        };
+        QVERIFY(count(QString()) > 2);
+        QCOMPARE(count(QStringLiteral(" and Pic = 'x'")), 2);
     }
 
     void noLeavesEverything()

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -55,6 +56,16 @@ JetTable expectedSpotlog(const QString &mdbName, QString *password)
     if (password)
         *password = object.value(QStringLiteral("password")).toString();
     return table(object);
+}
+
+qsizetype windowsPicturePaths(const JetTable &table)
+{
+    const qsizetype picLoc = table.columns.indexOf(QStringLiteral("PicLoc"));
+    if (picLoc < 0)
+        return 0;
+    const QRegularExpression windows(QStringLiteral("^([A-Za-z]:|\\\\\\\\)"));
+    return std::count_if(table.rows.begin(), table.rows.end(),
+                         [&](const QVariantList &row) { return windows.match(row[picLoc].toString()).hasMatch(); });
 }
 
 QMap<QString, JetTable> expectedTables(const QString &mdbName)

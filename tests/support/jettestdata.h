@@ -19,6 +19,9 @@ struct JetTable
 // The table of a spotlog-*.expected.json file, with the password it names (empty for none).
 JetTable expectedSpotlog(const QString &mdbName, QString *password = nullptr);
 
+// How many rows of a spotlog table have a PicLoc starting with a drive ("C:") or "\\".
+qsizetype windowsPicturePaths(const JetTable &table);
+
 // The tables of a real-access/*.expected.json file, by name.
 QMap<QString, JetTable> expectedTables(const QString &mdbName);
 

@@ -195,6 +195,23 @@ private slots:
         QCOMPARE(runTool(options + QStringList{QStringLiteral("--import-jet"), jetTestFile(file), out}, &errors), 1);
         QVERIFY2(errors.contains(QStringLiteral("not overwritten")), qPrintable(errors));
     }
+
+    void mapAndUnmapPictures()
+    {
+        const QString file = QStringLiteral("spotlog-jet4-v2000.mdb");
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("Skyfolio.mdb"));
+        QCOMPARE(runTool({QStringLiteral("--import-jet"), jetTestFile(file), out}), 0);
+        QString output;
+        QCOMPARE(runTool({QStringLiteral("--map-pictures"), QStringLiteral("C:\\Slides\\"), QStringLiteral("--to"), dir.path(), out},
+                         nullptr, &output), 0);
+        QVERIFY2(output.contains(QStringLiteral(" entries mapped, 0 of their pictures exist")), qPrintable(output));
+        QVERIFY(!differenceFromExpected(out, file).isEmpty());
+        db::DbEngine::instance().closeAll();
+        QCOMPARE(runTool({QStringLiteral("--unmap-pictures"), out}, nullptr, &output), 0);
+        const QString difference = differenceFromExpected(out, file);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
 };
 
 QTEST_MAIN(MakeCatalogueTest)

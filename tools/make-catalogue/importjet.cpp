@@ -1,6 +1,9 @@
 #include "importjet.h"
 
 #include "catalogue/store/jetimport.h"
+#include "catalogue/store/picturepathmap.h"
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
 #include "platform/db/jetpassword.h"
 
 #include <QFile>
@@ -28,4 +31,19 @@ void importJetFile(const QString &jetPath, const QString &outPath, const QString
     if (!report.addedColumns.isEmpty())
         out << "columns added: " << report.addedColumns.join(QStringLiteral(", ")) << '\n';
     out << "Windows picture paths: " << report.windowsPaths << '\n';
+}
+
+void mapPictures(const QString &path, const QString &password, const QString &prefix, const QString &folder,
+                 QTextStream &out)
+{
+    db::OpenOptions options;
+    options.exclusive = true;
+    options.connect = QStringLiteral(";pwd=") + password;
+    const auto database = db::DbEngine::instance().openDatabase(path, options);
+    if (prefix.isEmpty()) {
+        out << catalogue::undoPathMappings(*database) << " entries have their original picture paths again\n";
+        return;
+    }
+    const catalogue::MappingPreview done = catalogue::applyPathMapping(*database, prefix, folder);
+    out << done.entries << " entries mapped, " << done.existing << " of their pictures exist\n";
 }

@@ -9,3 +9,8 @@ class QTextStream;
 // protected by it (or by password when the Jet file has none). Writes the row counts to out.
 // Throws catalogue::JetImportError.
 void importJetFile(const QString &jetPath, const QString &outPath, const QString &password, QTextStream &out);
+
+// Maps the Windows picture path prefix to folder in the catalogue at path (see
+// catalogue/store/picturepathmap.h), or with an empty prefix undoes every mapping.
+void mapPictures(const QString &path, const QString &password, const QString &prefix, const QString &folder,
+                 QTextStream &out);

@@ -63,8 +63,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption importJet(QStringLiteral("import-jet"),
         QStringLiteral("Import the old Jet/Access catalogue file into the new catalogue path; a protected file "
                        "needs its --password."), QStringLiteral("file"));
+    const QCommandLineOption mapPrefix(QStringLiteral("map-pictures"),
+        QStringLiteral("In an existing catalogue, replace this Windows picture path prefix (C:\\Slides\\) by --to."),
+        QStringLiteral("prefix"));
+    const QCommandLineOption mapFolder(QStringLiteral("to"), QStringLiteral("Local folder for --map-pictures."),
+        QStringLiteral("folder"));
+    const QCommandLineOption unmap(QStringLiteral("unmap-pictures"),
+        QStringLiteral("In an existing catalogue, bring back the picture paths every mapping replaced."));
     parser.addOptions({layout, password, entries, seed, pictures, pictureCount, largeCount,
-                       changePassword, oldPassword, newPassword, importJet});
+                       changePassword, oldPassword, newPassword, importJet, mapPrefix, mapFolder, unmap});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -81,6 +88,11 @@ int main(int argc, char *argv[])
         if (parser.isSet(importJet)) {
             QTextStream out(stdout);
             importJetFile(parser.value(importJet), path, parser.value(password), out);
+            return 0;
+        }
+        if (parser.isSet(mapPrefix) || parser.isSet(unmap)) {
+            QTextStream out(stdout);
+            mapPictures(path, parser.value(password), parser.value(mapPrefix), parser.value(mapFolder), out);
             return 0;
         }
         CatalogueRecipe recipe;
