@@ -33,17 +33,29 @@ void importJetFile(const QString &jetPath, const QString &outPath, const QString
     out << "Windows picture paths: " << report.windowsPaths << '\n';
 }
 
-void mapPictures(const QString &path, const QString &password, const QString &prefix, const QString &folder,
-                 QTextStream &out)
+namespace {
+
+std::shared_ptr<db::Database> openExclusively(const QString &path, const QString &password)
 {
     db::OpenOptions options;
     options.exclusive = true;
     options.connect = QStringLiteral(";pwd=") + password;
-    const auto database = db::DbEngine::instance().openDatabase(path, options);
-    if (prefix.isEmpty()) {
-        out << catalogue::undoPathMappings(*database) << " entries have their original picture paths again\n";
-        return;
-    }
-    const catalogue::MappingPreview done = catalogue::applyPathMapping(*database, prefix, folder);
+    return db::DbEngine::instance().openDatabase(path, options);
+}
+
+} // namespace
+
+void mapPictures(const QString &path, const QString &password, const QString &prefix, const QString &folder,
+                 QTextStream &out)
+{
+    if (prefix.isEmpty() || folder.isEmpty())
+        throw catalogue::JetImportError(QStringLiteral("--map-pictures needs a prefix and --to a folder"));
+    const catalogue::MappingPreview done = catalogue::applyPathMapping(*openExclusively(path, password), prefix, folder);
     out << done.entries << " entries mapped, " << done.existing << " of their pictures exist\n";
+}
+
+void unmapPictures(const QString &path, const QString &password, QTextStream &out)
+{
+    out << catalogue::undoPathMappings(*openExclusively(path, password))
+        << " entries have their original picture paths again\n";
 }

@@ -11,6 +11,9 @@ class QTextStream;
 void importJetFile(const QString &jetPath, const QString &outPath, const QString &password, QTextStream &out);
 
 // Maps the Windows picture path prefix to folder in the catalogue at path (see
-// catalogue/store/picturepathmap.h), or with an empty prefix undoes every mapping.
+// catalogue/store/picturepathmap.h).
 void mapPictures(const QString &path, const QString &password, const QString &prefix, const QString &folder,
                  QTextStream &out);
+
+// Undoes every mapping of the catalogue at path.
+void unmapPictures(const QString &path, const QString &password, QTextStream &out);

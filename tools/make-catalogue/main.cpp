@@ -90,9 +90,14 @@ int main(int argc, char *argv[])
             importJetFile(parser.value(importJet), path, parser.value(password), out);
             return 0;
         }
-        if (parser.isSet(mapPrefix) || parser.isSet(unmap)) {
+        if (parser.isSet(mapPrefix)) {
             QTextStream out(stdout);
             mapPictures(path, parser.value(password), parser.value(mapPrefix), parser.value(mapFolder), out);
+            return 0;
+        }
+        if (parser.isSet(unmap)) {
+            QTextStream out(stdout);
+            unmapPictures(path, parser.value(password), out);
             return 0;
         }
         CatalogueRecipe recipe;
