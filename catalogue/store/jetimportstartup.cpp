@@ -125,8 +125,24 @@ bool askYesNo(const QString &text)
         == ui::MessageAnswer::Yes;
 }
 
+void mapPrefix(const PathPrefix &prefix)
+{
+    const QString folder = ui::FileDialogs::chooseFolder(
+        nullptr, QStringLiteral("Folder for the pictures under %1 (%2 entries)").arg(prefix.prefix).arg(prefix.entries));
+    if (folder.isEmpty())
+        return;
+    const auto preview = withCatalogue<MappingPreview>(
+        [&](db::Database &database) { return previewPathMapping(database, prefix.prefix, folder); });
+    if (askYesNo(QStringLiteral("%1 of the %2 pictures under %3 exist in %4.\n\nStore the new paths? The old "
+                                "ones are kept: make-catalogue --unmap-pictures brings them back.")
+                     .arg(preview.existing).arg(preview.entries).arg(prefix.prefix, QDir::toNativeSeparators(folder))))
+        withCatalogue<MappingPreview>(
+            [&](db::Database &database) { return applyPathMapping(database, prefix.prefix, folder); });
+}
+
 // For each Windows folder the pictures are under: a folder of this computer, a preview of
-// how many pictures exist there, and only then the new paths.
+// how many pictures exist there, and only then the new paths. The catalogue is imported by
+// now, so a failure here is reported and the start goes on.
 void offerPathMappings(qint64 windowsPaths)
 {
     if (windowsPaths == 0
@@ -135,19 +151,12 @@ void offerPathMappings(qint64 windowsPaths)
                                     "those pictures now?")
                          .arg(windowsPaths)))
         return;
-    const auto prefixes = withCatalogue<QList<PathPrefix>>(windowsPathPrefixes);
-    for (const PathPrefix &prefix : prefixes) {
-        const QString folder = ui::FileDialogs::chooseFolder(
-            nullptr, QStringLiteral("Folder for the pictures under %1 (%2 entries)").arg(prefix.prefix).arg(prefix.entries));
-        if (folder.isEmpty())
-            continue;
-        const auto preview = withCatalogue<MappingPreview>(
-            [&](db::Database &database) { return previewPathMapping(database, prefix.prefix, folder); });
-        if (askYesNo(QStringLiteral("%1 of the %2 pictures under %3 exist in %4.\n\nStore the new paths? The old "
-                                    "ones are kept: make-catalogue --unmap-pictures brings them back.")
-                         .arg(preview.existing).arg(preview.entries).arg(prefix.prefix, QDir::toNativeSeparators(folder))))
-            withCatalogue<MappingPreview>(
-                [&](db::Database &database) { return applyPathMapping(database, prefix.prefix, folder); });
+    try {
+        for (const PathPrefix &prefix : withCatalogue<QList<PathPrefix>>(windowsPathPrefixes))
+            mapPrefix(prefix);
+    } catch (const db::DbError &error) {
+        shared::showMessage(nullptr, QStringLiteral("The picture paths could not all be mapped.\n\n")
+                                         + shared::errorText(error.number(), error.description()));
     }
 }
 
