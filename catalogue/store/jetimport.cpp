@@ -72,7 +72,6 @@ public:
         percent_ = percent;
     }
 
-    qint64 written() const { return written_; }
     qint64 windowsPaths() const { return windowsPaths_; }
 
 private:

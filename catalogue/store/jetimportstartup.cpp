@@ -27,14 +27,18 @@
 namespace catalogue {
 namespace {
 
+bool askYesNo(const QString &text)
+{
+    return shared::showMessage(nullptr, text, shared::ProgramTitle, ui::MessageIcon::Question,
+                               ui::MessageButtons::YesNo)
+        == ui::MessageAnswer::Yes;
+}
+
 bool askToImport()
 {
-    return shared::showMessage(nullptr,
-                               QStringLiteral("Skyfolio.mdb is a catalogue of the old program (an Access/Jet database).\n\n"
-                                              "Import it into a new catalogue? The old file stays unchanged "
-                                              "and is kept as Skyfolio.jet.mdb."),
-                               shared::ProgramTitle, ui::MessageIcon::Question, ui::MessageButtons::YesNo)
-        == ui::MessageAnswer::Yes;
+    return askYesNo(QStringLiteral("Skyfolio.mdb is a catalogue of the old program (an Access/Jet database).\n\n"
+                                   "Import it into a new catalogue? The old file stays unchanged and is kept as "
+                                   "Skyfolio.jet.mdb."));
 }
 
 void showFailure(const QString &reason)
@@ -116,13 +120,6 @@ Result withCatalogue(const std::function<Result(db::Database &)> &step)
         database->close();
         return result;
     });
-}
-
-bool askYesNo(const QString &text)
-{
-    return shared::showMessage(nullptr, text, shared::ProgramTitle, ui::MessageIcon::Question,
-                               ui::MessageButtons::YesNo)
-        == ui::MessageAnswer::Yes;
 }
 
 void mapPrefix(const PathPrefix &prefix)
