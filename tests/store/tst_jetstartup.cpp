@@ -137,9 +137,20 @@ private slots:
             QCOMPARE(progress_.last(), 100);
     }
 
+    void picturePathsMapped_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << QStringLiteral("spotlog-jet4-v2000.mdb");
+        QTest::newRow("password carried over") << QStringLiteral("spotlog-jet4-password.mdb");
+    }
+
     void picturePathsMapped()
     {
-        const QString file = QStringLiteral("spotlog-jet4-v2000.mdb");
+        QFETCH(QString, file);
+        QString password;
+        expectedSpotlog(file, &password);
+        if (!password.isEmpty())
+            whenModalShown([&](QWidget *dialog) { typePasswordAndPress(dialog, password, "cmdOK"); });
         JetProgramDirectory program(contentOf(jetTestFile(file)));
         QVERIFY(QDir(program.directory.path()).mkdir(QStringLiteral("slides")));
         const QString folder = program.file(QStringLiteral("slides"));
