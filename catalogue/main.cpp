@@ -1,5 +1,6 @@
 // Skyfolio: a catalogue of aircraft photographs and slides.
 #include "catalogue/mainwindow/form1.h"
+#include "catalogue/mainwindow/frmsplash.h"
 #include "catalogue/store/modglobals.h"
 #include "platform/db/dbengine.h"
 #include "platform/ui/terminationsignals.h"
@@ -20,7 +21,7 @@ int main(int argc, char *argv[])
             mainWindow->show();
         else
             delete mainWindow;
-    });
+    }, [] { return std::make_unique<catalogue::frmSplash>(); });
     int result = 0;
     if (startup.Main() && mainWindow)
         result = QApplication::exec();

@@ -6,6 +6,7 @@ packages=(
     g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl1-mesa-dev
     libsqlcipher-dev libssl-dev sqlcipher
+    mdbtools-dev
     libbenchmark-dev
     xvfb xauth imagemagick
 )

@@ -48,31 +48,61 @@ frmLogin::frmLogin(QWidget *parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+frmLogin::frmLogin(std::function<bool(const QString &)> passwordCheck, QWidget *parent) : frmLogin(parent)
+{
+    passwordCheck_ = std::move(passwordCheck);
+}
+
+QString frmLogin::typedPassword() const
+{
+    return txtPassword->text();
+}
+
+void openLoginDatabase(const QString &password)
+{
+    Globals &g = globals();
+    g.DatabasePath = shared::ProgramDirectory::filePath(CatalogueFileName);
+    g.ConnectString = QStringLiteral(";pwd=") + password;
+    db::OpenOptions options;
+    options.exclusive = true;
+    options.connect = g.ConnectString;
+    g.LoginDatabase = db::DbEngine::instance().openDatabase(g.DatabasePath, options);
+}
+
+// False for a wrong password; other failures are thrown.
+bool frmLogin::passwordAccepted()
+{
+    if (passwordCheck_)
+        return passwordCheck_(txtPassword->text());
+    try {
+        openLoginDatabase(txtPassword->text());
+    } catch (const db::DbError &error) {
+        if (error.number() == db::InvalidPassword)
+            return false;
+        throw;
+    }
+    return true;
+}
+
 void frmLogin::cmdOK_Click()
 {
     ui::Hourglass hourglass;
-    Globals &g = globals();
-    g.DatabasePath = shared::ProgramDirectory::filePath(CatalogueFileName);
-    g.ConnectString = QStringLiteral(";pwd=") + txtPassword->text();
     try {
-        db::OpenOptions options;
-        options.exclusive = true;
-        options.connect = g.ConnectString;
-        g.LoginDatabase = db::DbEngine::instance().openDatabase(g.DatabasePath, options);
-    } catch (const db::DbError &error) {
-        hourglass.restore();
-        if (error.number() == db::InvalidPassword) {
-            shared::showMessage(this, QStringLiteral("Invalid Password, try again!"), QStringLiteral("Login"),
-                                ui::MessageIcon::Critical);
-            txtPassword->setFocus();
-            txtPassword->selectAll();
+        if (passwordAccepted()) {
+            accept();
             return;
         }
+    } catch (const db::DbError &error) {
+        hourglass.restore();
         shared::showMessage(this, shared::errorText(error.number(), error.description()));
         done(EndProgram);
         return;
     }
-    accept();
+    hourglass.restore();
+    shared::showMessage(this, QStringLiteral("Invalid Password, try again!"), QStringLiteral("Login"),
+                        ui::MessageIcon::Critical);
+    txtPassword->setFocus();
+    txtPassword->selectAll();
 }
 
 } // namespace catalogue

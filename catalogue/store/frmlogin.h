@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,14 +20,26 @@ public:
 
     explicit frmLogin(QWidget *parent = nullptr);
 
+    // Checks the typed password with passwordCheck instead of opening the catalogue: for a
+    // file the store cannot open itself, such as an old Jet catalogue.
+    explicit frmLogin(std::function<bool(const QString &)> passwordCheck, QWidget *parent = nullptr);
+
+    QString typedPassword() const;
+
 private slots:
     void cmdOK_Click();
 
 private:
+    bool passwordAccepted();
+
+    std::function<bool(const QString &)> passwordCheck_;
     QLabel *lblLabels;
     QLineEdit *txtPassword;
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
 };
+
+// Opens the catalogue exclusively with password and keeps the connection as LoginDatabase.
+void openLoginDatabase(const QString &password);
 
 } // namespace catalogue

@@ -8,6 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/lockfile.h"
+#include "platform/db/filekind.h"
 #include "platform/db/recordset.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
@@ -59,7 +60,10 @@ bool hasField(db::Database &database, const QString &wanted)
 
 } // namespace
 
-modGlobals::modGlobals(std::function<void()> showMainWindow) : showMainWindow_(std::move(showMainWindow)) {}
+modGlobals::modGlobals(std::function<void()> showMainWindow, ImportProgressWindow importProgress)
+    : showMainWindow_(std::move(showMainWindow)), importProgress_(std::move(importProgress))
+{
+}
 
 bool modGlobals::Main()
 {
@@ -76,6 +80,9 @@ bool modGlobals::Main()
         globals().StartupNotice = QStringLiteral("A lock file left behind by an earlier run that ended "
                                                  "unexpectedly was removed.");
     }
+    if (db::sniffFileKind(shared::ProgramDirectory::filePath(CatalogueFileName)) == db::FileKind::AccessJet
+        && !importJetAtStartup(importProgress_))
+        return false;
     try {
         ColumnUpgrade();
         try {

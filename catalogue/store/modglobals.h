@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jetimportstartup.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,11 +14,12 @@ namespace catalogue {
 
 // The program's start: checks the catalogue file and the lock file, brings an older file up
 // to the current columns, asks for the password when the file has one, and shows the main
-// window through showMainWindow.
+// window through showMainWindow. An old Jet catalogue is offered for import first, its
+// progress shown in the window importProgress makes.
 class modGlobals
 {
 public:
-    explicit modGlobals(std::function<void()> showMainWindow);
+    explicit modGlobals(std::function<void()> showMainWindow, ImportProgressWindow importProgress = {});
 
     // True when the main window was shown and the program goes on running.
     bool Main();
@@ -29,6 +32,7 @@ private:
     [[noreturn]] void endWithError(int number, const QString &description);
 
     std::function<void()> showMainWindow_;
+    ImportProgressWindow importProgress_;
     bool mainWindowShown_ = false;
 };
 

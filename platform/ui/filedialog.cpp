@@ -12,6 +12,12 @@ FileDialogs::Responder &responder()
     return current;
 }
 
+FileDialogs::FolderResponder &folderResponder()
+{
+    static FileDialogs::FolderResponder current;
+    return current;
+}
+
 } // namespace
 
 QStringList FileDialogs::toQtFilters(const QString &classicFilter)
@@ -39,6 +45,18 @@ QString FileDialogs::openFile(QWidget *parent, const QString &classicFilter)
 void FileDialogs::setResponder(Responder newResponder)
 {
     responder() = std::move(newResponder);
+}
+
+QString FileDialogs::chooseFolder(QWidget *parent, const QString &caption)
+{
+    if (folderResponder())
+        return folderResponder()(caption);
+    return QFileDialog::getExistingDirectory(parent, caption);
+}
+
+void FileDialogs::setFolderResponder(FolderResponder newResponder)
+{
+    folderResponder() = std::move(newResponder);
 }
 
 } // namespace ui

@@ -19,6 +19,12 @@ public:
     using Responder = std::function<QString(const QStringList &qtFilters)>;
     static void setResponder(Responder responder);
 
+    // The chosen folder's path, or an empty text when the user cancelled.
+    static QString chooseFolder(QWidget *parent, const QString &caption);
+
+    using FolderResponder = std::function<QString(const QString &caption)>;
+    static void setFolderResponder(FolderResponder responder);
+
     // "Jpeg files (*.jpg;*.jpeg)|*.jpg;*.jpeg|" as Qt writes it: "Jpeg files (*.jpg *.jpeg)".
     static QStringList toQtFilters(const QString &classicFilter);
 };

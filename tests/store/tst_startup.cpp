@@ -201,21 +201,6 @@ private slots:
         QVERIFY(!QFile::exists(QDir(program.directory.path()).filePath(catalogue::LockFileName)));
     }
 
-    void notACatalogue()
-    {
-        QTemporaryDir program;
-        QFile file(QDir(program.path()).filePath(catalogue::CatalogueFileName));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2000, '\0'));
-        file.close();
-        shared::ProgramDirectory::setPath(program.path());
-        MessageRecorder recorder;
-        QVERIFY(!startup().Main()); // no login window: the recorder would see none anyway
-        QCOMPARE(recorder.messages().size(), 1);
-        QVERIFY(recorder.texts().first().startsWith(QStringLiteral("Error:3343 ")));
-        QVERIFY(recorder.texts().first().contains(QStringLiteral("Access")));
-    }
-
 private:
     catalogue::modGlobals startup()
     {

@@ -2,8 +2,10 @@
 #include "platform/db/dbengine.h"
 #include "platform/db/filekind.h"
 #include "platform/db/recordset.h"
+#include "tests/support/jettestdata.h"
 #include "tests/support/testcatalogue.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
@@ -28,13 +30,15 @@ QStringList rows(const TestCatalogue &catalogue)
     return out;
 }
 
-int runTool(const QStringList &arguments, QString *errors = nullptr)
+int runTool(const QStringList &arguments, QString *errors = nullptr, QString *output = nullptr)
 {
     QProcess tool;
     tool.start(QStringLiteral(MAKE_CATALOGUE_PATH), arguments);
     tool.waitForFinished(60000);
     if (errors)
         *errors = QString::fromUtf8(tool.readAllStandardError());
+    if (output)
+        *output = QString::fromUtf8(tool.readAllStandardOutput());
     return tool.exitCode();
 }
 
@@ -144,6 +148,69 @@ private slots:
         QCOMPARE(runTool({path}, &errors), 1); // never overwrites a catalogue
         QVERIFY(errors.contains(QStringLiteral("3204")));
         QCOMPARE(runTool({}), 2);
+    }
+
+    void importJet_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("refusal"); // empty when the import succeeds
+        const QString password = QStringLiteral("--password");
+        QTest::newRow("all columns") << QStringLiteral("spotlog-jet4-v2000.mdb") << QStringList() << QString();
+        QTest::newRow("legacy layout") << QStringLiteral("spotlog-legacy-no-picloc.mdb") << QStringList() << QString();
+        QTest::newRow("right password") << QStringLiteral("spotlog-jet4-password.mdb")
+                                        << QStringList{password, QStringLiteral("Tr1-Star")} << QString();
+        QTest::newRow("wrong password") << QStringLiteral("spotlog-jet4-password.mdb")
+                                        << QStringList{password, QStringLiteral("tr1-star")} << QStringLiteral("password");
+        QTest::newRow("no password given") << QStringLiteral("spotlog-jet4-password.mdb") << QStringList()
+                                           << QStringLiteral("password");
+        QTest::newRow("no table spotlog") << QStringLiteral("real-access/testV1997.mdb") << QStringList()
+                                          << QStringLiteral("no table spotlog");
+    }
+
+    void importJet()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, options);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("Skyfolio.mdb"));
+        QString errors;
+        QString output;
+        const int exitCode = runTool(options + QStringList{QStringLiteral("--import-jet"), jetTestFile(file), out}, &errors, &output);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(exitCode, 1);
+            QVERIFY2(errors.contains(refusal), qPrintable(errors));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+            return;
+        }
+        QVERIFY2(exitCode == 0, qPrintable(errors));
+        const qsizetype rows = expectedSpotlog(file).rows.size();
+        QVERIFY2(output.contains(QStringLiteral("%1 rows recorded, %1 read, %1 written").arg(rows)), qPrintable(output));
+        const QString difference = differenceFromExpected(out, file, options.value(1));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        db::DbEngine::instance().closeAll();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Skyfolio.mdb")});
+
+        QCOMPARE(runTool(options + QStringList{QStringLiteral("--import-jet"), jetTestFile(file), out}, &errors), 1);
+        QVERIFY2(errors.contains(QStringLiteral("not overwritten")), qPrintable(errors));
+    }
+
+    void mapAndUnmapPictures()
+    {
+        const QString file = QStringLiteral("spotlog-jet4-v2000.mdb");
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("Skyfolio.mdb"));
+        QCOMPARE(runTool({QStringLiteral("--import-jet"), jetTestFile(file), out}), 0);
+        QString output;
+        QCOMPARE(runTool({QStringLiteral("--map-pictures"), QStringLiteral("C:\\Slides\\"), QStringLiteral("--to"), dir.path(), out},
+                         nullptr, &output), 0);
+        QVERIFY2(output.contains(QStringLiteral(" entries mapped, 0 of their pictures exist")), qPrintable(output));
+        QVERIFY(!differenceFromExpected(out, file).isEmpty());
+        db::DbEngine::instance().closeAll();
+        QCOMPARE(runTool({QStringLiteral("--unmap-pictures"), out}, nullptr, &output), 0);
+        const QString difference = differenceFromExpected(out, file);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };
 

@@ -1,5 +1,7 @@
 // make-catalogue: writes catalogue files for tests, benchmarks and the demo.
 #include "cataloguemaker.h"
+#include "importjet.h"
+
 
 #include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
@@ -58,8 +60,18 @@ int main(int argc, char *argv[])
         QStringLiteral("Change the password of an existing catalogue: --old and --new (empty removes it)."));
     const QCommandLineOption oldPassword(QStringLiteral("old"), QStringLiteral("Current password."), QStringLiteral("password"));
     const QCommandLineOption newPassword(QStringLiteral("new"), QStringLiteral("New password."), QStringLiteral("password"));
+    const QCommandLineOption importJet(QStringLiteral("import-jet"),
+        QStringLiteral("Import the old Jet/Access catalogue file into the new catalogue path; a protected file "
+                       "needs its --password."), QStringLiteral("file"));
+    const QCommandLineOption mapPrefix(QStringLiteral("map-pictures"),
+        QStringLiteral("In an existing catalogue, replace this Windows picture path prefix (C:\\Slides\\) by --to."),
+        QStringLiteral("prefix"));
+    const QCommandLineOption mapFolder(QStringLiteral("to"), QStringLiteral("Local folder for --map-pictures."),
+        QStringLiteral("folder"));
+    const QCommandLineOption unmap(QStringLiteral("unmap-pictures"),
+        QStringLiteral("In an existing catalogue, bring back the picture paths every mapping replaced."));
     parser.addOptions({layout, password, entries, seed, pictures, pictureCount, largeCount,
-                       changePassword, oldPassword, newPassword});
+                       changePassword, oldPassword, newPassword, importJet, mapPrefix, mapFolder, unmap});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -71,6 +83,21 @@ int main(int argc, char *argv[])
     try {
         if (parser.isSet(changePassword)) {
             db::DbEngine::instance().changePassword(path, parser.value(oldPassword), parser.value(newPassword));
+            return 0;
+        }
+        if (parser.isSet(importJet)) {
+            QTextStream out(stdout);
+            importJetFile(parser.value(importJet), path, parser.value(password), out);
+            return 0;
+        }
+        if (parser.isSet(mapPrefix)) {
+            QTextStream out(stdout);
+            mapPictures(path, parser.value(password), parser.value(mapPrefix), parser.value(mapFolder), out);
+            return 0;
+        }
+        if (parser.isSet(unmap)) {
+            QTextStream out(stdout);
+            unmapPictures(path, parser.value(password), out);
             return 0;
         }
         CatalogueRecipe recipe;

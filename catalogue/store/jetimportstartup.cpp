@@ -1,0 +1,198 @@
+#include "jetimportstartup.h"
+
+#include "frmlogin.h"
+#include "jetimport.h"
+#include "photorecord.h"
+#include "picturepathmap.h"
+
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/jetpassword.h"
+#include "platform/ui/filedialog.h"
+#include "platform/ui/mousepointer.h"
+#include "shared/messages.h"
+#include "shared/programdirectory.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QProgressBar>
+#include <QtConcurrent>
+
+#include <exception>
+#include <optional>
+
+namespace catalogue {
+namespace {
+
+bool askYesNo(const QString &text)
+{
+    return shared::showMessage(nullptr, text, shared::ProgramTitle, ui::MessageIcon::Question,
+                               ui::MessageButtons::YesNo)
+        == ui::MessageAnswer::Yes;
+}
+
+bool askToImport()
+{
+    return askYesNo(QStringLiteral("Skyfolio.mdb is a catalogue of the old program (an Access/Jet database).\n\n"
+                                   "Import it into a new catalogue? The old file stays unchanged and is kept as "
+                                   "Skyfolio.jet.mdb."));
+}
+
+void showFailure(const QString &reason)
+{
+    shared::showMessage(nullptr, QStringLiteral("Skyfolio.mdb could not be imported; it is unchanged.\n\n") + reason,
+                        shared::ProgramTitle, ui::MessageIcon::Critical);
+}
+
+// The login window checks the typed text against the one in the Jet file's header. No value
+// when the user cancels.
+std::optional<QString> askJetPassword(const QString &stored)
+{
+    if (stored.isEmpty())
+        return QString();
+    frmLogin login([stored](const QString &typed) { return typed == stored; });
+    if (login.exec() != frmLogin::LoggedIn)
+        return std::nullopt;
+    return login.typedPassword();
+}
+
+// Runs work on a worker thread while the event loop goes on, its progress on bar when given;
+// what it throws is thrown again here.
+template <typename Result>
+Result offThread(const std::function<Result(const ImportProgress &)> &work, QProgressBar *bar = nullptr)
+{
+    struct Outcome
+    {
+        Result result{};
+        std::exception_ptr error;
+    };
+    QFutureWatcher<Outcome> watcher;
+    QEventLoop loop;
+    if (bar)
+        QObject::connect(&watcher, &QFutureWatcherBase::progressValueChanged, bar, &QProgressBar::setValue);
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([work](QPromise<Outcome> &promise) {
+        promise.setProgressRange(0, 100);
+        Outcome outcome;
+        try {
+            outcome.result = work([&](int percent) { promise.setProgressValue(percent); });
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        promise.addResult(std::move(outcome));
+    }));
+    if (!watcher.isFinished())
+        loop.exec();
+    const Outcome outcome = watcher.result();
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    return outcome.result;
+}
+
+JetImportReport importInBackground(const QString &jetPath, const QString &newPath, const QString &password,
+                                   const ImportProgressWindow &progressWindow)
+{
+    const std::unique_ptr<QWidget> window = progressWindow ? progressWindow() : nullptr;
+    QProgressBar *bar = window ? window->findChild<QProgressBar *>() : nullptr;
+    if (bar) {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->show();
+    }
+    if (window)
+        window->show();
+    return offThread<JetImportReport>(
+        [=](const ImportProgress &progress) { return writeCatalogueFromJet(jetPath, newPath, password, progress); },
+        bar);
+}
+
+// Each mapping step opens the catalogue on the worker thread that uses it.
+template <typename Result>
+Result withCatalogue(const std::function<Result(db::Database &)> &step)
+{
+    ui::Hourglass hourglass;
+    return offThread<Result>([step](const ImportProgress &) {
+        const auto database = db::DbEngine::instance().openDatabase(shared::ProgramDirectory::filePath(CatalogueFileName));
+        Result result = step(*database);
+        database->close();
+        return result;
+    });
+}
+
+void mapPrefix(const PathPrefix &prefix)
+{
+    const QString folder = ui::FileDialogs::chooseFolder(
+        nullptr, QStringLiteral("Folder for the pictures under %1 (%2 entries)").arg(prefix.prefix).arg(prefix.entries));
+    if (folder.isEmpty())
+        return;
+    const auto preview = withCatalogue<MappingPreview>(
+        [&](db::Database &database) { return previewPathMapping(database, prefix.prefix, folder); });
+    if (askYesNo(QStringLiteral("%1 of the %2 pictures under %3 exist in %4.\n\nStore the new paths? The old "
+                                "ones are kept: make-catalogue --unmap-pictures brings them back.")
+                     .arg(preview.existing).arg(preview.entries).arg(prefix.prefix, QDir::toNativeSeparators(folder))))
+        withCatalogue<MappingPreview>(
+            [&](db::Database &database) { return applyPathMapping(database, prefix.prefix, folder); });
+}
+
+// For each Windows folder the pictures are under: a folder of this computer, a preview of
+// how many pictures exist there, and only then the new paths. The catalogue is imported by
+// now, so a failure here is reported and the start goes on.
+void offerPathMappings(qint64 windowsPaths)
+{
+    if (windowsPaths == 0
+        || !askYesNo(QStringLiteral("%1 imported entries link their pictures by Windows paths such as "
+                                    "C:\\Slides\\PH-BFA.jpg.\n\nChoose the folders of this computer that hold "
+                                    "those pictures now?")
+                         .arg(windowsPaths)))
+        return;
+    try {
+        for (const PathPrefix &prefix : withCatalogue<QList<PathPrefix>>(windowsPathPrefixes))
+            mapPrefix(prefix);
+    } catch (const db::DbError &error) {
+        shared::showMessage(nullptr, QStringLiteral("The picture paths could not all be mapped.\n\n")
+                                         + shared::errorText(error.number(), error.description()));
+    }
+}
+
+QString reportText(const JetImportReport &report, const QString &keptAs)
+{
+    QString text = QStringLiteral("Skyfolio.mdb has been imported: %1 entries read, %2 written.\n"
+                                  "The old file is kept as %3.")
+                       .arg(report.rowsRead).arg(report.rowsWritten).arg(QFileInfo(keptAs).fileName());
+    if (!report.addedColumns.isEmpty())
+        text += QStringLiteral("\nColumns added: ") + report.addedColumns.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return text;
+}
+
+} // namespace
+
+bool importJetAtStartup(const ImportProgressWindow &progressWindow)
+{
+    const QString jetPath = shared::ProgramDirectory::filePath(CatalogueFileName);
+    if (!askToImport())
+        return false;
+    try {
+        const std::optional<QString> password = askJetPassword(db::jet4Password(jetPath));
+        if (!password)
+            return false;
+        const QString newPath = unusedCatalogueNameBeside(jetPath);
+        const JetImportReport report = importInBackground(jetPath, newPath, *password, progressWindow);
+        const QString keptAs = replaceJetWithImported(jetPath, newPath);
+        shared::showMessage(nullptr, reportText(report, keptAs), shared::ProgramTitle, ui::MessageIcon::Information);
+        if (!password->isEmpty())
+            openLoginDatabase(*password); // the new catalogue keeps the password; no second login
+        offerPathMappings(report.windowsPaths);
+    } catch (const JetImportError &error) {
+        showFailure(error.message());
+        return false;
+    } catch (const db::DbError &error) {
+        shared::showMessage(nullptr, shared::errorText(error.number(), error.description()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace catalogue

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace catalogue {
+
+// Makes the window whose progress bar follows an import; the program hands in its splash.
+using ImportProgressWindow = std::function<std::unique_ptr<QWidget>()>;
+
+// Start-up with an old Jet/Access catalogue as Skyfolio.mdb: asks whether to import it, asks
+// for its password when it has one, imports it off the user-interface thread and puts the new
+// catalogue in its place. True when Skyfolio.mdb is now a catalogue the start-up can go on
+// with; false when the program ends, the old file unchanged.
+bool importJetAtStartup(const ImportProgressWindow &progressWindow);
+
+} // namespace catalogue

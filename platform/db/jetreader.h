@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace db {
+
+// Reads an Access/Jet (Jet 3, Jet 4) or ACE file through mdbtools, never writing to it.
+// Every value comes back as text (memo and Jet 3 code-page text included), a bool for a
+// yes/no column, or a null QVariant where the row's null mask says NULL, so a stored empty
+// text and NULL stay apart. OLE objects are not read: they come back null.
+class JetReader
+{
+public:
+    // Errors: 3024 when the file is missing, 3343 when mdbtools cannot read it.
+    explicit JetReader(const QString &path);
+    ~JetReader();
+    JetReader(const JetReader &) = delete;
+    JetReader &operator=(const JetReader &) = delete;
+
+    // "JET3", "JET4" or "ACE" followed by the Access version.
+    QString formatName() const;
+
+    // The user tables, with their stored spelling.
+    QStringList tableNames() const;
+
+    // Error 3078 for a name that is not one of tableNames() exactly.
+    QStringList columnNames(const QString &table) const;
+
+    // The number of rows the table's definition records.
+    qint64 rowCount(const QString &table) const;
+
+    // Hands every row to onRow in the file's order, one value per column; returns the number
+    // of rows read. Error 3343 when a value cannot be read whole.
+    qint64 readRows(const QString &table, const std::function<void(const QVariantList &row)> &onRow) const;
+
+private:
+    struct File;
+    std::unique_ptr<File> file_;
+};
+
+} // namespace db

@@ -1,0 +1,213 @@
+// Reading Access/Jet files: tables, columns, and every value exactly (NULL apart from "").
+#include "platform/db/dberror.h"
+#include "platform/db/jetpassword.h"
+#include "platform/db/jetreader.h"
+#include "tests/support/jettestdata.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QList<QVariantList> allRows(const db::JetReader &reader, const QString &table)
+{
+    QList<QVariantList> rows;
+    reader.readRows(table, [&](const QVariantList &row) { rows << row; });
+    return rows;
+}
+
+// The first differing cell, so a failure names the row and column at fault.
+QString firstDifference(const QList<QVariantList> &actual, const JetTable &expected, const QList<int> &columns)
+{
+    if (actual.size() != expected.rows.size())
+        return QStringLiteral("%1 rows instead of %2").arg(actual.size()).arg(expected.rows.size());
+    for (qsizetype r = 0; r < actual.size(); ++r) {
+        for (const int c : columns) {
+            const QVariant &got = actual[r].value(c);
+            const QVariant &want = expected.rows[r].value(c);
+            if (got.isNull() != want.isNull() || got.toString() != want.toString())
+                return QStringLiteral("row %1 column %2: got %3%4, expected %5%6")
+                    .arg(r).arg(expected.columns.value(c), got.isNull() ? QStringLiteral("NULL ") : QString(),
+                         got.toString().left(80), want.isNull() ? QStringLiteral("NULL ") : QString(),
+                         want.toString().left(80));
+        }
+    }
+    return {};
+}
+
+QList<int> textColumns(const JetTable &table)
+{
+    QList<int> columns;
+    for (int c = 0; c < table.columns.size(); ++c) {
+        if (table.types.isEmpty() || table.types[c] == QLatin1String("TEXT") || table.types[c] == QLatin1String("MEMO"))
+            columns << c;
+    }
+    return columns;
+}
+
+// mdbtools writes "?" where Windows-1252 leaves a byte undefined; the expected file has U+FFFD.
+void undefinedBytesAsQuestionMarks(JetTable &table)
+{
+    for (QVariantList &row : table.rows) {
+        for (QVariant &value : row) {
+            if (!value.isNull() && value.toString().contains(QChar(0xFFFD)))
+                value = value.toString().replace(QChar(0xFFFD), QLatin1Char('?'));
+        }
+    }
+}
+
+} // namespace
+
+class JetReaderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void spotlogFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("all columns") << QStringLiteral("spotlog-jet4-v2000.mdb");
+        QTest::newRow("password") << QStringLiteral("spotlog-jet4-password.mdb");
+        QTest::newRow("without PicLoc") << QStringLiteral("spotlog-legacy-no-picloc.mdb");
+        QTest::newRow("without Pic, table Spotlog") << QStringLiteral("spotlog-legacy-no-pic.mdb");
+        QTest::newRow("empty") << QStringLiteral("spotlog-empty.mdb");
+    }
+
+    void spotlogFiles()
+    {
+        QFETCH(QString, file);
+        const JetTable expected = expectedSpotlog(file);
+        const db::JetReader reader(jetTestFile(file));
+        QCOMPARE(reader.formatName(), QStringLiteral("JET4"));
+        QCOMPARE(reader.tableNames().size(), 1);
+        const QString table = reader.tableNames().constFirst();
+        QCOMPARE(table.toLower(), QStringLiteral("spotlog"));
+        QCOMPARE(reader.columnNames(table), expected.columns);
+        QCOMPARE(reader.rowCount(table), expected.rows.size());
+        const QString difference = firstDifference(allRows(reader, table), expected, textColumns(expected));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // The rows whose values libmdb alone would get wrong, looked at one by one.
+    void awkwardValues()
+    {
+        const db::JetReader reader(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb")));
+        const QList<QVariantList> rows = allRows(reader, QStringLiteral("spotlog"));
+        const auto entry = [&](const QString &registration) {
+            for (const QVariantList &row : rows) {
+                if (row[3].toString() == registration)
+                    return row;
+            }
+            return QVariantList();
+        };
+        QCOMPARE(entry(QStringLiteral("D-ABYA"))[6].toString().size(), 21208); // beyond the default bind size
+        QVERIFY(entry(QStringLiteral("PH-BFA"))[6].toString().contains(QStringLiteral("\r\n\r\n")));
+        const QVariantList hbjma = entry(QStringLiteral("HB-JMA"));
+        QVERIFY(!hbjma[4].isNull());
+        QCOMPARE(hbjma[4].toString(), QString());
+        QCOMPARE(hbjma[7].toString(), QStringLiteral("D:\\Fotos\\Zürich\\HB-JMA.jpg"));
+        const auto allNull = std::find_if(rows.begin(), rows.end(), [](const QVariantList &row) {
+            return std::all_of(row.begin(), row.end(), [](const QVariant &v) { return v.isNull(); });
+        });
+        const auto allEmpty = std::find_if(rows.begin(), rows.end(), [](const QVariantList &row) {
+            return std::all_of(row.begin(), row.end(), [](const QVariant &v) { return !v.isNull() && v.toString().isEmpty(); });
+        });
+        QVERIFY(allNull != rows.end());
+        QVERIFY(allEmpty != rows.end());
+    }
+
+    void accessWrittenFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("Jet 3, Access 97") << QStringLiteral("real-access/testV1997.mdb") << QStringLiteral("JET3");
+        QTest::newRow("Jet 3, Windows-1252 text") << QStringLiteral("real-access/testIndexCodesV1997.mdb") << QStringLiteral("JET3");
+        QTest::newRow("Jet 4, memos") << QStringLiteral("real-access/test2V2000.mdb") << QStringLiteral("JET4");
+        QTest::newRow("Jet 4, compressed Unicode") << QStringLiteral("real-access/testUnicodeCompV2003.mdb") << QStringLiteral("JET4");
+    }
+
+    void accessWrittenFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, format);
+        const db::JetReader reader(jetTestFile(file));
+        QCOMPARE(reader.formatName(), format);
+        QMap<QString, JetTable> expected = expectedTables(file);
+        QStringList tables = reader.tableNames();
+        tables.sort();
+        QCOMPARE(tables, expected.keys());
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            undefinedBytesAsQuestionMarks(it.value());
+            QCOMPARE(reader.columnNames(it.key()), it->columns);
+            const QString difference = firstDifference(allRows(reader, it.key()), *it, textColumns(*it));
+            QVERIFY2(difference.isEmpty(), qPrintable(it.key() + QStringLiteral(": ") + difference));
+        }
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("error");
+        QTest::newRow("text file") << QByteArray("not a database\n").repeated(400) << int(db::UnrecognizedFormat);
+        QTest::newRow("Jet signature only")
+            << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4076, '\0') << int(db::UnrecognizedFormat);
+        QTest::newRow("empty file") << QByteArray() << int(db::UnrecognizedFormat);
+    }
+
+    void refusals()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, error);
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("Old.mdb"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        try {
+            db::JetReader reader(path);
+            QFAIL("no error");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.number(), error);
+        }
+    }
+
+    void missingFileAndTable()
+    {
+        QTemporaryDir directory;
+        try {
+            db::JetReader reader(directory.filePath(QStringLiteral("none.mdb")));
+            QFAIL("no error");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.number(), int(db::FileNotFound));
+        }
+        const db::JetReader reader(jetTestFile(QStringLiteral("spotlog-empty.mdb")));
+        try {
+            reader.columnNames(QStringLiteral("SPOTLOG")); // names are taken exactly as listed
+            QFAIL("no error");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.number(), int(db::TableNotFound));
+        }
+    }
+
+    void passwords_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("protected") << QStringLiteral("spotlog-jet4-password.mdb") << QStringLiteral("Tr1-Star");
+        QTest::newRow("same rows, no password") << QStringLiteral("spotlog-jet4-v2000.mdb") << QString();
+        QTest::newRow("Access 2003") << QStringLiteral("real-access/testUnicodeCompV2003.mdb") << QString();
+        QTest::newRow("Jet 3") << QStringLiteral("real-access/testV1997.mdb") << QString();
+    }
+
+    void passwords()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, password);
+        QCOMPARE(db::jet4Password(jetTestFile(file)), password);
+    }
+};
+
+QTEST_GUILESS_MAIN(JetReaderTest)
+#include "tst_jetreader.moc"

@@ -1,0 +1,179 @@
+// Writing a catalogue from an old Jet/Access file: every row exactly, the columns an older
+// layout lacks, the password carried over, and refusals that leave nothing behind.
+#include "catalogue/store/jetimport.h"
+#include "catalogue/store/photorecord.h"
+#include "platform/db/dberror.h"
+#include "platform/db/dbengine.h"
+#include "tests/support/jettestdata.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+QString writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+QByteArray jetBytes(const QString &name)
+{
+    QFile file(jetTestFile(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class JetImportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { db::DbEngine::instance().closeAll(); }
+
+    void everyRowExactly_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("all columns") << QStringLiteral("spotlog-jet4-v2000.mdb") << QStringList();
+        QTest::newRow("without PicLoc") << QStringLiteral("spotlog-legacy-no-picloc.mdb") << catalogue::photoColumns().mid(7);
+        QTest::newRow("without Pic, table Spotlog") << QStringLiteral("spotlog-legacy-no-pic.mdb")
+                                                    << catalogue::photoColumns().mid(11);
+        QTest::newRow("empty") << QStringLiteral("spotlog-empty.mdb") << QStringList();
+    }
+
+    void everyRowExactly()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, added);
+        const JetTable expected = expectedSpotlog(file);
+        const QByteArray before = fileHash(jetTestFile(file));
+        QTemporaryDir directory;
+        const QString out = directory.filePath(QStringLiteral("New.mdb"));
+        QList<int> progress;
+        const catalogue::JetImportReport report =
+            catalogue::writeCatalogueFromJet(jetTestFile(file), out, {}, [&](int percent) { progress << percent; });
+
+        QCOMPARE(report.table.toLower(), QStringLiteral("spotlog"));
+        QCOMPARE(report.addedColumns, added);
+        QCOMPARE(report.rowsInTable, expected.rows.size());
+        QCOMPARE(report.rowsRead, expected.rows.size());
+        QCOMPARE(report.rowsWritten, expected.rows.size());
+        QCOMPARE(report.windowsPaths, windowsPicturePaths(expected));
+        const QString difference = differenceFromExpected(out, file);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(fileHash(jetTestFile(file)), before);
+        if (!expected.rows.isEmpty()) {
+            QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+            QCOMPARE(progress.last(), 100);
+        }
+    }
+
+    void passwordCarriedOver()
+    {
+        const QString file = QStringLiteral("spotlog-jet4-password.mdb");
+        QString password;
+        expectedSpotlog(file, &password);
+        QTemporaryDir directory;
+        const QString out = directory.filePath(QStringLiteral("New.mdb"));
+        catalogue::writeCatalogueFromJet(jetTestFile(file), out, password);
+        db::DbEngine::instance().closeAll();
+        try {
+            db::DbEngine::instance().openDatabase(out, db::OpenOptions{.connect = QStringLiteral(";pwd=wrong")});
+            QFAIL("opened with a wrong password");
+        } catch (const db::DbError &error) {
+            QCOMPARE(error.number(), int(db::InvalidPassword));
+        }
+        const QString difference = differenceFromExpected(out, file, password);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const QByteArray whole = jetBytes(QStringLiteral("spotlog-jet4-v2000.mdb"));
+        QTest::newRow("no table spotlog") << jetBytes(QStringLiteral("real-access/testV1997.mdb")) << "no table spotlog";
+        QTest::newRow("truncated") << whole.left(whole.size() / 2) << "";
+        QTest::newRow("Jet header only") << whole.left(4096) << "";
+    }
+
+    void refusals()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir directory;
+        const QString jet = writeFile(directory.filePath(QStringLiteral("Old.mdb")), content);
+        const QString out = directory.filePath(QStringLiteral("New.mdb"));
+        try {
+            catalogue::writeCatalogueFromJet(jet, out);
+            QFAIL("imported");
+        } catch (const catalogue::JetImportError &error) {
+            QVERIFY(!error.message().isEmpty());
+            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+        }
+        QCOMPARE(QDir(directory.path()).entryList(QDir::Files), QStringList{QStringLiteral("Old.mdb")});
+        QCOMPARE(fileHash(jet), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
+    }
+
+    void columnsChecked_data()
+    {
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("refused");
+        const QStringList all = catalogue::photoColumns();
+        QTest::newRow("all") << all << QString();
+        QTest::newRow("first seven") << all.mid(0, 7) << QString();
+        QTest::newRow("PicLoc in other letter case")
+            << all.mid(0, 7) + QStringList{QStringLiteral("Picloc")} << QStringLiteral("Picloc");
+        QTest::newRow("a column of its own") << all + QStringList{QStringLiteral("Owner")} << QStringLiteral("Owner");
+        QTest::newRow("without Info") << all.mid(0, 6) << QStringLiteral("Info");
+    }
+
+    void columnsChecked()
+    {
+        QFETCH(QStringList, columns);
+        QFETCH(QString, refused);
+        try {
+            catalogue::checkJetColumns(columns);
+            QVERIFY2(refused.isEmpty(), "accepted");
+        } catch (const catalogue::JetImportError &error) {
+            QVERIFY2(!refused.isEmpty() && error.message().contains(refused), qPrintable(error.message()));
+        }
+    }
+
+    void windowsPaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("windows");
+        QTest::newRow("drive") << QStringLiteral("C:\\Slides\\PH-BFA.jpg") << true;
+        QTest::newRow("lower-case drive") << QStringLiteral("d:\\Fotos\\x.jpg") << true;
+        QTest::newRow("UNC") << QStringLiteral("\\\\server\\slides\\VQ-BEK.jpg") << true;
+        QTest::newRow("local") << QStringLiteral("/home/me/slides/PH-BFA.jpg") << false;
+        QTest::newRow("relative") << QStringLiteral("Slides\\x.jpg") << false;
+        QTest::newRow("no picture") << QStringLiteral("*.jpg") << false;
+    }
+
+    void windowsPaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, windows);
+        QCOMPARE(catalogue::isWindowsPath(path), windows);
+    }
+};
+
+QTEST_GUILESS_MAIN(JetImportTest)
+#include "tst_jetimport.moc"

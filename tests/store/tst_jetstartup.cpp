@@ -1,0 +1,326 @@
+// Start-up beside an old Jet/Access Skyfolio.mdb: the import question, the password, the
+// progress bar, the renames, and refusals that leave the old file as it was.
+#include "catalogue/store/globals.h"
+#include "catalogue/store/modglobals.h"
+#include "catalogue/store/photorecord.h"
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/filekind.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/filedialog.h"
+#include "shared/programdirectory.h"
+#include "tests/support/jettestdata.h"
+#include "tests/support/uitesting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A program directory whose Skyfolio.mdb is a copy of a Jet test file (or of given bytes).
+struct JetProgramDirectory
+{
+    explicit JetProgramDirectory(const QByteArray &content) : original(content)
+    {
+        QFile file(catalogue());
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            qFatal("cannot write the test catalogue");
+        file.close();
+        shared::ProgramDirectory::setPath(directory.path());
+    }
+    QString catalogue() const { return directory.filePath(catalogue::CatalogueFileName); }
+    QString file(const QString &name) const { return directory.filePath(name); }
+    QStringList files() const { return QDir(directory.path()).entryList(QDir::Files); }
+
+    QTemporaryDir directory;
+    QByteArray original;
+};
+
+// Every write beyond the limit fails, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+void typePasswordAndPress(QWidget *dialog, const QString &password, const char *buttonName)
+{
+    dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->setText(password);
+    dialog->findChild<QPushButton *>(QString::fromLatin1(buttonName))->click();
+}
+
+const QStringList KeptAndNew = {QStringLiteral("Skyfolio.jet.mdb"), QStringLiteral("Skyfolio.mdb")};
+
+} // namespace
+
+class JetStartupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        catalogue::Globals &g = catalogue::globals();
+        g.UpgradeStarted = 0;
+        g.LoginDatabase.reset();
+        g.ConnectString.clear();
+        db::DbEngine::instance().closeAll();
+        mainWindows_ = 0;
+        progress_.clear();
+    }
+
+    void importOnYes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("all columns") << QStringLiteral("spotlog-jet4-v2000.mdb");
+        QTest::newRow("without PicLoc") << QStringLiteral("spotlog-legacy-no-picloc.mdb");
+        QTest::newRow("without Pic, table Spotlog") << QStringLiteral("spotlog-legacy-no-pic.mdb");
+        QTest::newRow("empty") << QStringLiteral("spotlog-empty.mdb");
+    }
+
+    void importOnYes()
+    {
+        QFETCH(QString, file);
+        JetProgramDirectory program(contentOf(jetTestFile(file)));
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
+        QVERIFY(startup().Main());
+        QCOMPARE(mainWindows_, 1);
+
+        const JetTable expected = expectedSpotlog(file);
+        const bool mappingOffered = windowsPicturePaths(expected) > 0; // and declined by the recorder
+        QCOMPARE(recorder.messages().size(), mappingOffered ? 3 : 2);
+        const ui::Message question = recorder.messages().at(0);
+        QCOMPARE(question.buttons, ui::MessageButtons::YesNo);
+        QCOMPARE(question.icon, ui::MessageIcon::Question);
+        const qsizetype rows = expected.rows.size();
+        QVERIFY2(recorder.texts().at(1).contains(QStringLiteral("%1 entries read, %1 written").arg(rows)),
+                 qPrintable(recorder.texts().at(1)));
+
+        db::DbEngine::instance().closeAll();
+        QCOMPARE(program.files(), KeptAndNew);
+        QCOMPARE(contentOf(program.file(QStringLiteral("Skyfolio.jet.mdb"))), program.original);
+        QCOMPARE(db::sniffFileKind(program.catalogue()), db::FileKind::PlainSqlite);
+        const QString difference = differenceFromExpected(program.catalogue(), file);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        if (rows > 0)
+            QCOMPARE(progress_.last(), 100);
+    }
+
+    void picturePathsMapped_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << QStringLiteral("spotlog-jet4-v2000.mdb");
+        QTest::newRow("password carried over") << QStringLiteral("spotlog-jet4-password.mdb");
+    }
+
+    void picturePathsMapped()
+    {
+        QFETCH(QString, file);
+        QString password;
+        expectedSpotlog(file, &password);
+        if (!password.isEmpty())
+            whenModalShown([&](QWidget *dialog) { typePasswordAndPress(dialog, password, "cmdOK"); });
+        JetProgramDirectory program(contentOf(jetTestFile(file)));
+        QVERIFY(QDir(program.directory.path()).mkdir(QStringLiteral("slides")));
+        const QString folder = program.file(QStringLiteral("slides"));
+        QVERIFY(QFile(folder + QStringLiteral("/PH-BFA.jpg")).open(QIODevice::WriteOnly));
+        QStringList captions;
+        ui::FileDialogs::setFolderResponder([&](const QString &caption) {
+            captions << caption;
+            return caption.contains(QStringLiteral("C:\\Slides\\")) ? folder : QString();
+        });
+        MessageRecorder recorder;
+        for (int i = 0; i < 4; ++i) // import, the report's OK, map folders, store the previewed paths
+            recorder.queueAnswer(ui::MessageAnswer::Yes);
+        QVERIFY(startup().Main());
+        ui::FileDialogs::setFolderResponder({});
+
+        QCOMPARE(recorder.messages().size(), 4);
+        const qsizetype windows = windowsPicturePaths(expectedSpotlog(file));
+        QVERIFY2(recorder.texts().at(2).startsWith(QStringLiteral("%1 imported entries link their pictures by Windows paths").arg(windows)),
+                 qPrintable(recorder.texts().at(2)));
+        QVERIFY2(recorder.texts().at(3).contains(QStringLiteral("pictures under C:\\Slides\\ exist in")), qPrintable(recorder.texts().at(3)));
+        QVERIFY(recorder.texts().at(3).startsWith(QStringLiteral("2 of the "))); // PH-BFA is there twice
+        QVERIFY(captions.size() > 1); // one folder question per Windows folder
+
+        const auto database = db::DbEngine::instance().openDatabase(program.catalogue());
+        const auto count = [&](const QString &condition) {
+            return database->openRecordset(QStringLiteral("select count(*) from spotlog where PicLoc like ?") + condition,
+                                           db::RecordsetType::Dynaset, {folder + QStringLiteral("/*")})
+                ->value(0)
+                .toInt();
+        };
+        QVERIFY(count(QString()) > 2);
+        QCOMPARE(count(QStringLiteral(" and Pic = 'x'")), 2);
+    }
+
+    void noLeavesEverything()
+    {
+        JetProgramDirectory program(contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"))));
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::No);
+        QVERIFY(!startup().Main());
+        QCOMPARE(mainWindows_, 0);
+        QCOMPARE(recorder.messages().size(), 1);
+        QCOMPARE(program.files(), QStringList{catalogue::CatalogueFileName});
+        QCOMPARE(contentOf(program.catalogue()), program.original);
+    }
+
+    void keptNameTaken()
+    {
+        JetProgramDirectory program(contentOf(jetTestFile(QStringLiteral("spotlog-empty.mdb"))));
+        const QByteArray earlier("an earlier import's old file");
+        QFile taken(program.file(QStringLiteral("Skyfolio.jet.mdb")));
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.write(earlier);
+        taken.close();
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
+        QVERIFY(startup().Main());
+        QCOMPARE(contentOf(program.file(QStringLiteral("Skyfolio.jet.mdb"))), earlier);
+        QCOMPARE(contentOf(program.file(QStringLiteral("Skyfolio.jet.2.mdb"))), program.original);
+        QVERIFY(recorder.texts().at(1).contains(QStringLiteral("Skyfolio.jet.2.mdb")));
+    }
+
+    void passwordWrongThenRight()
+    {
+        const QString file = QStringLiteral("spotlog-jet4-password.mdb");
+        QString password;
+        expectedSpotlog(file, &password);
+        JetProgramDirectory program(contentOf(jetTestFile(file)));
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
+        QString selectedAfterWrongPassword;
+        int logins = 0;
+        whenModalShown([&](QWidget *dialog) {
+            ++logins;
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Skyfolio-Login"));
+            typePasswordAndPress(dialog, password.toLower(), "cmdOK"); // letter case counts
+            selectedAfterWrongPassword = dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->selectedText();
+            typePasswordAndPress(dialog, password, "cmdOK");
+        });
+        QVERIFY(startup().Main());
+        QCOMPARE(logins, 1); // the new catalogue opens with the password typed once
+        QCOMPARE(recorder.texts().at(1), QStringLiteral("Invalid Password, try again!"));
+        QCOMPARE(recorder.messages().at(1).title, QStringLiteral("Login"));
+        QCOMPARE(selectedAfterWrongPassword, password.toLower());
+        QCOMPARE(mainWindows_, 1);
+        QVERIFY(catalogue::globals().LoginDatabase && catalogue::globals().LoginDatabase->isOpen());
+
+        db::DbEngine::instance().closeAll();
+        catalogue::globals().LoginDatabase.reset();
+        QCOMPARE(db::sniffFileKind(program.catalogue()), db::FileKind::MaybeEncrypted); // protected for real now
+        QCOMPARE(contentOf(program.file(QStringLiteral("Skyfolio.jet.mdb"))), program.original);
+        const QString difference = differenceFromExpected(program.catalogue(), file, password);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void passwordCancelled()
+    {
+        JetProgramDirectory program(contentOf(jetTestFile(QStringLiteral("spotlog-jet4-password.mdb"))));
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
+        whenModalShown([](QWidget *dialog) { typePasswordAndPress(dialog, QString(), "cmdCancel"); });
+        QVERIFY(!startup().Main());
+        QCOMPARE(mainWindows_, 0);
+        QCOMPARE(recorder.messages().size(), 1);
+        QCOMPARE(program.files(), QStringList{catalogue::CatalogueFileName});
+        QCOMPARE(contentOf(program.catalogue()), program.original);
+    }
+
+    void refusedUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const QByteArray whole = contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb")));
+        QTest::newRow("no table spotlog") << contentOf(jetTestFile(QStringLiteral("real-access/testV1997.mdb")))
+                                          << QStringLiteral("no table spotlog");
+        QTest::newRow("truncated") << whole.left(whole.size() / 2) << QString();
+        QTest::newRow("Jet header only")
+            << QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2000, '\0') << QString();
+    }
+
+    void refusedUntouched()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        JetProgramDirectory program(content);
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
+        QVERIFY(!startup().Main());
+        QCOMPARE(mainWindows_, 0);
+        QCOMPARE(recorder.messages().size(), 2);
+        const ui::Message failure = recorder.messages().at(1);
+        QCOMPARE(failure.icon, ui::MessageIcon::Critical);
+        QVERIFY2(failure.text.startsWith(QStringLiteral("Skyfolio.mdb could not be imported; it is unchanged.")),
+                 qPrintable(failure.text));
+        QVERIFY2(failure.text.contains(reason), qPrintable(failure.text));
+        QCOMPARE(program.files(), QStringList{catalogue::CatalogueFileName});
+        QCOMPARE(contentOf(program.catalogue()), program.original);
+    }
+
+    void failingWriteRenamesNothing()
+    {
+        JetProgramDirectory program(contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"))));
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
+        {
+            const FileSizeLimit limit(64 * 1024); // the new catalogue needs several times that
+            QVERIFY(!startup().Main());
+        }
+        QCOMPARE(mainWindows_, 0);
+        QCOMPARE(recorder.messages().size(), 2);
+        QCOMPARE(recorder.messages().at(1).icon, ui::MessageIcon::Critical);
+        QCOMPARE(program.files(), QStringList{catalogue::CatalogueFileName});
+        QCOMPARE(contentOf(program.catalogue()), program.original);
+    }
+
+private:
+    catalogue::modGlobals startup()
+    {
+        return catalogue::modGlobals([this] { ++mainWindows_; }, [this] {
+            auto window = std::make_unique<QWidget>();
+            auto *bar = new QProgressBar(window.get());
+            connect(bar, &QProgressBar::valueChanged, this, [this](int value) { progress_ << value; });
+            return window;
+        });
+    }
+
+    InstantClock clock_;
+    int mainWindows_ = 0;
+    QList<int> progress_;
+};
+
+QTEST_MAIN(JetStartupTest)
+#include "tst_jetstartup.moc"

@@ -1,0 +1,101 @@
+#include "jettestdata.h"
+
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/recordset.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+QJsonObject expectedJson(const QString &mdbName)
+{
+    QString name = mdbName;
+    name.replace(QStringLiteral(".mdb"), QStringLiteral(".expected.json"));
+    QFile file(jetTestFile(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing test file %s", qPrintable(file.fileName()));
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QStringList texts(const QJsonValue &array)
+{
+    QStringList out;
+    for (const QJsonValue value : array.toArray())
+        out << value.toString();
+    return out;
+}
+
+// JSON null becomes a null QVariant, which is what the reader gives for NULL.
+JetTable table(const QJsonObject &object)
+{
+    JetTable table{texts(object.value(QStringLiteral("columns"))), texts(object.value(QStringLiteral("types"))), {}};
+    for (const QJsonValue row : object.value(QStringLiteral("rows")).toArray()) {
+        QVariantList values;
+        for (const QJsonValue value : row.toArray())
+            values << (value.isNull() ? QVariant() : QVariant(value.toString()));
+        table.rows << values;
+    }
+    return table;
+}
+
+} // namespace
+
+QString jetTestFile(const QString &name)
+{
+    return QStringLiteral(SKYFOLIO_JET_TEST_DATA "/") + name;
+}
+
+JetTable expectedSpotlog(const QString &mdbName, QString *password)
+{
+    const QJsonObject object = expectedJson(mdbName);
+    if (password)
+        *password = object.value(QStringLiteral("password")).toString();
+    return table(object);
+}
+
+qsizetype windowsPicturePaths(const JetTable &table)
+{
+    const qsizetype picLoc = table.columns.indexOf(QStringLiteral("PicLoc"));
+    if (picLoc < 0)
+        return 0;
+    const QRegularExpression windows(QStringLiteral("^([A-Za-z]:|\\\\\\\\)"));
+    return std::count_if(table.rows.begin(), table.rows.end(),
+                         [&](const QVariantList &row) { return windows.match(row[picLoc].toString()).hasMatch(); });
+}
+
+QMap<QString, JetTable> expectedTables(const QString &mdbName)
+{
+    const QJsonObject tables = expectedJson(mdbName).value(QStringLiteral("tables")).toObject();
+    QMap<QString, JetTable> out;
+    for (auto it = tables.begin(); it != tables.end(); ++it)
+        out.insert(it.key(), table(it.value().toObject()));
+    return out;
+}
+
+QString differenceFromExpected(const QString &cataloguePath, const QString &mdbName, const QString &password)
+{
+    const JetTable expected = expectedSpotlog(mdbName);
+    db::OpenOptions options;
+    options.connect = QStringLiteral(";pwd=") + password;
+    const auto database = db::DbEngine::instance().openDatabase(cataloguePath, options);
+    const auto entries = database->openRecordset(QStringLiteral("spotlog"));
+    if (entries->recordCount() != expected.rows.size())
+        return QStringLiteral("%1 entries instead of %2").arg(entries->recordCount()).arg(expected.rows.size());
+    for (qint64 r = 0; r < entries->recordCount(); ++r) {
+        for (int f = 0; f < entries->fieldCount(); ++f) {
+            const qsizetype c = expected.columns.indexOf(entries->fieldName(f));
+            const QVariant want = c < 0 ? QVariant() : expected.rows[r][c];
+            const QVariant got = entries->valueAt(r, f);
+            if (got.isNull() != want.isNull() || got.toString() != want.toString())
+                return QStringLiteral("entry %1 %2: got %3, expected %4")
+                    .arg(r).arg(entries->fieldName(f), got.isNull() ? QStringLiteral("NULL") : got.toString().left(60),
+                         want.isNull() ? QStringLiteral("NULL") : want.toString().left(60));
+        }
+    }
+    return {};
+}

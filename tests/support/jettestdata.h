@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+// The Jet/Access files of tests/data/jet and the content each is known to hold.
+
+// The full path of a file under tests/data/jet, such as "spotlog-empty.mdb".
+QString jetTestFile(const QString &name);
+
+struct JetTable
+{
+    QStringList columns;
+    QStringList types; // "TEXT", "MEMO", ... where the expected file names them
+    QList<QVariantList> rows; // a value is a QString or a null QVariant
+};
+
+// The table of a spotlog-*.expected.json file, with the password it names (empty for none).
+JetTable expectedSpotlog(const QString &mdbName, QString *password = nullptr);
+
+// How many rows of a spotlog table have a PicLoc starting with a drive ("C:") or "\\".
+qsizetype windowsPicturePaths(const JetTable &table);
+
+// The tables of a real-access/*.expected.json file, by name.
+QMap<QString, JetTable> expectedTables(const QString &mdbName);
+
+// Compares every entry of the catalogue at cataloguePath, in table order, with the rows of the
+// Jet test file mdbName; columns the Jet file lacks must be NULL. The first difference, or
+// an empty text when the catalogue holds exactly those rows.
+QString differenceFromExpected(const QString &cataloguePath, const QString &mdbName, const QString &password = {});
