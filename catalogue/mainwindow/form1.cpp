@@ -137,7 +137,7 @@ QString indexed(const char *name, int i)
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent), Data1(new db::DataControl(this)), previewPicture_(new ui::LatestPicture(this))
+    : QMainWindow(parent), Data1(new db::DataControl(this)), previewPicture_(new ui::LatestPicture(this))
 {
     setObjectName(QStringLiteral("Form1"));
     previewPicture_->setObjectName(QStringLiteral("previewPicture"));
@@ -200,11 +200,13 @@ void Form1::buildWindow()
     popupgoto = named(Popup->addAction(QStringLiteral("&Goto Edit Detail View")), QStringLiteral("popupgoto"));
     OrderBy = named(Popup->addAction(QStringLiteral("&Order By")), QStringLiteral("OrderBy"));
 
-    auto *layout = new QVBoxLayout(this);
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(6, 6, 6, 0);
     layout->addWidget(TabStrip1);
     layout->addLayout(area, 1);
-    layout->addWidget(StatusBar1);
+    setCentralWidget(central);
+    setStatusBar(StatusBar1);
 }
 
 QWidget *Form1::buildDetailFields()
@@ -644,7 +646,7 @@ bool Form1::Form_Load()
     CMDTabel->setText(NotUseThumbgrid);
     applySlideSettings();
     BlinkCount = 1;
-    globals().SearchFromMainWindow = 0;
+    globals().SearchFromMainWindow = false;
     Data1->setDatabaseName(shared::ProgramDirectory::filePath(CatalogueFileName));
     {
         ui::Hourglass hourglass;
@@ -769,7 +771,7 @@ bool Form1::RefreshTitle()
 void Form1::RefreshPosition()
 {
     RecordLabel->setText(QString::number(recordCount()));
-    globals().CurrentRecordNo = QStringLiteral("1");
+    globals().CurrentRecordNo = 1;
     showPositionText();
 }
 
@@ -781,7 +783,7 @@ void Form1::RefreshCounters()
 
 void Form1::showPositionText()
 {
-    Labelout->setText(QStringLiteral("Record ") + globals().CurrentRecordNo + QStringLiteral(" of ")
+    Labelout->setText(QStringLiteral("Record ") + QString::number(globals().CurrentRecordNo) + QStringLiteral(" of ")
                       + RecordLabel->text());
 }
 
@@ -989,9 +991,9 @@ void Form1::stepRecord(bool forward)
         rs->moveFirst();
     else
         forward ? rs->moveNext() : rs->movePrevious();
-    const qint64 current = globals().CurrentRecordNo.toLongLong();
+    const qint64 current = globals().CurrentRecordNo;
     if (current != (forward ? recordCount() : 1)) {
-        globals().CurrentRecordNo = QString::number(current + (forward ? 1 : -1));
+        globals().CurrentRecordNo = current + (forward ? 1 : -1);
         showPositionText();
     }
     if (forward && rs->eof())
@@ -1016,7 +1018,7 @@ void Form1::Command3_Click()
         return;
     Data1->recordset()->moveLast();
     RecordLabel->setText(QString::number(recordCount()));
-    globals().CurrentRecordNo = RecordLabel->text();
+    globals().CurrentRecordNo = RecordLabel->text().toLongLong();
     showPositionText();
 }
 
@@ -1025,7 +1027,7 @@ void Form1::Command4_Click()
     if (recordCount() == 0)
         return;
     Data1->recordset()->moveFirst();
-    globals().CurrentRecordNo = QStringLiteral("1");
+    globals().CurrentRecordNo = 1;
     RecordLabel->setText(QString::number(recordCount()));
     showPositionText();
 }
@@ -1082,7 +1084,7 @@ void Form1::showPreview(const QString &path)
 
 void Form1::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QMainWindow::resizeEvent(event);
     if (previewShown_)
         showPreview(currentPreviewPath_);
 }
@@ -1523,7 +1525,7 @@ void Form1::showQueryBuilder()
 
 void Form1::searchc_Click()
 {
-    globals().SearchFromMainWindow = 1;
+    globals().SearchFromMainWindow = true;
     openSearch(this);
     Frame3->hide();
     if (!applyRecordSource(AllRecordsSource))

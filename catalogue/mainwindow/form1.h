@@ -3,7 +3,7 @@
 #include "catalogue/search/catalogueview.h"
 
 #include <QPointer>
-#include <QWidget>
+#include <QMainWindow>
 
 #include <array>
 
@@ -41,7 +41,7 @@ class Search;
 
 // The main window: the bound grid, the detail panel with the picture, and the tab strip of
 // views. Controls carry the names the rest of the program and the tests know them by.
-class Form1 : public QWidget, public CatalogueView
+class Form1 : public QMainWindow, public CatalogueView
 {
     Q_OBJECT
 

@@ -16,7 +16,7 @@
 namespace catalogue {
 
 Gotoform::Gotoform(CatalogueView &view, QWidget *owner)
-    : QWidget(owner, Qt::Window), Gotolabel(new QLabel(QStringLiteral("Goto Record Number:"))),
+    : ui::ModelessDialog(owner), Gotolabel(new QLabel(QStringLiteral("Goto Record Number:"))),
       RecordTEXT(new QLineEdit), Gotoexe(new QPushButton(QStringLiteral("G&o"))),
       CancelGoto(new QPushButton(QStringLiteral("&Cancel"))), view_(view)
 {
@@ -42,11 +42,11 @@ Gotoform::Gotoform(CatalogueView &view, QWidget *owner)
     layout->addLayout(buttons);
 
     shared::connectGuarded(Gotoexe, &QPushButton::clicked, this, &Gotoform::Gotoexe_Click);
-    shared::connectGuarded(RecordTEXT, &QLineEdit::returnPressed, this, &Gotoform::Gotoexe_Click);
     connect(CancelGoto, &QPushButton::clicked, this, &QWidget::close);
+    // Enter in the number box presses the default button, G&o.
 }
 
-void Gotoform::reject(const QString &title, qint64 count)
+void Gotoform::refuseNumber(const QString &title, qint64 count)
 {
     shared::showMessage(this, QStringLiteral("Record number must be between 0 - ") + QString::number(count) + QLatin1Char(' '),
                         title, ui::MessageIcon::Critical);
@@ -68,11 +68,11 @@ void Gotoform::Gotoexe_Click()
     bool isNumber = false;
     const qint64 number = typed.trimmed().toLongLong(&isNumber);
     if (!isNumber)
-        return reject(QStringLiteral("Numbers only"), count);
+        return refuseNumber(QStringLiteral("Numbers only"), count);
     if (number > count || number < 1)
-        return reject(QStringLiteral("Out of range"), count);
+        return refuseNumber(QStringLiteral("Out of range"), count);
     recordset->setAbsolutePosition(number - 1);
-    globals().CurrentRecordNo = QString::number(number);
+    globals().CurrentRecordNo = number;
     view_.showPositionText();
     close();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/ui/modelessdialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,7 +11,7 @@ namespace catalogue {
 class CatalogueView;
 
 // Goes to an entry of the main window's record source by its number.
-class Gotoform : public QWidget
+class Gotoform : public ui::ModelessDialog
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ public:
     void Gotoexe_Click();
 
 private:
-    void reject(const QString &title, qint64 count);
+    void refuseNumber(const QString &title, qint64 count);
 
     CatalogueView &view_;
 };

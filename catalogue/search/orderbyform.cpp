@@ -15,7 +15,7 @@
 namespace catalogue {
 
 OrderByForm::OrderByForm(CatalogueView &view, QWidget *owner)
-    : QWidget(owner, Qt::Window), OrderFrame(new QGroupBox(QStringLiteral("Order by"))), ComboOrder(new QComboBox),
+    : ui::ModelessDialog(owner), OrderFrame(new QGroupBox(QStringLiteral("Order by"))), ComboOrder(new QComboBox),
       Command15(new QPushButton(QStringLiteral("&Perform Order "))), Command1(new QPushButton(QStringLiteral("&Close"))),
       view_(view)
 {

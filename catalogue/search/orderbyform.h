@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/ui/modelessdialog.h"
 
 class QComboBox;
 class QGroupBox;
@@ -11,7 +11,7 @@ namespace catalogue {
 class CatalogueView;
 
 // The sort orders offered from the grid's pop-up menu.
-class OrderByForm : public QWidget
+class OrderByForm : public ui::ModelessDialog
 {
     Q_OBJECT
 

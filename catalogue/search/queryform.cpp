@@ -57,7 +57,7 @@ QLabel *arrow(const char *name)
 } // namespace
 
 QueryForm::QueryForm(CatalogueView &view)
-    : QWidget(nullptr, Qt::Window), Frame3(new QGroupBox(QStringLiteral("First Query"))),
+    : ui::ModelessDialog(nullptr), Frame3(new QGroupBox(QStringLiteral("First Query"))),
       Frame1(new QGroupBox(QStringLiteral("Second Query"))), Frame2(new QGroupBox(QStringLiteral("Third Query"))),
       Combo1(combo("Combo1", QStringLiteral("Airline"))), Combo2(combo("Combo2", QStringLiteral("Airline"))),
       Combo3(combo("Combo3", QStringLiteral("Airline"))),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/ui/modelessdialog.h"
 
 #include <array>
 
@@ -20,7 +20,7 @@ namespace catalogue {
 class CatalogueView;
 
 // Selects entries by up to three conditions (field, operator, value) joined by And or Or.
-class QueryForm : public QWidget
+class QueryForm : public ui::ModelessDialog
 {
     Q_OBJECT
 

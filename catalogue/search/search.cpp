@@ -46,7 +46,7 @@ const SearchField Fields[] = {
 const QString Search::NotNeeded = QStringLiteral("Not needed for this search criteria");
 
 Search::Search(CatalogueView &view, QWidget *owner)
-    : QWidget(owner, Qt::Window), Label1(new QLabel(QStringLiteral("Search For:"))), Text1(new QLineEdit),
+    : ui::ModelessDialog(owner), Label1(new QLabel(QStringLiteral("Search For:"))), Text1(new QLineEdit),
       Check1(new QCheckBox(QStringLiteral("Search with wildcards"))),
       Frame1(new QGroupBox(QStringLiteral("Search Fields"))), Command1(new QPushButton(QStringLiteral("&Search"))),
       Command2(new QPushButton(QStringLiteral("&Cancel"))),
@@ -163,7 +163,7 @@ void Search::Command2_Click()
 {
     if (globals().SearchFromMainWindow) {
         view_.selectView(View::Refresh);
-        globals().SearchFromMainWindow = 0;
+        globals().SearchFromMainWindow = false;
     }
     close();
 }

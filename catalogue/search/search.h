@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/ui/modelessdialog.h"
 
 #include <array>
 
@@ -22,7 +22,7 @@ class CatalogueView;
 // Finds entries by one field: the text, with or without wildcards, or every entry that has
 // a linked picture. A search that passes validation replaces the main window's record source
 // and closes the window.
-class Search : public QWidget
+class Search : public ui::ModelessDialog
 {
     Q_OBJECT
 

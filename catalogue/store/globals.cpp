@@ -16,6 +16,13 @@ void sleepOnMonotonicClock(std::chrono::milliseconds duration)
 
 } // namespace
 
+void Globals::reset()
+{
+    auto clock = std::move(pause);
+    *this = Globals();
+    pause = std::move(clock);
+}
+
 Globals &Globals::instance()
 {
     static Globals globals = [] {

@@ -19,16 +19,16 @@ namespace catalogue {
 struct Globals
 {
     // Start-up and login
-    int UpgradeStarted = 0;
+    bool UpgradeStarted = false;
     QString DatabasePath;
     QString ConnectString; // kept in memory only, never shown or written
     std::shared_ptr<db::Database> LoginDatabase;
 
-    // Counters of the main window; text because go-to stores what was typed
-    QString CurrentRecordNo;
+    // The 1-based number the record label shows; 0 before any
+    qint64 CurrentRecordNo = 0;
 
     // Set while the search screen was opened from the main window
-    int SearchFromMainWindow = 0;
+    bool SearchFromMainWindow = false;
 
     // The answer of the last Yes/No question: "Yes", "No", or empty before the first
     QString Answer;
@@ -44,6 +44,9 @@ struct Globals
 
     // Waits on a monotonic clock; tests replace it so they never sleep.
     std::function<void(std::chrono::milliseconds)> pause;
+
+    // Back to the values of a fresh start, for tests; the clock stays as it is.
+    void reset();
 
     static Globals &instance();
 };

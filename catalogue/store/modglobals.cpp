@@ -109,7 +109,7 @@ bool modGlobals::Main()
 
 void modGlobals::ColumnUpgrade()
 {
-    globals().UpgradeStarted = 1;
+    globals().UpgradeStarted = true;
     try {
         const auto database = openByPath();
         runColumnChecks(*database);
@@ -146,7 +146,7 @@ void modGlobals::showLogin()
     const int outcome = login.exec();
     if (outcome != frmLogin::LoggedIn)
         throw ProgramEnds{};
-    if (globals().UpgradeStarted == 1) {
+    if (globals().UpgradeStarted) {
         ColumnUpgrade();
     } else {
         showMainWindow_();

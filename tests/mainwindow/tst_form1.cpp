@@ -61,7 +61,7 @@ private slots:
         catalogue_ = std::make_unique<TestCatalogue>();
         useAsProgramDirectory(*catalogue_);
         picture_ = addPictureFile(*catalogue_, QStringLiteral("ph-bua.jpg"));
-        catalogue::globals().CurrentRecordNo.clear();
+        catalogue::globals().CurrentRecordNo = 0;
     }
 
     void cleanup()

@@ -99,7 +99,7 @@ private slots:
         catalogue_ = std::make_unique<TestCatalogue>();
         useAsProgramDirectory(*catalogue_);
         catalogue::globals().Answer.clear();
-        catalogue::globals().SearchFromMainWindow = 0;
+        catalogue::globals().SearchFromMainWindow = false;
     }
 
     void cleanup()
@@ -294,6 +294,7 @@ private slots:
         const int items = box->count();
         box->lineEdit()->selectAll();
         QTest::keyClicks(box->lineEdit(), typed);
+        MessageRecorder recorder; // Enter also presses the default button, which may complain
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
         QCOMPARE(box->currentText(), typed);
         QCOMPARE(box->count(), items);

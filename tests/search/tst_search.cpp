@@ -72,7 +72,7 @@ private slots:
         window_ = std::make_unique<Form1>();
         QVERIFY(window_->Form_Load());
         window_->show();
-        catalogue::globals().SearchFromMainWindow = 0;
+        catalogue::globals().SearchFromMainWindow = false;
     }
 
     void cleanup()
@@ -188,7 +188,7 @@ private slots:
         window_->findChild<catalogue::Search *>()->Command2->click();
         QCOMPARE(window_->TabStrip1->tabText(window_->TabStrip1->currentIndex()), QStringLiteral("Refresh Database"));
         QCOMPARE(shownAirlines().size(), 6);
-        QCOMPARE(catalogue::globals().SearchFromMainWindow, 0);
+        QCOMPARE(catalogue::globals().SearchFromMainWindow, false);
     }
 
     void cancelFromTheQueryBuilderJustCloses()

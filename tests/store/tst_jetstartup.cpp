@@ -90,10 +90,7 @@ class JetStartupTest : public QObject
 private slots:
     void cleanup()
     {
-        catalogue::Globals &g = catalogue::globals();
-        g.UpgradeStarted = 0;
-        g.LoginDatabase.reset();
-        g.ConnectString.clear();
+        catalogue::globals().reset();
         db::DbEngine::instance().closeAll();
         mainWindows_ = 0;
         progress_.clear();

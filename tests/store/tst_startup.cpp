@@ -71,10 +71,7 @@ class StartupTest : public QObject
 private slots:
     void cleanup()
     {
-        catalogue::Globals &g = catalogue::globals();
-        g.UpgradeStarted = 0;
-        g.LoginDatabase.reset();
-        g.ConnectString.clear();
+        catalogue::globals().reset();
         db::DbEngine::instance().closeAll();
         mainWindows_ = 0;
     }
@@ -150,7 +147,7 @@ private slots:
         QCOMPARE(mainWindows_, 1);
         QCOMPARE(recorder.texts(), QStringList());
         QCOMPARE(columns(catalogue.path()), catalogue::photoColumns());
-        QCOMPARE(catalogue::globals().UpgradeStarted, 1);
+        QCOMPARE(catalogue::globals().UpgradeStarted, true);
     }
 
     void columnNamedInOtherLetterCase()

@@ -1,0 +1,22 @@
+#include "modelessdialog.h"
+
+#include <QCloseEvent>
+
+namespace ui {
+
+ModelessDialog::ModelessDialog(QWidget *owner) : QDialog(owner)
+{
+    setModal(false);
+}
+
+void ModelessDialog::reject()
+{
+    close();
+}
+
+void ModelessDialog::closeEvent(QCloseEvent *event)
+{
+    event->accept(); // QDialog's own handling would call reject() again
+}
+
+} // namespace ui
