@@ -1,0 +1,39 @@
+#include "drivelistbox.h"
+
+#include <QStorageInfo>
+
+namespace ui {
+
+DriveListBox::DriveListBox(QWidget *parent) : QComboBox(parent)
+{
+    refresh();
+    connect(this, &QComboBox::currentIndexChanged, this, &DriveListBox::driveChanged);
+}
+
+QString DriveListBox::drive() const
+{
+    return currentData().toString();
+}
+
+bool DriveListBox::setDrive(const QString &rootPath)
+{
+    const int index = findData(rootPath);
+    if (index >= 0)
+        setCurrentIndex(index);
+    return index >= 0;
+}
+
+void DriveListBox::refresh()
+{
+    const QSignalBlocker blocker(this);
+    const QString chosen = drive();
+    clear();
+    addItem(QStringLiteral("c: [/]"), QStringLiteral("/"));
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady() && !volume.isRoot())
+            addItem(volume.rootPath(), volume.rootPath());
+    }
+    setCurrentIndex(qMax(0, findData(chosen)));
+}
+
+} // namespace ui

@@ -1,0 +1,194 @@
+#include "form4.h"
+
+#include "copyjobs.h"
+#include "failuremessages.h"
+#include "globals.h"
+#include "twips.h"
+
+#include "platform/ui/directorylistbox.h"
+#include "platform/ui/drivelistbox.h"
+#include "platform/ui/mousepointer.h"
+#include "shared/messages.h"
+#include "shared/programdirectory.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace recovery {
+namespace {
+
+template<typename Widget>
+Widget *named(Widget *widget, const char *name, const QRect &geometry)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QString locatedText(const QString &directory, const QString &gap)
+{
+    return QStringLiteral("DataBase/Pictures in the directory ") + directory + gap
+           + QStringLiteral("will be restored according the database picture entries");
+}
+
+} // namespace
+
+Form4::Form4(QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      Drive2(named(new ui::DriveListBox(this), "Drive2", twipsRect(120, 120, 3015, 315))),
+      Dir2(named(new ui::DirectoryListBox(this), "Dir2", twipsRect(3480, 120, 5895, 1890))),
+      Label1(named(new QLabel(QStringLiteral("Label1"), this), "Label1", twipsRect(720, 600, 615, 255))),
+      ProgressBar2(named(new QProgressBar(this), "ProgressBar2", twipsRect(120, 2160, 9255, 255))),
+      Label4(named(new QLabel(QStringLiteral("Label4"), this), "Label4", twipsRect(4200, 2520, 3015, 255))),
+      Command2(named(new QPushButton(QStringLiteral("&Cancel"), this), "Command2", twipsRect(5760, 3240, 1095, 375))),
+      Command1(named(new QPushButton(QStringLiteral("&Restore DataBase && Pictures"), this), "Command1",
+                     twipsRect(6840, 3240, 2535, 375))),
+      Label2(named(new QLabel(QStringLiteral("DataBase/ Pictures located in the directory:"), this), "Label2",
+                   twipsRect(120, 4080, 9255, 495)))
+{
+    setObjectName(QStringLiteral("Form4"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Restore DataBase & Pictures according to Database entries"));
+    setFixedSize(px(9585), px(4650));
+    centreOnScreen(this);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label1->hide();
+    ProgressBar2->hide();
+    Label4->hide();
+    Label2->setWordWrap(true);
+    setTabOrder(Command1, Drive2);
+    setTabOrder(Drive2, Dir2);
+    setTabOrder(Dir2, Command2);
+
+    connect(Drive2, &ui::DriveListBox::driveChanged, this, &Form4::Drive2_Change);
+    connect(Dir2, &ui::DirectoryListBox::pathChanged, this, &Form4::Dir2_Change);
+    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
+    connect(&watcher_, &QFutureWatcherBase::progressValueChanged, this, &Form4::showProgress);
+    connect(&watcher_, &QFutureWatcherBase::progressTextChanged, Label4, &QLabel::setText);
+    connect(&watcher_, &QFutureWatcherBase::finished, this, &Form4::jobFinished);
+}
+
+Form4::~Form4()
+{
+    watcher_.cancel();
+}
+
+void Form4::Form_Load()
+{
+    {
+        const QSignalBlocker blocker(Dir2);
+        Dir2->setRoot(Drive2->drive());
+    }
+    Label1->hide();
+    Label1->setText(Drive2->currentText());
+    Label2->setText(locatedText(Label1->text(), QStringLiteral(" ")));
+}
+
+void Form4::closeEvent(QCloseEvent *event)
+{
+    watcher_.cancel();
+    event->accept();
+}
+
+void Form4::Drive2_Change()
+{
+    const QString root = Drive2->drive();
+    if (!QFileInfo(root).isDir()) {
+        shared::showMessage(this, QStringLiteral("Drive not ready"), QStringLiteral("Drive"), ui::MessageIcon::Critical);
+        return;
+    }
+    Dir2->setRoot(root);
+}
+
+void Form4::Dir2_Change()
+{
+    Label1->setText(QDir::toNativeSeparators(Dir2->path()));
+    Label1->hide();
+    Label2->setText(locatedText(Label1->text(), QStringLiteral("  ")));
+}
+
+QString Form4::sourceDirectory() const
+{
+    return Dir2->path();
+}
+
+void Form4::Command1_Click()
+{
+    if (Worker::busy())
+        return;
+    missingFlag_ = false;
+    const QString backup = QDir(sourceDirectory()).filePath(DatabaseFileName);
+    if (!shared::fileExists(backup)) {
+        shared::showMessage(this, QStringLiteral("Skyfolio.mdb not found,Terminating restore"),
+                            QStringLiteral("Not found"), ui::MessageIcon::Critical);
+        return;
+    }
+    start(Running::Database, restoreDatabase(backup));
+}
+
+void Form4::start(Running running, Job job)
+{
+    running_ = running;
+    hourglass_ = std::make_unique<ui::Hourglass>();
+    watcher_.setFuture(Worker::start(std::move(job)));
+}
+
+void Form4::showProgress(int restored)
+{
+    if (running_ != Running::Pictures)
+        return;
+    ProgressBar2->setRange(0, watcher_.progressMaximum());
+    ProgressBar2->setValue(restored);
+    ProgressBar2->show();
+    Label4->show();
+    setWindowTitle(QString::number(restored) + QStringLiteral(" from ") + QString::number(watcher_.progressMaximum() - 2));
+}
+
+void Form4::jobFinished()
+{
+    const Running finished = std::exchange(running_, Running::Nothing);
+    hourglass_.reset();
+    if (watcher_.isCanceled() || watcher_.future().resultCount() == 0)
+        return;
+    const JobResult result = watcher_.result();
+    if (result.failure) {
+        ProgressBar2->hide();
+        ui::MessageBoxes::show(this, failureMessage(Handler::PictureCopy, *result.failure));
+        return;
+    }
+    if (finished == Running::Database) {
+        shared::showMessage(this, QStringLiteral("DataBase Restored"), QStringLiteral("Restored"),
+                            ui::MessageIcon::Information);
+        start(Running::Pictures, restorePictures(sourceDirectory()));
+        return;
+    }
+    pictureSummary(result);
+}
+
+void Form4::pictureSummary(const JobResult &result)
+{
+    missingFlag_ = result.missing > 0;
+    if (missingFlag_)
+        shared::showMessage(this,
+                            QString::number(result.missing) + QStringLiteral(" Pictures are not restored and ")
+                                + QString::number(result.total - result.missing) + QStringLiteral(" are restored"),
+                            QStringLiteral("Error"), ui::MessageIcon::Critical);
+    else
+        shared::showMessage(this, QString::number(result.total) + QStringLiteral(" Pictures are restored"),
+                            QStringLiteral("Restored"), ui::MessageIcon::Information);
+    ProgressBar2->hide();
+}
+
+void Form4::Command2_Click()
+{
+    close();
+}
+
+} // namespace recovery

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "worker.h"
+
+#include <QFutureWatcher>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace ui {
+class DirectoryListBox;
+class DriveListBox;
+class Hourglass;
+} // namespace ui
+
+namespace recovery {
+
+// Restores the catalogue from a chosen directory, then every picture its entries link to.
+class Form4 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form4(QWidget *parent = nullptr);
+    ~Form4() override;
+
+    void Form_Load();
+
+protected:
+    // Closing stops a picture restore after the file under way.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class Running { Nothing, Database, Pictures };
+
+    void Drive2_Change();
+    void Dir2_Change();
+    void Command1_Click();
+    void Command2_Click();
+
+    QString sourceDirectory() const;
+    void start(Running running, Job job);
+    void showProgress(int restored);
+    void jobFinished();
+    void pictureSummary(const JobResult &result);
+
+    ui::DriveListBox *Drive2;
+    ui::DirectoryListBox *Dir2;
+    QLabel *Label1;
+    QProgressBar *ProgressBar2;
+    QLabel *Label4;
+    QPushButton *Command2;
+    QPushButton *Command1;
+    QLabel *Label2;
+
+    QFutureWatcher<JobResult> watcher_;
+    Running running_ = Running::Nothing;
+    bool missingFlag_ = false;
+    std::unique_ptr<ui::Hourglass> hourglass_;
+};
+
+} // namespace recovery
