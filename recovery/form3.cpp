@@ -223,7 +223,12 @@ void Form3::showProgress(int copied)
     ProgressBar1->setRange(0, watcher_.progressMaximum());
     ProgressBar1->setValue(copied);
     ProgressBar1->show();
-    setWindowTitle(QString::number(copied) + QStringLiteral(" from ") + QString::number(watcher_.progressMaximum() - 2));
+    showCount(copied, watcher_.progressMaximum() - 2);
+}
+
+void Form3::showCount(int copied, int total)
+{
+    setWindowTitle(QString::number(copied) + QStringLiteral(" from ") + QString::number(total));
 }
 
 void Form3::jobFinished()
@@ -252,6 +257,7 @@ void Form3::jobFinished()
 
 void Form3::pictureSummary(const JobResult &result)
 {
+    showCount(result.total - result.missing, result.total); // progress reports come throttled
     missingFlag_ = result.missing > 0;
     if (missingFlag_)
         shared::showMessage(this,

@@ -57,6 +57,7 @@ private:
     void pictureBackup();
     void start(Running running, Job job);
     void showProgress(int copied);
+    void showCount(int copied, int total);
     void jobFinished();
     void pictureSummary(const JobResult &result);
 

@@ -148,7 +148,12 @@ void Form4::showProgress(int restored)
     ProgressBar2->setValue(restored);
     ProgressBar2->show();
     Label4->show();
-    setWindowTitle(QString::number(restored) + QStringLiteral(" from ") + QString::number(watcher_.progressMaximum() - 2));
+    showCount(restored, watcher_.progressMaximum() - 2);
+}
+
+void Form4::showCount(int restored, int total)
+{
+    setWindowTitle(QString::number(restored) + QStringLiteral(" from ") + QString::number(total));
 }
 
 void Form4::jobFinished()
@@ -174,6 +179,7 @@ void Form4::jobFinished()
 
 void Form4::pictureSummary(const JobResult &result)
 {
+    showCount(result.total - result.missing, result.total); // progress reports come throttled
     missingFlag_ = result.missing > 0;
     if (missingFlag_)
         shared::showMessage(this,

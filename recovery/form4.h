@@ -45,6 +45,7 @@ private:
     QString sourceDirectory() const;
     void start(Running running, Job job);
     void showProgress(int restored);
+    void showCount(int restored, int total);
     void jobFinished();
     void pictureSummary(const JobResult &result);
 

@@ -6,12 +6,15 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-#include <atomic>
-
 namespace recovery {
 namespace {
 
-std::atomic_bool running{false};
+// The latest job; only the UI thread starts jobs and asks about them.
+QFuture<JobResult> &current()
+{
+    static QFuture<JobResult> future;
+    return future;
+}
 
 QThreadPool &pool()
 {
@@ -36,17 +39,16 @@ JobResult runCaught(const Job &job, QPromise<JobResult> &promise)
 
 bool Worker::busy()
 {
-    return running;
+    // A job cancelled before it began has finished without running.
+    return current().isRunning();
 }
 
 QFuture<JobResult> Worker::start(Job job)
 {
-    running = true;
-    return QtConcurrent::run(&pool(), [job = std::move(job)](QPromise<JobResult> &promise) {
-        const JobResult result = runCaught(job, promise);
-        running = false;
-        promise.addResult(result);
+    current() = QtConcurrent::run(&pool(), [job = std::move(job)](QPromise<JobResult> &promise) {
+        promise.addResult(runCaught(job, promise));
     });
+    return current();
 }
 
 void Worker::waitForDone()

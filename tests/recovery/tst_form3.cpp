@@ -1,0 +1,402 @@
+// The copy window in both modes, the picture backup and the make-directory window.
+#include "recoverytesting.h"
+
+#include "recovery/form1.h"
+#include "recovery/globals.h"
+#include "platform/ui/directorylistbox.h"
+#include "tests/support/uitesting.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString SaveButton = QStringLiteral("Command1(0)");
+const QString RestoreButton = QStringLiteral("Command1(1)");
+
+// Recovery's main window and its copy window, opened by the main window's button.
+struct CopyWindow
+{
+    explicit CopyWindow(const char *opener)
+    {
+        main->Form_Load();
+        main->show();
+        clickVisible(main.get(), QString::fromLatin1(opener));
+        window = main->findChild<QWidget *>(QStringLiteral("Form3"));
+    }
+    void chooseDirectory(const QString &path) const
+    {
+        child<ui::DirectoryListBox>(window, QStringLiteral("Dir1"))->setPath(path);
+    }
+    QString text(const char *name) const
+    {
+        auto *widget = window->findChild<QWidget *>(QString::fromLatin1(name));
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            return label->text();
+        return qobject_cast<QAbstractButton *>(widget)->text();
+    }
+    bool shown(const char *name) const { return window->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(); }
+
+    std::unique_ptr<recovery::Form1> main = std::make_unique<recovery::Form1>();
+    QWidget *window = nullptr;
+};
+
+QJsonArray manifestIn(const QString &directory)
+{
+    return QJsonDocument::fromJson(contentOf(QDir(directory).filePath(QStringLiteral("Skyfolio-pictures.json"))))
+        .object()
+        .value(QStringLiteral("pictures"))
+        .toArray();
+}
+
+QStringList filesIn(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class Form3Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void check1_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("label4");
+        QTest::newRow("checked") << true << QStringLiteral("Picture/DataBase BACKUP")
+                                 << QStringLiteral("&Save DataBase/Pictures")
+                                 << QStringLiteral("DataBase and Pictures will be saved in");
+        QTest::newRow("unchecked again") << false << QStringLiteral("Copy Database to any location")
+                                         << QStringLiteral("&Save DataBase") << QStringLiteral("DataBase will be saved in");
+    }
+
+    void check1()
+    {
+        QFETCH(bool, checked);
+        QFETCH(QString, caption);
+        QFETCH(QString, button);
+        QFETCH(QString, label4);
+        RecoveryProgram program;
+        CopyWindow copy("Command4");
+        QCOMPARE(copy.window->windowTitle(), QStringLiteral("Copy DataBase to any location"));
+        QVERIFY(copy.shown("Command1(0)") && !copy.shown("Command1(1)"));
+        QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
+        if (!checked)
+            QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
+        QCOMPARE(copy.window->windowTitle(), caption);
+        QCOMPARE(copy.text("Command1(0)"), button);
+        QCOMPARE(copy.text("Label4"), label4);
+        QVERIFY(copy.shown("Label2"));
+        copy.chooseDirectory(program.diskette());
+        QCOMPARE(copy.text("Label2"), program.diskette());
+    }
+
+    void saveDatabase()
+    {
+        RecoveryProgram program;
+        QTemporaryDir target;
+        MessageRecorder recorder;
+        CopyWindow copy("Command4");
+        copy.chooseDirectory(target.path());
+        QVERIFY(clickVisible(copy.window, SaveButton));
+        QVERIFY(waitForMessages(recorder, 1));
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("DataBase Saved")});
+        QCOMPARE(recorder.messages().first().title, QStringLiteral("Saved"));
+        QCOMPARE(contentOf(QDir(target.path()).filePath(QStringLiteral("Skyfolio.mdb"))), contentOf(program.database()));
+    }
+
+    void programDirectoryAsTarget_data()
+    {
+        QTest::addColumn<bool>("viaLink");
+        QTest::addColumn<bool>("pictures");
+        QTest::newRow("directly") << false << false;
+        QTest::newRow("through a symbolic link") << true << false;
+        QTest::newRow("with the pictures, through a link") << true << true;
+    }
+
+    void programDirectoryAsTarget()
+    {
+        QFETCH(bool, viaLink);
+        QFETCH(bool, pictures);
+        RecoveryProgram program;
+        program.linkNewPictures(QDir(program.directory()).filePath(QStringLiteral("pics")), 2);
+        QTemporaryDir links;
+        const QString link = QDir(links.path()).filePath(QStringLiteral("program"));
+        QVERIFY(QFile::link(program.directory(), link));
+        const QStringList before = filesIn(program.directory());
+        const QByteArray catalogue = contentOf(program.database());
+        MessageRecorder recorder;
+        CopyWindow copy("Command4");
+        copy.chooseDirectory(viaLink ? link : program.directory());
+        if (pictures)
+            QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
+        QVERIFY(clickVisible(copy.window, SaveButton));
+        QVERIFY(waitForWorker());
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Could not copy to his self!!")});
+        QCOMPARE(recorder.messages().first().title, QStringLiteral("Copy error"));
+        QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
+        QCOMPARE(filesIn(program.directory()), before);
+        QCOMPARE(contentOf(program.database()), catalogue);
+    }
+
+    void restoreMode_data()
+    {
+        QTest::addColumn<bool>("backupThere");
+        QTest::newRow("with Skyfolio.mdb") << true;
+        QTest::newRow("without Skyfolio.mdb") << false;
+    }
+
+    void restoreMode()
+    {
+        QFETCH(bool, backupThere);
+        RecoveryProgram program;
+        const TestCatalogue saved(CatalogueRecipe{.entries = 4, .pictures = 0});
+        QTemporaryDir source;
+        if (backupThere)
+            QFile::copy(saved.path(), QDir(source.path()).filePath(QStringLiteral("Skyfolio.mdb")));
+        MessageRecorder recorder;
+        CopyWindow copy("Command5");
+        QCOMPARE(copy.window->windowTitle(), QStringLiteral("Restore DataBase from any location"));
+        QVERIFY(!copy.shown("Check1") && !copy.shown("Label2") && !copy.shown("Label4") && !copy.shown("Command1(0)"));
+        copy.chooseDirectory(source.path());
+        QCOMPARE(copy.shown("Label1"), backupThere);
+        QCOMPARE(child<QPushButton>(copy.window, RestoreButton)->isEnabled(), backupThere);
+        if (!backupThere)
+            return;
+        whenModalShown([](QWidget *dialog) { clickVisible(dialog, QStringLiteral("Command1")); });
+        QVERIFY(clickVisible(copy.window, RestoreButton));
+        QVERIFY(waitForMessages(recorder, 1));
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("DataBase Restored")});
+        QCOMPARE(recorder.messages().first().title, QStringLiteral("Restored"));
+        QCOMPARE(contentOf(program.database()), contentOf(saved.path()));
+    }
+
+    void pictureBackup_data()
+    {
+        QTest::addColumn<int>("missing");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("10 present") << 0
+                                    << QStringList{QStringLiteral("10 linked Pictures are Saved"), QStringLiteral("DataBase Saved")};
+        QTest::newRow("2 of 10 missing")
+            << 2
+            << QStringList{QStringLiteral("2 Pictures are not saved and 8 are saved, please use Verify Broken Links in the ADMIN TOOLS"),
+                           QStringLiteral("DataBase Saved")};
+    }
+
+    void pictureBackup()
+    {
+        QFETCH(int, missing);
+        QFETCH(QStringList, messages);
+        RecoveryProgram program;
+        const QStringList pictures = program.linkNewPictures(QDir(program.directory()).filePath(QStringLiteral("pics")), 10);
+        for (int i = 0; i < missing; ++i)
+            QFile::remove(pictures.at(i * 3));
+        QTemporaryDir target;
+        MessageRecorder recorder;
+        CopyWindow copy("Command4");
+        copy.chooseDirectory(target.path());
+        QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
+        QVERIFY(clickVisible(copy.window, SaveButton));
+        QVERIFY(waitForMessages(recorder, 2));
+        QCOMPARE(recorder.texts(), messages);
+        QCOMPARE(recorder.messages().first().icon, missing ? ui::MessageIcon::Critical : ui::MessageIcon::Information);
+        QCOMPARE(copy.window->windowTitle(), QStringLiteral("%1 from 10").arg(10 - missing));
+        QVERIFY(!copy.shown("ProgressBar1") && !copy.shown("Label3"));
+        for (const QString &picture : pictures) {
+            if (QFile::exists(picture))
+                QCOMPARE(contentOf(QDir(target.path()).filePath(QFileInfo(picture).fileName())), contentOf(picture));
+        }
+        QCOMPARE(filesIn(target.path()).size(), 10 - missing + 2); // the catalogue and the manifest too
+        QCOMPARE(contentOf(QDir(target.path()).filePath(QStringLiteral("Skyfolio.mdb"))), contentOf(program.database()));
+        QCOMPARE(manifestIn(target.path()).size(), 10 - missing);
+    }
+
+    void emptyCatalogue_data()
+    {
+        QTest::addColumn<bool>("pictures");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pictures ticked") << true << QStringLiteral("No records found");
+        QTest::newRow("unticked") << false << QStringLiteral("DataBase Saved");
+    }
+
+    void emptyCatalogue()
+    {
+        QFETCH(bool, pictures);
+        QFETCH(QString, message);
+        RecoveryProgram program;
+        QTemporaryDir target;
+        MessageRecorder recorder;
+        CopyWindow copy("Command4");
+        copy.chooseDirectory(target.path());
+        if (pictures)
+            QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
+        QVERIFY(clickVisible(copy.window, SaveButton));
+        QVERIFY(waitForMessages(recorder, 1));
+        QCOMPARE(recorder.texts(), QStringList{message});
+        QCOMPARE(QFile::exists(QDir(target.path()).filePath(QStringLiteral("Skyfolio.mdb"))), !pictures);
+    }
+
+    void passwordProtected_data()
+    {
+        QTest::addColumn<bool>("pictures");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pictures ticked") << true
+                                         << QStringLiteral("DataBase password protected, please unlock with change password tool");
+        QTest::newRow("catalogue alone") << false << QStringLiteral("DataBase Saved");
+    }
+
+    void passwordProtected()
+    {
+        QFETCH(bool, pictures);
+        QFETCH(QString, message);
+        RecoveryProgram program;
+        // A protected catalogue at a path this process never opened, so no password is known.
+        {
+            const TestCatalogue made(CatalogueRecipe{.password = QStringLiteral("Tr0mso"), .entries = 3, .pictures = 0});
+            QFile::remove(program.database());
+            QFile::copy(made.path(), program.database());
+        }
+        QTemporaryDir target;
+        MessageRecorder recorder;
+        CopyWindow copy("Command4");
+        copy.chooseDirectory(target.path());
+        if (pictures)
+            QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
+        QVERIFY(clickVisible(copy.window, SaveButton));
+        QVERIFY(waitForMessages(recorder, 1));
+        QCOMPARE(recorder.texts(), QStringList{message});
+        QCOMPARE(recorder.messages().first().title, pictures ? QStringLiteral("DataBase") : QStringLiteral("Saved"));
+        QCOMPARE(QFile::exists(QDir(target.path()).filePath(QStringLiteral("Skyfolio.mdb"))), !pictures);
+    }
+
+    void sameNameInTwoDirectories()
+    {
+        RecoveryProgram program;
+        const QString lower = QDir(program.directory()).filePath(QStringLiteral("one/a.jpg"));
+        const QString upper = QDir(program.directory()).filePath(QStringLiteral("two/A.JPG"));
+        QDir().mkpath(QFileInfo(lower).path());
+        QDir().mkpath(QFileInfo(upper).path());
+        writeFile(lower, "lower");
+        writeFile(upper, "upper");
+        program.link({lower, upper});
+        QTemporaryDir target;
+        MessageRecorder recorder;
+        CopyWindow copy("Command4");
+        copy.chooseDirectory(target.path());
+        QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
+        QVERIFY(clickVisible(copy.window, SaveButton));
+        QVERIFY(waitForMessages(recorder, 2));
+        QCOMPARE(recorder.texts().first(), QStringLiteral("2 linked Pictures are Saved"));
+        QCOMPARE(contentOf(QDir(target.path()).filePath(QStringLiteral("a.jpg"))), QByteArray("lower"));
+        const QJsonArray manifest = manifestIn(target.path());
+        QCOMPARE(manifest.size(), 2);
+        const QJsonObject second = manifest.at(1).toObject();
+        QCOMPARE(second.value(QStringLiteral("picLoc")).toString(), upper);
+        QVERIFY(second.value(QStringLiteral("file")).toString().compare(QStringLiteral("a.jpg"), Qt::CaseInsensitive) != 0);
+        QCOMPARE(contentOf(QDir(target.path()).filePath(second.value(QStringLiteral("file")).toString())), QByteArray("upper"));
+    }
+
+    void targetHoldingALinkedPicture()
+    {
+        RecoveryProgram program;
+        QTemporaryDir target;
+        const QString inTarget = QDir(target.path()).filePath(QStringLiteral("x.jpg"));
+        const QString elsewhere = QDir(program.directory()).filePath(QStringLiteral("X.jpg"));
+        writeFile(inTarget, "lies in the backup directory");
+        writeFile(elsewhere, "another x");
+        program.link({elsewhere, inTarget}); // the other one comes first in the catalogue's order
+        MessageRecorder recorder;
+        CopyWindow copy("Command4");
+        copy.chooseDirectory(target.path());
+        QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
+        QVERIFY(clickVisible(copy.window, SaveButton));
+        QVERIFY(waitForMessages(recorder, 2));
+        QCOMPARE(recorder.texts().first(), QStringLiteral("2 linked Pictures are Saved"));
+        QCOMPARE(contentOf(inTarget), QByteArray("lies in the backup directory"));
+        QCOMPARE(filesIn(target.path()).size(), 4);
+    }
+
+    void cancelMidway()
+    {
+        RecoveryProgram program;
+        const QString pictures = QDir(program.directory()).filePath(QStringLiteral("pics"));
+        QDir().mkpath(pictures);
+        QStringList paths;
+        for (int i = 0; i < 400; ++i) {
+            paths << QDir(pictures).filePath(QStringLiteral("big%1.jpg").arg(i));
+            writeFile(paths.last(), QByteArray(256 * 1024, char(i)));
+        }
+        program.link(paths);
+        QTemporaryDir target;
+        MessageRecorder recorder;
+        CopyWindow copy("Command4");
+        copy.chooseDirectory(target.path());
+        QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
+        QVERIFY(clickVisible(copy.window, SaveButton));
+        QVERIFY(clickVisible(copy.window, QStringLiteral("Command2")));
+        QVERIFY(waitForWorker());
+        QCoreApplication::processEvents();
+        QVERIFY(!copy.main->findChild<QWidget *>(QStringLiteral("Form3")));
+        QCOMPARE(recorder.texts(), QStringList());
+        QCOMPARE(filesIn(target.path()), QStringList());
+    }
+
+    void makeDirectory_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("new") << QStringLiteral("Backup 2026") << false;
+        QTest::newRow("existing") << QStringLiteral("old") << true;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void makeDirectory()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, exists);
+        RecoveryProgram program;
+        QTemporaryDir target;
+        QDir(target.path()).mkdir(QStringLiteral("old"));
+        MessageRecorder recorder;
+        CopyWindow copy("Command4");
+        copy.chooseDirectory(target.path());
+        bool stayedOpen = false;
+        whenModalShown([&](QWidget *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Make Directory"));
+            child<QLineEdit>(dialog, QStringLiteral("Maketxt"))->setText(name);
+            clickVisible(dialog, QStringLiteral("Command1"));
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                clickVisible(dialog, QStringLiteral("Command2"));
+        });
+        QVERIFY(clickVisible(copy.window, QStringLiteral("Command3")));
+        QCOMPARE(stayedOpen, exists);
+        QCOMPARE(recorder.texts(), exists ? QStringList{QStringLiteral("Directory Already excist")} : QStringList());
+        if (exists)
+            QCOMPARE(recorder.messages().first().title, QStringLiteral("Directory"));
+        QStringList expected{QStringLiteral("old")};
+        if (!name.isEmpty() && !exists)
+            expected << name;
+        expected.sort();
+        QCOMPARE(QDir(target.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), expected);
+        QCOMPARE(child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"))->path(), target.path());
+    }
+};
+
+QTEST_MAIN(Form3Test)
+#include "tst_form3.moc"
