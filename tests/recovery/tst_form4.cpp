@@ -1,0 +1,216 @@
+// Restoring the catalogue and its pictures by the entries' paths, and the round trip.
+#include "recoverytesting.h"
+
+#include "recovery/form1.h"
+#include "platform/ui/directorylistbox.h"
+#include "tests/support/uitesting.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Recovery's main window with one of its copy windows open.
+struct Opened
+{
+    Opened(const char *opener, const char *windowName)
+    {
+        main->Form_Load();
+        main->show();
+        clickVisible(main.get(), QString::fromLatin1(opener));
+        window = main->findChild<QWidget *>(QString::fromLatin1(windowName));
+    }
+    void choose(const char *list, const QString &path) const
+    {
+        child<ui::DirectoryListBox>(window, QString::fromLatin1(list))->setPath(path);
+    }
+
+    std::unique_ptr<recovery::Form1> main = std::make_unique<recovery::Form1>();
+    QWidget *window = nullptr;
+};
+
+// Saves catalogue and pictures into directory as a user does, answering both messages.
+bool backUp(const QString &directory)
+{
+    MessageRecorder recorder;
+    const Opened copy("Command4", "Form3");
+    copy.choose("Dir1", directory);
+    return clickVisible(copy.window, QStringLiteral("Check1")) && clickVisible(copy.window, QStringLiteral("Command1(0)"))
+           && waitForMessages(recorder, 2) && recorder.texts().last() == QStringLiteral("DataBase Saved");
+}
+
+// Restores from directory; the messages shown, once the summary has come.
+QStringList restore(const QString &directory, int expectedMessages = 2)
+{
+    MessageRecorder recorder;
+    const Opened window("Command6", "Form4");
+    window.choose("Dir2", directory);
+    if (!clickVisible(window.window, QStringLiteral("Command1")) || !waitForMessages(recorder, expectedMessages))
+        return {QStringLiteral("no answer")};
+    waitForWorker();
+    return recorder.texts();
+}
+
+// Every file under directory with its content, by path.
+QMap<QString, QByteArray> tree(const QString &directory)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(directory, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, contentOf(path));
+    }
+    return files;
+}
+
+} // namespace
+
+class Form4Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void texts()
+    {
+        RecoveryProgram program;
+        const Opened window("Command6", "Form4");
+        QCOMPARE(window.window->windowTitle(), QStringLiteral("Restore DataBase & Pictures according to Database entries"));
+        QCOMPARE(child<QAbstractButton>(window.window, QStringLiteral("Command1"))->text(),
+                 QStringLiteral("&Restore DataBase && Pictures"));
+        QVERIFY(child<QLabel>(window.window, QStringLiteral("Label2"))->text().endsWith(QStringLiteral(
+            " will be restored according the database picture entries")));
+        window.choose("Dir2", program.diskette());
+        QCOMPARE(child<QLabel>(window.window, QStringLiteral("Label2"))->text(),
+                 QStringLiteral("DataBase/Pictures in the directory ") + program.diskette()
+                     + QStringLiteral("  will be restored according the database picture entries"));
+        QVERIFY(!child<QLabel>(window.window, QStringLiteral("Label1"))->isVisible());
+    }
+
+    void noCatalogueInTheSource()
+    {
+        RecoveryProgram program;
+        const QByteArray before = contentOf(program.database());
+        QTemporaryDir empty;
+        QCOMPARE(restore(empty.path(), 1), QStringList{QStringLiteral("Skyfolio.mdb not found,Terminating restore")});
+        QCOMPARE(contentOf(program.database()), before);
+    }
+
+    void roundTrip()
+    {
+        RecoveryProgram program;
+        const QString pictures = QDir(program.directory()).filePath(QStringLiteral("pics"));
+        program.linkNewPictures(QDir(pictures).filePath(QStringLiteral("one")), 4);
+        program.linkNewPictures(QDir(pictures).filePath(QStringLiteral("two/deeper")), 3, QStringLiteral("P"));
+        const auto before = tree(pictures);
+        const QByteArray catalogue = contentOf(program.database());
+        QTemporaryDir backup;
+        QVERIFY(backUp(backup.path()));
+
+        QVERIFY(QDir(pictures).removeRecursively());
+        const TestCatalogue emptied;
+        QFile::remove(program.database());
+        QFile::copy(emptied.path(), program.database());
+
+        QCOMPARE(restore(backup.path()),
+                 (QStringList{QStringLiteral("DataBase Restored"), QStringLiteral("7 Pictures are restored")}));
+        QCOMPARE(tree(pictures), before);
+        QCOMPARE(contentOf(program.database()), catalogue);
+    }
+
+    void entriesOfTheRestoredCatalogueDecide()
+    {
+        RecoveryProgram program;
+        const QString pictures = QDir(program.directory()).filePath(QStringLiteral("pics"));
+        program.linkNewPictures(pictures, 3);
+        QTemporaryDir backup;
+        QVERIFY(backUp(backup.path()));
+        program.linkNewPictures(pictures, 5, QStringLiteral("later")); // not in the backup's catalogue
+        QCOMPARE(restore(backup.path()).last(), QStringLiteral("3 Pictures are restored"));
+    }
+
+    void sameNamedPictures()
+    {
+        RecoveryProgram program;
+        const QString lower = QDir(program.directory()).filePath(QStringLiteral("one/a.jpg"));
+        const QString upper = QDir(program.directory()).filePath(QStringLiteral("two/A.JPG"));
+        QDir().mkpath(QFileInfo(lower).path());
+        QDir().mkpath(QFileInfo(upper).path());
+        writeFile(lower, "lower");
+        writeFile(upper, "upper");
+        program.link({lower, upper});
+        QTemporaryDir backup;
+        QVERIFY(backUp(backup.path()));
+        QFile::remove(lower);
+        QFile::remove(upper);
+        QCOMPARE(restore(backup.path()).last(), QStringLiteral("2 Pictures are restored"));
+        QCOMPARE(contentOf(lower), QByteArray("lower"));
+        QCOMPARE(contentOf(upper), QByteArray("upper"));
+    }
+
+    void storedFileDamaged()
+    {
+        RecoveryProgram program;
+        const QStringList pictures = program.linkNewPictures(QDir(program.directory()).filePath(QStringLiteral("pics")), 3);
+        QTemporaryDir backup;
+        QVERIFY(backUp(backup.path()));
+        const QString stored = QDir(backup.path()).filePath(QFileInfo(pictures.at(1)).fileName());
+        writeFile(stored, contentOf(stored).replace('b', 'c')); // same size, other bytes
+        writeFile(pictures.at(1), "edited since the backup");
+        QCOMPARE(restore(backup.path()).last(), QStringLiteral("1 Pictures are not restored and 2 are restored"));
+        QCOMPARE(contentOf(pictures.at(1)), QByteArray("edited since the backup"));
+        QCOMPARE(QDir(QFileInfo(pictures.at(1)).path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+
+    void withoutManifestASharedNameIsNotGuessed()
+    {
+        RecoveryProgram program;
+        QTemporaryDir backup;
+        const QString first = QDir(program.directory()).filePath(QStringLiteral("one/same.jpg"));
+        const QString second = QDir(program.directory()).filePath(QStringLiteral("two/same.jpg"));
+        const QString own = QDir(program.directory()).filePath(QStringLiteral("three/own.jpg"));
+        program.link({first, second, own});
+        QFile::copy(program.database(), QDir(backup.path()).filePath(QStringLiteral("Skyfolio.mdb")));
+        writeFile(QDir(backup.path()).filePath(QStringLiteral("same.jpg")), "which one?");
+        writeFile(QDir(backup.path()).filePath(QStringLiteral("own.jpg")), "own");
+        QCOMPARE(restore(backup.path()).last(), QStringLiteral("2 Pictures are not restored and 1 are restored"));
+        QVERIFY(!QFile::exists(first) && !QFile::exists(second));
+        QCOMPARE(contentOf(own), QByteArray("own"));
+        QVERIFY(QFileInfo(QFileInfo(first).path()).isDir()); // made although its picture is missing
+    }
+
+    void relativePicLocIsNotRestored()
+    {
+        RecoveryProgram program;
+        QTemporaryDir backup;
+        program.link({QStringLiteral("pics/rel.jpg"), QStringLiteral("bare.jpg")});
+        QFile::copy(program.database(), QDir(backup.path()).filePath(QStringLiteral("Skyfolio.mdb")));
+        writeFile(QDir(backup.path()).filePath(QStringLiteral("rel.jpg")), "rel");
+        writeFile(QDir(backup.path()).filePath(QStringLiteral("bare.jpg")), "bare");
+        QCOMPARE(restore(backup.path()).last(), QStringLiteral("2 Pictures are not restored and 0 are restored"));
+        QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("bare.jpg"))));
+    }
+
+    void fullRestoreAfterMissingOnes()
+    {
+        RecoveryProgram program;
+        const QStringList pictures = program.linkNewPictures(QDir(program.directory()).filePath(QStringLiteral("pics")), 4);
+        QTemporaryDir backup;
+        QVERIFY(backUp(backup.path()));
+        const QString stored = QDir(backup.path()).filePath(QFileInfo(pictures.at(2)).fileName());
+        const QByteArray content = contentOf(stored);
+        QFile::remove(stored);
+        QCOMPARE(restore(backup.path()).last(), QStringLiteral("1 Pictures are not restored and 3 are restored"));
+        writeFile(stored, content);
+        QCOMPARE(restore(backup.path()).last(), QStringLiteral("4 Pictures are restored"));
+    }
+};
+
+QTEST_MAIN(Form4Test)
+#include "tst_form4.moc"
