@@ -33,6 +33,12 @@ Widget *named(Widget *widget, const char *name, const QRect &geometry)
     return widget;
 }
 
+// Designed widths were for another font; a caption never gets cut.
+void fitWidth(QWidget *widget)
+{
+    widget->resize(qMax(widget->width(), widget->sizeHint().width()), widget->height());
+}
+
 QLabel *boldLabel(QLabel *label)
 {
     QFont font = label->font();
@@ -60,7 +66,7 @@ Form3::Form3(QWidget *parent)
                named(new QPushButton(QStringLiteral("&Restore"), this), "Command1(1)", twipsRect(4560, 3240, 1200, 495))},
       Label4(named(new QLabel(QStringLiteral("DataBase will be saved in:"), this), "Label4",
                    twipsRect(120, 3840, 3255, 255))),
-      Label2(boldLabel(named(new QLabel(QStringLiteral("Label2"), this), "Label2", twipsRect(3360, 3840, 1695 + 2400, 255))))
+      Label2(boldLabel(named(new QLabel(QStringLiteral("Label2"), this), "Label2", twipsRect(3360, 3840, 1695, 255))))
 {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -71,6 +77,8 @@ Form3::Form3(QWidget *parent)
     Command1[0]->hide();
     Command1[1]->hide();
     Label2->hide();
+    fitWidth(Check1);
+    placeTargetLabels();
     setTabOrder(Drive1, Dir1);
 
     connect(Drive1, &ui::DriveListBox::driveChanged, this, &Form3::Drive1_Change);
@@ -158,7 +166,15 @@ void Form3::Check1_Click()
     Command1[0]->setText(pictures ? QStringLiteral("&Save DataBase/Pictures") : QStringLiteral("&Save DataBase"));
     Label4->setText(pictures ? QStringLiteral("DataBase and Pictures will be saved in")
                              : QStringLiteral("DataBase will be saved in"));
+    placeTargetLabels();
     Label2->show();
+}
+
+void Form3::placeTargetLabels()
+{
+    fitWidth(Label4);
+    Label2->move(qMax(px(3360), Label4->x() + Label4->sizeHint().width() + px(90)), Label2->y());
+    Label2->resize(width() - Label2->x() - px(120), Label2->height());
 }
 
 QString Form3::targetDirectory() const

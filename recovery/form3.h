@@ -51,6 +51,7 @@ private:
 
     void directoryCheck();
     void showTarget();
+    void placeTargetLabels();
     QString targetDirectory() const;
     bool refusedAsSelf();
     void databaseCopy(int index);

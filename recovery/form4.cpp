@@ -62,6 +62,7 @@ Form4::Form4(QWidget *parent)
     ProgressBar2->hide();
     Label4->hide();
     Label2->setWordWrap(true);
+    keepCaptionsWhole();
     setTabOrder(Command1, Drive2);
     setTabOrder(Drive2, Dir2);
     setTabOrder(Dir2, Command2);
@@ -78,6 +79,15 @@ Form4::Form4(QWidget *parent)
 Form4::~Form4()
 {
     watcher_.cancel();
+}
+
+// Designed widths were for another font: the buttons grow to the left, keeping their right edge.
+void Form4::keepCaptionsWhole()
+{
+    const int right = Command1->geometry().right();
+    Command1->resize(qMax(Command1->width(), Command1->sizeHint().width()), Command1->height());
+    Command1->move(right - Command1->width() + 1, Command1->y());
+    Command2->move(Command1->x() - Command2->width(), Command2->y());
 }
 
 void Form4::Form_Load()

@@ -42,6 +42,7 @@ private:
     void Command1_Click();
     void Command2_Click();
 
+    void keepCaptionsWhole();
     QString sourceDirectory() const;
     void start(Running running, Job job);
     void showProgress(int restored);
