@@ -72,6 +72,8 @@ Form1::Form1(QWidget *parent)
             Form2_->setProgress(value);
     });
     connect(&watcher_, &QFutureWatcherBase::finished, this, [this] {
+        if (watcher_.future().resultCount() == 0)
+            return;
         const JobResult result = watcher_.result();
         if (result.failure)
             disketteCopyFailed(*result.failure);

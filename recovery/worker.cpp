@@ -32,6 +32,8 @@ JobResult runCaught(const Job &job, QPromise<JobResult> &promise)
         return {Failure{error.number(), error.description()}};
     } catch (const std::exception &error) {
         return {Failure{files::Other, QString::fromLocal8Bit(error.what())}};
+    } catch (...) {
+        return {Failure{files::Other, QStringLiteral("Unknown failure")}};
     }
 }
 

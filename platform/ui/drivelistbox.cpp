@@ -1,5 +1,6 @@
 #include "drivelistbox.h"
 
+#include <QFileInfo>
 #include <QStorageInfo>
 
 namespace ui {
@@ -30,7 +31,8 @@ void DriveListBox::refresh()
     clear();
     addItem(QStringLiteral("c: [/]"), QStringLiteral("/"));
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && volume.isReady() && !volume.isRoot())
+        // Files bound into place (containers do that) are no volumes to choose.
+        if (volume.isValid() && volume.isReady() && !volume.isRoot() && QFileInfo(volume.rootPath()).isDir())
             addItem(volume.rootPath(), volume.rootPath());
     }
     setCurrentIndex(qMax(0, findData(chosen)));
