@@ -20,8 +20,14 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
+#include <atomic>
+
 namespace recovery {
 namespace {
+
+// Two copies in flight keep the disk busy while one of them waits.
+constexpr int CopyWorkers = 2;
 
 const QString AllRecordsSource =
     QStringLiteral("select * from spotlog order by Airline,Country,Type,Registration,Construction,Location");
@@ -192,31 +198,37 @@ Job backupPictures(const QString &directory)
                 present << picLoc;
         }
         const QHash<QString, QString> names = storedNames(present, directory);
-        JobResult result{{}, int(picLocs.size()), 0};
+        const auto missing = std::count_if(picLocs.cbegin(), picLocs.cend(),
+                                           [&](const QString &picLoc) { return !names.contains(picLoc); });
+        JobResult result{{}, int(picLocs.size()), int(missing)};
         promise.setProgressRange(0, result.total + 2);
-        files::CopyBatch batch;
-        QJsonArray manifest;
-        QSet<QString> copied;
-        int done = 0;
-        for (const QString &picLoc : picLocs) {
-            if (promise.isCanceled())
-                return result;
-            if (!names.contains(picLoc)) {
-                ++result.missing;
-                continue;
-            }
+        // A linked picture lying in the backup under its own name is never written over.
+        std::vector<files::CopyBatch::Request> requests;
+        QHash<QString, size_t> requestOf;
+        for (const QString &picLoc : std::as_const(present)) {
             const QString stored = QDir(directory).filePath(names.value(picLoc));
-            if (!copied.contains(picLoc)) {
-                copied.insert(picLoc);
-                const bool alreadyThere = files::sameFile(picLoc, stored);
-                // A linked picture lying in the backup under its own name is never written over.
-                const auto copy = alreadyThere ? files::CopyBatch::Copied{} : batch.stage(picLoc, stored, true);
-                manifest.append(QJsonObject{{QStringLiteral("picLoc"), picLoc},
-                                            {QStringLiteral("file"), names.value(picLoc)},
-                                            {QStringLiteral("size"), alreadyThere ? QFileInfo(picLoc).size() : copy.size},
-                                            {QStringLiteral("sha256"), QString::fromLatin1(copy.sha256.toHex())}});
+            if (!files::sameFile(picLoc, stored)) {
+                requestOf.insert(picLoc, requests.size());
+                requests.push_back({picLoc, stored, true});
             }
-            reportPicture(promise, ++done, names.value(picLoc));
+        }
+        files::CopyBatch batch;
+        std::atomic_int done{0};
+        const auto copies = batch.stageAll(requests, CopyWorkers, [&](size_t index) {
+            reportPicture(promise, ++done, names.value(requests[index].source));
+            return !promise.isCanceled();
+        });
+        if (promise.isCanceled())
+            return result;
+        QJsonArray manifest;
+        for (const QString &picLoc : std::as_const(present)) {
+            const auto request = requestOf.constFind(picLoc);
+            const auto copy = request == requestOf.cend() ? files::CopyBatch::Copied{QFileInfo(picLoc).size(), {}}
+                                                          : copies[*request];
+            manifest.append(QJsonObject{{QStringLiteral("picLoc"), picLoc},
+                                        {QStringLiteral("file"), names.value(picLoc)},
+                                        {QStringLiteral("size"), copy.size},
+                                        {QStringLiteral("sha256"), QString::fromLatin1(copy.sha256.toHex())}});
         }
         batch.stageData(QJsonDocument(QJsonObject{{QStringLiteral("pictures"), manifest}}).toJson(),
                         QDir(directory).filePath(ManifestFileName));
@@ -232,12 +244,12 @@ Job restorePictures(const QString &directory)
         const auto hold = holdCatalogue();
         const QStringList picLocs = linkedPictures(programDatabase());
         const QHash<QString, ManifestEntry> manifest = readManifest(directory);
-        const QSet<QString> shared = sharedNames(picLocs);
+        const QSet<QString> ambiguous = sharedNames(picLocs);
         JobResult result{{}, int(picLocs.size()), 0};
         promise.setProgressRange(0, result.total + 2);
-        files::CopyBatch batch;
-        QSet<QString> restored;
-        int done = 0;
+        std::vector<files::CopyBatch::Request> requests;
+        std::vector<QByteArray> expected;
+        QHash<QString, int> entriesOf; // entries naming each requested PicLoc
         for (const QString &picLoc : picLocs) {
             if (promise.isCanceled())
                 return result;
@@ -251,22 +263,30 @@ Job restorePictures(const QString &directory)
             const QString name = fileNameOf(picLoc);
             const auto listed = manifest.constFind(picLoc);
             const QString source = QDir(directory).filePath(listed != manifest.cend() ? listed->file : name);
-            const bool usable = listed != manifest.cend() || !shared.contains(name.toLower());
+            const bool usable = listed != manifest.cend() || !ambiguous.contains(name.toLower());
             if (!usable || !shared::fileExists(source)) {
                 ++result.missing;
                 continue;
             }
-            if (!restored.contains(picLoc)) {
-                const bool checked = listed != manifest.cend() && !listed->sha256.isEmpty();
-                const auto copy = batch.stage(source, picLoc, checked);
-                if (checked && copy.sha256 != listed->sha256) {
-                    batch.dropLast();
-                    ++result.missing;
-                    continue;
-                }
-                restored.insert(picLoc);
+            if (entriesOf[picLoc]++ == 0) {
+                expected.push_back(listed != manifest.cend() ? listed->sha256 : QByteArray());
+                requests.push_back({source, picLoc, !expected.back().isEmpty()});
             }
-            reportPicture(promise, ++done, name);
+        }
+        files::CopyBatch batch;
+        std::atomic_int done{0};
+        const auto copies = batch.stageAll(requests, CopyWorkers, [&](size_t index) {
+            reportPicture(promise, ++done, fileNameOf(requests[index].target));
+            return !promise.isCanceled();
+        });
+        if (promise.isCanceled())
+            return result;
+        // A stored file that is not what was saved leaves the picture's own file alone.
+        for (size_t i = 0; i < requests.size(); ++i) {
+            if (requests[i].hash && copies[i].sha256 != expected[i]) {
+                batch.drop(requests[i].target);
+                result.missing += entriesOf.value(requests[i].target);
+            }
         }
         batch.commit();
         return result;

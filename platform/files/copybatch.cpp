@@ -10,7 +10,11 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <exception>
+#include <thread>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -165,7 +169,7 @@ CopyBatch::Copied CopyBatch::stage(const QString &source, const QString &target,
         const Copied copied = copyContent(in.get(), out.get(), status.st_size, source, target, hash, progress);
         if (const int error = out.close())
             throwSystemError(error, target);
-        staged_.push_back({temporary, target});
+        add({temporary, target});
         return copied;
     } catch (...) {
         ::unlink(native(temporary).constData());
@@ -183,17 +187,60 @@ void CopyBatch::stageData(const QByteArray &data, const QString &target)
         writeAll(out.get(), data.constData(), data.size(), target);
         if (const int error = out.close())
             throwSystemError(error, target);
-        staged_.push_back({temporary, target});
+        add({temporary, target});
     } catch (...) {
         ::unlink(native(temporary).constData());
         throw;
     }
 }
 
-void CopyBatch::dropLast()
+std::vector<CopyBatch::Copied> CopyBatch::stageAll(const std::vector<Request> &requests, int workers,
+                                                   const std::function<bool(size_t)> &afterEach)
 {
-    ::unlink(native(staged_.back().temporary).constData());
-    staged_.pop_back();
+    std::vector<Copied> copied(requests.size());
+    std::atomic_size_t next{0};
+    std::atomic_bool stop{false};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    const auto work = [&] {
+        for (size_t i = next++; i < requests.size() && !stop; i = next++) {
+            try {
+                copied[i] = stage(requests[i].source, requests[i].target, requests[i].hash);
+                if (!afterEach(i))
+                    stop = true;
+            } catch (...) {
+                const std::lock_guard locker(failureMutex);
+                if (!failure)
+                    failure = std::current_exception();
+                stop = true;
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 1; t < workers; ++t)
+            threads.emplace_back(work);
+        work();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return copied;
+}
+
+void CopyBatch::add(Staged staged)
+{
+    const std::lock_guard locker(mutex_);
+    staged_.push_back(std::move(staged));
+}
+
+void CopyBatch::drop(const QString &target)
+{
+    const auto found = std::find_if(staged_.begin(), staged_.end(),
+                                    [&](const Staged &copy) { return copy.target == target; });
+    if (found == staged_.end())
+        return;
+    ::unlink(native(found->temporary).constData());
+    staged_.erase(found);
 }
 
 void CopyBatch::commit()

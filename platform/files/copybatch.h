@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace files {
@@ -21,6 +22,12 @@ public:
     };
     // Bytes copied so far of the file being staged.
     using Progress = std::function<void(qint64 copied, qint64 total)>;
+    struct Request
+    {
+        QString source;
+        QString target;
+        bool hash = false;
+    };
 
     CopyBatch() = default;
     ~CopyBatch();
@@ -30,10 +37,15 @@ public:
     // Throws FileError; nothing of the failed copy is left behind.
     Copied stage(const QString &source, const QString &target, bool hash = false,
                  const Progress &progress = {});
+    // Stages every request on `workers` threads, so the disk has several reads in flight.
+    // afterEach(index) runs on a worker after each copy; false stops the rest. The first
+    // failure is thrown once every worker has stopped.
+    std::vector<Copied> stageAll(const std::vector<Request> &requests, int workers,
+                                 const std::function<bool(size_t index)> &afterEach);
     // A new file of these bytes, put in place with the rest.
     void stageData(const QByteArray &data, const QString &target);
-    // Drops the copy staged last, as when its content turned out wrong.
-    void dropLast();
+    // Drops the copy staged for target, as when its content turned out wrong.
+    void drop(const QString &target);
     void commit();
 
     bool isEmpty() const { return staged_.empty(); }
@@ -47,6 +59,9 @@ private:
 
     void discard();
 
+    void add(Staged staged);
+
+    std::mutex mutex_;
     std::vector<Staged> staged_;
 };
 

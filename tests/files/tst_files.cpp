@@ -108,6 +108,33 @@ private slots:
         QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden).size(), 6);
     }
 
+    void severalWorkersStopAtTheFirstFailure()
+    {
+        QTemporaryDir directory;
+        std::vector<files::CopyBatch::Request> requests;
+        for (int i = 0; i < 8; ++i) {
+            writeFile(directory.filePath(QStringLiteral("s%1").arg(i)), QByteArray(1000, char(i)));
+            requests.push_back({directory.filePath(QStringLiteral("s%1").arg(i)), directory.filePath(QStringLiteral("t%1").arg(i)), true});
+        }
+        files::Faults::failCall(Call::Write, ENOSPC, 3);
+        try {
+            files::CopyBatch batch;
+            batch.stageAll(requests, 2, [](size_t) { return true; });
+            QFAIL("the failure was not reported");
+        } catch (const files::FileError &error) {
+            QCOMPARE(error.number(), 61);
+        }
+        QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden).size(), 8);
+
+        files::CopyBatch batch;
+        const auto copies = batch.stageAll(requests, 2, [](size_t) { return true; });
+        batch.commit();
+        for (size_t i = 0; i < requests.size(); ++i) {
+            QCOMPARE(contentOf(requests[i].target), contentOf(requests[i].source));
+            QCOMPARE(copies[i].size, 1000);
+        }
+    }
+
     void hashOfTheCopiedBytes()
     {
         QTemporaryDir directory;
