@@ -193,9 +193,11 @@ Job backupPictures(const QString &directory)
         const auto hold = holdCatalogue();
         const QStringList picLocs = linkedPictures(programDatabase());
         QStringList present;
+        QSet<QString> seen;
         for (const QString &picLoc : picLocs) {
-            if (shared::fileExists(picLoc) && !present.contains(picLoc))
+            if (!seen.contains(picLoc) && shared::fileExists(picLoc))
                 present << picLoc;
+            seen.insert(picLoc);
         }
         const QHash<QString, QString> names = storedNames(present, directory);
         const auto missing = std::count_if(picLocs.cbegin(), picLocs.cend(),
