@@ -3,6 +3,8 @@
 #include "platform/db/dberror.h"
 #include "platform/files/fileerror.h"
 
+#include <QFileInfo>
+
 namespace recovery {
 namespace {
 
@@ -51,6 +53,14 @@ QString text(Handler handler, const Failure &failure)
 QString undefinedError(const QString &description)
 {
     return QStringLiteral("Undefined error with error description:") + description;
+}
+
+bool driveReady(QWidget *window, const QString &root)
+{
+    if (QFileInfo(root).isDir())
+        return true;
+    ui::MessageBoxes::show(window, {QStringLiteral("Drive not ready"), QStringLiteral("Drive"), ui::MessageIcon::Critical});
+    return false;
 }
 
 ui::Message failureMessage(Handler handler, const Failure &failure, const QString &stage)

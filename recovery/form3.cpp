@@ -9,7 +9,6 @@
 #include "platform/files/fileops.h"
 #include "platform/ui/directorylistbox.h"
 #include "platform/ui/drivelistbox.h"
-#include "platform/ui/mousepointer.h"
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
 #include "shared/programdirectory.h"
@@ -17,21 +16,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace recovery {
 namespace {
-
-template<typename Widget>
-Widget *named(Widget *widget, const char *name, const QRect &geometry)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
 
 // Designed widths were for another font; a caption never gets cut.
 void fitWidth(QWidget *widget)
@@ -51,22 +41,22 @@ QLabel *boldLabel(QLabel *label)
 
 Form3::Form3(QWidget *parent)
     : QWidget(parent, Qt::Window),
-      Drive1(named(new ui::DriveListBox(this), "Drive1", twipsRect(120, 120, 2895, 315))),
-      Dir1(named(new ui::DirectoryListBox(this), "Dir1", twipsRect(3240, 120, 4215, 1890))),
-      Command3(named(new QPushButton(QStringLiteral("&Make Directory"), this), "Command3", twipsRect(120, 480, 1455, 375))),
-      Check1(named(new QCheckBox(QStringLiteral("Include all Linked Pictures"), this), "Check1",
+      Drive1(placed(new ui::DriveListBox(this), "Drive1", twipsRect(120, 120, 2895, 315))),
+      Dir1(placed(new ui::DirectoryListBox(this), "Dir1", twipsRect(3240, 120, 4215, 1890))),
+      Command3(placed(new QPushButton(QStringLiteral("&Make Directory"), this), "Command3", twipsRect(120, 480, 1455, 375))),
+      Check1(placed(new QCheckBox(QStringLiteral("Include all Linked Pictures"), this), "Check1",
                    twipsRect(3240, 2040, 2295, 255))),
-      ProgressBar1(named(new QProgressBar(this), "ProgressBar1", twipsRect(120, 2400, 7300, 255))),
-      Label3(named(new QLabel(this), "Label3", twipsRect(3240, 2760, 2295, 255))),
-      Label1(boldLabel(named(new QLabel(QStringLiteral("Skyfolio.mdb Found"), this), "Label1",
+      ProgressBar1(placed(new QProgressBar(this), "ProgressBar1", twipsRect(120, 2400, 7300, 255))),
+      Label3(placed(new QLabel(this), "Label3", twipsRect(3240, 2760, 2295, 255))),
+      Label1(boldLabel(placed(new QLabel(QStringLiteral("Skyfolio.mdb Found"), this), "Label1",
                              twipsRect(4560, 3000, 2295, 255)))),
-      Command2(named(new QPushButton(QStringLiteral("&Cancel"), this), "Command2", twipsRect(3360, 3240, 1200, 495))),
-      Command1{named(new QPushButton(QStringLiteral("&Save DataBase"), this), "Command1(0)",
+      Command2(placed(new QPushButton(QStringLiteral("&Cancel"), this), "Command2", twipsRect(3360, 3240, 1200, 495))),
+      Command1{placed(new QPushButton(QStringLiteral("&Save DataBase"), this), "Command1(0)",
                      twipsRect(4560, 3240, 2520, 495)),
-               named(new QPushButton(QStringLiteral("&Restore"), this), "Command1(1)", twipsRect(4560, 3240, 1200, 495))},
-      Label4(named(new QLabel(QStringLiteral("DataBase will be saved in:"), this), "Label4",
+               placed(new QPushButton(QStringLiteral("&Restore"), this), "Command1(1)", twipsRect(4560, 3240, 1200, 495))},
+      Label4(placed(new QLabel(QStringLiteral("DataBase will be saved in:"), this), "Label4",
                    twipsRect(120, 3840, 3255, 255))),
-      Label2(boldLabel(named(new QLabel(QStringLiteral("Label2"), this), "Label2", twipsRect(3360, 3840, 1695, 255))))
+      Label2(boldLabel(placed(new QLabel(QStringLiteral("Label2"), this), "Label2", twipsRect(3360, 3840, 1695, 255))))
 {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -89,15 +79,10 @@ Form3::Form3(QWidget *parent)
     connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
     connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form3::Command3_Click);
-    connect(&watcher_, &QFutureWatcherBase::progressValueChanged, this, &Form3::showProgress);
-    connect(&watcher_, &QFutureWatcherBase::progressTextChanged, Label3, &QLabel::setText);
-    connect(&watcher_, &QFutureWatcherBase::finished, this, &Form3::jobFinished);
+    connect(&copy_, &CopyRun::finished, this, &Form3::jobFinished);
 }
 
-Form3::~Form3()
-{
-    watcher_.cancel();
-}
+Form3::~Form3() = default;
 
 void Form3::Form_Load()
 {
@@ -118,18 +103,14 @@ void Form3::Form_Load()
 
 void Form3::closeEvent(QCloseEvent *event)
 {
-    watcher_.cancel();
+    copy_.cancel();
     event->accept();
 }
 
 void Form3::Drive1_Change()
 {
-    const QString root = Drive1->drive();
-    if (!QFileInfo(root).isDir()) {
-        shared::showMessage(this, QStringLiteral("Drive not ready"), QStringLiteral("Drive"), ui::MessageIcon::Critical);
-        return;
-    }
-    Dir1->setRoot(root);
+    if (driveReady(this, Drive1->drive()))
+        Dir1->setRoot(Drive1->drive());
 }
 
 void Form3::Dir1_Change()
@@ -228,52 +209,30 @@ void Form3::pictureBackup()
 void Form3::start(Running running, Job job)
 {
     running_ = running;
-    hourglass_ = std::make_unique<ui::Hourglass>();
-    watcher_.setFuture(Worker::start(std::move(job)));
+    copy_.start(std::move(job), running == Running::Pictures);
 }
 
-void Form3::showProgress(int copied)
+void Form3::jobFinished(const JobResult &result)
 {
-    if (running_ != Running::Pictures)
-        return;
-    ProgressBar1->setRange(0, watcher_.progressMaximum());
-    ProgressBar1->setValue(copied);
-    ProgressBar1->show();
-    showCount(copied, watcher_.progressMaximum() - 2);
-}
-
-void Form3::showCount(int copied, int total)
-{
-    setWindowTitle(QString::number(copied) + QStringLiteral(" from ") + QString::number(total));
-}
-
-void Form3::jobFinished()
-{
-    const Running finished = std::exchange(running_, Running::Nothing);
-    hourglass_.reset();
-    if (watcher_.isCanceled() || watcher_.future().resultCount() == 0)
-        return;
-    const JobResult result = watcher_.result();
     if (result.failure) {
         Label3->hide();
         ProgressBar1->hide();
-        const Handler handler = finished == Running::Pictures ? Handler::PictureCopy : Handler::DatabaseCopy;
+        const Handler handler = running_ == Running::Pictures ? Handler::PictureCopy : Handler::DatabaseCopy;
         ui::MessageBoxes::show(this, failureMessage(handler, *result.failure));
         return;
     }
-    if (finished == Running::Restore) {
+    if (running_ == Running::Restore) {
         shared::showMessage(this, QStringLiteral("DataBase Restored"), QStringLiteral("Restored"),
                             ui::MessageIcon::Information);
         return;
     }
-    if (finished == Running::Pictures)
+    if (running_ == Running::Pictures)
         pictureSummary(result);
     shared::showMessage(this, QStringLiteral("DataBase Saved"), QStringLiteral("Saved"), ui::MessageIcon::Information);
 }
 
 void Form3::pictureSummary(const JobResult &result)
 {
-    showCount(result.total - result.missing, result.total); // progress reports come throttled
     missingFlag_ = result.missing > 0;
     if (missingFlag_)
         shared::showMessage(this,

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "worker.h"
+#include "copyrun.h"
 
-#include <QFutureWatcher>
 #include <QWidget>
 
 #include <array>
-#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -16,7 +14,6 @@ class QPushButton;
 namespace ui {
 class DirectoryListBox;
 class DriveListBox;
-class Hourglass;
 } // namespace ui
 
 namespace recovery {
@@ -32,14 +29,14 @@ public:
     ~Form3() override;
 
     void Form_Load();
-    bool isBusy() const { return running_ != Running::Nothing; }
+    bool isBusy() const { return copy_.isRunning(); }
 
 protected:
     // Closing stops a picture backup after the file under way.
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    enum class Running { Nothing, Save, Restore, Pictures };
+    enum class Running { Save, Restore, Pictures };
 
     void Drive1_Change();
     void Dir1_Change();
@@ -57,9 +54,7 @@ private:
     void databaseCopy(int index);
     void pictureBackup();
     void start(Running running, Job job);
-    void showProgress(int copied);
-    void showCount(int copied, int total);
-    void jobFinished();
+    void jobFinished(const JobResult &result);
     void pictureSummary(const JobResult &result);
 
     ui::DriveListBox *Drive1;
@@ -74,10 +69,9 @@ private:
     QLabel *Label4;
     QLabel *Label2;
 
-    QFutureWatcher<JobResult> watcher_;
-    Running running_ = Running::Nothing;
+    Running running_ = Running::Save;
     bool missingFlag_ = false;
-    std::unique_ptr<ui::Hourglass> hourglass_;
+    CopyRun copy_{this, ProgressBar1, Label3};
 };
 
 } // namespace recovery

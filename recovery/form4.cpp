@@ -7,27 +7,17 @@
 
 #include "platform/ui/directorylistbox.h"
 #include "platform/ui/drivelistbox.h"
-#include "platform/ui/mousepointer.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace recovery {
 namespace {
-
-template<typename Widget>
-Widget *named(Widget *widget, const char *name, const QRect &geometry)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
 
 QString locatedText(const QString &directory, const QString &gap)
 {
@@ -39,15 +29,15 @@ QString locatedText(const QString &directory, const QString &gap)
 
 Form4::Form4(QWidget *parent)
     : QWidget(parent, Qt::Window),
-      Drive2(named(new ui::DriveListBox(this), "Drive2", twipsRect(120, 120, 3015, 315))),
-      Dir2(named(new ui::DirectoryListBox(this), "Dir2", twipsRect(3480, 120, 5895, 1890))),
-      Label1(named(new QLabel(QStringLiteral("Label1"), this), "Label1", twipsRect(720, 600, 615, 255))),
-      ProgressBar2(named(new QProgressBar(this), "ProgressBar2", twipsRect(120, 2160, 9255, 255))),
-      Label4(named(new QLabel(QStringLiteral("Label4"), this), "Label4", twipsRect(4200, 2520, 3015, 255))),
-      Command2(named(new QPushButton(QStringLiteral("&Cancel"), this), "Command2", twipsRect(5760, 3240, 1095, 375))),
-      Command1(named(new QPushButton(QStringLiteral("&Restore DataBase && Pictures"), this), "Command1",
+      Drive2(placed(new ui::DriveListBox(this), "Drive2", twipsRect(120, 120, 3015, 315))),
+      Dir2(placed(new ui::DirectoryListBox(this), "Dir2", twipsRect(3480, 120, 5895, 1890))),
+      Label1(placed(new QLabel(QStringLiteral("Label1"), this), "Label1", twipsRect(720, 600, 615, 255))),
+      ProgressBar2(placed(new QProgressBar(this), "ProgressBar2", twipsRect(120, 2160, 9255, 255))),
+      Label4(placed(new QLabel(QStringLiteral("Label4"), this), "Label4", twipsRect(4200, 2520, 3015, 255))),
+      Command2(placed(new QPushButton(QStringLiteral("&Cancel"), this), "Command2", twipsRect(5760, 3240, 1095, 375))),
+      Command1(placed(new QPushButton(QStringLiteral("&Restore DataBase && Pictures"), this), "Command1",
                      twipsRect(6840, 3240, 2535, 375))),
-      Label2(named(new QLabel(QStringLiteral("DataBase/ Pictures located in the directory:"), this), "Label2",
+      Label2(placed(new QLabel(QStringLiteral("DataBase/ Pictures located in the directory:"), this), "Label2",
                    twipsRect(120, 4080, 9255, 495)))
 {
     setObjectName(QStringLiteral("Form4"));
@@ -71,15 +61,10 @@ Form4::Form4(QWidget *parent)
     connect(Dir2, &ui::DirectoryListBox::pathChanged, this, &Form4::Dir2_Change);
     connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
-    connect(&watcher_, &QFutureWatcherBase::progressValueChanged, this, &Form4::showProgress);
-    connect(&watcher_, &QFutureWatcherBase::progressTextChanged, Label4, &QLabel::setText);
-    connect(&watcher_, &QFutureWatcherBase::finished, this, &Form4::jobFinished);
+    connect(&copy_, &CopyRun::finished, this, &Form4::jobFinished);
 }
 
-Form4::~Form4()
-{
-    watcher_.cancel();
-}
+Form4::~Form4() = default;
 
 // Designed widths were for another font: the buttons grow to the left, keeping their right edge.
 void Form4::keepCaptionsWhole()
@@ -103,18 +88,14 @@ void Form4::Form_Load()
 
 void Form4::closeEvent(QCloseEvent *event)
 {
-    watcher_.cancel();
+    copy_.cancel();
     event->accept();
 }
 
 void Form4::Drive2_Change()
 {
-    const QString root = Drive2->drive();
-    if (!QFileInfo(root).isDir()) {
-        shared::showMessage(this, QStringLiteral("Drive not ready"), QStringLiteral("Drive"), ui::MessageIcon::Critical);
-        return;
-    }
-    Dir2->setRoot(root);
+    if (driveReady(this, Drive2->drive()))
+        Dir2->setRoot(Drive2->drive());
 }
 
 void Form4::Dir2_Change()
@@ -146,39 +127,17 @@ void Form4::Command1_Click()
 void Form4::start(Running running, Job job)
 {
     running_ = running;
-    hourglass_ = std::make_unique<ui::Hourglass>();
-    watcher_.setFuture(Worker::start(std::move(job)));
+    copy_.start(std::move(job), running == Running::Pictures);
 }
 
-void Form4::showProgress(int restored)
+void Form4::jobFinished(const JobResult &result)
 {
-    if (running_ != Running::Pictures)
-        return;
-    ProgressBar2->setRange(0, watcher_.progressMaximum());
-    ProgressBar2->setValue(restored);
-    ProgressBar2->show();
-    Label4->show();
-    showCount(restored, watcher_.progressMaximum() - 2);
-}
-
-void Form4::showCount(int restored, int total)
-{
-    setWindowTitle(QString::number(restored) + QStringLiteral(" from ") + QString::number(total));
-}
-
-void Form4::jobFinished()
-{
-    const Running finished = std::exchange(running_, Running::Nothing);
-    hourglass_.reset();
-    if (watcher_.isCanceled() || watcher_.future().resultCount() == 0)
-        return;
-    const JobResult result = watcher_.result();
     if (result.failure) {
         ProgressBar2->hide();
         ui::MessageBoxes::show(this, failureMessage(Handler::PictureCopy, *result.failure));
         return;
     }
-    if (finished == Running::Database) {
+    if (running_ == Running::Database) {
         shared::showMessage(this, QStringLiteral("DataBase Restored"), QStringLiteral("Restored"),
                             ui::MessageIcon::Information);
         start(Running::Pictures, restorePictures(sourceDirectory()));
@@ -189,7 +148,6 @@ void Form4::jobFinished()
 
 void Form4::pictureSummary(const JobResult &result)
 {
-    showCount(result.total - result.missing, result.total); // progress reports come throttled
     missingFlag_ = result.missing > 0;
     if (missingFlag_)
         shared::showMessage(this,

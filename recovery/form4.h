@@ -1,11 +1,8 @@
 #pragma once
 
-#include "worker.h"
+#include "copyrun.h"
 
-#include <QFutureWatcher>
 #include <QWidget>
-
-#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -14,7 +11,6 @@ class QPushButton;
 namespace ui {
 class DirectoryListBox;
 class DriveListBox;
-class Hourglass;
 } // namespace ui
 
 namespace recovery {
@@ -35,7 +31,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    enum class Running { Nothing, Database, Pictures };
+    enum class Running { Database, Pictures };
 
     void Drive2_Change();
     void Dir2_Change();
@@ -45,9 +41,7 @@ private:
     void keepCaptionsWhole();
     QString sourceDirectory() const;
     void start(Running running, Job job);
-    void showProgress(int restored);
-    void showCount(int restored, int total);
-    void jobFinished();
+    void jobFinished(const JobResult &result);
     void pictureSummary(const JobResult &result);
 
     ui::DriveListBox *Drive2;
@@ -59,10 +53,9 @@ private:
     QPushButton *Command1;
     QLabel *Label2;
 
-    QFutureWatcher<JobResult> watcher_;
-    Running running_ = Running::Nothing;
+    Running running_ = Running::Database;
     bool missingFlag_ = false;
-    std::unique_ptr<ui::Hourglass> hourglass_;
+    CopyRun copy_{this, ProgressBar2, Label4};
 };
 
 } // namespace recovery

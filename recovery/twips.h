@@ -17,6 +17,15 @@ constexpr QRect twipsRect(int left, int top, int width, int height)
     return {px(left), px(top), px(width), px(height)};
 }
 
+// Names a control as the design does and puts it in its place.
+template<typename Widget>
+Widget *placed(Widget *widget, const char *name, const QRect &geometry)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
 inline void centreOnScreen(QWidget *window)
 {
     window->move(window->screen()->availableGeometry().center() - window->rect().center());
