@@ -52,6 +52,18 @@ QStringList RecoveryProgram::linkNewPictures(const QString &directory, int count
     return paths;
 }
 
+std::pair<QString, QString> RecoveryProgram::linkSameNamedPictures() const
+{
+    const QString lower = QDir(directory()).filePath(QStringLiteral("one/a.jpg"));
+    const QString upper = QDir(directory()).filePath(QStringLiteral("two/A.JPG"));
+    QDir().mkpath(QFileInfo(lower).path());
+    QDir().mkpath(QFileInfo(upper).path());
+    writeFile(lower, "lower");
+    writeFile(upper, "upper");
+    link({lower, upper});
+    return {lower, upper};
+}
+
 void RecoveryProgram::link(const QStringList &picLocs) const
 {
     QList<QVariantMap> entries;

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <utility>
+
 class MessageRecorder;
 
 // A program directory with a catalogue and the clip, and an empty diskette (a directory
@@ -24,6 +26,8 @@ public:
 
     // Entries linking `count` new pictures of distinct content in directory; returns their paths.
     QStringList linkNewPictures(const QString &directory, int count, const QString &stem = QStringLiteral("p")) const;
+    // "one/a.jpg" holding "lower" and "two/A.JPG" holding "upper", both linked.
+    std::pair<QString, QString> linkSameNamedPictures() const;
     // One entry per path, each linking that path.
     void link(const QStringList &picLocs) const;
 

@@ -226,47 +226,26 @@ private slots:
         QCOMPARE(manifestIn(target.path()).size(), 10 - missing);
     }
 
-    void emptyCatalogue_data()
+    void refusedOrCatalogueAlone_data()
     {
+        QTest::addColumn<bool>("protectedCatalogue");
         QTest::addColumn<bool>("pictures");
         QTest::addColumn<QString>("message");
-        QTest::newRow("pictures ticked") << true << QStringLiteral("No records found");
-        QTest::newRow("unticked") << false << QStringLiteral("DataBase Saved");
+        QTest::newRow("empty, pictures ticked") << false << true << QStringLiteral("No records found");
+        QTest::newRow("empty, catalogue alone") << false << false << QStringLiteral("DataBase Saved");
+        QTest::newRow("password, pictures ticked")
+            << true << true << QStringLiteral("DataBase password protected, please unlock with change password tool");
+        QTest::newRow("password, catalogue alone") << true << false << QStringLiteral("DataBase Saved");
     }
 
-    void emptyCatalogue()
+    void refusedOrCatalogueAlone()
     {
+        QFETCH(bool, protectedCatalogue);
         QFETCH(bool, pictures);
         QFETCH(QString, message);
         RecoveryProgram program;
-        QTemporaryDir target;
-        MessageRecorder recorder;
-        CopyWindow copy("Command4");
-        copy.chooseDirectory(target.path());
-        if (pictures)
-            QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
-        QVERIFY(clickVisible(copy.window, SaveButton));
-        QVERIFY(waitForMessages(recorder, 1));
-        QCOMPARE(recorder.texts(), QStringList{message});
-        QCOMPARE(QFile::exists(QDir(target.path()).filePath(QStringLiteral("Skyfolio.mdb"))), !pictures);
-    }
-
-    void passwordProtected_data()
-    {
-        QTest::addColumn<bool>("pictures");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("pictures ticked") << true
-                                         << QStringLiteral("DataBase password protected, please unlock with change password tool");
-        QTest::newRow("catalogue alone") << false << QStringLiteral("DataBase Saved");
-    }
-
-    void passwordProtected()
-    {
-        QFETCH(bool, pictures);
-        QFETCH(QString, message);
-        RecoveryProgram program;
-        // A protected catalogue at a path this process never opened, so no password is known.
-        {
+        if (protectedCatalogue) {
+            // At a path this process never opened, so no password is known.
             const TestCatalogue made(CatalogueRecipe{.password = QStringLiteral("Tr0mso"), .entries = 3, .pictures = 0});
             QFile::remove(program.database());
             QFile::copy(made.path(), program.database());
@@ -281,19 +260,13 @@ private slots:
         QVERIFY(waitForMessages(recorder, 1));
         QCOMPARE(recorder.texts(), QStringList{message});
         QCOMPARE(recorder.messages().first().title, pictures ? QStringLiteral("DataBase") : QStringLiteral("Saved"));
-        QCOMPARE(QFile::exists(QDir(target.path()).filePath(QStringLiteral("Skyfolio.mdb"))), !pictures);
+        QCOMPARE(filesIn(target.path()), pictures ? QStringList() : QStringList{QStringLiteral("Skyfolio.mdb")});
     }
 
     void sameNameInTwoDirectories()
     {
         RecoveryProgram program;
-        const QString lower = QDir(program.directory()).filePath(QStringLiteral("one/a.jpg"));
-        const QString upper = QDir(program.directory()).filePath(QStringLiteral("two/A.JPG"));
-        QDir().mkpath(QFileInfo(lower).path());
-        QDir().mkpath(QFileInfo(upper).path());
-        writeFile(lower, "lower");
-        writeFile(upper, "upper");
-        program.link({lower, upper});
+        const auto [lower, upper] = program.linkSameNamedPictures();
         QTemporaryDir target;
         MessageRecorder recorder;
         CopyWindow copy("Command4");

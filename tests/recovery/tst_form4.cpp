@@ -138,13 +138,7 @@ private slots:
     void sameNamedPictures()
     {
         RecoveryProgram program;
-        const QString lower = QDir(program.directory()).filePath(QStringLiteral("one/a.jpg"));
-        const QString upper = QDir(program.directory()).filePath(QStringLiteral("two/A.JPG"));
-        QDir().mkpath(QFileInfo(lower).path());
-        QDir().mkpath(QFileInfo(upper).path());
-        writeFile(lower, "lower");
-        writeFile(upper, "upper");
-        program.link({lower, upper});
+        const auto [lower, upper] = program.linkSameNamedPictures();
         QTemporaryDir backup;
         QVERIFY(backUp(backup.path()));
         QFile::remove(lower);
