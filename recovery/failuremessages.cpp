@@ -3,7 +3,7 @@
 #include "platform/db/dberror.h"
 #include "platform/files/fileerror.h"
 
-#include <QFileInfo>
+#include <QStorageInfo>
 
 namespace recovery {
 namespace {
@@ -57,7 +57,9 @@ QString undefinedError(const QString &description)
 
 bool driveReady(QWidget *window, const QString &root)
 {
-    if (QFileInfo(root).isDir())
+    // An unmounted stick may leave its empty mount point behind.
+    const QStorageInfo volume(root);
+    if (volume.isValid() && volume.isReady() && volume.rootPath() == root)
         return true;
     ui::MessageBoxes::show(window, {QStringLiteral("Drive not ready"), QStringLiteral("Drive"), ui::MessageIcon::Critical});
     return false;

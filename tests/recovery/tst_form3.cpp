@@ -4,6 +4,7 @@
 #include "recovery/form1.h"
 #include "recovery/globals.h"
 #include "platform/ui/directorylistbox.h"
+#include "platform/ui/drivelistbox.h"
 #include "tests/support/uitesting.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -327,6 +329,27 @@ private slots:
         QVERIFY(!copy.main->findChild<QWidget *>(QStringLiteral("Form3")));
         QCOMPARE(recorder.texts(), QStringList());
         QCOMPARE(filesIn(target.path()), QStringList());
+    }
+
+    void volumeGoneFromTheDriveList()
+    {
+        RecoveryProgram program;
+        Tmpfs stick(QStringLiteral("1m"));
+        SKIP_WITHOUT(stick);
+        const QString mountPoint = stick.path();
+        MessageRecorder recorder;
+        CopyWindow copy("Command4");
+        auto *drives = child<ui::DriveListBox>(copy.window, QStringLiteral("Drive1"));
+        QVERIFY(drives->setDrive(mountPoint));
+        QCOMPARE(child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"))->path(), mountPoint);
+        QVERIFY(drives->setDrive(QStringLiteral("/")));
+        QVERIFY(QProcess::execute(QStringLiteral("umount"), {mountPoint}) == 0);
+        QVERIFY(drives->setDrive(mountPoint));
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Drive not ready")});
+        QCOMPARE(recorder.messages().first().title, QStringLiteral("Drive"));
+        QCOMPARE(child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"))->path(), QStringLiteral("/"));
+        // Mounted again for the fixture to take down.
+        QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), mountPoint});
     }
 
     void makeDirectory_data()
