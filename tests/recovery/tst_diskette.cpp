@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMovie>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 
@@ -356,12 +357,18 @@ private slots:
         QCOMPARE(contentOf(QDir(disk.path()).filePath(QStringLiteral("Skyfolio.mdb"))), before);
     }
 
-    void cancelEndsTheProgram()
+    void cancelClosesEveryWindow()
     {
         RecoveryProgram program;
         const auto window = loadedForm1();
+        QVERIFY(clickVisible(window.get(), QStringLiteral("Command4")));
+        QVERIFY(clickVisible(window.get(), QStringLiteral("Command6")));
+        const QPointer<QWidget> form3 = window->findChild<QWidget *>(QStringLiteral("Form3"));
+        const QPointer<QWidget> form4 = window->findChild<QWidget *>(QStringLiteral("Form4"));
+        QVERIFY(form3 && form3->isVisible() && form4 && form4->isVisible());
         QVERIFY(clickVisible(window.get(), QStringLiteral("Command3")));
         QVERIFY(!window->isVisible());
+        QTRY_VERIFY(!form3 && !form4);
     }
 };
 
