@@ -81,12 +81,6 @@ QStringList linkedPictures(const QString &database)
     return picLocs;
 }
 
-void stageDatabase(files::CopyBatch &batch, const QString &source, const QString &target,
-                   QPromise<JobResult> &promise)
-{
-    batch.stage(source, target, false, thousandths(promise));
-}
-
 // Gives each present picture a name in the backup: its own where that file already lies
 // there, else to the first in DefaultOrder; others of that name (letter case ignored, as
 // FAT sticks do) get a numbered one.
@@ -164,9 +158,7 @@ Job saveDatabase(const QString &target)
 {
     return [target](QPromise<JobResult> &promise) {
         const auto hold = holdCatalogue();
-        files::CopyBatch batch;
-        stageDatabase(batch, programDatabase(), target, promise);
-        batch.commit();
+        files::copyFile(programDatabase(), target, thousandths(promise));
         return JobResult{};
     };
 }
@@ -179,7 +171,7 @@ Job restoreDatabase(const QString &source)
         db::DbEngine::checkDatabaseFile(source);
         const auto hold = holdCatalogue();
         files::CopyBatch batch;
-        stageDatabase(batch, source, programDatabase(), promise);
+        batch.stage(source, programDatabase(), false, thousandths(promise));
         for (const QString &suffix : JournalSuffixes)
             files::removeIfPresent(programDatabase() + suffix);
         batch.commit();

@@ -167,7 +167,6 @@ void Form3::Command1_Click(int index)
 {
     if (Worker::busy())
         return;
-    missingFlag_ = false;
     Label3->show();
     if (Check1->isChecked() && index == 0)
         pictureBackup();
@@ -233,8 +232,7 @@ void Form3::jobFinished(const JobResult &result)
 
 void Form3::pictureSummary(const JobResult &result)
 {
-    missingFlag_ = result.missing > 0;
-    if (missingFlag_)
+    if (result.missing > 0)
         shared::showMessage(this,
                             QString::number(result.missing) + QStringLiteral(" Pictures are not saved and ")
                                 + QString::number(result.total - result.missing)

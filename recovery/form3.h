@@ -70,7 +70,6 @@ private:
     QLabel *Label2;
 
     Running running_ = Running::Save;
-    bool missingFlag_ = false;
     CopyRun copy_{this, ProgressBar1, Label3};
 };
 

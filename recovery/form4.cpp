@@ -114,7 +114,6 @@ void Form4::Command1_Click()
 {
     if (Worker::busy())
         return;
-    missingFlag_ = false;
     const QString backup = QDir(sourceDirectory()).filePath(DatabaseFileName);
     if (!shared::fileExists(backup)) {
         shared::showMessage(this, QStringLiteral("Skyfolio.mdb not found,Terminating restore"),
@@ -148,8 +147,7 @@ void Form4::jobFinished(const JobResult &result)
 
 void Form4::pictureSummary(const JobResult &result)
 {
-    missingFlag_ = result.missing > 0;
-    if (missingFlag_)
+    if (result.missing > 0)
         shared::showMessage(this,
                             QString::number(result.missing) + QStringLiteral(" Pictures are not restored and ")
                                 + QString::number(result.total - result.missing) + QStringLiteral(" are restored"),

@@ -54,7 +54,6 @@ private:
     QLabel *Label2;
 
     Running running_ = Running::Database;
-    bool missingFlag_ = false;
     CopyRun copy_{this, ProgressBar2, Label4};
 };
 
