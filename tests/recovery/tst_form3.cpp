@@ -355,16 +355,21 @@ private slots:
     void makeDirectory_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("exists");
-        QTest::newRow("new") << QStringLiteral("Backup 2026") << false;
-        QTest::newRow("existing") << QStringLiteral("old") << true;
-        QTest::newRow("empty") << QString() << false;
+        QTest::addColumn<QString>("message"); // empty: none, and the window closes
+        QTest::addColumn<QStringList>("directories");
+        const QString old = QStringLiteral("old");
+        QTest::newRow("new") << QStringLiteral("Backup 2026") << QString() << QStringList{QStringLiteral("Backup 2026"), old};
+        QTest::newRow("existing") << old << QStringLiteral("Directory Already excist") << QStringList{old};
+        QTest::newRow("empty") << QString() << QString() << QStringList{old};
+        QTest::newRow("parent missing") << QStringLiteral("none/new")
+                                        << QStringLiteral("Undefined error with error description:") << QStringList{old};
     }
 
     void makeDirectory()
     {
         QFETCH(QString, name);
-        QFETCH(bool, exists);
+        QFETCH(QString, message);
+        QFETCH(QStringList, directories);
         RecoveryProgram program;
         QTemporaryDir target;
         QDir(target.path()).mkdir(QStringLiteral("old"));
@@ -381,15 +386,13 @@ private slots:
                 clickVisible(dialog, QStringLiteral("Command2"));
         });
         QVERIFY(clickVisible(copy.window, QStringLiteral("Command3")));
-        QCOMPARE(stayedOpen, exists);
-        QCOMPARE(recorder.texts(), exists ? QStringList{QStringLiteral("Directory Already excist")} : QStringList());
-        if (exists)
+        QCOMPARE(stayedOpen, !message.isEmpty());
+        QCOMPARE(recorder.messages().size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QVERIFY2(recorder.texts().first().startsWith(message), qPrintable(recorder.texts().first()));
             QCOMPARE(recorder.messages().first().title, QStringLiteral("Directory"));
-        QStringList expected{QStringLiteral("old")};
-        if (!name.isEmpty() && !exists)
-            expected << name;
-        expected.sort();
-        QCOMPARE(QDir(target.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), expected);
+        }
+        QCOMPARE(QDir(target.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), directories);
         QCOMPARE(child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"))->path(), target.path());
     }
 };
