@@ -81,6 +81,8 @@ void answerQuestion(const char *button)
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Restoring DataBase"));
         QCOMPARE(child<QLabel>(dialog, QStringLiteral("Label1"))->text(),
                  QStringLiteral("Are you sure you want to restore OR replace the DataBase  ?"));
+        QCOMPARE(child<QAbstractButton>(dialog, QStringLiteral("Command1"))->text(), QStringLiteral("&Yes"));
+        QCOMPARE(child<QAbstractButton>(dialog, QStringLiteral("Command2"))->text(), QStringLiteral("&No"));
         if (button)
             clickVisible(dialog, QString::fromLatin1(button));
         else
