@@ -1,14 +1,17 @@
 #include "recoverytesting.h"
 
+#include "recovery/form1.h"
 #include "recovery/worker.h"
 #include "tests/support/uitesting.h"
 
 #include "platform/db/dbengine.h"
 #include "platform/files/faults.h"
+#include "platform/ui/directorylistbox.h"
 #include "shared/programdirectory.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 
@@ -73,6 +76,40 @@ void RecoveryProgram::link(const QStringList &picLocs) const
                         {QStringLiteral("Pic"), QStringLiteral("x")}});
     catalogue_.insert(entries);
     db::DbEngine::instance().closeAll();
+}
+
+OpenedWindow::OpenedWindow(const char *opener, const char *windowName) : main(std::make_unique<recovery::Form1>())
+{
+    main->Form_Load();
+    main->show();
+    clickVisible(main.get(), QString::fromLatin1(opener));
+    window = main->findChild<QWidget *>(QString::fromLatin1(windowName));
+}
+
+OpenedWindow::~OpenedWindow() = default;
+
+void OpenedWindow::choose(const QString &path) const
+{
+    window->findChild<ui::DirectoryListBox *>()->setPath(path);
+}
+
+bool OpenedWindow::startPictureBackup(const QString &directory) const
+{
+    choose(directory);
+    return clickVisible(window, QStringLiteral("Check1")) && clickVisible(window, QStringLiteral("Command1(0)"));
+}
+
+QString OpenedWindow::text(const char *name) const
+{
+    auto *widget = window->findChild<QWidget *>(QString::fromLatin1(name));
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    return qobject_cast<QAbstractButton *>(widget)->text();
+}
+
+bool OpenedWindow::shown(const char *name) const
+{
+    return window->findChild<QWidget *>(QString::fromLatin1(name))->isVisible();
 }
 
 QByteArray contentOf(const QString &path)

@@ -6,9 +6,14 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <memory>
 #include <utility>
 
 class MessageRecorder;
+
+namespace recovery {
+class Form1;
+}
 
 // A program directory with a catalogue and the clip, and an empty diskette (a directory
 // SKYFOLIO_DISKETTE_DIR names), for driving Recovery's windows.
@@ -61,6 +66,23 @@ private:
 #define SKIP_WITHOUT(volume)                                                                     \
     if (!(volume).isMounted())                                                                   \
     QSKIP(qPrintable((volume).reason()))
+
+// Recovery's main window, loaded and shown, and the window one of its buttons opened.
+struct OpenedWindow
+{
+    OpenedWindow(const char *opener, const char *windowName);
+    ~OpenedWindow();
+
+    // Chooses the directory in the window's directory list.
+    void choose(const QString &path) const;
+    // Ticks "Include all Linked Pictures" and presses save, with directory as the target.
+    bool startPictureBackup(const QString &directory) const;
+    QString text(const char *name) const;
+    bool shown(const char *name) const;
+
+    std::unique_ptr<recovery::Form1> main;
+    QWidget *window = nullptr;
+};
 
 // The named control of a window, which must be on screen and enabled to be clicked.
 template<typename Widget = QWidget>

@@ -7,7 +7,6 @@
 #include "platform/ui/drivelistbox.h"
 #include "tests/support/uitesting.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -20,39 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 
 namespace {
 
 const QString SaveButton = QStringLiteral("Command1(0)");
 const QString RestoreButton = QStringLiteral("Command1(1)");
-
-// Recovery's main window and its copy window, opened by the main window's button.
-struct CopyWindow
-{
-    explicit CopyWindow(const char *opener)
-    {
-        main->Form_Load();
-        main->show();
-        clickVisible(main.get(), QString::fromLatin1(opener));
-        window = main->findChild<QWidget *>(QStringLiteral("Form3"));
-    }
-    void chooseDirectory(const QString &path) const
-    {
-        child<ui::DirectoryListBox>(window, QStringLiteral("Dir1"))->setPath(path);
-    }
-    QString text(const char *name) const
-    {
-        auto *widget = window->findChild<QWidget *>(QString::fromLatin1(name));
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            return label->text();
-        return qobject_cast<QAbstractButton *>(widget)->text();
-    }
-    bool shown(const char *name) const { return window->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(); }
-
-    std::unique_ptr<recovery::Form1> main = std::make_unique<recovery::Form1>();
-    QWidget *window = nullptr;
-};
 
 QJsonArray manifestIn(const QString &directory)
 {
@@ -94,7 +65,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, label4);
         RecoveryProgram program;
-        CopyWindow copy("Command4");
+        OpenedWindow copy("Command4", "Form3");
         QCOMPARE(copy.window->windowTitle(), QStringLiteral("Copy DataBase to any location"));
         QVERIFY(copy.shown("Command1(0)") && !copy.shown("Command1(1)"));
         QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
@@ -104,7 +75,7 @@ private slots:
         QCOMPARE(copy.text("Command1(0)"), button);
         QCOMPARE(copy.text("Label4"), label4);
         QVERIFY(copy.shown("Label2"));
-        copy.chooseDirectory(program.diskette());
+        copy.choose(program.diskette());
         QCOMPARE(copy.text("Label2"), program.diskette());
     }
 
@@ -113,8 +84,8 @@ private slots:
         RecoveryProgram program;
         QTemporaryDir target;
         MessageRecorder recorder;
-        CopyWindow copy("Command4");
-        copy.chooseDirectory(target.path());
+        OpenedWindow copy("Command4", "Form3");
+        copy.choose(target.path());
         QVERIFY(clickVisible(copy.window, SaveButton));
         QVERIFY(waitForMessages(recorder, 1));
         QCOMPARE(recorder.texts(), QStringList{QStringLiteral("DataBase Saved")});
@@ -143,8 +114,8 @@ private slots:
         const QStringList before = filesIn(program.directory());
         const QByteArray catalogue = contentOf(program.database());
         MessageRecorder recorder;
-        CopyWindow copy("Command4");
-        copy.chooseDirectory(viaLink ? link : program.directory());
+        OpenedWindow copy("Command4", "Form3");
+        copy.choose(viaLink ? link : program.directory());
         if (pictures)
             QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
         QVERIFY(clickVisible(copy.window, SaveButton));
@@ -172,10 +143,10 @@ private slots:
         if (backupThere)
             QFile::copy(saved.path(), QDir(source.path()).filePath(QStringLiteral("Skyfolio.mdb")));
         MessageRecorder recorder;
-        CopyWindow copy("Command5");
+        OpenedWindow copy("Command5", "Form3");
         QCOMPARE(copy.window->windowTitle(), QStringLiteral("Restore DataBase from any location"));
         QVERIFY(!copy.shown("Check1") && !copy.shown("Label2") && !copy.shown("Label4") && !copy.shown("Command1(0)"));
-        copy.chooseDirectory(source.path());
+        copy.choose(source.path());
         QCOMPARE(copy.shown("Label1"), backupThere);
         QCOMPARE(child<QPushButton>(copy.window, RestoreButton)->isEnabled(), backupThere);
         if (!backupThere)
@@ -210,10 +181,8 @@ private slots:
             QFile::remove(pictures.at(i * 3));
         QTemporaryDir target;
         MessageRecorder recorder;
-        CopyWindow copy("Command4");
-        copy.chooseDirectory(target.path());
-        QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
-        QVERIFY(clickVisible(copy.window, SaveButton));
+        OpenedWindow copy("Command4", "Form3");
+        QVERIFY(copy.startPictureBackup(target.path()));
         QVERIFY(waitForMessages(recorder, 2));
         QCOMPARE(recorder.texts(), messages);
         QCOMPARE(recorder.messages().first().icon, missing ? ui::MessageIcon::Critical : ui::MessageIcon::Information);
@@ -254,8 +223,8 @@ private slots:
         }
         QTemporaryDir target;
         MessageRecorder recorder;
-        CopyWindow copy("Command4");
-        copy.chooseDirectory(target.path());
+        OpenedWindow copy("Command4", "Form3");
+        copy.choose(target.path());
         if (pictures)
             QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
         QVERIFY(clickVisible(copy.window, SaveButton));
@@ -271,10 +240,8 @@ private slots:
         const auto [lower, upper] = program.linkSameNamedPictures();
         QTemporaryDir target;
         MessageRecorder recorder;
-        CopyWindow copy("Command4");
-        copy.chooseDirectory(target.path());
-        QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
-        QVERIFY(clickVisible(copy.window, SaveButton));
+        OpenedWindow copy("Command4", "Form3");
+        QVERIFY(copy.startPictureBackup(target.path()));
         QVERIFY(waitForMessages(recorder, 2));
         QCOMPARE(recorder.texts().first(), QStringLiteral("2 linked Pictures are Saved"));
         QCOMPARE(contentOf(QDir(target.path()).filePath(QStringLiteral("a.jpg"))), QByteArray("lower"));
@@ -296,10 +263,8 @@ private slots:
         writeFile(elsewhere, "another x");
         program.link({elsewhere, inTarget}); // the other one comes first in the catalogue's order
         MessageRecorder recorder;
-        CopyWindow copy("Command4");
-        copy.chooseDirectory(target.path());
-        QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
-        QVERIFY(clickVisible(copy.window, SaveButton));
+        OpenedWindow copy("Command4", "Form3");
+        QVERIFY(copy.startPictureBackup(target.path()));
         QVERIFY(waitForMessages(recorder, 2));
         QCOMPARE(recorder.texts().first(), QStringLiteral("2 linked Pictures are Saved"));
         QCOMPARE(contentOf(inTarget), QByteArray("lies in the backup directory"));
@@ -319,10 +284,8 @@ private slots:
         program.link(paths);
         QTemporaryDir target;
         MessageRecorder recorder;
-        CopyWindow copy("Command4");
-        copy.chooseDirectory(target.path());
-        QVERIFY(clickVisible(copy.window, QStringLiteral("Check1")));
-        QVERIFY(clickVisible(copy.window, SaveButton));
+        OpenedWindow copy("Command4", "Form3");
+        QVERIFY(copy.startPictureBackup(target.path()));
         QVERIFY(clickVisible(copy.window, QStringLiteral("Command2")));
         QVERIFY(waitForWorker());
         QCoreApplication::processEvents();
@@ -338,7 +301,7 @@ private slots:
         SKIP_WITHOUT(stick);
         const QString mountPoint = stick.path();
         MessageRecorder recorder;
-        CopyWindow copy("Command4");
+        OpenedWindow copy("Command4", "Form3");
         auto *drives = child<ui::DriveListBox>(copy.window, QStringLiteral("Drive1"));
         QVERIFY(drives->setDrive(mountPoint));
         QCOMPARE(child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"))->path(), mountPoint);
@@ -374,8 +337,8 @@ private slots:
         QTemporaryDir target;
         QDir(target.path()).mkdir(QStringLiteral("old"));
         MessageRecorder recorder;
-        CopyWindow copy("Command4");
-        copy.chooseDirectory(target.path());
+        OpenedWindow copy("Command4", "Form3");
+        copy.choose(target.path());
         bool stayedOpen = false;
         whenModalShown([&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Make Directory"));

@@ -5,7 +5,6 @@
 #include "platform/ui/directorylistbox.h"
 #include "tests/support/uitesting.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,45 +12,23 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 
 namespace {
-
-// Recovery's main window with one of its copy windows open.
-struct Opened
-{
-    Opened(const char *opener, const char *windowName)
-    {
-        main->Form_Load();
-        main->show();
-        clickVisible(main.get(), QString::fromLatin1(opener));
-        window = main->findChild<QWidget *>(QString::fromLatin1(windowName));
-    }
-    void choose(const char *list, const QString &path) const
-    {
-        child<ui::DirectoryListBox>(window, QString::fromLatin1(list))->setPath(path);
-    }
-
-    std::unique_ptr<recovery::Form1> main = std::make_unique<recovery::Form1>();
-    QWidget *window = nullptr;
-};
 
 // Saves catalogue and pictures into directory as a user does, answering both messages.
 bool backUp(const QString &directory)
 {
     MessageRecorder recorder;
-    const Opened copy("Command4", "Form3");
-    copy.choose("Dir1", directory);
-    return clickVisible(copy.window, QStringLiteral("Check1")) && clickVisible(copy.window, QStringLiteral("Command1(0)"))
-           && waitForMessages(recorder, 2) && recorder.texts().last() == QStringLiteral("DataBase Saved");
+    const OpenedWindow copy("Command4", "Form3");
+    return copy.startPictureBackup(directory) && waitForMessages(recorder, 2) && recorder.texts().last() == QStringLiteral("DataBase Saved");
 }
 
 // Restores from directory; the messages shown, once the summary has come.
 QStringList restore(const QString &directory, int expectedMessages = 2)
 {
     MessageRecorder recorder;
-    const Opened window("Command6", "Form4");
-    window.choose("Dir2", directory);
+    const OpenedWindow window("Command6", "Form4");
+    window.choose(directory);
     if (!clickVisible(window.window, QStringLiteral("Command1")) || !waitForMessages(recorder, expectedMessages))
         return {QStringLiteral("no answer")};
     waitForWorker();
@@ -80,13 +57,13 @@ private slots:
     void texts()
     {
         RecoveryProgram program;
-        const Opened window("Command6", "Form4");
+        const OpenedWindow window("Command6", "Form4");
         QCOMPARE(window.window->windowTitle(), QStringLiteral("Restore DataBase & Pictures according to Database entries"));
         QCOMPARE(child<QAbstractButton>(window.window, QStringLiteral("Command1"))->text(),
                  QStringLiteral("&Restore DataBase && Pictures"));
         QVERIFY(child<QLabel>(window.window, QStringLiteral("Label2"))->text().endsWith(QStringLiteral(
             " will be restored according the database picture entries")));
-        window.choose("Dir2", program.diskette());
+        window.choose(program.diskette());
         QCOMPARE(child<QLabel>(window.window, QStringLiteral("Label2"))->text(),
                  QStringLiteral("DataBase/Pictures in the directory ") + program.diskette()
                      + QStringLiteral("  will be restored according the database picture entries"));
