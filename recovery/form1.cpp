@@ -193,8 +193,19 @@ void Form1::runDisketteCopy(const QString &caption, Handler handler, Job job)
     }
     Form2_->repaint();
     globals().CopyStage = QStringLiteral("database");
-    hourglass_ = std::make_unique<ui::Hourglass>();
+    setCopying(true);
     watcher_.setFuture(Worker::start(std::move(job)));
+}
+
+// The copy no longer blocks the window, so its buttons wait until the copy ends.
+void Form1::setCopying(bool copying)
+{
+    Frame1->setEnabled(!copying);
+    Frame2->setEnabled(!copying);
+    if (copying)
+        hourglass_ = std::make_unique<ui::Hourglass>();
+    else
+        hourglass_.reset();
 }
 
 void Form1::disketteCopyDone()
@@ -205,13 +216,13 @@ void Form1::disketteCopyDone()
                              ? QStringLiteral("DatabaseRecovery diskette has been created successfully")
                              : QStringLiteral("Database has been restored successfully");
     shared::showMessage(this, text, QStringLiteral("Diskette"), ui::MessageIcon::Information);
-    hourglass_.reset();
+    setCopying(false);
 }
 
 void Form1::disketteCopyFailed(const Failure &failure)
 {
     ui::MessageBoxes::show(this, failureMessage(handler_, failure, globals().CopyStage));
-    hourglass_.reset();
+    setCopying(false);
     if (Form2_)
         Form2_->close();
 }

@@ -48,6 +48,7 @@ private:
     QPushButton *makeButton(QWidget *frame, const char *name, const QString &caption, int top);
     void openForm3(int copyMode);
     void runDisketteCopy(const QString &caption, Handler handler, Job job);
+    void setCopying(bool copying);
     void disketteCopyDone();
     void disketteCopyFailed(const Failure &failure);
 

@@ -172,6 +172,7 @@ private slots:
         QVERIFY(form2 && form2->isVisible());
         QCOMPARE(form2->windowTitle(), QStringLiteral("Backup from DataBase to Diskette in progress..."));
         QCOMPARE(child<QLabel>(form2, QStringLiteral("Animation1"))->movie()->state(), QMovie::Running);
+        QVERIFY(!child<QWidget>(window.get(), QStringLiteral("Command4"))->isEnabled());
         QVERIFY(waitForMessages(recorder, 1));
         QCOMPARE(recorder.texts(), QStringList{QStringLiteral("DatabaseRecovery diskette has been created successfully")});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Diskette"));
@@ -179,6 +180,7 @@ private slots:
         QCOMPARE(contentOf(disketteCopy(program)), contentOf(program.database()));
         QTRY_VERIFY(!window->findChild<QWidget *>(QStringLiteral("Form2")));
         QCOMPARE(QDir(program.diskette()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("skyfolio.mdb")});
+        QVERIFY(child<QWidget>(window.get(), QStringLiteral("Command4"))->isEnabled());
     }
 
     void backupFailures_data()
