@@ -25,6 +25,7 @@ void CopyRun::start(Job job, bool countsPictures)
     countsPictures_ = countsPictures;
     hourglass_ = std::make_unique<ui::Hourglass>();
     watcher_.setFuture(Worker::start(std::move(job)));
+    emit runningChanged(true);
 }
 
 void CopyRun::cancel()
@@ -52,6 +53,7 @@ void CopyRun::ended()
 {
     running_ = false;
     hourglass_.reset();
+    emit runningChanged(false);
     if (watcher_.isCanceled() || watcher_.future().resultCount() == 0)
         return;
     const JobResult result = watcher_.result();

@@ -35,6 +35,7 @@ public:
     void showCount(int done, int total);
 
 signals:
+    void runningChanged(bool running);
     // Not for a cancelled copy.
     void finished(const recovery::JobResult &result);
 

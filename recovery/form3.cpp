@@ -79,6 +79,7 @@ Form3::Form3(QWidget *parent)
     connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
     connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form3::Command3_Click);
+    connect(&copy_, &CopyRun::runningChanged, this, &Form3::blockActions);
     connect(&copy_, &CopyRun::finished, this, &Form3::jobFinished);
 }
 
@@ -209,6 +210,16 @@ void Form3::start(Running running, Job job)
 {
     running_ = running;
     copy_.start(std::move(job), running == Running::Pictures);
+}
+
+// One copy at a time: the action buttons wait for the one under way.
+void Form3::blockActions(bool running)
+{
+    Command1[0]->setEnabled(!running);
+    if (running)
+        Command1[1]->setEnabled(false);
+    else if (globals().CopyMode == 1)
+        directoryCheck();
 }
 
 void Form3::jobFinished(const JobResult &result)

@@ -54,6 +54,7 @@ private:
     void databaseCopy(int index);
     void pictureBackup();
     void start(Running running, Job job);
+    void blockActions(bool running);
     void jobFinished(const JobResult &result);
     void pictureSummary(const JobResult &result);
 

@@ -61,6 +61,8 @@ Form4::Form4(QWidget *parent)
     connect(Dir2, &ui::DirectoryListBox::pathChanged, this, &Form4::Dir2_Change);
     connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
+    // One copy at a time: the restore button waits for the one under way.
+    connect(&copy_, &CopyRun::runningChanged, Command1, [this](bool running) { Command1->setEnabled(!running); });
     connect(&copy_, &CopyRun::finished, this, &Form4::jobFinished);
 }
 

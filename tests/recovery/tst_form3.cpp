@@ -188,6 +188,7 @@ private slots:
         QCOMPARE(recorder.messages().first().icon, missing ? ui::MessageIcon::Critical : ui::MessageIcon::Information);
         QCOMPARE(copy.window->windowTitle(), QStringLiteral("%1 from 10").arg(10 - missing));
         QVERIFY(!copy.shown("ProgressBar1") && !copy.shown("Label3"));
+        QVERIFY(child<QWidget>(copy.window, SaveButton)->isEnabled());
         for (const QString &picture : pictures) {
             if (QFile::exists(picture))
                 QCOMPARE(contentOf(QDir(target.path()).filePath(QFileInfo(picture).fileName())), contentOf(picture));
@@ -286,6 +287,7 @@ private slots:
         MessageRecorder recorder;
         OpenedWindow copy("Command4", "Form3");
         QVERIFY(copy.startPictureBackup(target.path()));
+        QVERIFY(!child<QWidget>(copy.window, SaveButton)->isEnabled());
         QVERIFY(clickVisible(copy.window, QStringLiteral("Command2")));
         QVERIFY(waitForWorker());
         QCoreApplication::processEvents();
