@@ -52,15 +52,20 @@ files::CopyBatch::Progress thousandths(QPromise<JobResult> &promise)
     };
 }
 
-// The part of a stored path after its last separator; either slash counts.
+// Stored paths may come from Windows: either slash separates.
+qsizetype lastSeparator(const QString &picLoc)
+{
+    return qMax(picLoc.lastIndexOf(QLatin1Char('\\')), picLoc.lastIndexOf(QLatin1Char('/')));
+}
+
 QString fileNameOf(const QString &picLoc)
 {
-    return picLoc.mid(qMax(picLoc.lastIndexOf(QLatin1Char('\\')), picLoc.lastIndexOf(QLatin1Char('/'))) + 1);
+    return picLoc.mid(lastSeparator(picLoc) + 1);
 }
 
 QString directoryOf(const QString &picLoc)
 {
-    return picLoc.left(qMax(picLoc.lastIndexOf(QLatin1Char('\\')), picLoc.lastIndexOf(QLatin1Char('/'))));
+    return picLoc.left(lastSeparator(picLoc));
 }
 
 // The PicLoc of every entry that has one, in DefaultOrder.
@@ -108,11 +113,6 @@ QHash<QString, QString> storedNames(const QStringList &present, const QString &d
         taken.insert(stored.toLower());
     }
     return names;
-}
-
-void reportPicture(QPromise<JobResult> &promise, int done, const QString &name)
-{
-    promise.setProgressValueAndText(done, name);
 }
 
 struct ManifestEntry
@@ -209,7 +209,7 @@ Job backupPictures(const QString &directory)
         files::CopyBatch batch;
         std::atomic_int done{0};
         const auto copies = batch.stageAll(requests, CopyWorkers, [&](size_t index) {
-            reportPicture(promise, ++done, names.value(requests[index].source));
+            promise.setProgressValueAndText(++done, names.value(requests[index].source));
             return !promise.isCanceled();
         });
         if (promise.isCanceled())
@@ -270,7 +270,7 @@ Job restorePictures(const QString &directory)
         files::CopyBatch batch;
         std::atomic_int done{0};
         const auto copies = batch.stageAll(requests, CopyWorkers, [&](size_t index) {
-            reportPicture(promise, ++done, fileNameOf(requests[index].target));
+            promise.setProgressValueAndText(++done, fileNameOf(requests[index].target));
             return !promise.isCanceled();
         });
         if (promise.isCanceled())
