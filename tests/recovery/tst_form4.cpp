@@ -168,6 +168,32 @@ private slots:
         QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("bare.jpg"))));
     }
 
+    void cancelMidway()
+    {
+        RecoveryProgram program;
+        const QString pictures = QDir(program.directory()).filePath(QStringLiteral("pics"));
+        QDir().mkpath(pictures);
+        QStringList paths;
+        for (int i = 0; i < 400; ++i) {
+            paths << QDir(pictures).filePath(QStringLiteral("big%1.jpg").arg(i));
+            writeFile(paths.last(), QByteArray(256 * 1024, char(i)));
+        }
+        program.link(paths);
+        QTemporaryDir backup;
+        QVERIFY(backUp(backup.path()));
+        QVERIFY(QDir(pictures).removeRecursively());
+        MessageRecorder recorder;
+        const OpenedWindow window("Command6", "Form4");
+        window.choose(backup.path());
+        QVERIFY(clickVisible(window.window, QStringLiteral("Command1")));
+        QVERIFY(waitForMessages(recorder, 1)); // the catalogue is back; the pictures follow
+        QVERIFY(clickVisible(window.window, QStringLiteral("Command2")));
+        QVERIFY(waitForWorker());
+        QCoreApplication::processEvents();
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("DataBase Restored")});
+        QCOMPARE(QDir(pictures).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void fullRestoreAfterMissingOnes()
     {
         RecoveryProgram program;
