@@ -2,6 +2,7 @@
 #include "recoverytesting.h"
 
 #include "recovery/form1.h"
+#include "platform/db/dbengine.h"
 #include "platform/ui/directorylistbox.h"
 #include "tests/support/uitesting.h"
 
@@ -77,6 +78,21 @@ private slots:
         QTemporaryDir empty;
         QCOMPARE(restore(empty.path(), 1), QStringList{QStringLiteral("Skyfolio.mdb not found,Terminating restore")});
         QCOMPARE(contentOf(program.database()), before);
+    }
+
+    void protectedCatalogueStopsThePictures()
+    {
+        RecoveryProgram program;
+        QTemporaryDir backup;
+        {
+            const TestCatalogue made(CatalogueRecipe{.password = QStringLiteral("Tr0mso"), .entries = 3, .pictures = 0});
+            QFile::copy(made.path(), QDir(backup.path()).filePath(QStringLiteral("Skyfolio.mdb")));
+        }
+        db::DbEngine::instance().closeAll();
+        QCOMPARE(restore(backup.path()),
+                 (QStringList{QStringLiteral("DataBase Restored"),
+                              QStringLiteral("DataBase password protected, please unlock with change password tool")}));
+        QCOMPARE(contentOf(program.database()), contentOf(QDir(backup.path()).filePath(QStringLiteral("Skyfolio.mdb"))));
     }
 
     void roundTrip()
