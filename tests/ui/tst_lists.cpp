@@ -47,6 +47,25 @@ private slots:
         QCOMPARE(list.path(), deeper);
         QCOMPARE(list.currentIndex().data(QFileSystemModel::FilePathRole).toString(), deeper);
     }
+
+    void clickChoosesADirectory()
+    {
+        QTemporaryDir directory;
+        QDir(directory.path()).mkdir(QStringLiteral("a"));
+        QDir(directory.path()).mkdir(QStringLiteral("b"));
+        ui::DirectoryListBox list;
+        list.resize(300, 200);
+        list.show();
+        list.setRoot(directory.path());
+        QTRY_COMPARE(list.model()->rowCount(list.rootIndex()), 2); // read off the UI thread
+        list.model()->sort(0);
+        QSignalSpy clicked(&list, &ui::DirectoryListBox::pathClicked);
+        const QModelIndex second = list.model()->index(1, 0, list.rootIndex());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(second).center());
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().first().toString(), QDir(directory.path()).filePath(QStringLiteral("b")));
+        QCOMPARE(list.path(), QDir(directory.path()).filePath(QStringLiteral("b")));
+    }
 };
 
 QTEST_MAIN(ListsTest)
