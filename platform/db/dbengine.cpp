@@ -215,6 +215,11 @@ std::shared_ptr<Database> DbEngine::track(std::shared_ptr<Connection> connection
     return std::make_shared<Database>(std::move(connection));
 }
 
+void DbEngine::checkDatabaseFile(const QString &path)
+{
+    refuseByKind(sniffFileKind(path), path);
+}
+
 std::shared_ptr<Database> DbEngine::openDatabase(const QString &path, const OpenOptions &options)
 {
     return track(connect(path, options));

@@ -32,6 +32,10 @@ public:
     // 3356 / 3045 in use by another process.
     std::shared_ptr<Database> openDatabase(const QString &path, const OpenOptions &options = {});
 
+    // Throws what an open would for a file that cannot be a database (3024, 3051, 3343),
+    // without opening it or touching its directory.
+    static void checkDatabaseFile(const QString &path);
+
     // A new, empty database file; encrypted when a password is given. 3204 if it exists.
     std::shared_ptr<Database> createDatabase(const QString &path, const QString &password = {});
 

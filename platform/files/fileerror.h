@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace files {
+
+// The classic runtime's numbers for failed file operations; Other is every condition
+// without a number of its own, told by the system's description.
+enum ErrorNumber : int {
+    Other = 0,
+    FileNotFound = 53,
+    DeviceIO = 57,
+    DiskFull = 61,
+    DeviceUnavailable = 68,
+    PermissionDenied = 70,
+    DiskNotReady = 71,
+    PathFileAccess = 75,
+};
+
+class FileError : public std::exception
+{
+public:
+    FileError(int number, QString description);
+
+    int number() const noexcept { return number_; }
+    const QString &description() const noexcept { return description_; }
+    const char *what() const noexcept override { return what_.constData(); }
+
+private:
+    int number_;
+    QString description_;
+    QByteArray what_;
+};
+
+// The number for a system error; a missing file is "not found" only where it is read.
+int errorNumberFor(int error, bool readingSource);
+
+[[noreturn]] void throwSystemError(int error, const QString &path, bool readingSource = false);
+
+} // namespace files

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "worker.h"
+
+#include "platform/ui/messagebox.h"
+
+class QWidget;
+
+namespace recovery {
+
+// The error tables of Recovery's copies; they differ in the conditions each one knows.
+enum class Handler {
+    DisketteBackup,
+    DisketteRestore,
+    DatabaseCopy,  // A
+    PictureCopy,   // B
+};
+
+// "Undefined error with error description:" and the description.
+QString undefinedError(const QString &description);
+
+// False, after "Drive not ready", when the chosen volume is gone.
+bool driveReady(QWidget *window, const QString &root);
+
+// The message box for a failure; stage is CopyStage for the diskette handlers.
+ui::Message failureMessage(Handler handler, const Failure &failure, const QString &stage = {});
+
+} // namespace recovery

@@ -1,0 +1,230 @@
+#include "form1.h"
+
+#include "copyjobs.h"
+#include "diskette.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "globals.h"
+#include "twips.h"
+
+#include "platform/db/lockfile.h"
+#include "platform/files/fileerror.h"
+#include "platform/ui/mousepointer.h"
+#include "platform/ui/wrappingbutton.h"
+#include "shared/messages.h"
+#include "shared/msgboxr.h"
+#include "shared/programdirectory.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace recovery {
+namespace {
+
+const QString DisketteFile = QStringLiteral("skyfolio.mdb");
+
+QString disketteCopy()
+{
+    return QDir(disketteDirectory()).filePath(DisketteFile);
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent), Frame1(new QGroupBox(QStringLiteral("Backup"), this)),
+      Frame2(new QGroupBox(QStringLiteral("Restore"), this)),
+      Command1(makeButton(Frame1, "Command1", QStringLiteral("&Copy Database to diskette"), 360)),
+      Command2(makeButton(Frame2, "Command2", QStringLiteral("&Restore Database from diskette"), 360)),
+      Command3(makeButton(this, "Command3", QStringLiteral("C&ancel"), 3240)),
+      Command4(makeButton(Frame1, "Command4", QStringLiteral("Copy &Database/pictures to any location"), 1200)),
+      Command5(makeButton(Frame2, "Command5", QStringLiteral("Re&store Database from any location"), 1200)),
+      Command6(makeButton(Frame2, "Command6",
+                          QStringLiteral("Restore pictures according to database entries + database"), 2040))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Recovery Utility Skyfolio-Version (RUX 2.2)"));
+    setFixedSize(px(7770), px(4440));
+    centreOnScreen(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame1->setGeometry(twipsRect(120, 120, 3615, 2055));
+    Frame2->setGeometry(twipsRect(3960, 120, 3615, 2775));
+    Command3->setGeometry(twipsRect(2280, 3240, 2775, 615));
+    setTabOrder(Command3, Frame1);
+    setTabOrder(Frame1, Command4);
+    setTabOrder(Command4, Command1);
+    setTabOrder(Command1, Frame2);
+    setTabOrder(Frame2, Command5);
+    setTabOrder(Command5, Command2);
+    setTabOrder(Command2, Command6);
+
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(&watcher_, &QFutureWatcherBase::progressValueChanged, this, [this](int value) {
+        if (Form2_)
+            Form2_->setProgress(value);
+    });
+    connect(&watcher_, &QFutureWatcherBase::finished, this, [this] {
+        if (watcher_.future().resultCount() == 0)
+            return;
+        const JobResult result = watcher_.result();
+        if (result.failure)
+            disketteCopyFailed(*result.failure);
+        else
+            disketteCopyDone();
+    });
+}
+
+Form1::~Form1() = default;
+
+QPushButton *Form1::makeButton(QWidget *frame, const char *name, const QString &caption, int top)
+{
+    auto *button = new ui::WrappingButton(caption, frame);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(twipsRect(240, top, 3135, 615));
+    return button;
+}
+
+bool Form1::Form_Load()
+{
+    // The lock file stands beside the catalogue, wherever Recovery was started from.
+    if (shared::fileExists(db::LockHandle::lockFilePath(programDatabase()))) {
+        shared::showMessage(nullptr,
+                            QStringLiteral("Recovery Utility can not be used, because Skyfolio software is running."),
+                            QStringLiteral("Recovery Utility"), ui::MessageIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // Form_Unload: every window goes with the main window.
+    if (Form3_)
+        Form3_->close();
+    if (Form4_)
+        Form4_->close();
+    event->accept();
+}
+
+void Form1::Command1_Click()
+{
+    runDisketteCopy(QStringLiteral("Backup from DataBase to Diskette in progress..."), Handler::DisketteBackup,
+                    [](QPromise<JobResult> &promise) {
+                        requireDiskette();
+                        return saveDatabase(disketteCopy())(promise);
+                    });
+}
+
+void Form1::Command2_Click()
+{
+    if (Worker::busy())
+        return;
+    if (shared::MsgBoxR::ask(shared::RestoreDatabaseTexts, globals().Answer, this) != QLatin1String("Yes"))
+        return;
+    runDisketteCopy(QStringLiteral("Restoring DataBase from Diskette in progress..."), Handler::DisketteRestore,
+                    [](QPromise<JobResult> &promise) {
+                        requireDiskette();
+                        return restoreDatabase(disketteCopy())(promise);
+                    });
+}
+
+void Form1::Command3_Click()
+{
+    close();
+}
+
+void Form1::Command4_Click()
+{
+    openForm3(0);
+}
+
+void Form1::Command5_Click()
+{
+    openForm3(1);
+}
+
+void Form1::Command6_Click()
+{
+    if (!Form4_) {
+        Form4_ = new Form4(this);
+        Form4_->Form_Load();
+    }
+    Form4_->show();
+    Form4_->raise();
+}
+
+void Form1::openForm3(int copyMode)
+{
+    // The window is made for one mode; a busy one stays as it is.
+    if (Form3_ && Form3_->isBusy()) {
+        Form3_->raise();
+        return;
+    }
+    delete Form3_;
+    globals().CopyMode = copyMode;
+    Form3_ = new Form3(this);
+    Form3_->Form_Load();
+    Form3_->show();
+}
+
+void Form1::runDisketteCopy(const QString &caption, Handler handler, Job job)
+{
+    if (Worker::busy())
+        return;
+    handler_ = handler;
+    globals().CopyStage = QStringLiteral("avi");
+    Form2_ = new Form2(this);
+    Form2_->setAttribute(Qt::WA_DeleteOnClose);
+    Form2_->setWindowTitle(caption);
+    Form2_->show();
+    try {
+        Form2_->playClip(shared::ProgramDirectory::filePath(QStringLiteral("1.avi")));
+    } catch (const files::FileError &error) {
+        disketteCopyFailed({error.number(), error.description()});
+        return;
+    }
+    Form2_->repaint();
+    globals().CopyStage = QStringLiteral("database");
+    setCopying(true);
+    watcher_.setFuture(Worker::start(std::move(job)));
+}
+
+// The copy no longer blocks the window, so its buttons wait until the copy ends.
+void Form1::setCopying(bool copying)
+{
+    Frame1->setEnabled(!copying);
+    Frame2->setEnabled(!copying);
+    if (copying)
+        hourglass_ = std::make_unique<ui::Hourglass>();
+    else
+        hourglass_.reset();
+}
+
+void Form1::disketteCopyDone()
+{
+    if (Form2_)
+        Form2_->close();
+    const QString text = handler_ == Handler::DisketteBackup
+                             ? QStringLiteral("DatabaseRecovery diskette has been created successfully")
+                             : QStringLiteral("Database has been restored successfully");
+    shared::showMessage(this, text, QStringLiteral("Diskette"), ui::MessageIcon::Information);
+    setCopying(false);
+}
+
+void Form1::disketteCopyFailed(const Failure &failure)
+{
+    ui::MessageBoxes::show(this, failureMessage(handler_, failure, globals().CopyStage));
+    setCopying(false);
+    if (Form2_)
+        Form2_->close();
+}
+
+} // namespace recovery

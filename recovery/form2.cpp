@@ -1,0 +1,46 @@
+#include "form2.h"
+
+#include "twips.h"
+
+#include "platform/files/fileerror.h"
+#include "shared/programdirectory.h"
+
+#include <QLabel>
+#include <QMovie>
+#include <QProgressBar>
+
+namespace recovery {
+
+Form2::Form2(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), Animation1(new QLabel(this)),
+      ProgressBar1(new QProgressBar(this))
+{
+    setObjectName(QStringLiteral("Form2"));
+    Animation1->setObjectName(QStringLiteral("Animation1"));
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    setFixedSize(px(4215), px(1485) + px(360));
+    centreOnScreen(this);
+    Animation1->setGeometry(twipsRect(120, 240, 3975, 735));
+    Animation1->setAlignment(Qt::AlignCenter);
+    ProgressBar1->setGeometry(twipsRect(120, 1200, 3975, 255));
+    ProgressBar1->setRange(0, 1000);
+    ProgressBar1->setTextVisible(false);
+}
+
+void Form2::playClip(const QString &path)
+{
+    if (!shared::fileExists(path))
+        throw files::FileError(files::FileNotFound, QStringLiteral("Not found: ") + path);
+    clip_ = new QMovie(path, QByteArray(), this); // the format is told by the content
+    if (!clip_->isValid())
+        throw files::FileError(files::Other, clip_->lastErrorString());
+    Animation1->setMovie(clip_);
+    clip_->start();
+}
+
+void Form2::setProgress(int thousandths)
+{
+    ProgressBar1->setValue(thousandths);
+}
+
+} // namespace recovery

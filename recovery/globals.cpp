@@ -1,0 +1,18 @@
+#include "globals.h"
+
+#include "shared/programdirectory.h"
+
+namespace recovery {
+
+Globals &Globals::instance()
+{
+    static Globals values;
+    return values;
+}
+
+QString programDatabase()
+{
+    return shared::ProgramDirectory::filePath(DatabaseFileName);
+}
+
+} // namespace recovery

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace recovery {
+
+inline const QString DatabaseFileName = QStringLiteral("Skyfolio.mdb");
+
+// The values Recovery's windows share for the whole run.
+struct Globals
+{
+    // 0: the copy window saves, 1: it restores the catalogue
+    int CopyMode = 0;
+    // "avi" while the clip starts, "database" while the catalogue is copied
+    QString CopyStage;
+    // The answer of the last Yes/No question
+    QString Answer;
+
+    static Globals &instance();
+};
+
+inline Globals &globals()
+{
+    return Globals::instance();
+}
+
+// The catalogue in the program directory.
+QString programDatabase();
+
+} // namespace recovery

@@ -1,0 +1,28 @@
+// Recovery: saves Skyfolio's catalogue and pictures and brings them back.
+#include "form1.h"
+#include "worker.h"
+
+#include "platform/db/dbengine.h"
+#include "platform/ui/terminationsignals.h"
+
+#include <QApplication>
+#include <QPointer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Recovery"));
+    ui::quitOnTerminationSignals();
+    QPointer<recovery::Form1> mainWindow = new recovery::Form1;
+    mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    int result = 0;
+    if (mainWindow->Form_Load()) {
+        mainWindow->show();
+        result = QApplication::exec();
+    }
+    delete mainWindow;
+    // A copy under way finishes, or stops after its current file, before the program ends.
+    recovery::Worker::waitForDone();
+    db::DbEngine::instance().closeAll();
+    return result;
+}

@@ -1,0 +1,172 @@
+#include "recoverytesting.h"
+
+#include "recovery/form1.h"
+#include "recovery/worker.h"
+#include "tests/support/uitesting.h"
+
+#include "platform/db/dbengine.h"
+#include "platform/files/faults.h"
+#include "platform/ui/directorylistbox.h"
+#include "shared/programdirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+constexpr int CopyWaitMs = 30000;
+
+} // namespace
+
+RecoveryProgram::RecoveryProgram(CatalogueRecipe recipe) : catalogue_(std::move(recipe))
+{
+    useAsProgramDirectory(catalogue_);
+    QFile::copy(QStringLiteral(RECOVERY_CLIP), QDir(directory()).filePath(QStringLiteral("1.avi")));
+    setDiskette(diskette());
+    db::DbEngine::instance().closeAll();
+}
+
+RecoveryProgram::~RecoveryProgram()
+{
+    waitForWorker();
+    files::Faults::clear();
+    qunsetenv("SKYFOLIO_DISKETTE_DIR");
+    db::DbEngine::instance().closeAll();
+}
+
+void RecoveryProgram::setDiskette(const QString &directory) const
+{
+    qputenv("SKYFOLIO_DISKETTE_DIR", QFile::encodeName(directory));
+}
+
+QStringList RecoveryProgram::linkNewPictures(const QString &directory, int count, const QString &stem) const
+{
+    QDir().mkpath(directory);
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString path = QDir(directory).filePath(stem + QString::number(i) + QStringLiteral(".jpg"));
+        writeFile(path, QByteArray(1000 + i, char('a' + i % 26)) + path.toUtf8());
+        paths << path;
+    }
+    link(paths);
+    return paths;
+}
+
+std::pair<QString, QString> RecoveryProgram::linkSameNamedPictures() const
+{
+    const QString lower = QDir(directory()).filePath(QStringLiteral("one/a.jpg"));
+    const QString upper = QDir(directory()).filePath(QStringLiteral("two/A.JPG"));
+    QDir().mkpath(QFileInfo(lower).path());
+    QDir().mkpath(QFileInfo(upper).path());
+    writeFile(lower, "lower");
+    writeFile(upper, "upper");
+    link({lower, upper});
+    return {lower, upper};
+}
+
+void RecoveryProgram::link(const QStringList &picLocs) const
+{
+    QList<QVariantMap> entries;
+    for (const QString &picLoc : picLocs)
+        entries.append({{QStringLiteral("Airline"), QStringLiteral("KLM %1").arg(entries.size(), 4, 10, QLatin1Char('0'))},
+                        {QStringLiteral("PicLoc"), picLoc},
+                        {QStringLiteral("Pic"), QStringLiteral("x")}});
+    catalogue_.insert(entries);
+    db::DbEngine::instance().closeAll();
+}
+
+OpenedWindow::OpenedWindow(const char *opener, const char *windowName) : main(std::make_unique<recovery::Form1>())
+{
+    main->Form_Load();
+    main->show();
+    clickVisible(main.get(), QString::fromLatin1(opener));
+    window = main->findChild<QWidget *>(QString::fromLatin1(windowName));
+}
+
+OpenedWindow::~OpenedWindow() = default;
+
+void OpenedWindow::choose(const QString &path) const
+{
+    window->findChild<ui::DirectoryListBox *>()->setPath(path);
+}
+
+bool OpenedWindow::startPictureBackup(const QString &directory) const
+{
+    choose(directory);
+    return clickVisible(window, QStringLiteral("Check1")) && clickVisible(window, QStringLiteral("Command1(0)"));
+}
+
+QString OpenedWindow::text(const char *name) const
+{
+    auto *widget = window->findChild<QWidget *>(QString::fromLatin1(name));
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    return qobject_cast<QAbstractButton *>(widget)->text();
+}
+
+bool OpenedWindow::shown(const char *name) const
+{
+    return window->findChild<QWidget *>(QString::fromLatin1(name))->isVisible();
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+Tmpfs::Tmpfs(const QString &size, bool readOnly)
+{
+    QProcess mount;
+    QStringList options{QStringLiteral("size=") + size};
+    if (readOnly)
+        options << QStringLiteral("ro");
+    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          options.join(QLatin1Char(',')), QStringLiteral("tmpfs"), path()});
+    mounted_ = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+    if (!mounted_)
+        reason_ = QStringLiteral("cannot mount a tmpfs here (needs root): ")
+                  + QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
+}
+
+Tmpfs::~Tmpfs()
+{
+    if (mounted_)
+        QProcess::execute(QStringLiteral("umount"), {path()});
+}
+
+bool Tmpfs::remountReadOnly()
+{
+    return QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), path()}) == 0;
+}
+
+bool clickVisible(QWidget *window, const QString &name)
+{
+    auto *button = window->findChild<QAbstractButton *>(name);
+    if (!button || !button->isVisible() || !button->isEnabled()) {
+        QTest::qFail(qPrintable(QStringLiteral("%1 cannot be clicked").arg(name)), __FILE__, __LINE__);
+        return false;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+bool waitForMessages(const MessageRecorder &recorder, int count)
+{
+    return QTest::qWaitFor([&] { return recorder.messages().size() >= count; }, CopyWaitMs);
+}
+
+bool waitForWorker()
+{
+    return QTest::qWaitFor([] { return !recovery::Worker::busy(); }, CopyWaitMs);
+}

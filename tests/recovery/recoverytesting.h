@@ -1,0 +1,100 @@
+#pragma once
+
+#include "tests/support/testcatalogue.h"
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+
+class MessageRecorder;
+
+namespace recovery {
+class Form1;
+}
+
+// A program directory with a catalogue and the clip, and an empty diskette (a directory
+// SKYFOLIO_DISKETTE_DIR names), for driving Recovery's windows.
+class RecoveryProgram
+{
+public:
+    explicit RecoveryProgram(CatalogueRecipe recipe = {});
+    ~RecoveryProgram();
+
+    const TestCatalogue &catalogue() const { return catalogue_; }
+    QString directory() const { return catalogue_.directory(); }
+    QString database() const { return catalogue_.path(); }
+    QString diskette() const { return diskette_.path(); }
+    void setDiskette(const QString &directory) const;
+
+    // Entries linking `count` new pictures of distinct content in directory; returns their paths.
+    QStringList linkNewPictures(const QString &directory, int count, const QString &stem = QStringLiteral("p")) const;
+    // "one/a.jpg" holding "lower" and "two/A.JPG" holding "upper", both linked.
+    std::pair<QString, QString> linkSameNamedPictures() const;
+    // One entry per path, each linking that path.
+    void link(const QStringList &picLocs) const;
+
+private:
+    TestCatalogue catalogue_;
+    QTemporaryDir diskette_;
+};
+
+QByteArray contentOf(const QString &path);
+void writeFile(const QString &path, const QByteArray &content);
+
+// A volume of its own for disk-full and write-protection cases, when the machine lets the
+// test mount one.
+class Tmpfs
+{
+public:
+    Tmpfs(const QString &size, bool readOnly = false);
+    ~Tmpfs();
+    bool isMounted() const { return mounted_; }
+    QString path() const { return directory_.path(); }
+    const QString &reason() const { return reason_; }
+    // Makes it read-only once it holds what a case needs.
+    bool remountReadOnly();
+
+private:
+    QTemporaryDir directory_;
+    bool mounted_ = false;
+    QString reason_;
+};
+
+#define SKIP_WITHOUT(volume)                                                                     \
+    if (!(volume).isMounted())                                                                   \
+    QSKIP(qPrintable((volume).reason()))
+
+// Recovery's main window, loaded and shown, and the window one of its buttons opened.
+struct OpenedWindow
+{
+    OpenedWindow(const char *opener, const char *windowName);
+    ~OpenedWindow();
+
+    // Chooses the directory in the window's directory list.
+    void choose(const QString &path) const;
+    // Ticks "Include all Linked Pictures" and presses save, with directory as the target.
+    bool startPictureBackup(const QString &directory) const;
+    QString text(const char *name) const;
+    bool shown(const char *name) const;
+
+    std::unique_ptr<recovery::Form1> main;
+    QWidget *window = nullptr;
+};
+
+// The named control of a window, which must be on screen and enabled to be clicked.
+template<typename Widget = QWidget>
+Widget *child(QWidget *window, const QString &name)
+{
+    return window->findChild<Widget *>(name);
+}
+
+// Clicks a button a user can click; false (with a failed check) otherwise.
+bool clickVisible(QWidget *window, const QString &name);
+
+// Waits until count messages have been shown (the copies run on a worker thread).
+bool waitForMessages(const MessageRecorder &recorder, int count);
+// Waits until the copy under way has ended.
+bool waitForWorker();
