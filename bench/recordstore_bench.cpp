@@ -6,7 +6,7 @@
 #include "catalogue/store/photorecord.h"
 #include "catalogue/store/sortorders.h"
 #include "platform/db/database.h"
-#include "platform/db/datacontrol.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"

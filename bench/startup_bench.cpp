@@ -6,7 +6,7 @@
 #include "catalogue/mainwindow/frmsplash.h"
 #include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
-#include "platform/db/datacontrol.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/dbengine.h"
 #include "platform/ui/messagebox.h"
 #include "shared/programdirectory.h"

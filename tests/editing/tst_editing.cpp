@@ -7,7 +7,7 @@
 #include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
-#include "platform/db/datacontrol.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/filedialog.h"

@@ -7,7 +7,7 @@
 #include "catalogue/search/search.h"
 #include "catalogue/store/globals.h"
 #include "platform/db/database.h"
-#include "platform/db/datacontrol.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/latestpicture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recordset.h"
+#include "platform/db/recordset.h"
 
 #include <QLineEdit>
 #include <QObject>

@@ -1,9 +1,9 @@
 // Bound boxes and the bound grid follow the data control and write back what was typed.
 #include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
-#include "platform/db/datacontrol.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/recordset.h"
-#include "platform/db/recordsetmodel.h"
+#include "platform/dbwidgets/recordsetmodel.h"
 #include "tests/support/testcatalogue.h"
 
 #include <QAbstractItemModelTester>

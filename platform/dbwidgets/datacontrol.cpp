@@ -1,8 +1,8 @@
 #include "datacontrol.h"
 
-#include "database.h"
-#include "dbengine.h"
-#include "dberror.h"
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

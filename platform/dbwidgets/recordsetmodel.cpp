@@ -1,7 +1,7 @@
 #include "recordsetmodel.h"
 
 #include "datacontrol.h"
-#include "dberror.h"
+#include "platform/db/dberror.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>
