@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -54,7 +55,7 @@ struct Fixture
 
 bool allThumbnailsShown(const catalogue::Form1 &window)
 {
-    for (const QLabel *thumb : window.Thumb) {
+    for (const QLabel *thumb : window.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Thumb\\(\\d\\)$")))) {
         if (thumb->pixmap().isNull())
             return false;
     }
@@ -77,8 +78,9 @@ void BM_ThumbnailPage(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        window.Gridscroll->setMaximum(Pictures - 5);
-        window.Gridscroll->setValue(page == 0 ? 5 : 0); // alternate pages: nothing is cached
+        auto *scroll = window.findChild<QScrollBar *>(QStringLiteral("Gridscroll"));
+        scroll->setMaximum(Pictures - 5);
+        scroll->setValue(page == 0 ? 5 : 0); // alternate pages: nothing is cached
         page = 1 - page;
         waitForThumbnails(window);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);

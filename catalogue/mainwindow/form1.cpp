@@ -1,6 +1,9 @@
 #include "form1.h"
 
 #include "frmsplash.h"
+#include "orderpanel.h"
+#include "thumbgridpanel.h"
+#include "webpanel.h"
 #include "slidesettings.h"
 
 #include "catalogue/editing/copyselect.h"
@@ -25,6 +28,7 @@
 #include "platform/ui/comboboxes.h"
 #include "platform/ui/helplauncher.h"
 #include "platform/ui/latestpicture.h"
+#include "platform/ui/namedwidgets.h"
 #include "platform/ui/mousepointer.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
@@ -113,28 +117,12 @@ QString str(const char *text)
     return QString::fromUtf8(text);
 }
 
-template<typename W> W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QPushButton *button(const QString &name, const QString &caption)
-{
-    return named(new QPushButton(caption), name);
-}
-
-QLabel *label(const QString &name, const QString &text)
-{
-    return named(new QLabel(text), name);
-}
-
-QString indexed(const char *name, int i)
-{
-    return str(name) + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
-}
-
 } // namespace
+
+using ui::button;
+using ui::indexed;
+using ui::label;
+using ui::named;
 
 Form1::Form1(QWidget *parent)
     : QMainWindow(parent), Data1(new db::DataControl(this)), previewPicture_(new ui::LatestPicture(this))
@@ -173,14 +161,14 @@ void Form1::buildWindow()
     db::bindGrid(DBGrid1, Data1);
 
     Frame1 = buildDetailPanel();
-    Frame4 = buildWebPanel();
+    Frame4 = new WebPanel;
     Frame6 = buildPrintPanel();
-    FrameGRID = buildThumbGridPanel();
+    thumbGrid_ = new ThumbGridPanel(*Data1);
 
     // The panels lie on top of each other in one area; a view picks which show.
     auto *area = new QGridLayout;
     area->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *panel : {static_cast<QWidget *>(DBGrid1), Frame1, Frame4, Frame6, FrameGRID}) {
+    for (QWidget *panel : {static_cast<QWidget *>(DBGrid1), Frame1, Frame4, Frame6, static_cast<QWidget *>(thumbGrid_)}) {
         area->addWidget(panel, 0, 0);
         panel->setAutoFillBackground(true);
     }
@@ -325,15 +313,7 @@ QWidget *Form1::buildSidePanel()
     Infocommand = button(QStringLiteral("Infocommand"), QStringLiteral("&Info"));
     Usebutton = button(QStringLiteral("Usebutton"), NotUseSlideInfo);
 
-    Command14 = button(QStringLiteral("Command14"), QStringLiteral("Use &Order by"));
-    OrderFrame = named(new QGroupBox(QStringLiteral("Order by")), QStringLiteral("OrderFrame"));
-    Command15 = button(QStringLiteral("Command15"), QStringLiteral("&Perform Order "));
-    ComboOrder = named(new QComboBox, QStringLiteral("ComboOrder"));
-    ui::makeEditableVerbatim(ComboOrder);
-    auto *order = new QHBoxLayout(OrderFrame);
-    order->addWidget(ComboOrder, 1);
-    order->addWidget(Command15);
-    OrderFrame->hide();
+    orderPanel_ = new OrderPanel(*this);
 
     Command13 = button(QStringLiteral("Command13"), QStringLiteral("&Use Admin Tools"));
     Adminframe = named(new QGroupBox(QStringLiteral("Admin Tools")), QStringLiteral("Adminframe"));
@@ -361,7 +341,7 @@ QWidget *Form1::buildSidePanel()
     buttons->addWidget(Command8, 0, 1);
     buttons->addWidget(Infocommand, 0, 2);
     buttons->addWidget(Usebutton, 1, 0);
-    buttons->addWidget(Command14, 1, 1);
+    buttons->addWidget(orderPanel_->toggleButton(), 1, 1);
     buttons->addWidget(Command13, 1, 2);
 
     auto *panel = new QWidget;
@@ -370,7 +350,7 @@ QWidget *Form1::buildSidePanel()
     column->addWidget(imgPicture, 1);
     column->addWidget(Label3);
     column->addLayout(buttons);
-    column->addWidget(OrderFrame);
+    column->addWidget(orderPanel_);
     column->addWidget(Adminframe);
     column->addWidget(Frame3);
     return panel;
@@ -419,39 +399,6 @@ QWidget *Form1::buildDetailPanel()
     stack->addWidget(buildStatsPanel(), 0, 0);
     Frame8->setAutoFillBackground(true);
     Frame8->raise();
-    return panel;
-}
-
-QWidget *Form1::buildWebPanel()
-{
-    auto *panel = named(new QWidget, QStringLiteral("Frame4"));
-    const auto link = [](const QString &name, const QString &address, const QString &text) {
-        QLabel *l = label(name, QStringLiteral("<a href=\"%1\">%2</a>").arg(address, text));
-        l->setOpenExternalLinks(true);
-        l->setTextInteractionFlags(Qt::TextBrowserInteraction);
-        return l;
-    };
-    auto *picture = label(QStringLiteral("webPicture"), QString());
-    picture->setPixmap(QPixmap::fromImage(entryPicture(QString(), QSize(240, 180))));
-    auto *url = named(new QGroupBox(QStringLiteral("URL")), QStringLiteral("URL"));
-    auto *urlLayout = new QHBoxLayout(url);
-    urlLayout->addWidget(new QLabel(QStringLiteral("Please check for any updates on ")));
-    urlLayout->addWidget(link(QStringLiteral("updateLink"), QStringLiteral("https://skyfolio.example.org/updates"),
-                              QStringLiteral("skyfolio.example.org/updates")));
-    urlLayout->addStretch();
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->addWidget(link(QStringLiteral("makerLink"), QStringLiteral("https://skyfolio.example.org"),
-                           QStringLiteral("Skyfolio on the web")));
-    layout->addWidget(picture);
-    layout->addWidget(url);
-    auto *photoSite = new QHBoxLayout;
-    photoSite->addWidget(new QLabel(QStringLiteral("Share your own aircraft photographs on our photo site:")));
-    photoSite->addWidget(link(QStringLiteral("photoLink"), QStringLiteral("https://photos.skyfolio.example.org"),
-                              QStringLiteral("photos.skyfolio.example.org")));
-    photoSite->addStretch();
-    layout->addLayout(photoSite);
-    layout->addStretch();
     return panel;
 }
 
@@ -508,56 +455,6 @@ QWidget *Form1::buildPrintPanel()
     return panel;
 }
 
-QWidget *Form1::buildThumbGridPanel()
-{
-    auto *panel = named(new QWidget, QStringLiteral("FrameGRID"));
-    auto *rows = new QVBoxLayout;
-    // The headings sit in a row laid out like the entry rows, so the columns line up.
-    auto *headingRow = new QFrame;
-    auto *headings = new QHBoxLayout(headingRow);
-    static const std::pair<int, const char *> Headings[] = {
-        {5, "Airline"}, {3, "Country"}, {1, "Type"}, {4, "Registration"}, {2, "Thumbnail"}};
-    for (const auto &[index, text] : Headings) {
-        QLabel *heading = label(indexed("Label1", index), str(text));
-        QFont bold = heading->font();
-        bold.setBold(true);
-        heading->setFont(bold);
-        if (index == 2)
-            heading->setFixedWidth(120);
-        headings->addWidget(heading, index == 2 ? 0 : 1);
-    }
-    rows->addWidget(headingRow);
-    for (int i = 0; i < 5; ++i) {
-        auto *frame = named(new QFrame, indexed("FRAMEA", i));
-        frame->setFrameShape(QFrame::StyledPanel);
-        FRAMEA[i] = frame;
-        auto *row = new QHBoxLayout(frame);
-        MaatLBL[i] = label(indexed("MaatLBL", i), QString());
-        LandLBL[i] = label(indexed("LandLBL", i), QString());
-        TypeLBL[i] = label(indexed("TypeLBL", i), QString());
-        RegiLBL[i] = label(indexed("RegiLBL", i), QString());
-        Thumb[i] = label(indexed("Thumb", i), QString());
-        Thumb[i]->setFixedSize(120, 80);
-        Thumb[i]->setScaledContents(true);
-        thumbPictures_[i] = new ui::LatestPicture(this);
-        connect(thumbPictures_[i], &ui::LatestPicture::ready, Thumb[i],
-                [cell = Thumb[i]](const QImage &picture) { cell->setPixmap(QPixmap::fromImage(picture)); });
-        for (QLabel *cell : {MaatLBL[i], LandLBL[i], TypeLBL[i], RegiLBL[i]})
-            row->addWidget(cell, 1);
-        row->addWidget(Thumb[i]);
-        rows->addWidget(frame);
-    }
-    Gridscroll = named(new QScrollBar(Qt::Vertical), QStringLiteral("Gridscroll"));
-    GridLBL = label(QStringLiteral("GridLBL"), QStringLiteral("This GRID may be slow depending on the size of your images"));
-    auto *layout = new QGridLayout(panel);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addLayout(rows, 0, 0);
-    layout->addWidget(Gridscroll, 0, 1);
-    layout->addWidget(GridLBL, 1, 0, 1, 2);
-    layout->setRowStretch(2, 1);
-    return panel;
-}
-
 void Form1::buildTabs()
 {
     for (const TabDefinition &tab : Tabs) {
@@ -608,10 +505,7 @@ void Form1::wireEvents()
     connectGuarded(CMDCopyAll, &QPushButton::clicked, this, &Form1::CMDCopyAll_Click);
     connectGuarded(CMDCopySel, &QPushButton::clicked, this, &Form1::CMDCopySel_Click);
     connectGuarded(CMDTabel, &QPushButton::clicked, this, &Form1::CMDTabel_Click);
-    connectGuarded(Gridscroll, &QScrollBar::valueChanged, this, &Form1::Gridscroll_Change);
     connectGuarded(SearchC, &QPushButton::clicked, this, &Form1::searchc_Click);
-    connectGuarded(Command14, &QPushButton::clicked, this, &Form1::Command14_Click);
-    connectGuarded(Command15, &QPushButton::clicked, this, &Form1::Command15_Click);
     connectGuarded(OrderBy, &QAction::triggered, this, &Form1::OrderBy_Click);
     connectGuarded(GotoCMD, &QPushButton::clicked, this, &Form1::GotoCMD_Click);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
@@ -659,11 +553,9 @@ bool Form1::Form_Load()
         }
         for (const char *field : {"Airline", "Country", "Type", "Registration", "Location", "Linked Pictures"})
             Combofields->addItem(str(field));
-        ComboOrder->addItems(listedOrderCaptions());
-        ComboOrder->setCurrentIndex(-1);
         Combofields->setEditText(QStringLiteral("Select Field"));
         Datecmd->setEnabled(false);
-        for (QWidget *panel : {Frame1, static_cast<QWidget *>(Frame2), Frame4, Frame6, FrameGRID})
+        for (QWidget *panel : {Frame1, static_cast<QWidget *>(Frame2), Frame4, Frame6, static_cast<QWidget *>(thumbGrid_)})
             panel->hide();
         Delete->setEnabled(false);
         popupgot->setEnabled(true);
@@ -839,7 +731,7 @@ void Form1::runView(const QString &caption)
     for (const ViewPanels &view : ViewTable) {
         if (caption != str(view.caption))
             continue;
-        QWidget *const panels[] = {DBGrid1, Frame1, Frame2, Frame3, Frame4, Frame6, Frame8, Frame9, GotoCMD, FrameGRID};
+        QWidget *const panels[] = {DBGrid1, Frame1, Frame2, Frame3, Frame4, Frame6, Frame8, Frame9, GotoCMD, thumbGrid_};
         const bool enableOnly[] = {false, false, false, false, false, false, false, false, true, false};
         for (int i = 0; i < 10; ++i) {
             const char state = view.states[i];
@@ -1379,67 +1271,7 @@ void Form1::showThumbGridView()
     ui::Hourglass hourglass;
     MSChart1->hide();
     WhichCMD->hide();
-    qint64 count = recordCount();
-    if (count > 0) {
-        Data1->recordset()->moveLast();
-        Data1->recordset()->moveFirst();
-    }
-    for (int i = 0; i < 5; ++i)
-        FRAMEA[i]->setVisible(i < count);
-    // The scroll value is a record position; an int covers any catalogue this store holds.
-    const QSignalBlocker quiet(Gridscroll);
-    Gridscroll->setRange(0, int(std::max<qint64>(0, count - 5)));
-    Gridscroll->setPageStep(5);
-    Gridscroll->setValue(0);
-    Gridscroll_Change();
-}
-
-void Form1::Gridscroll_Change()
-{
-    const qint64 count = recordCount();
-    if (count == 0)
-        return;
-    db::Recordset *rs = Data1->recordset();
-    try {
-        rs->setAbsolutePosition(Gridscroll->value());
-    } catch (const db::DbError &) {
-        // The grid stays on the page of the entry that is still current.
-        const QSignalBlocker quiet(Gridscroll);
-        Gridscroll->setValue(int(std::max<qint64>(0, rs->absolutePosition())));
-        throw;
-    }
-    for (int i = 0; i < 5; ++i)
-        FRAMEA[i]->setVisible(i < count);
-    const auto text = [rs](const char *column) {
-        const QVariant value = rs->value(str(column));
-        return value.isValid() ? value.toString() : QString();
-    };
-    QStringList paths;
-    for (int i = 0; i < 5 && !rs->eof(); ++i) {
-        MaatLBL[i]->setText(text("Airline"));
-        LandLBL[i]->setText(text("Country"));
-        TypeLBL[i]->setText(text("Type"));
-        RegiLBL[i]->setText(text("Registration"));
-        paths << txtFields[7]->text(); // the box follows the current entry
-        rs->moveNext();
-    }
-    loadThumbnails(paths);
-}
-
-// Pictures are decoded at thumbnail size on worker threads, so scrolling never waits for a
-// large file; a page scrolled away from drops its late pictures.
-void Form1::loadThumbnails(const QStringList &paths)
-{
-    for (int i = 0; i < int(Thumb.size()); ++i) {
-        Thumb[i]->clear();
-        if (i >= paths.size()) {
-            thumbPictures_[i]->cancel();
-            continue;
-        }
-        const QString path = paths.at(i);
-        const QSize size = Thumb[i]->size();
-        thumbPictures_[i]->request([path, size] { return entryPicture(path, size, Qt::IgnoreAspectRatio); });
-    }
+    thumbGrid_->showFirstPage();
 }
 
 // ---------------------------------------------------------------- search, order, go-to
@@ -1543,18 +1375,6 @@ bool Form1::performOrder(const QString &choice)
     // The title and the record label follow what the grid now shows.
     RefreshCounters();
     return true;
-}
-
-void Form1::Command14_Click()
-{
-    const bool show = Command14->text() != QLatin1String("&Not Use Order by");
-    OrderFrame->setVisible(show);
-    Command14->setText(show ? QStringLiteral("&Not Use Order by") : QStringLiteral("&Use Order by"));
-}
-
-void Form1::Command15_Click()
-{
-    performOrder(ComboOrder->currentText());
 }
 
 void Form1::OrderBy_Click()

@@ -36,6 +36,8 @@ namespace catalogue {
 
 class Gotoform;
 class OrderByForm;
+class OrderPanel;
+class ThumbGridPanel;
 class QueryForm;
 class Search;
 
@@ -91,7 +93,6 @@ public:
     QWidget *Frame1;
     QWidget *Frame4;
     QWidget *Frame6;
-    QWidget *FrameGRID;
     QLabel *Label8;
     QLabel *labellinked;
     QLabel *Label11;
@@ -126,10 +127,6 @@ public:
     QPushButton *SearchC;
     QPushButton *Command8;
     QPushButton *Infocommand;
-    QPushButton *Command14;
-    QGroupBox *OrderFrame;
-    QPushButton *Command15;
-    QComboBox *ComboOrder;
     QPushButton *Command13;
     QGroupBox *Adminframe;
     QPushButton *CMDTabel;
@@ -159,14 +156,6 @@ public:
     QLabel *CapsLock;
     QTimer *Timer1;
 
-    std::array<QWidget *, 5> FRAMEA{};
-    std::array<QLabel *, 5> MaatLBL{};
-    std::array<QLabel *, 5> LandLBL{};
-    std::array<QLabel *, 5> TypeLBL{};
-    std::array<QLabel *, 5> RegiLBL{};
-    std::array<QLabel *, 5> Thumb{};
-    QScrollBar *Gridscroll;
-    QLabel *GridLBL;
 
     int KeepPosition = 0;
     int BlinkCount = 1;
@@ -191,10 +180,7 @@ public slots:
     void CMDCopyAll_Click();
     void CMDCopySel_Click();
     void CMDTabel_Click();
-    void Gridscroll_Change();
     void searchc_Click();
-    void Command14_Click();
-    void Command15_Click();
     void OrderBy_Click();
     void GotoCMD_Click();
 
@@ -208,9 +194,7 @@ private:
     QWidget *buildDetailFields();
     QWidget *buildSidePanel();
     QWidget *buildStatsPanel();
-    QWidget *buildWebPanel();
     QWidget *buildPrintPanel();
-    QWidget *buildThumbGridPanel();
     void bindDetailBoxes();
     void buildTabs();
     void wireEvents();
@@ -244,7 +228,6 @@ private:
     void showPendingTotal();
     void changeLabel8(int delta);
     bool deleteCurrentEntry();
-    void loadThumbnails(const QStringList &paths);
     bool saveSlideSettings();
     void showPreview(const QString &path);
     void showTitle();
@@ -258,7 +241,8 @@ private:
     QPointer<Gotoform> gotoForm_;
     QPointer<OrderByForm> orderForm_;
     ui::LatestPicture *previewPicture_;
-    std::array<ui::LatestPicture *, 5> thumbPictures_{};
+    ThumbGridPanel *thumbGrid_;
+    OrderPanel *orderPanel_;
     QString currentPreviewPath_;
     bool previewShown_ = false;
 };

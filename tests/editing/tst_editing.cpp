@@ -15,6 +15,7 @@
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/uitesting.h"
+#include "platform/ui/namedwidgets.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -396,20 +397,21 @@ private slots:
         open();
         clickTab(*window_, QStringLiteral("ThumbGrid"));
         int shown = 0;
-        for (QWidget *row : window_->FRAMEA)
-            shown += row->isVisibleTo(window_->FrameGRID);
+        for (int i = 0; i < 5; ++i)
+            shown += control<QWidget>(*window_, ui::indexed("FRAMEA", i))
+                         ->isVisibleTo(control<QWidget>(*window_, QStringLiteral("FrameGRID")));
         QCOMPARE(shown, rowsShown);
-        QCOMPARE(window_->Gridscroll->maximum(), scrollMaximum);
+        QCOMPARE(control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->maximum(), scrollMaximum);
         if (entries == 0)
             return;
-        QCOMPARE(window_->MaatLBL[0]->text(), QStringLiteral("Airline 00"));
+        QCOMPARE(control<QLabel>(*window_, ui::indexed("MaatLBL", 0))->text(), QStringLiteral("Airline 00"));
         if (entries > 1)
-            QCOMPARE(window_->TypeLBL[1]->text(), QString()); // a null type shows empty
-        QTRY_VERIFY(!window_->Thumb[rowsShown - 1]->pixmap().isNull());
+            QCOMPARE(control<QLabel>(*window_, ui::indexed("TypeLBL", 1))->text(), QString()); // a null type shows empty
+        QTRY_VERIFY(!control<QLabel>(*window_, ui::indexed("Thumb", rowsShown - 1))->pixmap().isNull());
         if (entries == 12) {
-            window_->Gridscroll->setValue(7);
-            QCOMPARE(window_->MaatLBL[0]->text(), QStringLiteral("Airline 07"));
-            QCOMPARE(window_->MaatLBL[4]->text(), QStringLiteral("Airline 11"));
+            control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->setValue(7);
+            QCOMPARE(control<QLabel>(*window_, ui::indexed("MaatLBL", 0))->text(), QStringLiteral("Airline 07"));
+            QCOMPARE(control<QLabel>(*window_, ui::indexed("MaatLBL", 4))->text(), QStringLiteral("Airline 11"));
             QVERIFY(window_->Data1->recordset()->eof()); // left past the last row shown
         }
     }

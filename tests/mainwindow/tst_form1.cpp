@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(window_->Data1->recordSource(), entries ? catalogue::AllRecordsSource : QStringLiteral("SPOTLOG"));
         QCOMPARE(clock_.pauses().mid(pausesBefore_), QList<std::chrono::milliseconds>{std::chrono::seconds(2)});
         QVERIFY(window_->DBGrid1->isVisibleTo(window_.get()));
-        for (QWidget *panel : {window_->Frame1, window_->Frame4, window_->Frame6, window_->FrameGRID})
+        for (QWidget *panel : {window_->Frame1, window_->Frame4, window_->Frame6, control<QWidget>(*window_, QStringLiteral("FrameGRID"))})
             QVERIFY(!panel->isVisibleTo(window_.get()));
         QCOMPARE(window_->TabStrip1->currentIndex(), 0);
         QCOMPARE(window_->TabStrip1->count(), 13);
@@ -135,7 +135,7 @@ private slots:
         for (int i = 0; i < panels.size(); ++i)
             QVERIFY2(panels[i]->isVisibleTo(window_.get()) == (states[i] == QLatin1Char('T')), qPrintable(panels[i]->objectName()));
         QCOMPARE(window_->GotoCMD->isEnabled(), states[8] == QLatin1Char('T'));
-        QCOMPARE(window_->FrameGRID->isVisibleTo(window_.get()), states[9] == QLatin1Char('T'));
+        QCOMPARE(control<QWidget>(*window_, QStringLiteral("FrameGRID"))->isVisibleTo(window_.get()), states[9] == QLatin1Char('T'));
     }
 
     void popupEntriesByView_data()

@@ -15,6 +15,7 @@
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/uitesting.h"
+#include "platform/ui/namedwidgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -305,12 +306,12 @@ private slots:
         insertAirlines(3);
         open();
         clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(window_->Command14));
+        QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command14"))));
         const QString before = window_->Data1->recordSource();
-        QTest::keyClicks(window_->ComboOrder->lineEdit(), QStringLiteral("country"));
-        QTest::keyClick(window_->ComboOrder->lineEdit(), Qt::Key_Return);
-        QCOMPARE(window_->ComboOrder->currentText(), QStringLiteral("country"));
-        QVERIFY(click(window_->Command15));
+        QTest::keyClicks(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->lineEdit(), QStringLiteral("country"));
+        QTest::keyClick(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->lineEdit(), Qt::Key_Return);
+        QCOMPARE(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->currentText(), QStringLiteral("country"));
+        QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command15"))));
         QCOMPARE(window_->Data1->recordSource(), before); // letter case counts: no order of that name
     }
 
@@ -407,9 +408,9 @@ private slots:
             MessageRecorder recorder;
             QVERIFY(click(window_->Command1));
             QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Bravo"));
-            QVERIFY(click(window_->Command14));
-            window_->ComboOrder->setCurrentText(QStringLiteral("Country"));
-            QVERIFY(click(window_->Command15));
+            QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command14"))));
+            control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->setCurrentText(QStringLiteral("Country"));
+            QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command15"))));
             QCOMPARE(recorder.texts(), QStringList());
         }
         MessageRecorder recorder;
@@ -452,10 +453,11 @@ private slots:
         QVERIFY(!window_->imgPicture->pixmap().isNull());
 
         clickTab(*window_, QStringLiteral("ThumbGrid"));
-        for (int page = 0; page <= window_->Gridscroll->maximum(); page += 5) {
-            window_->Gridscroll->setValue(page);
+        for (int page = 0; page <= control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->maximum(); page += 5) {
+            control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->setValue(page);
             QVERIFY(waitForPictures(*window_));
-            for (QLabel *cell : window_->Thumb) {
+            for (int i = 0; i < 5; ++i) {
+                const QLabel *cell = control<QLabel>(*window_, ui::indexed("Thumb", i));
                 if (cell->isVisible())
                     QVERIFY(!cell->pixmap().isNull());
             }
@@ -504,8 +506,8 @@ private:
             QVERIFY(click(window_->SearchC));
             break;
         case Action::Order:
-            QVERIFY(click(window_->Command14));
-            window_->ComboOrder->setCurrentIndex(window_->ComboOrder->findText(QStringLiteral("Country")));
+            QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command14"))));
+            control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->setCurrentIndex(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->findText(QStringLiteral("Country")));
             break;
         default:
             break;
@@ -522,8 +524,8 @@ private:
             QVERIFY(click(window_->Command3));
             break;
         case Action::ThumbScroll:
-            QVERIFY(window_->Gridscroll->isVisible() && window_->Gridscroll->isEnabled());
-            window_->Gridscroll->setValue(1);
+            QVERIFY(control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->isVisible() && control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->isEnabled());
+            control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->setValue(1);
             break;
         case Action::Search: {
             catalogue::Search *search = onlyVisible<catalogue::Search>();
@@ -534,7 +536,7 @@ private:
             break;
         }
         case Action::Order:
-            QVERIFY(click(window_->Command15));
+            QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command15"))));
             break;
         case Action::ViewSwitch:
             clickTab(*window_, QStringLiteral("Detail View"));

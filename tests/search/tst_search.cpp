@@ -377,10 +377,10 @@ private slots:
         QFETCH(QString, source);
         search(QStringLiteral("France"), 1);
         const QString before = window_->Data1->recordSource();
-        window_->Command14->click();
-        QVERIFY(!window_->OrderFrame->isHidden());
-        window_->ComboOrder->setEditText(choice);
-        window_->Command15->click();
+        control<QPushButton>(*window_, QStringLiteral("Command14"))->click();
+        QVERIFY(!control<QGroupBox>(*window_, QStringLiteral("OrderFrame"))->isHidden());
+        control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->setEditText(choice);
+        control<QPushButton>(*window_, QStringLiteral("Command15"))->click();
         QCOMPARE(window_->Data1->recordSource(), source.isEmpty() ? before : source);
         if (!source.isEmpty()) {
             QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 6"));
@@ -402,11 +402,11 @@ private slots:
 
     void orderPanelSwitch()
     {
-        QCOMPARE(window_->Command14->text(), QStringLiteral("Use &Order by"));
-        window_->Command14->click();
-        window_->Command14->click();
-        QVERIFY(window_->OrderFrame->isHidden());
-        QCOMPARE(window_->Command14->text(), QStringLiteral("&Use Order by"));
+        QCOMPARE(control<QPushButton>(*window_, QStringLiteral("Command14"))->text(), QStringLiteral("Use &Order by"));
+        control<QPushButton>(*window_, QStringLiteral("Command14"))->click();
+        control<QPushButton>(*window_, QStringLiteral("Command14"))->click();
+        QVERIFY(control<QGroupBox>(*window_, QStringLiteral("OrderFrame"))->isHidden());
+        QCOMPARE(control<QPushButton>(*window_, QStringLiteral("Command14"))->text(), QStringLiteral("&Use Order by"));
     }
 
     void goTo_data()

@@ -4,11 +4,11 @@
 
 #include <QList>
 #include <QStringList>
+#include <QWidget>
 
 #include <chrono>
 #include <functional>
 
-class QWidget;
 class TestCatalogue;
 
 // Records every message box shown while it lives, answering each from a queue of answers
@@ -27,6 +27,17 @@ private:
     QList<ui::Message> messages_;
     QList<ui::MessageAnswer> answers_;
 };
+
+// The control of that object name in the window itself, not in one of its own windows (the
+// search screen, dialogs) that may use the same names; null when there is none.
+template<typename T> T *control(const QWidget &window, const QString &name)
+{
+    for (T *found : window.findChildren<T *>(name)) {
+        if (found->window() == &window)
+            return found;
+    }
+    return nullptr;
+}
 
 // Runs step on the modal dialog that is about to be shown, from the event loop it runs.
 void whenModalShown(std::function<void(QWidget *dialog)> step);
