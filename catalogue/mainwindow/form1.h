@@ -36,6 +36,7 @@ namespace catalogue {
 
 class Gotoform;
 class OrderByForm;
+class PictureWindows;
 class QueryForm;
 class Search;
 
@@ -77,6 +78,10 @@ public:
     void closeSearch() override;
     void showQueryBuilder() override;
     void allowPopupDelete() override;
+    QString currentPicturePath() const override;
+    void showPictureViewer(const QString &caption, const QString &path) override;
+    void activateCatalogue() override;
+    PictureWindows *pictureWindows() const { return pictures_; }
 
     // The seven orders, by the exact text of an order box; other texts change nothing.
     bool performOrder(const QString &choice) override;
@@ -257,6 +262,7 @@ private:
     QPointer<QueryForm> queryForm_;
     QPointer<Gotoform> gotoForm_;
     QPointer<OrderByForm> orderForm_;
+    PictureWindows *pictures_;
     ui::LatestPicture *previewPicture_;
     std::array<ui::LatestPicture *, 5> thumbPictures_{};
     QString currentPreviewPath_;

@@ -34,4 +34,16 @@ QImage loadPicture(const QString &path, const QSize &shownSize, Qt::AspectRatioM
     return image;
 }
 
+QSize pictureSize(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return {};
+    const QSize natural = reader.size();
+    if (!natural.isValid() || qint64(natural.width()) * natural.height() > MaxPicturePixels)
+        return {};
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? natural.transposed() : natural;
+}
+
 } // namespace ui

@@ -15,4 +15,8 @@ inline constexpr qint64 MaxPicturePixels = 250'000'000;
 QImage loadPicture(const QString &path, const QSize &shownSize,
                    Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio);
 
+// The size a picture shows at, read from its header (orientation applied); invalid for a
+// file that is not a picture or declares more than MaxPicturePixels.
+QSize pictureSize(const QString &path);
+
 } // namespace ui

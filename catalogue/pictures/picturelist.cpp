@@ -1,0 +1,120 @@
+#include "picturelist.h"
+
+#include "catalogue/store/photorecord.h"
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/recordset.h"
+#include "shared/programdirectory.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <atomic>
+
+namespace catalogue {
+namespace {
+
+const QString ListSource =
+    QStringLiteral("SELECT SPOTLOG.PicLoc, SPOTLOG.Airline, SPOTLOG.Type, SPOTLOG.Registration FROM SPOTLOG;");
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+QString listCaption(const QVariant &airline, const QVariant &type, const QVariant &registration)
+{
+    const QString unknown = QStringLiteral("unknown");
+    const QString separator = QStringLiteral(" - ");
+    QString caption = airline.isNull() ? QString() : airline.toString() + separator;
+    caption += (type.isNull() ? unknown : type.toString()) + separator;
+    return caption + (registration.isNull() ? unknown : registration.toString());
+}
+
+PictureList FillPictureList(const std::function<void(int)> &progress, const std::function<bool()> &cancelled)
+{
+    PictureList list;
+    const auto database = db::DbEngine::instance().openDatabase(shared::ProgramDirectory::filePath(CatalogueFileName));
+    const auto records = database->openRecordset(ListSource, db::RecordsetType::Dynaset);
+    const qint64 total = records->recordCount();
+    int shown = -1;
+    for (qint64 row = 0; !records->eof(); records->moveNext(), ++row) {
+        if (cancelled && cancelled())
+            break;
+        const int percent = total > 0 ? int(row * 100 / total) : 100;
+        if (progress && percent != shown)
+            progress(shown = percent);
+        const QVariant picLoc = records->value(0);
+        if (picLoc.isNull())
+            continue;
+        const QString path = picLoc.toString().trimmed();
+        if (!shared::fileExists(path))
+            continue;
+        const QVariant airline = records->value(1), type = records->value(2), registration = records->value(3);
+        list.push_back({textOf(airline), textOf(registration), textOf(type), path,
+                        listCaption(airline, type, registration)});
+    }
+    records->close();
+    database->close();
+    return list;
+}
+
+struct PictureListBuilder::Run
+{
+    std::atomic_bool cancelled = false;
+};
+
+PictureListBuilder::PictureListBuilder(QObject *parent) : QObject(parent) {}
+
+PictureListBuilder::~PictureListBuilder()
+{
+    cancel();
+}
+
+void PictureListBuilder::start()
+{
+    cancel();
+    auto run = std::make_shared<Run>();
+    run_ = run;
+    QPointer<PictureListBuilder> self(this);
+    // The worker reports through queued calls; a builder gone or cancelled hears nothing.
+    auto deliver = [self, run](auto &&call) {
+        QMetaObject::invokeMethod(qApp, [self, run, call] {
+            if (self && !run->cancelled)
+                call(self.data());
+        }, Qt::QueuedConnection);
+    };
+    QThreadPool::globalInstance()->start([run, deliver] {
+        PictureList list;
+        std::exception_ptr error;
+        try {
+            list = FillPictureList(
+                [&](int percent) { deliver([percent](PictureListBuilder *b) { emit b->progress(percent); }); },
+                [&] { return bool(run->cancelled); });
+        } catch (...) {
+            error = std::current_exception();
+        }
+        auto shared = std::make_shared<const PictureList>(std::move(list));
+        deliver([shared, error](PictureListBuilder *b) {
+            b->run_.reset();
+            emit b->finished(shared, error);
+        });
+    });
+}
+
+void PictureListBuilder::cancel()
+{
+    if (run_)
+        run_->cancelled = true;
+    run_.reset();
+}
+
+bool PictureListBuilder::isRunning() const
+{
+    return run_ != nullptr;
+}
+
+} // namespace catalogue
