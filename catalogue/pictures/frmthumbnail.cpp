@@ -60,7 +60,6 @@ frmThumbnail::frmThumbnail(CatalogueView &view, QWidget *owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Skyfolio-Thumbnails"));
     buildWindow();
-    connect(builder_, &PictureListBuilder::progress, ListProgress, &QProgressBar::setValue);
     connect(builder_, &PictureListBuilder::finished, this, &frmThumbnail::listFinished);
     shared::connectGuarded(cmdNext, &QPushButton::clicked, this, &frmThumbnail::cmdNext_Click);
     shared::connectGuarded(cmdPrev, &QPushButton::clicked, this, &frmThumbnail::cmdPrev_Click);
@@ -140,19 +139,12 @@ void frmThumbnail::resizeEvent(QResizeEvent *event)
 void frmThumbnail::Form_Load()
 {
     PageStart = 0;
-    ListProgress->setValue(0);
-    ListProgress->show();
     ShowThumbPage(0);
-    builder_->start();
+    builder_->start(ListProgress);
 }
 
-void frmThumbnail::listFinished(std::shared_ptr<const PictureList> list, std::exception_ptr error)
+void frmThumbnail::listFinished(std::shared_ptr<const PictureList> list)
 {
-    ListProgress->hide();
-    if (error) {
-        shared::guarded(this, [&] { std::rethrow_exception(error); });
-        return;
-    }
     list_ = std::move(list);
     ShowThumbPage(PageStart);
 }

@@ -58,7 +58,7 @@ protected:
 private:
     void buildWindow();
     void placeControls();
-    void listFinished(std::shared_ptr<const PictureList> list, std::exception_ptr error);
+    void listFinished(std::shared_ptr<const PictureList> list);
     void requestPage();
     void cellReady(int cell, const QImage &picture);
     void prefetchNextPage();

@@ -58,7 +58,6 @@ PicForm::PicForm(CatalogueView &view, QWidget *owner)
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
     connect(picture_, &ui::LatestPicture::ready, this, &PicForm::showPicture);
-    connect(builder_, &PictureListBuilder::progress, ListProgress, &QProgressBar::setValue);
     connect(builder_, &PictureListBuilder::finished, this, &PicForm::listFinished);
     shared::connectGuarded(cmdNext, &QPushButton::clicked, this, &PicForm::cmdNext_Click);
     shared::connectGuarded(Prev, &QPushButton::clicked, this, &PicForm::Prev_Click);
@@ -136,19 +135,12 @@ void PicForm::Form_Load()
     setWindowTitle(CaptureForm);
     loadPicture(CapturePic);
     mainPath_ = view_.currentPicturePath();
-    ListProgress->setValue(0);
-    ListProgress->show();
     updateStepButtons();
-    builder_->start();
+    builder_->start(ListProgress);
 }
 
-void PicForm::listFinished(std::shared_ptr<const PictureList> list, std::exception_ptr error)
+void PicForm::listFinished(std::shared_ptr<const PictureList> list)
 {
-    ListProgress->hide();
-    if (error) {
-        shared::guarded(this, [&] { std::rethrow_exception(error); });
-        return;
-    }
     list_ = std::move(list);
     PicIndex = FindPictureIndex(mainPath_);
     updateStepButtons();

@@ -62,7 +62,7 @@ protected:
 
 private:
     void buildWindow();
-    void listFinished(std::shared_ptr<const PictureList> list, std::exception_ptr error);
+    void listFinished(std::shared_ptr<const PictureList> list);
     void showListed();
     void updateStepButtons();
     void loadPicture(const QString &path);

@@ -4,10 +4,12 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
+#include "shared/errorboundary.h"
 #include "shared/programdirectory.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QProgressBar>
 #include <QThreadPool>
 
 #include <atomic>
@@ -74,35 +76,46 @@ PictureListBuilder::~PictureListBuilder()
     cancel();
 }
 
-void PictureListBuilder::start()
+void PictureListBuilder::start(QProgressBar *bar)
 {
     cancel();
+    bar_ = bar;
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->show();
     auto run = std::make_shared<Run>();
     run_ = run;
     QPointer<PictureListBuilder> self(this);
     // The worker reports through queued calls; a builder gone or cancelled hears nothing.
-    auto deliver = [self, run](auto &&call) {
+    auto post = [self, run](auto &&call) {
         QMetaObject::invokeMethod(qApp, [self, run, call] {
             if (self && !run->cancelled)
                 call(self.data());
         }, Qt::QueuedConnection);
     };
-    QThreadPool::globalInstance()->start([run, deliver] {
+    QThreadPool::globalInstance()->start([run, post] {
         PictureList list;
         std::exception_ptr error;
         try {
             list = FillPictureList(
-                [&](int percent) { deliver([percent](PictureListBuilder *b) { emit b->progress(percent); }); },
+                [&](int percent) { post([percent](PictureListBuilder *b) { b->bar_->setValue(percent); }); },
                 [&] { return bool(run->cancelled); });
         } catch (...) {
             error = std::current_exception();
         }
-        auto shared = std::make_shared<const PictureList>(std::move(list));
-        deliver([shared, error](PictureListBuilder *b) {
-            b->run_.reset();
-            emit b->finished(shared, error);
-        });
+        auto result = std::make_shared<const PictureList>(std::move(list));
+        post([result, error](PictureListBuilder *b) { b->deliver(result, error); });
     });
+}
+
+void PictureListBuilder::deliver(std::shared_ptr<const PictureList> list, std::exception_ptr error)
+{
+    run_.reset();
+    bar_->hide();
+    if (error)
+        shared::guarded(bar_->window(), [&] { std::rethrow_exception(error); });
+    else
+        emit finished(std::move(list));
 }
 
 void PictureListBuilder::cancel()
@@ -110,11 +123,6 @@ void PictureListBuilder::cancel()
     if (run_)
         run_->cancelled = true;
     run_.reset();
-}
-
-bool PictureListBuilder::isRunning() const
-{
-    return run_ != nullptr;
 }
 
 } // namespace catalogue

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class QProgressBar;
+
 namespace catalogue {
 
 // One listed entry whose picture file exists; text fields are empty for a Null column.
@@ -33,7 +35,8 @@ QString listCaption(const QVariant &airline, const QVariant &type, const QVarian
 PictureList FillPictureList(const std::function<void(int)> &progress = {},
                             const std::function<bool()> &cancelled = {});
 
-// Builds the list on the thread pool. Deleting the builder, or cancel(), drops the result.
+// Builds the list on the thread pool, its progress shown on a bar that hides when done.
+// Deleting the builder, or cancel(), drops the result; a failure is reported to the user.
 class PictureListBuilder : public QObject
 {
     Q_OBJECT
@@ -42,17 +45,17 @@ public:
     explicit PictureListBuilder(QObject *parent = nullptr);
     ~PictureListBuilder() override;
 
-    void start();
+    void start(QProgressBar *bar);
     void cancel();
-    bool isRunning() const;
 
 signals:
-    void progress(int percent);
-    // error is set when the catalogue could not be read; the list is then empty.
-    void finished(std::shared_ptr<const catalogue::PictureList> list, std::exception_ptr error);
+    void finished(std::shared_ptr<const catalogue::PictureList> list);
 
 private:
+    void deliver(std::shared_ptr<const PictureList> list, std::exception_ptr error);
+
     struct Run;
+    QProgressBar *bar_ = nullptr;
     std::shared_ptr<Run> run_;
 };
 

@@ -87,6 +87,13 @@ void writeThumbnail(QImage thumbnail, const Source &source, const QString &direc
         file.cancelWriting();
 }
 
+QImage stretched(const QImage &picture, const QSize &size)
+{
+    return picture.isNull() || picture.size() == size
+               ? picture
+               : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 PictureCache &PictureCache::instance()
@@ -137,13 +144,13 @@ QImage PictureCache::loadFromDisk(const QString &path, const QSize &size)
 {
     const QString sizeDirectory = sizeDirectoryFor(size);
     if (sizeDirectory.isEmpty())
-        return loadPicture(path, size);
+        return stretched(loadPicture(path, size), size);
     const QFileInfo info(path);
     const Source source = sourceOf(info);
     const QDir root(thumbnailDirectory());
     const QImage thumbnail(root.filePath(sizeDirectory + QLatin1Char('/') + source.fileName));
     if (matches(thumbnail, source))
-        return thumbnail.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return stretched(thumbnail, size);
     if (matches(QImage(root.filePath(FailDirectory + QLatin1Char('/') + source.fileName)), source))
         return {};
     const int pixels = pixelsOf(sizeDirectory);
@@ -155,7 +162,7 @@ QImage PictureCache::loadFromDisk(const QString &path, const QSize &size)
         return {};
     }
     writeThumbnail(made, source, root.filePath(sizeDirectory));
-    return made.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return stretched(made, size);
 }
 
 } // namespace ui
