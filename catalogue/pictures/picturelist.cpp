@@ -8,6 +8,8 @@
 #include "shared/programdirectory.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QProgressBar>
 #include <QThreadPool>
@@ -19,11 +21,6 @@ namespace {
 
 const QString ListSource =
     QStringLiteral("SELECT SPOTLOG.PicLoc, SPOTLOG.Airline, SPOTLOG.Type, SPOTLOG.Registration FROM SPOTLOG;");
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 } // namespace
 
@@ -39,6 +36,11 @@ QString listCaption(const QVariant &airline, const QVariant &type, const QVarian
 PictureList FillPictureList(const std::function<void(int)> &progress, const std::function<bool()> &cancelled)
 {
     PictureList list;
+    // Each distinct path is tested once, and equal texts share one string: catalogues link
+    // the same files and name the same airlines and types many times.
+    QHash<QString, bool> tested;
+    QSet<QString> texts;
+    const auto shared = [&](const QVariant &value) { return value.isNull() ? QString() : *texts.insert(value.toString()); };
     const auto database = db::DbEngine::instance().openDatabase(shared::ProgramDirectory::filePath(CatalogueFileName));
     const auto records = database->openRecordset(ListSource, db::RecordsetType::Dynaset);
     const qint64 total = records->recordCount();
@@ -53,10 +55,13 @@ PictureList FillPictureList(const std::function<void(int)> &progress, const std:
         if (picLoc.isNull())
             continue;
         const QString path = picLoc.toString().trimmed();
-        if (!shared::fileExists(path))
+        auto exists = tested.constFind(path);
+        if (exists == tested.cend())
+            exists = tested.insert(path, shared::fileExists(path));
+        if (!exists.value())
             continue;
         const QVariant airline = records->value(1), type = records->value(2), registration = records->value(3);
-        list.push_back({textOf(airline), textOf(registration), textOf(type), path,
+        list.push_back({shared(airline), shared(registration), shared(type), exists.key(),
                         listCaption(airline, type, registration)});
     }
     records->close();

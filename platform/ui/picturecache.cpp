@@ -81,6 +81,7 @@ void writeThumbnail(QImage thumbnail, const Source &source, const QString &direc
         return;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QImageWriter writer(&file, "png");
+    writer.setQuality(90); // light compression: writing must not hold up the first showing
     if (writer.write(thumbnail))
         file.commit();
     else

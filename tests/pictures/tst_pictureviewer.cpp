@@ -431,8 +431,11 @@ private slots:
         QTest::mouseClick(window.Command8, Qt::LeftButton);
         QVERIFY(viewer());
         window.close();
-        QTRY_VERIFY(std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
-                                 [](QWidget *w) { return w->isVisible(); }));
+        const auto anyVisible = [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); });
+        };
+        QTRY_VERIFY(!anyVisible());
     }
 
 private:
