@@ -197,10 +197,12 @@ void frmThumbnail::prefetchNextPage()
     const quint64 page = *page_;
     for (qsizetype k = PageStart + Cells; k < std::min(count, PageStart + 2 * Cells); ++k) {
         const QString path = list_->at(std::size_t(k)).PicLoc;
-        QThreadPool::globalInstance()->start([path, size = requestedSize_, page, current = page_] {
-            if (page == *current)
-                cachedEntryPicture(path, size);
-        });
+        QThreadPool::globalInstance()->start(
+            [path, size = requestedSize_, page, current = page_] {
+                if (page == *current)
+                    cachedEntryPicture(path, size);
+            },
+            -1); // behind any picture asked for on screen
     }
 }
 
