@@ -14,7 +14,8 @@
 #include <QTableView>
 #include <QTest>
 
-PictureFixture::PictureFixture() : previousCacheHome_(qgetenv("XDG_CACHE_HOME"))
+PictureFixture::PictureFixture(CatalogueRecipe recipe)
+    : previousCacheHome_(qgetenv("XDG_CACHE_HOME")), catalogue_(std::move(recipe))
 {
     qputenv("XDG_CACHE_HOME", cacheHome_.path().toUtf8()); // no test writes into the home directory
     ui::PictureCache::instance().clearMemory();

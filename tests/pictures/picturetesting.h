@@ -17,12 +17,15 @@ class Form1;
 class PictureFixture
 {
 public:
-    PictureFixture();
+    explicit PictureFixture(CatalogueRecipe recipe = {});
     ~PictureFixture();
 
     // A picture file of this size in the catalogue's directory, each one looking different.
     QString picture(const QString &name, QSize size = QSize(64, 48)) const;
-    void insert(const QList<QVariantMap> &entries) const { catalogue_.insert(entries); }
+    void insert(const QList<QVariantMap> &entries, const QString &connect = {}) const
+    {
+        catalogue_.insert(entries, connect);
+    }
     catalogue::Form1 &open();
     catalogue::Form1 &window() { return *window_; }
     const TestCatalogue &catalogue() const { return catalogue_; }

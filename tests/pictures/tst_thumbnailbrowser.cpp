@@ -121,6 +121,23 @@ private slots:
         QCOMPARE(enabledCells(*browser), 9);
     }
 
+    // After the login the list's own connection opens the protected catalogue by path alone.
+    void protectedCatalogue()
+    {
+        CatalogueRecipe recipe;
+        recipe.password = QStringLiteral("s3cret");
+        fixture_.reset(); // one fixture at a time: each sets and restores the cache home
+        fixture_ = std::make_unique<PictureFixture>(recipe);
+        const QString login = QStringLiteral(";pwd=s3cret");
+        fixture_->insert(linkedEntries(*fixture_, 3), login);
+        const auto loginConnection = fixture_->catalogue().open(login); // kept open, as the login is
+        MessageRecorder messages;
+        frmThumbnail *browser = openBrowser(fixture_->open());
+        QVERIFY(browser);
+        QVERIFY(messages.messages().isEmpty());
+        QCOMPARE(enabledCells(*browser), 3);
+    }
+
     // One browser: "&Thumbnails" again raises it.
     void oneBrowser()
     {
