@@ -1,6 +1,8 @@
 #include "pictureloader.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QThread>
 
 namespace ui {
 namespace {
@@ -12,6 +14,8 @@ constexpr int DecodeLimitMB = 512;
 
 QImage loadPicture(const QString &path, const QSize &shownSize, Qt::AspectRatioMode mode)
 {
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        qWarning("%s", UserInterfaceDecodeWarning); // a window would freeze while this runs
     QImageReader::setAllocationLimit(DecodeLimitMB);
     QImageReader reader(path);
     reader.setAutoTransform(true);

@@ -5,12 +5,14 @@
 #include "catalogue/pictures/picform.h"
 #include "platform/db/dbengine.h"
 #include "platform/ui/picturecache.h"
+#include "platform/ui/pictureloader.h"
 #include "tests/support/mainwindowtesting.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -48,6 +50,8 @@ catalogue::Form1 &PictureFixture::open()
     window_->show();
     if (!QTest::qWaitForWindowExposed(window_.get()))
         qFatal("the main window was not shown");
+    // From here on, the picture windows under test: a decode on this thread fails the test.
+    QTest::failOnWarning(QRegularExpression(QString::fromLatin1(ui::UserInterfaceDecodeWarning)));
     return *window_;
 }
 

@@ -10,6 +10,8 @@
 #include "catalogue/pictures/picturewindows.h"
 #include "platform/db/database.h"
 #include "platform/db/datacontrol.h"
+#include "platform/ui/pictureloader.h"
+#include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
 
 #include <QAction>
@@ -54,7 +56,8 @@ QImage shown(const QLabel *label)
 
 QImage placeholderFor(const QSize &size)
 {
-    return catalogue::entryPicture(QString(), size)
+    // Read here directly: the program's loaders warn when used on this thread.
+    return QImage(shared::ProgramDirectory::filePath(catalogue::PlaceholderFileName))
         .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB32);
 }
