@@ -13,6 +13,7 @@
 #include "shared/programdirectory.h"
 
 #include <QEvent>
+#include <QScreen>
 
 namespace catalogue {
 namespace {
@@ -22,6 +23,14 @@ template<typename Window> void bringUp(Window *window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+// The viewer and the example open in the middle of the screen.
+void centreOnScreen(QWidget *window)
+{
+    window->adjustSize();
+    if (const QScreen *screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 // "Airline - Type - Registration" of the current entry; a Null column leaves its part empty.
@@ -70,6 +79,7 @@ void PictureWindows::showViewer(const QString &caption, const QString &path)
     viewer_ = new PicForm(view_, owner_);
     viewer_->CaptureForm = caption;
     viewer_->CapturePic = path;
+    centreOnScreen(viewer_);
     bringUp(viewer_.data());
 }
 
@@ -92,8 +102,10 @@ void PictureWindows::showInfo()
 
 void PictureWindows::showExample(const QString &path)
 {
-    if (!example_)
+    if (!example_) {
         example_ = new ExampleFrom(owner_);
+        centreOnScreen(example_);
+    }
     example_->Form_Load(path);
 }
 
