@@ -9,6 +9,7 @@
 #include "catalogue/editing/copyselect.h"
 #include "catalogue/editing/dateform.h"
 #include "catalogue/pictures/entrypicture.h"
+#include "catalogue/pictures/picturewindows.h"
 #include "catalogue/search/gotoform.h"
 #include "catalogue/search/orderbyform.h"
 #include "catalogue/search/queryform.h"
@@ -125,7 +126,8 @@ using ui::label;
 using ui::named;
 
 Form1::Form1(QWidget *parent)
-    : QMainWindow(parent), Data1(new db::DataControl(this)), previewPicture_(new ui::LatestPicture(this))
+    : QMainWindow(parent), Data1(new db::DataControl(this)), pictures_(new PictureWindows(*this, this)),
+      previewPicture_(new ui::LatestPicture(this))
 {
     setObjectName(QStringLiteral("Form1"));
     previewPicture_->setObjectName(QStringLiteral("previewPicture"));
@@ -508,6 +510,13 @@ void Form1::wireEvents()
     connectGuarded(SearchC, &QPushButton::clicked, this, &Form1::searchc_Click);
     connectGuarded(OrderBy, &QAction::triggered, this, &Form1::OrderBy_Click);
     connectGuarded(GotoCMD, &QPushButton::clicked, this, &Form1::GotoCMD_Click);
+    pictures_->openOnDoubleClick(imgPicture);
+    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { pictures_->openEntryPicture(); });
+    connectGuarded(Command8, &QPushButton::clicked, this, [this] {
+        Data1->storePendingEdits(); // a failed write-back is reported and the browser waits
+        pictures_->showThumbnails();
+    });
+    connectGuarded(Infocommand, &QPushButton::clicked, this, [this] { pictures_->showInfo(); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &position) { shared::guarded(this, [&] { DBGrid1_MouseDown(position); }); });
     for (int k = 0; k < 10; ++k) {
@@ -1322,6 +1331,22 @@ void Form1::allowPopupDelete()
     Delete->setEnabled(true);
 }
 
+QString Form1::currentPicturePath() const
+{
+    return txtFields[7]->text();
+}
+
+void Form1::showPictureViewer(const QString &caption, const QString &path)
+{
+    pictures_->showViewer(caption, path);
+}
+
+void Form1::activateCatalogue()
+{
+    raise();
+    activateWindow();
+}
+
 void Form1::showSearch(bool ownedByMainWindow)
 {
     openSearch(ownedByMainWindow ? this : nullptr);
@@ -1427,6 +1452,7 @@ void Form1::closeEvent(QCloseEvent *event)
         if (window)
             window->close();
     }
+    pictures_->closeAll();
     previewPicture_->cancel();
     Data1->closeDatabase();
     event->accept();

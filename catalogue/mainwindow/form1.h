@@ -38,6 +38,7 @@ class Gotoform;
 class OrderByForm;
 class OrderPanel;
 class ThumbGridPanel;
+class PictureWindows;
 class QueryForm;
 class Search;
 
@@ -79,6 +80,10 @@ public:
     void closeSearch() override;
     void showQueryBuilder() override;
     void allowPopupDelete() override;
+    QString currentPicturePath() const override;
+    void showPictureViewer(const QString &caption, const QString &path) override;
+    void activateCatalogue() override;
+    PictureWindows *pictureWindows() const { return pictures_; }
 
     // The seven orders, by the exact text of an order box; other texts change nothing.
     bool performOrder(const QString &choice) override;
@@ -240,6 +245,7 @@ private:
     QPointer<QueryForm> queryForm_;
     QPointer<Gotoform> gotoForm_;
     QPointer<OrderByForm> orderForm_;
+    PictureWindows *pictures_;
     ui::LatestPicture *previewPicture_;
     ThumbGridPanel *thumbGrid_;
     OrderPanel *orderPanel_;

@@ -1,5 +1,6 @@
 #include "entrypicture.h"
 
+#include "platform/ui/picturecache.h"
 #include "platform/ui/pictureloader.h"
 #include "shared/programdirectory.h"
 
@@ -10,14 +11,29 @@ bool isPictureLink(const QString &path)
     return !path.isEmpty() && path != QLatin1String("*.jpg");
 }
 
-QImage entryPicture(const QString &path, const QSize &shownSize, Qt::AspectRatioMode mode)
+namespace {
+
+template<typename Load> QImage pictureOrPlaceholder(const QString &path, Load load)
 {
     if (isPictureLink(path) && shared::fileExists(path)) {
-        const QImage picture = ui::loadPicture(path, shownSize, mode);
+        QImage picture = load(path);
         if (!picture.isNull())
             return picture;
     }
-    return ui::loadPicture(shared::ProgramDirectory::filePath(PlaceholderFileName), shownSize, mode);
+    return load(shared::ProgramDirectory::filePath(PlaceholderFileName));
+}
+
+} // namespace
+
+QImage entryPicture(const QString &path, const QSize &shownSize, Qt::AspectRatioMode mode)
+{
+    return pictureOrPlaceholder(path, [&](const QString &file) { return ui::loadPicture(file, shownSize, mode); });
+}
+
+QImage cachedEntryPicture(const QString &path, const QSize &shownSize)
+{
+    return pictureOrPlaceholder(path,
+                                [&](const QString &file) { return ui::PictureCache::instance().load(file, shownSize); });
 }
 
 } // namespace catalogue

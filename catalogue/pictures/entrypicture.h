@@ -16,4 +16,8 @@ bool isPictureLink(const QString &path);
 QImage entryPicture(const QString &path, const QSize &shownSize,
                     Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio);
 
+// The same stretched to size through the picture caches; for the picture windows, which
+// show the same pictures again and again.
+QImage cachedEntryPicture(const QString &path, const QSize &shownSize);
+
 } // namespace catalogue

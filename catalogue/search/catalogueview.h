@@ -11,7 +11,8 @@ namespace catalogue {
 // The main window's views, in the order of its tabs.
 enum class View { Main, EditMain, Detail, EditDetail, Search, ThumbGrid, Refresh, Print, Stats, About, Web, Help, Exit };
 
-// All that the search, query builder, go-to and order windows may ask of the main window.
+// All that the search, query builder, go-to, order and picture windows may ask of the main
+// window.
 // The main window outlives them: it closes and deletes them when it goes.
 class CatalogueView
 {
@@ -37,6 +38,12 @@ public:
     virtual void showQueryBuilder() = 0;
     // A search result may be edited: the grid's pop-up menu offers Delete.
     virtual void allowPopupDelete() = 0;
+    // The current entry's picture path as its detail box shows it, untrimmed.
+    virtual QString currentPicturePath() const = 0;
+    // The picture viewer on one picture; a viewer already open closes first.
+    virtual void showPictureViewer(const QString &caption, const QString &path) = 0;
+    // Gives the main window the focus.
+    virtual void activateCatalogue() = 0;
 
 protected:
     ~CatalogueView() = default;

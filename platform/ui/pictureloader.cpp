@@ -1,6 +1,8 @@
 #include "pictureloader.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QThread>
 
 namespace ui {
 namespace {
@@ -12,6 +14,8 @@ constexpr int DecodeLimitMB = 512;
 
 QImage loadPicture(const QString &path, const QSize &shownSize, Qt::AspectRatioMode mode)
 {
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        qWarning("%s", UserInterfaceDecodeWarning); // a window would freeze while this runs
     QImageReader::setAllocationLimit(DecodeLimitMB);
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -32,6 +36,18 @@ QImage loadPicture(const QString &path, const QSize &shownSize, Qt::AspectRatioM
     if (image.width() > wanted.width() || image.height() > wanted.height())
         image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+QSize pictureSize(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return {};
+    const QSize natural = reader.size();
+    if (!natural.isValid() || qint64(natural.width()) * natural.height() > MaxPicturePixels)
+        return {};
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? natural.transposed() : natural;
 }
 
 } // namespace ui

@@ -1,0 +1,108 @@
+#include "picturetesting.h"
+
+#include "catalogue/mainwindow/form1.h"
+#include "catalogue/pictures/frmthumbnail.h"
+#include "catalogue/pictures/picform.h"
+#include "platform/db/dbengine.h"
+#include "platform/ui/picturecache.h"
+#include "platform/ui/pictureloader.h"
+#include "tests/support/mainwindowtesting.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+
+PictureFixture::PictureFixture(CatalogueRecipe recipe)
+    : previousCacheHome_(qgetenv("XDG_CACHE_HOME")), catalogue_(std::move(recipe))
+{
+    qputenv("XDG_CACHE_HOME", cacheHome_.path().toUtf8()); // no test writes into the home directory
+    ui::PictureCache::instance().clearMemory();
+    useAsProgramDirectory(catalogue_);
+}
+
+PictureFixture::~PictureFixture()
+{
+    QApplication::closeAllWindows();
+    window_.reset();
+    db::DbEngine::instance().closeAll();
+    qputenv("XDG_CACHE_HOME", previousCacheHome_);
+}
+
+QString PictureFixture::picture(const QString &name, QSize size) const
+{
+    static int drawn = 0;
+    const QString path = QDir(catalogue_.directory()).filePath(name);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((++drawn * 37) % 360, 200, 200));
+    image.save(path, "JPG");
+    return path;
+}
+
+catalogue::Form1 &PictureFixture::open()
+{
+    window_ = std::make_unique<catalogue::Form1>();
+    if (!window_->Form_Load())
+        qFatal("the catalogue did not load");
+    window_->show();
+    if (!QTest::qWaitForWindowExposed(window_.get()))
+        qFatal("the main window was not shown");
+    // From here on, the picture windows under test: a decode on this thread fails the test.
+    QTest::failOnWarning(QRegularExpression(QString::fromLatin1(ui::UserInterfaceDecodeWarning)));
+    return *window_;
+}
+
+QString PictureFixture::thumbnailDirectory() const
+{
+    return QDir(cacheHome_.path()).filePath(QStringLiteral("thumbnails"));
+}
+
+QVariantMap pictureEntry(const QVariant &airline, const QVariant &type, const QVariant &registration,
+                         const QVariant &picLoc)
+{
+    QVariantMap entry;
+    const std::pair<const char *, QVariant> columns[] = {
+        {"Airline", airline}, {"Type", type}, {"Registration", registration}, {"PicLoc", picLoc}};
+    for (const auto &[column, value] : columns) {
+        if (!value.isNull())
+            entry.insert(QString::fromLatin1(column), value);
+    }
+    return entry;
+}
+
+bool waitForPictureWindows()
+{
+    return QTest::qWaitFor([] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            const auto *viewer = qobject_cast<catalogue::PicForm *>(window);
+            const auto *browser = qobject_cast<catalogue::frmThumbnail *>(window);
+            if ((viewer && !viewer->isListReady()) || (browser && !browser->isListReady()))
+                return false;
+            if ((viewer || browser) && !waitForPictures(*window, 0))
+                return false;
+        }
+        return true;
+    }, 20000);
+}
+
+void doubleClickRow(catalogue::Form1 &window, const QString &registration)
+{
+    QAbstractItemModel *model = window.DBGrid1->model();
+    int column = 0;
+    while (model->headerData(column, Qt::Horizontal).toString() != QLatin1String("Registration"))
+        ++column;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, column);
+        if (index.data().toString() != registration)
+            continue;
+        window.DBGrid1->scrollTo(index);
+        const QPoint centre = window.DBGrid1->visualRect(index).center();
+        QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(window.DBGrid1->viewport(), Qt::LeftButton, {}, centre);
+        return;
+    }
+    qFatal("no row %s", qPrintable(registration));
+}

@@ -1,0 +1,449 @@
+// The picture viewer, its opening from the main window, the picture list behind it, and the
+// picture example and information windows.
+#include "picturetesting.h"
+
+#include "catalogue/mainwindow/form1.h"
+#include "catalogue/pictures/entrypicture.h"
+#include "catalogue/pictures/examplefrom.h"
+#include "catalogue/pictures/infoform.h"
+#include "catalogue/pictures/picform.h"
+#include "catalogue/pictures/picturewindows.h"
+#include "platform/db/database.h"
+#include "platform/db/datacontrol.h"
+#include "platform/ui/pictureloader.h"
+#include "shared/programdirectory.h"
+#include "tests/support/mainwindowtesting.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+using catalogue::PicForm;
+
+namespace {
+
+const QString Bigger = QStringLiteral(
+    "The Image is bigger than 950*634. Image is Shrinked to fit the box. (Image quality is less !!!)");
+const QString Smaller = QStringLiteral(
+    "The Image is smaller than 950*634. Image is Stretched to fit the box. (Image quality is less !!!)");
+
+PicForm *viewer()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    PicForm *found = nullptr;
+    for (QWidget *window : windows) {
+        if (auto *v = qobject_cast<PicForm *>(window); v && v->isVisible()) {
+            if (found)
+                qFatal("two viewers open");
+            found = v;
+        }
+    }
+    return found;
+}
+
+QImage shown(const QLabel *label)
+{
+    return label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage placeholderFor(const QSize &size)
+{
+    // Read here directly: the program's loaders warn when used on this thread.
+    return QImage(shared::ProgramDirectory::filePath(catalogue::PlaceholderFileName))
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Chooses "Show only Linked Picture" from the viewer's menu, as a user does.
+void showLinkedPictures(PicForm &form)
+{
+    form.ShowLP->trigger();
+    QVERIFY(form.Prev->isVisible() && form.cmdNext->isVisible());
+}
+
+} // namespace
+
+class PictureViewerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { fixture_ = std::make_unique<PictureFixture>(); }
+    void cleanup() { fixture_.reset(); }
+
+    void sizeMessage_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("message"); // empty: hidden
+        QTest::newRow("950 wide") << QSize(950, 634) << QString();
+        QTest::newRow("951 x 400") << QSize(951, 400) << Bigger;
+        QTest::newRow("949 x 2000") << QSize(949, 2000) << Smaller;
+        QTest::newRow("950 wide, any height") << QSize(950, 100) << QString();
+    }
+
+    void sizeMessage()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, message);
+        fixture_->insert({pictureEntry(QStringLiteral("KLM"), QStringLiteral("B747"), QStringLiteral("PH-BUA"),
+                                       fixture_->picture(QStringLiteral("p.jpg"), size))});
+        doubleClickRow(fixture_->open(), QStringLiteral("PH-BUA"));
+        QVERIFY(waitForPictureWindows());
+        PicForm *form = viewer();
+        QVERIFY(form);
+        QCOMPARE(form->Label1->isVisible(), !message.isEmpty());
+        if (!message.isEmpty()) {
+            QCOMPARE(form->Label1->text(), message);
+            QVERIFY(form->Label1->width() >= form->Label1->sizeHint().width()); // nothing clipped
+        }
+        QCOMPARE(form->Image2->pixmap().size(), PicForm::PictureBox);
+        QVERIFY(shown(form->Image2) != placeholderFor(PicForm::PictureBox));
+    }
+
+    // A file gone after the list was built shows the placeholder without a size message.
+    void fileDeletedAfterListing()
+    {
+        const QString gone = fixture_->picture(QStringLiteral("gone.jpg"), {951, 400});
+        fixture_->insert({pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
+                                       fixture_->picture(QStringLiteral("a.jpg"), {951, 400})),
+                          pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"), gone)});
+        doubleClickRow(fixture_->open(), QStringLiteral("R1"));
+        QVERIFY(waitForPictureWindows());
+        PicForm *form = viewer();
+        QVERIFY(form->Label1->isVisible());
+        QVERIFY(QFile::remove(gone));
+        showLinkedPictures(*form);
+        QTest::mouseClick(form->cmdNext, Qt::LeftButton);
+        QVERIFY(waitForPictureWindows());
+        QVERIFY(!form->Label1->isVisible());
+        QCOMPARE(form->windowTitle(), QStringLiteral("B - T - R2"));
+        QCOMPARE(shown(form->Image2), placeholderFor(PicForm::PictureBox));
+    }
+
+    void captions_data()
+    {
+        QTest::addColumn<QVariant>("airline");
+        QTest::addColumn<QVariant>("type");
+        QTest::addColumn<QVariant>("registration");
+        QTest::addColumn<QString>("listCaption");
+        QTest::addColumn<QString>("openingCaption");
+        const QVariant null;
+        QTest::newRow("all three") << QVariant(QStringLiteral("KLM")) << QVariant(QStringLiteral("B747")) << QVariant(QStringLiteral("PH-BUA"))
+                                   << "KLM - B747 - PH-BUA" << "KLM - B747 - PH-BUA";
+        QTest::newRow("Null airline") << null << QVariant(QStringLiteral("B747")) << QVariant(QStringLiteral("PH-BUA")) << "B747 - PH-BUA"
+                                      << " - B747 - PH-BUA";
+        QTest::newRow("Null type") << QVariant(QStringLiteral("KLM")) << null << QVariant(QStringLiteral("PH-BUA")) << "KLM - unknown - PH-BUA"
+                                   << "KLM -  - PH-BUA";
+        QTest::newRow("Null registration") << QVariant(QStringLiteral("KLM")) << QVariant(QStringLiteral("B747")) << null << "KLM - B747 - unknown"
+                                           << "KLM - B747 - ";
+    }
+
+    void captions()
+    {
+        QFETCH(QVariant, airline);
+        QFETCH(QVariant, type);
+        QFETCH(QVariant, registration);
+        QFETCH(QString, listCaption);
+        QFETCH(QString, openingCaption);
+        fixture_->insert({pictureEntry(airline, type, registration, fixture_->picture(QStringLiteral("p.jpg")))});
+        catalogue::Form1 &window = fixture_->open();
+        clickTab(window, QStringLiteral("Detail View"));
+        QTest::mouseDClick(window.imgPicture, Qt::LeftButton);
+        QVERIFY(waitForPictureWindows());
+        PicForm *form = viewer();
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), openingCaption);
+        QCOMPARE(form->pictureList()->at(0).Caption, listCaption);
+        showLinkedPictures(*form);
+        QVERIFY(!form->Prev->isEnabled() && !form->cmdNext->isEnabled()); // one picture
+    }
+
+    void opening_data()
+    {
+        QTest::addColumn<QString>("picLoc"); // "missing": a file that does not exist
+        QTest::newRow("empty") << "";
+        QTest::newRow("*.jpg") << "*.jpg";
+        QTest::newRow("missing file") << "missing";
+    }
+
+    // No picture: the open viewer still closes, then the message.
+    void opening()
+    {
+        QFETCH(QString, picLoc);
+        const QString path = picLoc == QLatin1String("missing")
+                                 ? QDir(fixture_->catalogue().directory()).filePath(QStringLiteral("missing.jpg"))
+                                 : picLoc;
+        fixture_->insert({pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
+                                       fixture_->picture(QStringLiteral("a.jpg"))),
+                          pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"), path)});
+        catalogue::Form1 &window = fixture_->open();
+        doubleClickRow(window, QStringLiteral("R1"));
+        QVERIFY(waitForPictureWindows());
+        QPointer<PicForm> first = viewer();
+        QVERIFY(first);
+        doubleClickRow(window, QStringLiteral("R1"));
+        QTRY_VERIFY(!first); // replaced by a new one
+        QVERIFY(viewer());
+        MessageRecorder messages;
+        doubleClickRow(window, QStringLiteral("R2"));
+        QTRY_VERIFY(!viewer());
+        QCOMPARE(messages.messages().size(), 1);
+        const ui::Message message = messages.messages().first();
+        QCOMPARE(message.text, QStringLiteral("No Picture to display"));
+        QCOMPARE(message.title, QStringLiteral("Picture"));
+        QCOMPARE(message.icon, ui::MessageIcon::Information);
+    }
+
+    // The list ignores the main window's search and order: the whole table in table order.
+    void listInTableOrder()
+    {
+        QStringList paths;
+        const QStringList airlines = {QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Mid"),
+                                      QStringLiteral("Beta")};
+        QList<QVariantMap> entries;
+        for (const QString &airline : airlines) {
+            paths << fixture_->picture(airline + QStringLiteral(".jpg"));
+            entries << pictureEntry(airline, QStringLiteral("T"), QStringLiteral("R-") + airline, paths.last());
+        }
+        entries.insert(2, pictureEntry(QStringLiteral("NoPic"), QStringLiteral("T"), QStringLiteral("R-N"), QVariant()));
+        fixture_->insert(entries);
+        catalogue::Form1 &window = fixture_->open();
+        QVERIFY(window.applyRecordSource(
+            QStringLiteral("select * from spotlog where Airline <> 'Mid' order by Registration desc")));
+        doubleClickRow(window, QStringLiteral("R-Beta"));
+        QVERIFY(waitForPictureWindows());
+        PicForm *form = viewer();
+        QStringList listed;
+        for (const catalogue::ThumbEntry &entry : *form->pictureList())
+            listed << entry.PicLoc;
+        QCOMPARE(listed, paths);
+        QCOMPARE(form->PicIndex, 3);
+        showLinkedPictures(*form);
+        QVERIFY(form->Prev->isEnabled() && !form->cmdNext->isEnabled()); // the last one
+        for (int step : {2, 1, 0}) {
+            QTest::mouseClick(form->Prev, Qt::LeftButton);
+            QCOMPARE(form->PicIndex, step);
+            QCOMPARE(form->windowTitle(), airlines[step] + QStringLiteral(" - T - R-") + airlines[step]);
+        }
+        QVERIFY(!form->Prev->isEnabled() && form->cmdNext->isEnabled()); // the first one
+        QVERIFY(waitForPictureWindows());
+        QVERIFY(shown(form->Image2) != placeholderFor(PicForm::PictureBox));
+    }
+
+    // Stored with spaces around it, the path is listed trimmed and not found: index 0.
+    void pathWithSpaces()
+    {
+        const QString first = fixture_->picture(QStringLiteral("first.jpg"));
+        const QString trimmed = fixture_->picture(QStringLiteral("spaced.jpg"));
+        QVERIFY(QFile::copy(trimmed, trimmed + QStringLiteral("  ")));
+        fixture_->insert({pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"), first),
+                          pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"),
+                                       trimmed + QStringLiteral("  "))});
+        doubleClickRow(fixture_->open(), QStringLiteral("R2"));
+        QVERIFY(waitForPictureWindows());
+        PicForm *form = viewer();
+        QCOMPARE(form->pictureList()->at(1).PicLoc, trimmed);
+        QCOMPARE(form->PicIndex, 0);
+        showLinkedPictures(*form);
+        QVERIFY(!form->Prev->isEnabled() && form->cmdNext->isEnabled());
+        QTest::mouseClick(form->cmdNext, Qt::LeftButton);
+        QCOMPARE(form->windowTitle(), QStringLiteral("B - T - R2"));
+    }
+
+    // Past every 16-bit limit: the last of 33,000 linked entries is found and stepped from.
+    void manyLinkedEntries()
+    {
+        const QString shared = fixture_->picture(QStringLiteral("shared.jpg"));
+        const QString last = fixture_->picture(QStringLiteral("last.jpg"));
+        {
+            const auto database = fixture_->catalogue().open();
+            database->beginTrans();
+            for (int i = 0; i < 32999; ++i)
+                database->execute(QStringLiteral("insert into spotlog (Airline, Registration, PicLoc) values ('A', ?, ?)"),
+                                  {QStringLiteral("R%1").arg(i), shared});
+            database->execute(QStringLiteral("insert into spotlog (Airline, Registration, PicLoc) values ('Z', 'LAST', ?)"),
+                              {last});
+            database->commitTrans();
+            database->close();
+        }
+        catalogue::Form1 &window = fixture_->open();
+        clickTab(window, QStringLiteral("Detail View"));
+        QTest::mouseClick(window.Command3, Qt::LeftButton); // "&Last Record"
+        QCOMPARE(window.currentPicturePath(), last);
+        QTest::mouseDClick(window.imgPicture, Qt::LeftButton);
+        QVERIFY(waitForPictureWindows());
+        PicForm *form = viewer();
+        QCOMPARE(qsizetype(form->pictureList()->size()), 33000);
+        QCOMPARE(form->PicIndex, 32999);
+        showLinkedPictures(*form);
+        QVERIFY(form->Prev->isEnabled() && !form->cmdNext->isEnabled());
+        QTest::mouseClick(form->Prev, Qt::LeftButton);
+        QCOMPARE(form->PicIndex, 32998);
+        QVERIFY(form->cmdNext->isEnabled());
+    }
+
+    // The step buttons wait for the list; the picture shows before it.
+    void stepButtonsHiddenUntilChosen()
+    {
+        fixture_->insert({pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
+                                       fixture_->picture(QStringLiteral("a.jpg"))),
+                          pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"),
+                                       fixture_->picture(QStringLiteral("b.jpg")))});
+        doubleClickRow(fixture_->open(), QStringLiteral("R1"));
+        PicForm *form = viewer();
+        QVERIFY(form);
+        QVERIFY(!form->cmdNext->isEnabled()); // the list is not built yet
+        QVERIFY(waitForPictureWindows());
+        QVERIFY(!form->Prev->isVisible() && !form->cmdNext->isVisible());
+        QVERIFY(form->cmdNext->isEnabled() && !form->Prev->isEnabled());
+        QVERIFY(!form->ListProgress->isVisible());
+        QTest::mouseClick(form->Closebutton, Qt::LeftButton);
+        QTRY_VERIFY(!viewer());
+    }
+
+    void example_data()
+    {
+        QTest::addColumn<QString>("file"); // "photo", "text", "deleted", or a name under tests/data/images
+        QTest::addColumn<QString>("message"); // empty: the window shows the picture
+        QTest::newRow("photograph") << "photo" << QString();
+        QTest::newRow("text file named .jpg") << "text" << "This is not a PICTURE format";
+        QTest::newRow("deleted file") << "deleted" << "Undefined error with error description:File not found";
+        QTest::newRow("declares 60000 x 60000")
+            << "declared-60000x60000.jpg"
+            << "Undefined error with error description:The picture is too large to show (60000 × 60000 pixels)";
+    }
+
+    void example()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QString path = fixture_->picture(QStringLiteral("photo.jpg"), {1200, 800});
+        if (file == QLatin1String("text")) {
+            QFile text(QDir(fixture_->catalogue().directory()).filePath(QStringLiteral("notes.jpg")));
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("just some notes\n");
+            path = text.fileName();
+        } else if (file == QLatin1String("deleted")) {
+            QVERIFY(QFile::remove(path));
+        } else if (file != QLatin1String("photo")) {
+            path = QStringLiteral(SKYFOLIO_TEST_DATA "/images/") + file;
+        }
+        catalogue::Form1 &window = fixture_->open();
+        MessageRecorder messages;
+        window.pictureWindows()->showExample(path);
+        QPointer<catalogue::ExampleFrom> example = window.findChild<catalogue::ExampleFrom *>();
+        QVERIFY(example);
+        if (message.isEmpty()) {
+            QTRY_VERIFY(example->isVisible());
+            QCOMPARE(example->windowTitle(), QStringLiteral("Skyfolio-Picture Example"));
+            QCOMPARE(example->Image1->pixmap().size(), catalogue::ExampleFrom::PictureBox);
+            QVERIFY(messages.messages().isEmpty());
+            const QString second = fixture_->picture(QStringLiteral("second.jpg"), {300, 200});
+            window.pictureWindows()->showExample(second); // the same window shows the new file
+            QTRY_VERIFY(shown(example->Image1) != placeholderFor(catalogue::ExampleFrom::PictureBox));
+            QCOMPARE(window.findChildren<catalogue::ExampleFrom *>().size(), 1);
+            QTest::mouseClick(example->Command1, Qt::LeftButton);
+            QTRY_VERIFY(!example);
+            return;
+        }
+        QTRY_VERIFY(!example);
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().text, message);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Diskette"));
+        QCOMPARE(messages.messages().first().icon, ui::MessageIcon::Critical);
+    }
+
+    void info()
+    {
+        catalogue::Form1 &window = fixture_->open();
+        clickTab(window, QStringLiteral("Detail View"));
+        QTest::mouseClick(window.Infocommand, Qt::LeftButton);
+        auto *info = window.findChild<catalogue::Infoform *>();
+        QVERIFY(info && info->isVisible());
+        QCOMPARE(info->windowTitle(), QStringLiteral("Skyfolio-Info about the JPG's"));
+        const QString quote = QStringLiteral("\"");
+        QCOMPARE(info->Label1->text(),
+                 QStringLiteral("            Doubleclicking on the smaller picture or when                     "
+                                "doubleclicking on the recordrow in the")
+                     + quote + QStringLiteral(" Main View") + quote + QStringLiteral(" or               ") + quote
+                     + QStringLiteral(" Edit Main View") + quote
+                     + QStringLiteral(" will load the picture in his actual size.") + QString(115, QLatin1Char(' '))
+                     + QStringLiteral("The size on the IMAGE box on the form is 950 * 634.")
+                     + QString(118, QLatin1Char(' '))
+                     + QStringLiteral("Pictures smaller than this will be stretched to fit this.                      "
+                                      "Pictures larger than this will be shrinked to fit this                       "
+                                      "        However the picture quality will be less."));
+        QCOMPARE(info->Label2->text(),
+                 QStringLiteral("   THIS DATABASE IS OPTIMIZED      FOR JPG'S WHERE THE IMAGES     HAVE A WIDTH OF 950 "
+                                "PIXELS          AND A HEIGHT OF 634. (1,5:1)           Just like 10*15 cm pictures"));
+        QVERIFY(info->Label2->font().bold());
+        for (QLabel *label : {info->Label1, info->Label2}) // nothing clipped
+            QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        QTest::mouseClick(window.Infocommand, Qt::LeftButton);
+        QCOMPARE(window.findChildren<catalogue::Infoform *>().size(), 1); // raised, not doubled
+        QTest::mouseClick(info->Close, Qt::LeftButton);
+        QTRY_VERIFY(window.findChildren<catalogue::Infoform *>().isEmpty());
+    }
+
+    // The awkward files open in the viewer: a picture or the placeholder, never a hang.
+    void awkwardPictures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("declared 60000 x 60000") << "declared-60000x60000.jpg";
+        const QDir images(QStringLiteral(SKYFOLIO_TEST_DATA "/images"));
+        int rows = 0;
+        for (const QString &directory : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const QString &name : QDir(images.filePath(directory)).entryList(QDir::Files)) {
+                if (rows++ % 8 == 0) // a sample; the browser test takes every one
+                    QTest::newRow(qPrintable(name)) << directory + QLatin1Char('/') + name;
+            }
+        }
+    }
+
+    void awkwardPictures()
+    {
+        QFETCH(QString, file);
+        fixture_->insert({pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
+                                       QStringLiteral(SKYFOLIO_TEST_DATA "/images/") + file)});
+        doubleClickRow(fixture_->open(), QStringLiteral("R1"));
+        QVERIFY(waitForPictureWindows());
+        PicForm *form = viewer();
+        QVERIFY(form);
+        QCOMPARE(form->Image2->pixmap().size(), PicForm::PictureBox);
+        if (shown(form->Image2) == placeholderFor(PicForm::PictureBox))
+            QVERIFY(!form->Label1->isVisible());
+    }
+
+    // Every picture window goes with the main window.
+    void closingMainWindow()
+    {
+        fixture_->insert({pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
+                                       fixture_->picture(QStringLiteral("a.jpg")))});
+        catalogue::Form1 &window = fixture_->open();
+        doubleClickRow(window, QStringLiteral("R1"));
+        clickTab(window, QStringLiteral("Detail View"));
+        QTest::mouseClick(window.Infocommand, Qt::LeftButton);
+        QTest::mouseClick(window.Command8, Qt::LeftButton);
+        QVERIFY(viewer());
+        window.close();
+        const auto anyVisible = [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); });
+        };
+        QTRY_VERIFY(!anyVisible());
+    }
+
+private:
+    std::unique_ptr<PictureFixture> fixture_;
+};
+
+QTEST_MAIN(PictureViewerTest)
+#include "tst_pictureviewer.moc"
