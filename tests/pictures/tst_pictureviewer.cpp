@@ -9,7 +9,7 @@
 #include "catalogue/pictures/picform.h"
 #include "catalogue/pictures/picturewindows.h"
 #include "platform/db/database.h"
-#include "platform/db/datacontrol.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/pictureloader.h"
 #include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"

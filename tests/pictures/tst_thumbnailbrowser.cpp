@@ -6,7 +6,7 @@
 #include "catalogue/pictures/entrypicture.h"
 #include "catalogue/pictures/frmthumbnail.h"
 #include "catalogue/pictures/picform.h"
-#include "platform/db/datacontrol.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/recordset.h"
 #include "tests/support/mainwindowtesting.h"
 
