@@ -41,6 +41,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QFormLayout>
@@ -62,6 +63,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace catalogue {
 namespace {
@@ -116,6 +119,37 @@ const ViewPanels ViewTable[] = {
 QString str(const char *text)
 {
     return QString::fromUtf8(text);
+}
+
+// The splash's walk: indexes made where the file allows, the table counted, the pause, then
+// one pass with progress in whole percents. Errors come back as the result.
+std::optional<db::DbError> walkCatalogue(const QString &path, const std::function<void(int)> &report)
+{
+    try {
+        const auto database = db::DbEngine::instance().openDatabase(path);
+        try {
+            ensureIndexes(*database);
+        } catch (const db::DbError &) {
+            // A read-only catalogue still opens; its searches are only slower.
+        }
+        const auto table = database->openRecordset(QStringLiteral("spotlog"), db::RecordsetType::Dynaset);
+        if (table->recordCount() > 0) {
+            table->moveLast();
+            table->moveFirst();
+        }
+        globals().pause(std::chrono::seconds(2));
+        int reported = -1;
+        report(0);
+        while (!table->eof()) {
+            const int percent = int(table->percentPosition());
+            if (percent != reported) // a million rows, a hundred steps
+                report(reported = percent);
+            table->moveNext();
+        }
+        return std::nullopt;
+    } catch (const db::DbError &error) {
+        return error;
+    }
 }
 
 } // namespace
@@ -579,35 +613,32 @@ bool Form1::Form_Load()
     return true;
 }
 
-// Walks the table once behind the splash window, as the catalogue has always opened.
+// Walks the table once behind the splash window, as the catalogue has always opened. The
+// walk (and building the indexes, seconds on a large catalogue) runs on a worker with its
+// own connection; the splash stays painted and reports progress.
 void Form1::walkWithSplash()
 {
     frmSplash splash;
     splash.show();
-    splash.paintNow();
-    const auto database = db::DbEngine::instance().openDatabase(Data1->databaseName());
-    try {
-        ensureIndexes(*database);
-    } catch (const db::DbError &) {
-        // A read-only catalogue still opens; its searches are only slower.
-    }
-    const auto table = database->openRecordset(QStringLiteral("spotlog"), db::RecordsetType::Dynaset);
     splash.ProgressBar1->setRange(0, 100);
-    if (table->recordCount() > 0) {
-        table->moveLast();
-        table->moveFirst();
-    }
-    globals().pause(std::chrono::seconds(2));
-    splash.Label2->show();
-    splash.ProgressBar1->show();
-    splash.paintNow();
-    while (!table->eof()) {
-        const int percent = int(table->percentPosition());
-        if (percent != splash.ProgressBar1->value()) // a million rows, a hundred steps
-            splash.ProgressBar1->setValue(percent);
-        table->moveNext();
-    }
+    QPointer<frmSplash> shown(&splash);
+    const auto report = [shown](int percent) {
+        QMetaObject::invokeMethod(shown, [shown, percent] {
+            if (!shown)
+                return;
+            shown->Label2->show();
+            shown->ProgressBar1->show();
+            shown->ProgressBar1->setValue(percent);
+        });
+    };
+    QFutureWatcher<std::optional<db::DbError>> walk;
+    QEventLoop waiting;
+    connect(&walk, &QFutureWatcherBase::finished, &waiting, &QEventLoop::quit);
+    walk.setFuture(QtConcurrent::run(walkCatalogue, Data1->databaseName(), report));
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
     splash.close();
+    if (const auto failure = walk.result())
+        throw *failure;
 }
 
 void Form1::countAtLoad()

@@ -1,8 +1,8 @@
 #include "frmsplash.h"
 
 #include "catalogue/pictures/entrypicture.h"
+#include "platform/ui/latestpicture.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -19,8 +19,12 @@ frmSplash::frmSplash(QWidget *parent)
     Label2->setObjectName(QStringLiteral("Label2"));
 
     auto *picture = new QLabel;
-    picture->setPixmap(QPixmap::fromImage(entryPicture(QString(), QSize(320, 240))));
+    picture->setFixedSize(320, 240);
     picture->setAlignment(Qt::AlignCenter);
+    auto *loader = new ui::LatestPicture(this);
+    connect(loader, &ui::LatestPicture::ready, picture,
+            [picture](const QImage &image) { picture->setPixmap(QPixmap::fromImage(image)); });
+    loader->request([] { return entryPicture(QString(), QSize(320, 240)); });
     auto *title = new QLabel(QStringLiteral("Skyfolio"));
     QFont big = title->font();
     big.setPointSizeF(big.pointSizeF() * 2);
@@ -30,7 +34,7 @@ frmSplash::frmSplash(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
-    layout->addWidget(picture);
+    layout->addWidget(picture, 0, Qt::AlignHCenter);
     layout->addWidget(Label2);
     layout->addWidget(ProgressBar1);
     Label2->hide();
@@ -39,13 +43,6 @@ frmSplash::frmSplash(QWidget *parent)
     adjustSize();
     if (const QScreen *shown = screen())
         move(shown->availableGeometry().center() - rect().center());
-}
-
-// Long steps run without the event loop, so the window is painted on request.
-void frmSplash::paintNow()
-{
-    repaint();
-    QApplication::sendPostedEvents(this);
 }
 
 } // namespace catalogue

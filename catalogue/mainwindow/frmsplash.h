@@ -17,8 +17,6 @@ public:
 
     QProgressBar *ProgressBar1;
     QLabel *Label2;
-
-    void paintNow();
 };
 
 } // namespace catalogue
