@@ -6,6 +6,7 @@
 #include "catalogue/editing/copyselect.h"
 #include "catalogue/editing/dateform.h"
 #include "catalogue/pictures/entrypicture.h"
+#include "catalogue/reports/printpanel.h"
 #include "catalogue/search/gotoform.h"
 #include "catalogue/search/orderbyform.h"
 #include "catalogue/search/queryform.h"
@@ -148,6 +149,7 @@ Form1::Form1(QWidget *parent)
     buildTabs();
     bindDetailBoxes();
     wireEvents();
+    printPanel_ = new PrintPanel(this, {printOptions, Command9, Combofields, FilterText, Setfilter, ResetFilter, Labelfilter});
     resize(1200, 760);
 }
 
@@ -1607,6 +1609,7 @@ void Form1::closeEvent(QCloseEvent *event)
         if (window)
             window->close();
     }
+    printPanel_->closePreviews();
     previewPicture_->cancel();
     Data1->closeDatabase();
     event->accept();

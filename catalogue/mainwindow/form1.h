@@ -35,6 +35,7 @@ class LatestPicture;
 namespace catalogue {
 
 class Gotoform;
+class PrintPanel;
 class OrderByForm;
 class QueryForm;
 class Search;
@@ -80,6 +81,8 @@ public:
 
     // The seven orders, by the exact text of an order box; other texts change nothing.
     bool performOrder(const QString &choice) override;
+
+    PrintPanel *printPanel() const { return printPanel_; }
 
     // Detail box k as text; box 6 is the several-line Info box.
     QString fieldText(int k) const;
@@ -257,6 +260,7 @@ private:
     QPointer<QueryForm> queryForm_;
     QPointer<Gotoform> gotoForm_;
     QPointer<OrderByForm> orderForm_;
+    PrintPanel *printPanel_;
     ui::LatestPicture *previewPicture_;
     std::array<ui::LatestPicture *, 5> thumbPictures_{};
     QString currentPreviewPath_;
