@@ -194,6 +194,78 @@ private slots:
         QCOMPARE(recorder.texts(), messages);
     }
 
+    void missingDefinition_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("no field chosen") << "KLM";
+        QTest::newRow("no pattern") << "";
+    }
+
+    void missingDefinition()
+    {
+        QFETCH(QString, pattern);
+        MessageRecorder messages;
+        if (pattern.isEmpty())
+            QVERIFY(pick(window_->Combofields, QStringLiteral("Airline")));
+        QTest::keyClicks(window_->FilterText, pattern);
+        QVERIFY(click(window_->Setfilter));
+        QCOMPARE(messages.texts(), list({"Field or Filter Definition missing !"}));
+        QCOMPARE(messages.messages().front().title, QStringLiteral("Skyfolio"));
+        QVERIFY(window_->Labelfilter->isHidden());
+        QCOMPARE(catalogue::globals().FilterMode, 0);
+    }
+
+    void linkedPicturesThenAnotherFieldThenReset()
+    {
+        const QString linkedLabel = QStringLiteral("Filter: All Entries which have a link to a picture will be print");
+        QVERIFY(pick(window_->Combofields, QStringLiteral("Linked Pictures")));
+        QCOMPARE(window_->FilterText->text(), QStringLiteral("FilterBox disabled with this option"));
+        QVERIFY(!window_->FilterText->isEnabled());
+        QCOMPARE(window_->Labelfilter->text(), linkedLabel);
+        QVERIFY(window_->Labelfilter->isVisible());
+        QCOMPARE(catalogue::globals().FilterMode, 3);
+        QCOMPARE(catalogue::globals().LinkedPicturesFilter, 1);
+
+        QVERIFY(click(window_->ResetFilter));
+        QVERIFY(!window_->FilterText->isEnabled()); // until another field is chosen
+        QVERIFY(window_->Labelfilter->isHidden());
+        QCOMPARE(window_->Combofields->currentText(), QStringLiteral("Select Field"));
+        QCOMPARE(catalogue::globals().LinkedPicturesFilter, 0);
+
+        QVERIFY(pick(window_->Combofields, QStringLiteral("Linked Pictures")));
+        QVERIFY(pick(window_->Combofields, QStringLiteral("Airline")));
+        QVERIFY(window_->FilterText->isEnabled());
+        QVERIFY(window_->FilterText->text().isEmpty());
+        QCOMPARE(window_->Labelfilter->text(), linkedLabel); // kept until the next set or reset
+        QCOMPARE(catalogue::globals().FilterMode, 0);
+        QCOMPARE(catalogue::globals().LinkedPicturesFilter, 0);
+
+        QTest::keyClicks(window_->FilterText, QStringLiteral("K*"));
+        QVERIFY(click(window_->Setfilter));
+        QCOMPARE(window_->Labelfilter->text(),
+                 QStringLiteral("Filter: You have placed a filter on Airline with the following filter definition: K*"));
+    }
+
+    void quoteKeysTyped_data()
+    {
+        QTest::addColumn<QChar>("key");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("apostrophe") << QChar(QLatin1Char('\'')) << " Key ' NOT allowed!";
+        QTest::newRow("double quote") << QChar(QLatin1Char('"')) << "Key \" NOT allowed!";
+    }
+
+    void quoteKeysTyped()
+    {
+        QFETCH(QChar, key);
+        QFETCH(QString, message);
+        MessageRecorder messages;
+        QTest::keyClicks(window_->FilterText, QStringLiteral("Air"));
+        QTest::keyClick(window_->FilterText, key.toLatin1());
+        QCOMPARE(window_->FilterText->text(), QStringLiteral("Air"));
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.messages().front().title, QStringLiteral("Invalid Character"));
+    }
+
     // place: where a replacement "actr.rpt" goes ("" removes the program's); then the first
     // two layouts are printed in turn.
     void templateFiles_data()
