@@ -91,7 +91,9 @@ void ReportLayout::paintRow(QPainter &painter, const LineRow &row, qreal y) cons
     qreal x = body_.left();
     const std::vector<qreal> widths = columnWidths();
     for (std::size_t i = 0; i < widths.size() && i < std::size_t(row.size()); ++i) {
-        painter.drawText(QRectF(x, y, widths[i], lineHeight_), Qt::AlignLeft | Qt::AlignVCenter, row[qsizetype(i)]);
+        // A heading wider than its column is cut short rather than run into the next one.
+        const QString text = painter.fontMetrics().elidedText(row[qsizetype(i)], Qt::ElideRight, int(widths[i] - lineHeight_ / 2));
+        painter.drawText(QRectF(x, y, widths[i], lineHeight_), Qt::AlignLeft | Qt::AlignVCenter, text);
         x += widths[i];
     }
 }
