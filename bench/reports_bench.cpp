@@ -23,7 +23,8 @@ QPageLayout a4()
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
 }
 
-std::unique_ptr<report::ReportDocument> prepared(qint64 entries, const char *templateFile, const QString &formula)
+std::unique_ptr<report::ReportDocument> prepared(qint64 entries, const char *templateFile, const QString &formula,
+                                                 const std::function<void(report::ReportDocument &)> &firstPage = {})
 {
     const QString path = benchCatalogue(Protection::Plain, entries).path;
     auto document = std::make_unique<report::ReportDocument>(
@@ -32,7 +33,8 @@ std::unique_ptr<report::ReportDocument> prepared(qint64 entries, const char *tem
         report::SelectionFormula::parse(formula));
     document->open();
     const std::atomic_bool cancel = false;
-    document->prepare(cancel);
+    report::ReportDocument &ready = *document;
+    document->prepare(cancel, {}, firstPage ? std::function<void()>([&] { firstPage(ready); }) : std::function<void()>());
     return document;
 }
 
@@ -45,18 +47,21 @@ void paintPage(report::ReportDocument &document, int number)
     document.paintPage(painter, number);
 }
 
-// Arguments: entries, filtered (Airline like 'K*').
+// Arguments: entries, filtered (Airline like 'K*'). firstPageMs: from the start to page 1
+// painted, as the preview shows it; the time column includes the rest of the layout.
 void BM_FirstPage(benchmark::State &state)
 {
     const QString formula = state.range(1) ? QStringLiteral("{SPOTLOG. Airline} like 'K*' ") : QString();
     benchCatalogue(Protection::Plain, state.range(0));
-    qint64 selected = 0;
     for (auto _ : state) {
-        auto document = prepared(state.range(0), "actr.rpt", formula);
-        paintPage(*document, 1);
-        selected = document->entryCount();
+        QElapsedTimer clock;
+        clock.start();
+        auto document = prepared(state.range(0), "actr.rpt", formula, [&](report::ReportDocument &ready) {
+            paintPage(ready, 1);
+            state.counters["firstPageMs"] = double(clock.elapsed());
+        });
+        state.counters["selected"] = double(document->entryCount());
     }
-    state.counters["selected"] = double(selected);
 }
 BENCHMARK(BM_FirstPage)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -67,7 +67,8 @@ void ReportDocument::open()
     }
 }
 
-bool ReportDocument::prepare(const std::atomic_bool &cancel, const Progress &progress)
+bool ReportDocument::prepare(const std::atomic_bool &cancel, const Progress &progress,
+                             const std::function<void()> &firstPage)
 {
     try {
         rows_ = database_->openRecordset(selectText());
@@ -75,7 +76,7 @@ bool ReportDocument::prepare(const std::atomic_bool &cancel, const Progress &pro
     } catch (const db::DbError &error) {
         throw ReportError(OtherError, error.description());
     }
-    return !cancel && paginate(cancel, progress);
+    return !cancel && paginate(cancel, progress, firstPage);
 }
 
 void ReportDocument::select(const std::atomic_bool &cancel, const Progress &progress)
@@ -91,9 +92,12 @@ void ReportDocument::select(const std::atomic_bool &cancel, const Progress &prog
     }
 }
 
-bool ReportDocument::paginate(const std::atomic_bool &cancel, const Progress &progress)
+bool ReportDocument::paginate(const std::atomic_bool &cancel, const Progress &progress,
+                              const std::function<void()> &firstPage)
 {
     pageStarts_ = {{0, 0}};
+    paginated_ = false;
+    bool firstShown = !firstPage;
     int used = 0;
     const int room = layout_.linesPerPage();
     const qint64 count = entryCount();
@@ -105,12 +109,17 @@ bool ReportDocument::paginate(const std::atomic_bool &cancel, const Progress &pr
             if (used == room) {
                 pageStarts_.push_back({entry, line});
                 used = 0;
+                if (!std::exchange(firstShown, true))
+                    firstPage();
             }
             ++used;
         }
         if (progress && entry % ProgressStep == 0)
             progress(count + entry, 2 * count);
     }
+    paginated_ = true;
+    if (!firstShown)
+        firstPage();
     return true;
 }
 
@@ -129,7 +138,7 @@ std::vector<LineRow> ReportDocument::entryLines(qint64 entry) const
 
 void ReportDocument::paintPage(QPainter &painter, int number)
 {
-    layout_.paintPage(painter, pageLines(number), number, pageCount());
+    layout_.paintPage(painter, pageLines(number), number, paginated_ ? pageCount() : 0);
 }
 
 std::vector<LineRow> ReportDocument::pageLines(int number) const

@@ -30,8 +30,10 @@ public:
     // Opens the catalogue and checks the template's and the formula's names against its
     // table. Errors: ReportError (OtherError) naming what is wrong.
     void open();
-    // Selects and paginates; false when cancelled. Called after open().
-    bool prepare(const std::atomic_bool &cancel, const Progress &progress = {});
+    // Selects and paginates; false when cancelled. Called after open(). firstPage, when
+    // given, runs on the same thread as soon as page 1 is laid out, before the rest is.
+    bool prepare(const std::atomic_bool &cancel, const Progress &progress = {},
+                 const std::function<void()> &firstPage = {});
 
     int pageCount() const { return int(pageStarts_.size()); }
     qint64 entryCount() const { return qint64(selected_.size()); }
@@ -52,7 +54,7 @@ private:
     void checkNames(const QStringList &columns) const;
     QString selectText() const;
     void select(const std::atomic_bool &cancel, const Progress &progress);
-    bool paginate(const std::atomic_bool &cancel, const Progress &progress);
+    bool paginate(const std::atomic_bool &cancel, const Progress &progress, const std::function<void()> &firstPage);
     std::vector<LineRow> entryLines(qint64 entry) const;
 
     QString databasePath_;
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<db::Recordset> rows_;
     std::vector<qint64> selected_; // recordset positions of the selected entries
     std::vector<PageStart> pageStarts_;
+    bool paginated_ = false; // the page total is known
 };
 
 } // namespace report

@@ -41,6 +41,9 @@ QStringList ReportLayout::wrap(const QString &text, qreal width) const
 {
     const QFontMetricsF metrics(font_);
     const qreal room = std::max<qreal>(width - metrics.averageCharWidth(), metrics.averageCharWidth());
+    // Most cells fit on one line: one measurement instead of one per word.
+    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= room)
+        return {text};
     QStringList lines;
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
         QString line;
@@ -121,7 +124,8 @@ void ReportLayout::paintPage(QPainter &painter, const std::vector<LineRow> &line
         y += lineHeight_;
     }
     painter.drawText(QRectF(paint.left(), paint.bottom() - lineHeight_, paint.width(), lineHeight_),
-                     Qt::AlignHCenter, QStringLiteral("Page %1 of %2").arg(number).arg(total));
+                     Qt::AlignHCenter, total > 0 ? QStringLiteral("Page %1 of %2").arg(number).arg(total)
+                                                 : QStringLiteral("Page %1").arg(number));
 }
 
 } // namespace report

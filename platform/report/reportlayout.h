@@ -29,6 +29,7 @@ public:
     // The entry's values (in the template's field order) wrapped into printed lines.
     std::vector<LineRow> entryLines(const QStringList &values) const;
 
+    // total 0: not known yet, the foot shows the page number alone.
     void paintPage(QPainter &painter, const std::vector<LineRow> &lines, int number, int total) const;
 
 private:

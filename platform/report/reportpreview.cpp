@@ -114,13 +114,21 @@ int ReportPreview::pageCount() const
 
 void ReportPreview::start()
 {
-    runJob([this](const std::atomic_bool &cancel) {
-        prepared_ = document_->prepare(cancel, [this](qint64 done, qint64 total) {
+    const qreal resolution = dpi();
+    runJob([this, resolution](const std::atomic_bool &cancel) {
+        const auto progress = [this](qint64 done, qint64 total) {
             QMetaObject::invokeMethod(progress_, [bar = progress_, done, total] {
                 bar->setMaximum(int(total / 1024) + 1);
                 bar->setValue(int(done / 1024));
             });
-        });
+        };
+        // Page 1 shows while the rest is still being laid out.
+        const auto firstPage = [this, resolution] {
+            QMetaObject::invokeMethod(pageView_, [view = pageView_, image = renderPage(1, resolution)] {
+                view->setPixmap(QPixmap::fromImage(image));
+            });
+        };
+        prepared_ = document_->prepare(cancel, progress, firstPage);
     }, [this] {
         if (prepared_)
             showPage(1);
@@ -165,21 +173,29 @@ void ReportPreview::fail(const ReportError &error)
         onError(error);
 }
 
+qreal ReportPreview::dpi() const
+{
+    return ScreenDpi * zoom_->currentData().toInt() / 100;
+}
+
+QImage ReportPreview::renderPage(int number, qreal resolution) const
+{
+    const QSizeF points = document_->layout().pageLayout().fullRect(QPageLayout::Point).size();
+    QImage image((points * resolution / 72).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintScaled(*document_, painter, resolution, number);
+    return image;
+}
+
 void ReportPreview::showPage(int number)
 {
     if (busy() || !prepared_ || number < 1 || number > document_->pageCount())
         return;
     page_ = number;
-    const qreal dpi = ScreenDpi * zoom_->currentData().toInt() / 100;
-    runJob([this, number, dpi](const std::atomic_bool &) {
-        const QSizeF points = document_->layout().pageLayout().fullRect(QPageLayout::Point).size();
-        QImage image((points * dpi / 72).toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        paintScaled(*document_, painter, dpi, number);
-        image_ = image;
-    }, [this] { pageView_->setPixmap(QPixmap::fromImage(image_)); });
+    runJob([this, number, resolution = dpi()](const std::atomic_bool &) { image_ = renderPage(number, resolution); },
+           [this] { pageView_->setPixmap(QPixmap::fromImage(image_)); });
 }
 
 void ReportPreview::writePages(QPagedPaintDevice &device, const std::atomic_bool &cancel)

@@ -65,7 +65,8 @@ private:
     using Work = std::function<void(const std::atomic_bool &)>;
     void runJob(Work work, std::function<void()> then);
     void jobDone();
-    void renderPage(int number);
+    QImage renderPage(int number, qreal dpi) const;
+    qreal dpi() const;
     void updateControls();
     void fail(const ReportError &error);
     void writePages(QPagedPaintDevice &device, const std::atomic_bool &cancel);

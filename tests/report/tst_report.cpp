@@ -277,6 +277,27 @@ private slots:
         QCOMPARE(lines.last(), QStringLiteral("A299"));
     }
 
+    void firstPageComesBeforeTheRest()
+    {
+        TestCatalogue catalogue;
+        QList<QVariantMap> entries;
+        for (int i = 0; i < 300; ++i)
+            entries << entry(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')));
+        catalogue.insert(entries);
+        ReportDocument document(catalogue.path(), ReportLayout(ReportTemplate::load(resource(QStringLiteral("actr.rpt"))), a4()), {});
+        document.open();
+        int pagesKnown = 0;
+        QString firstEntry;
+        const std::atomic_bool cancel = false;
+        QVERIFY(document.prepare(cancel, {}, [&] {
+            pagesKnown = document.pageCount();
+            firstEntry = document.pageLines(1).front().value(0);
+        }));
+        QCOMPARE(pagesKnown, 2); // page 1 complete, page 2 begun
+        QCOMPARE(firstEntry, QStringLiteral("A000"));
+        QVERIFY(document.pageCount() > 2);
+    }
+
     void tallInfoContinuesOnNextPage()
     {
         TestCatalogue catalogue;
