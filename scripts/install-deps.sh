@@ -9,6 +9,7 @@ packages=(
     mdbtools-dev
     libbenchmark-dev
     xvfb xauth imagemagick
+    cups printer-driver-cups-pdf poppler-utils
 )
 
 missing=()

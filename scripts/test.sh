@@ -7,6 +7,8 @@ scripts/install-deps.sh
 strict=()
 [ "${CI:-}" = true ] && strict=(-DSKYFOLIO_WERROR=ON)
 export QT_QPA_PLATFORM=offscreen
+# The printing tests skip, saying why, when no CUPS server with the PDF queue can be had.
+scripts/start-cups.sh || echo "No CUPS PDF queue: the printing tests will skip"
 
 scripts/build.sh build "${strict[@]}"
 ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"

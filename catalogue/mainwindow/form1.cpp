@@ -10,6 +10,7 @@
 #include "catalogue/editing/dateform.h"
 #include "catalogue/pictures/entrypicture.h"
 #include "catalogue/pictures/picturewindows.h"
+#include "catalogue/reports/printpanel.h"
 #include "catalogue/search/gotoform.h"
 #include "catalogue/search/orderbyform.h"
 #include "catalogue/search/queryform.h"
@@ -172,6 +173,7 @@ Form1::Form1(QWidget *parent)
     buildTabs();
     bindDetailBoxes();
     wireEvents();
+    printPanel_ = new PrintPanel(this, {printOptions, Command9, Combofields, FilterText, Setfilter, ResetFilter, Labelfilter});
     resize(1200, 760);
 }
 
@@ -1484,6 +1486,7 @@ void Form1::closeEvent(QCloseEvent *event)
             window->close();
     }
     pictures_->closeAll();
+    printPanel_->closePreviews();
     previewPicture_->cancel();
     Data1->closeDatabase();
     event->accept();

@@ -35,6 +35,7 @@ class LatestPicture;
 namespace catalogue {
 
 class Gotoform;
+class PrintPanel;
 class OrderByForm;
 class OrderPanel;
 class ThumbGridPanel;
@@ -87,6 +88,8 @@ public:
 
     // The seven orders, by the exact text of an order box; other texts change nothing.
     bool performOrder(const QString &choice) override;
+
+    PrintPanel *printPanel() const { return printPanel_; }
 
     // Detail box k as text; box 6 is the several-line Info box.
     QString fieldText(int k) const;
@@ -246,6 +249,7 @@ private:
     QPointer<Gotoform> gotoForm_;
     QPointer<OrderByForm> orderForm_;
     PictureWindows *pictures_;
+    PrintPanel *printPanel_;
     ui::LatestPicture *previewPicture_;
     ThumbGridPanel *thumbGrid_;
     OrderPanel *orderPanel_;

@@ -18,6 +18,12 @@ FileDialogs::FolderResponder &folderResponder()
     return current;
 }
 
+FileDialogs::SaveResponder &saveResponder()
+{
+    static FileDialogs::SaveResponder current;
+    return current;
+}
+
 } // namespace
 
 QStringList FileDialogs::toQtFilters(const QString &classicFilter)
@@ -57,6 +63,19 @@ QString FileDialogs::chooseFolder(QWidget *parent, const QString &caption)
 void FileDialogs::setFolderResponder(FolderResponder newResponder)
 {
     folderResponder() = std::move(newResponder);
+}
+
+QString FileDialogs::saveFile(QWidget *parent, const QString &classicFilter)
+{
+    const QStringList filters = toQtFilters(classicFilter);
+    if (saveResponder())
+        return saveResponder()(filters);
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), filters.join(QStringLiteral(";;")));
+}
+
+void FileDialogs::setSaveResponder(SaveResponder newResponder)
+{
+    saveResponder() = std::move(newResponder);
 }
 
 } // namespace ui

@@ -25,6 +25,12 @@ public:
     using FolderResponder = std::function<QString(const QString &caption)>;
     static void setFolderResponder(FolderResponder responder);
 
+    // The path to save to, or an empty text when the user cancelled.
+    static QString saveFile(QWidget *parent, const QString &classicFilter);
+
+    using SaveResponder = std::function<QString(const QStringList &qtFilters)>;
+    static void setSaveResponder(SaveResponder responder);
+
     // "Jpeg files (*.jpg;*.jpeg)|*.jpg;*.jpeg|" as Qt writes it: "Jpeg files (*.jpg *.jpeg)".
     static QStringList toQtFilters(const QString &classicFilter);
 };

@@ -59,7 +59,8 @@ InstantClock::~InstantClock()
 void useAsProgramDirectory(const TestCatalogue &catalogue)
 {
     shared::ProgramDirectory::setPath(catalogue.directory());
-    for (const char *name : {"no.jpg", "Skyfolio.hlp"}) {
+    for (const char *name : {"no.jpg", "Skyfolio.hlp", "actr.rpt", "actri.rpt", "actrl.rpt", "actrli.rpt", "actrcl.rpt",
+                             "actrcli.rpt", "detail.rpt", "summary.rpt"}) {
         const QString target = QDir(catalogue.directory()).filePath(QString::fromLatin1(name));
         QFile::remove(target);
         QFile::copy(QStringLiteral(SKYFOLIO_RESOURCES "/") + QString::fromLatin1(name), target);

@@ -55,6 +55,6 @@ private:
     std::function<void(std::chrono::milliseconds)> previous_;
 };
 
-// Points the program directory at the catalogue's directory, with the placeholder picture
-// and the help file beside it.
+// Points the program directory at the catalogue's directory, with the placeholder picture,
+// the help file and the report templates beside it.
 void useAsProgramDirectory(const TestCatalogue &catalogue);

@@ -1,0 +1,333 @@
+// The print panel and its filter frame, driven through the main window's controls.
+#include "catalogue/mainwindow/form1.h"
+#include "catalogue/reports/printpanel.h"
+#include "catalogue/store/globals.h"
+#include "platform/report/reportpreview.h"
+#include "shared/programdirectory.h"
+#include "tests/support/mainwindowtesting.h"
+#include "tests/support/testcatalogue.h"
+#include "tests/support/uitesting.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using catalogue::Form1;
+using report::ReportPreview;
+
+namespace {
+
+QStringList list(std::initializer_list<const char *> items)
+{
+    QStringList result;
+    for (const char *item : items)
+        result << QString::fromUtf8(item);
+    return result;
+}
+
+// linked: the entry's picture is a file that exists, so loading keeps its mark.
+QVariantMap entry(const QVariant &airline, bool linked = false)
+{
+    const QString picture = shared::ProgramDirectory::filePath(QStringLiteral("no.jpg"));
+    return {{QStringLiteral("Airline"), airline}, {QStringLiteral("Country"), QStringLiteral("Latvia")},
+            {QStringLiteral("Pic"), linked ? QVariant(QStringLiteral("x")) : QVariant()},
+            {QStringLiteral("PicLoc"), linked ? QVariant(picture) : QVariant()}};
+}
+
+[[nodiscard]] bool click(QAbstractButton *button)
+{
+    if (!button->isVisible() || !button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(qMin(8, button->width() / 2), button->height() / 2));
+    return true;
+}
+
+// Chooses an entry from the combo's drop-down list, as a user does with the mouse.
+[[nodiscard]] bool pick(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    if (index < 0 || !combo->isVisible() || !combo->isEnabled())
+        return false;
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    const QRect item = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    return !view->isVisible();
+}
+
+// The open previews in the order they were opened.
+QList<ReportPreview *> previews(const Form1 &window)
+{
+    QList<ReportPreview *> found;
+    for (const QPointer<ReportPreview> &preview : window.printPanel()->previews()) {
+        if (preview && preview->isVisible())
+            found << preview;
+    }
+    return found;
+}
+
+// The airlines a finished preview lists, page after page.
+QString listed(const ReportPreview &preview)
+{
+    QStringList airlines;
+    for (int page = 1; page <= preview.document().pageCount(); ++page) {
+        for (const report::LineRow &row : preview.document().pageLines(page))
+            airlines << row.value(0);
+    }
+    return airlines.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class PrintPanelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        catalogue::globals().reset();
+        catalogue_ = std::make_unique<TestCatalogue>();
+        useAsProgramDirectory(*catalogue_);
+        catalogue_->insert({entry(QStringLiteral("KLM"), true), entry(QStringLiteral("AirBaltic")), entry(QStringLiteral("airBaltic"), true),
+                            entry(QStringLiteral("Air France")), entry(QStringLiteral("O'Neill")), entry(QVariant())});
+        window_ = std::make_unique<Form1>();
+        QVERIFY(window_->Form_Load());
+        clickTab(*window_, QStringLiteral("Print Screen"));
+    }
+
+    void cleanup()
+    {
+        window_->close();
+        window_.reset();
+        catalogue_.reset();
+    }
+
+    void noLayoutChosen()
+    {
+        MessageRecorder messages;
+        QVERIFY(click(window_->Command9));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("No print outlay option selected, please choose a print option")});
+        QCOMPARE(messages.messages().front().title, QStringLiteral("Print"));
+        QVERIFY(previews(*window_).isEmpty());
+    }
+
+    void detailWarningKeepsChoice()
+    {
+        MessageRecorder messages;
+        QVERIFY(click(window_->printOptions[6]));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("The Detail print report will cost you a lot of paper !!!")});
+        QCOMPARE(messages.messages().front().title, QStringLiteral("Amount of pages"));
+        QCOMPARE(messages.messages().front().icon, ui::MessageIcon::Exclamation);
+        QVERIFY(window_->printOptions[6]->isChecked());
+    }
+
+    // Steps: "pick X" from the list, "type X" into the pattern, "paste X", "field X" typed
+    // into the combo, "set", "reset", "print". previews: each preview's airlines, in order.
+    void filters_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("previews");
+        QTest::addColumn<QStringList>("messages");
+        const QString all = QStringLiteral("|Air France|AirBaltic|airBaltic|KLM|O'Neill");
+        const QString airStar = QStringLiteral("Air France|AirBaltic");
+        const QString linked = QStringLiteral("airBaltic|KLM");
+        QTest::newRow("none ever set") << list({"print"}) << QStringList{all} << QStringList{};
+        QTest::newRow("Air*") << list({"pick Airline", "type Air*", "set", "print"}) << QStringList{airStar} << QStringList{};
+        QTest::newRow("?") << list({"pick Airline", "type ?LM", "set", "print"}) << list({"KLM"}) << QStringList{};
+        QTest::newRow("no wildcard") << list({"pick Airline", "type AirBaltic", "set", "print"}) << list({"AirBaltic"}) << QStringList{};
+        QTest::newRow("linked pictures") << list({"pick Linked Pictures", "print"}) << QStringList{linked} << QStringList{};
+        // The pattern box still holds the linked-pictures text, which no airline matches.
+        QTest::newRow("state 1,1") << list({"pick Linked Pictures", "field Airline", "set", "print"})
+                                   << QStringList{QString(), linked} << QStringList{};
+        QTest::newRow("field after filter") << list({"pick Airline", "type Air*", "set", "print", "pick Country", "print"})
+                                            << QStringList{airStar, airStar} << QStringList{};
+        QTest::newRow("reset") << list({"pick Airline", "type K*", "set", "reset", "print"}) << QStringList{all} << QStringList{};
+        QTest::newRow("pasted quote") << list({"pick Airline", "paste O'Neill", "set", "print"}) << list({"O'Neill"}) << QStringList{};
+        QTest::newRow("field Foo") << list({"field Foo", "type x", "set", "print"}) << QStringList{}
+                                   << list({"Undefined error with error description:Field Foo is not a column of table spotlog"});
+    }
+
+    void filters()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, previews);
+        QFETCH(QStringList, messages);
+        MessageRecorder recorder;
+        QVERIFY(click(window_->printOptions[0]));
+        for (const QString &step : steps) {
+            const QString argument = step.section(QLatin1Char(' '), 1);
+            if (step.startsWith(QLatin1String("pick ")))
+                QVERIFY(pick(window_->Combofields, argument));
+            else if (step.startsWith(QLatin1String("type ")))
+                QTest::keyClicks(window_->FilterText, argument);
+            else if (step.startsWith(QLatin1String("paste "))) {
+                QApplication::clipboard()->setText(argument);
+                window_->FilterText->setFocus();
+                QTest::keySequence(window_->FilterText, QKeySequence::Paste);
+            } else if (step.startsWith(QLatin1String("field "))) {
+                window_->Combofields->lineEdit()->selectAll();
+                QTest::keyClicks(window_->Combofields->lineEdit(), argument);
+            } else if (step == QLatin1String("set"))
+                QVERIFY(click(window_->Setfilter));
+            else if (step == QLatin1String("reset"))
+                QVERIFY(click(window_->ResetFilter));
+            else
+                QVERIFY(click(window_->Command9));
+        }
+        QStringList shown;
+        for (ReportPreview *preview : ::previews(*window_)) {
+            QTRY_VERIFY(!preview->busy());
+            QCOMPARE(preview->windowTitle(), QStringLiteral("Preview Print"));
+            shown << listed(*preview);
+        }
+        QCOMPARE(shown, previews);
+        QCOMPARE(recorder.texts(), messages);
+    }
+
+    void missingDefinition_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("no field chosen") << "KLM";
+        QTest::newRow("no pattern") << "";
+    }
+
+    void missingDefinition()
+    {
+        QFETCH(QString, pattern);
+        MessageRecorder messages;
+        if (pattern.isEmpty())
+            QVERIFY(pick(window_->Combofields, QStringLiteral("Airline")));
+        QTest::keyClicks(window_->FilterText, pattern);
+        QVERIFY(click(window_->Setfilter));
+        QCOMPARE(messages.texts(), list({"Field or Filter Definition missing !"}));
+        QCOMPARE(messages.messages().front().title, QStringLiteral("Skyfolio"));
+        QVERIFY(window_->Labelfilter->isHidden());
+        QCOMPARE(catalogue::globals().FilterMode, 0);
+    }
+
+    void linkedPicturesThenAnotherFieldThenReset()
+    {
+        const QString linkedLabel = QStringLiteral("Filter: All Entries which have a link to a picture will be print");
+        QVERIFY(pick(window_->Combofields, QStringLiteral("Linked Pictures")));
+        QCOMPARE(window_->FilterText->text(), QStringLiteral("FilterBox disabled with this option"));
+        QVERIFY(!window_->FilterText->isEnabled());
+        QCOMPARE(window_->Labelfilter->text(), linkedLabel);
+        QVERIFY(window_->Labelfilter->isVisible());
+        QCOMPARE(catalogue::globals().FilterMode, 3);
+        QCOMPARE(catalogue::globals().LinkedPicturesFilter, 1);
+
+        QVERIFY(click(window_->ResetFilter));
+        QVERIFY(!window_->FilterText->isEnabled()); // until another field is chosen
+        QVERIFY(window_->Labelfilter->isHidden());
+        QCOMPARE(window_->Combofields->currentText(), QStringLiteral("Select Field"));
+        QCOMPARE(catalogue::globals().LinkedPicturesFilter, 0);
+
+        QVERIFY(pick(window_->Combofields, QStringLiteral("Linked Pictures")));
+        QVERIFY(pick(window_->Combofields, QStringLiteral("Airline")));
+        QVERIFY(window_->FilterText->isEnabled());
+        QVERIFY(window_->FilterText->text().isEmpty());
+        QCOMPARE(window_->Labelfilter->text(), linkedLabel); // kept until the next set or reset
+        QCOMPARE(catalogue::globals().FilterMode, 0);
+        QCOMPARE(catalogue::globals().LinkedPicturesFilter, 0);
+
+        QTest::keyClicks(window_->FilterText, QStringLiteral("K*"));
+        QVERIFY(click(window_->Setfilter));
+        QCOMPARE(window_->Labelfilter->text(),
+                 QStringLiteral("Filter: You have placed a filter on Airline with the following filter definition: K*"));
+    }
+
+    void quoteKeysTyped_data()
+    {
+        QTest::addColumn<QChar>("key");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("apostrophe") << QChar(QLatin1Char('\'')) << " Key ' NOT allowed!";
+        QTest::newRow("double quote") << QChar(QLatin1Char('"')) << "Key \" NOT allowed!";
+    }
+
+    void quoteKeysTyped()
+    {
+        QFETCH(QChar, key);
+        QFETCH(QString, message);
+        MessageRecorder messages;
+        QTest::keyClicks(window_->FilterText, QStringLiteral("Air"));
+        QTest::keyClick(window_->FilterText, key.toLatin1());
+        QCOMPARE(window_->FilterText->text(), QStringLiteral("Air"));
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.messages().front().title, QStringLiteral("Invalid Character"));
+    }
+
+    // place: where a replacement "actr.rpt" goes ("" removes the program's); then the first
+    // two layouts are printed in turn.
+    void templateFiles_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("previews");
+        QTest::addColumn<QString>("message");
+        const QString all = QStringLiteral("|Air France|AirBaltic|airBaltic|KLM|O'Neill");
+        QTest::newRow("missing, others work") << "" << "" << QStringList{all} << "No Crystal report found";
+        QTest::newRow("current directory wins") << "current" << "table spotlog\ncolumn 50 Country C\n"
+                                                << QStringList{QStringLiteral("Latvia|Latvia|Latvia|Latvia|Latvia|Latvia"), all} << "";
+        QTest::newRow("malformed") << "program" << "table spotlog\ncolumn x Airline A\n" << QStringList{all}
+                                   << "Undefined error with error description:%1, line 2: expected a number from 1 to 100, found \"x\"";
+    }
+
+    void templateFiles()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, text);
+        QFETCH(QStringList, previews);
+        QFETCH(QString, message);
+        QTemporaryDir current;
+        const QString previousCurrent = QDir::currentPath();
+        QDir::setCurrent(current.path());
+        const QString folder = place == QLatin1String("current") ? current.path() : shared::ProgramDirectory::path();
+        const QString path = QDir(folder).filePath(QStringLiteral("actr.rpt"));
+        QFile::remove(path);
+        if (!place.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text.toUtf8());
+        }
+        MessageRecorder recorder;
+        for (int option : {0, 1}) {
+            QVERIFY(click(window_->printOptions[option]));
+            QVERIFY(click(window_->Command9));
+        }
+        QDir::setCurrent(previousCurrent);
+        QStringList shown;
+        for (ReportPreview *preview : ::previews(*window_)) {
+            QTRY_VERIFY(!preview->busy());
+            shown << listed(*preview);
+        }
+        QCOMPARE(shown, previews);
+        QCOMPARE(recorder.texts(), message.isEmpty() ? QStringList() : QStringList{message.arg(path)});
+    }
+
+    void closingMainWindowClosesPreviews()
+    {
+        QVERIFY(click(window_->printOptions[0]));
+        QVERIFY(click(window_->Command9));
+        QPointer<ReportPreview> preview = previews(*window_).value(0);
+        QVERIFY(preview);
+        window_->close();
+        QTRY_VERIFY(!preview);
+    }
+
+private:
+    std::unique_ptr<TestCatalogue> catalogue_;
+    std::unique_ptr<Form1> window_;
+};
+
+QTEST_MAIN(PrintPanelTest)
+#include "tst_printpanel.moc"
