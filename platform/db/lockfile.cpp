@@ -144,8 +144,12 @@ QByteArray readAll(int fd)
 
 bool LockHandle::removeIfStale(const QString &databasePath)
 {
-    const QByteArray path = QFile::encodeName(lockFilePath(databasePath));
+    const QString lockPath = lockFilePath(databasePath);
+    const QByteArray path = QFile::encodeName(lockPath);
     QMutexLocker locker(&registryMutex());
+    // Ours and in use; also, closing a second descriptor would drop this process's locks.
+    if (registry().contains(lockPath))
+        return false;
     const int fd = open(path.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return false;
