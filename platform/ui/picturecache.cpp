@@ -52,7 +52,7 @@ struct Source
 {
     QString uri;
     QString mtime;
-    QString fileName; // md5 of the URI, as the thumbnail specification names it
+    QString fileName; // md5 of the URI, the name every freedesktop desktop tool looks for
 };
 
 Source sourceOf(const QFileInfo &info)

@@ -61,7 +61,7 @@ private slots:
         QTest::newRow("larger than any") << QSize(1025, 700) << "";
     }
 
-    // Named and labelled as the thumbnail specification says, so other tools share them.
+    // Named and labelled the freedesktop way, so other desktop tools share the thumbnails.
     void sizeDirectories()
     {
         QFETCH(QSize, size);
