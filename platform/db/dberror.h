@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <exception>
+#include "platform/errors/numberederror.h"
 
 namespace db {
 
@@ -34,19 +34,10 @@ enum ErrorNumber : int {
     EngineError = 3000,
 };
 
-class DbError : public std::exception
+class DbError : public errors::NumberedError
 {
 public:
-    DbError(int number, QString description);
-
-    int number() const noexcept { return number_; }
-    const QString &description() const noexcept { return description_; }
-    const char *what() const noexcept override { return what_.constData(); }
-
-private:
-    int number_;
-    QString description_;
-    QByteArray what_;
+    DbError(int number, QString description) : NumberedError(number, std::move(description), true) {}
 };
 
 // Bound boxes could not be written back; what was typed is still in them.

@@ -5,10 +5,6 @@
 
 namespace files {
 
-FileError::FileError(int number, QString description)
-    : number_(number), description_(std::move(description)), what_(description_.toUtf8())
-{
-}
 
 int errorNumberFor(int error, bool readingSource)
 {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <exception>
+#include "platform/errors/numberederror.h"
 
 namespace files {
 
@@ -19,19 +19,10 @@ enum ErrorNumber : int {
     PathFileAccess = 75,
 };
 
-class FileError : public std::exception
+class FileError : public errors::NumberedError
 {
 public:
-    FileError(int number, QString description);
-
-    int number() const noexcept { return number_; }
-    const QString &description() const noexcept { return description_; }
-    const char *what() const noexcept override { return what_.constData(); }
-
-private:
-    int number_;
-    QString description_;
-    QByteArray what_;
+    FileError(int number, QString description) : NumberedError(number, std::move(description), false) {}
 };
 
 // The number for a system error; a missing file is "not found" only where it is read.

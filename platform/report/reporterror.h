@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <exception>
+#include "platform/errors/numberederror.h"
 
 namespace report {
 
@@ -16,19 +16,10 @@ enum ErrorNumber : int {
     OtherError = 20599,
 };
 
-class ReportError : public std::exception
+class ReportError : public errors::NumberedError
 {
 public:
-    ReportError(int number, QString description);
-
-    int number() const noexcept { return number_; }
-    const QString &description() const noexcept { return description_; }
-    const char *what() const noexcept override { return what_.constData(); }
-
-private:
-    int number_;
-    QString description_;
-    QByteArray what_;
+    ReportError(int number, QString description) : NumberedError(number, std::move(description), false) {}
 };
 
 } // namespace report
