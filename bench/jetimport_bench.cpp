@@ -1,18 +1,15 @@
 // bench_jetimport: import of a 100,000-entry Jet 4 catalogue into a new catalogue file.
 // See README.md beside this file.
-#include "procmemory.h"
-
 #include "catalogue/store/jetimport.h"
 #include "platform/db/dbengine.h"
-
-#include <benchmark/benchmark.h>
+#include "procmemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
+#include <benchmark/benchmark.h>
 #include <stdexcept>
 
 namespace {
@@ -32,10 +29,11 @@ QString largeJetFile()
     const QString path = QDir(dataDirectory()).filePath(QStringLiteral("jet4-100k.mdb"));
     if (QFile::exists(path))
         return path;
-    const int status = QProcess::execute(QStringLiteral("python3"),
-                                         {QStringLiteral(SKYFOLIO_BENCH_SOURCE_DIR "/make_large_jet.py"),
-                                          QStringLiteral(SKYFOLIO_JET_TEST_DATA "/spotlog-jet4-v2000.mdb"), path,
-                                          QString::number(Entries)});
+    const int status =
+        QProcess::execute(QStringLiteral("python3"),
+                          {QStringLiteral(SKYFOLIO_BENCH_SOURCE_DIR "/make_large_jet.py"),
+                           QStringLiteral(SKYFOLIO_JET_TEST_DATA "/spotlog-jet4-v2000.mdb"), path,
+                           QString::number(Entries)});
     if (status != 0)
         throw std::runtime_error("make_large_jet.py failed");
     return path;
@@ -54,7 +52,9 @@ void ImportJet100k(benchmark::State &state)
         const qint64 before = readProcMemory().rssKiB;
         state.ResumeTiming();
 
-        rows = catalogue::writeCatalogueFromJet(jet, directory.filePath(QStringLiteral("Skyfolio.mdb"))).rowsWritten;
+        rows = catalogue::writeCatalogueFromJet(jet,
+                                                directory.filePath(QStringLiteral("Skyfolio.mdb")))
+                   .rowsWritten;
 
         state.PauseTiming();
         peakGrowthMB = double(readProcMemory().peakKiB - before) / 1024;

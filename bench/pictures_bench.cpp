@@ -3,8 +3,6 @@
 // from the memory cache and from the disk cache; the viewer from the double click until its
 // picture is painted; and the picture list of the 1,000,000-entry benchmark catalogue.
 #include "benchcatalogue.h"
-#include "procmemory.h"
-
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/pictures/frmthumbnail.h"
 #include "catalogue/pictures/picform.h"
@@ -17,9 +15,8 @@
 #include "platform/db/dbengine.h"
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/picturecache.h"
+#include "procmemory.h"
 #include "shared/programdirectory.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -35,8 +33,9 @@ constexpr int PagePictures = 9;
 QString photoDirectory()
 {
     const QString fromEnvironment = qEnvironmentVariable("SKYFOLIO_PHOTOS");
-    return fromEnvironment.isEmpty() ? QStringLiteral(SKYFOLIO_BENCH_SOURCE_DIR "/../../shared/testdata/photos")
-                                     : fromEnvironment;
+    return fromEnvironment.isEmpty()
+               ? QStringLiteral(SKYFOLIO_BENCH_SOURCE_DIR "/../../shared/testdata/photos")
+               : fromEnvironment;
 }
 
 // A program directory whose catalogue links nine copies of the photographs, and a thumbnail
@@ -46,7 +45,8 @@ struct Fixture
     Fixture()
     {
         qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
-        const QStringList photos = QDir(photoDirectory()).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+        const QStringList photos =
+            QDir(photoDirectory()).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
         if (photos.isEmpty())
             qFatal("no photographs in %s", qPrintable(photoDirectory()));
         const QString path = dir.filePath(catalogue::CatalogueFileName);
@@ -55,12 +55,14 @@ struct Fixture
         for (int i = 0; i < PagePictures; ++i) {
             const QString picture = dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
             QFile::copy(QDir(photoDirectory()).filePath(photos.at(i % photos.size())), picture);
-            database->execute(QStringLiteral("insert into spotlog (Airline, Type, Registration, PicLoc, Pic) "
-                                             "values (?, 'Boeing 747', 'PH-BUA', ?, 'x')"),
-                              {QStringLiteral("Airline %1").arg(i), picture});
+            database->execute(
+                QStringLiteral("insert into spotlog (Airline, Type, Registration, PicLoc, Pic) "
+                               "values (?, 'Boeing 747', 'PH-BUA', ?, 'x')"),
+                {QStringLiteral("Airline %1").arg(i), picture});
         }
         database->close();
-        QFile::copy(QStringLiteral(SKYFOLIO_RESOURCES "/no.jpg"), dir.filePath(QStringLiteral("no.jpg")));
+        QFile::copy(QStringLiteral(SKYFOLIO_RESOURCES "/no.jpg"),
+                    dir.filePath(QStringLiteral("no.jpg")));
         shared::ProgramDirectory::setPath(dir.path());
         catalogue::globals().pause = [](std::chrono::milliseconds) {};
     }
@@ -81,7 +83,8 @@ void forget(Cache kept)
 void waitUntil(const std::function<bool()> &done)
 {
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps, leaving the cores to the workers
+        QCoreApplication::processEvents(
+            QEventLoop::WaitForMoreEvents); // sleeps, leaving the cores to the workers
 }
 
 bool idle(const QObject &window)

@@ -1,7 +1,6 @@
 #include "procmemory.h"
 
 #include <QFile>
-
 #include <malloc.h>
 
 ProcMemory readProcMemory()

@@ -1,25 +1,22 @@
 // bench_recordstore: timings and memory of the record store on a large catalogue, each case
 // for a plain and a password-protected file. See README.md beside this file.
 #include "benchcatalogue.h"
-#include "procmemory.h"
-
 #include "catalogue/store/photorecord.h"
 #include "catalogue/store/sortorders.h"
 #include "platform/db/database.h"
-#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
-
-#include <benchmark/benchmark.h>
+#include "platform/dbwidgets/datacontrol.h"
+#include "procmemory.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <random>
 #include <string>
 
@@ -28,8 +25,9 @@ namespace {
 constexpr qint64 PageSize = 50;
 constexpr int NewEntries = 1000;
 
-const QString AirlineLikeSource = QStringLiteral("select * from spotlog where Airline  like '*lm*' ")
-                                  + catalogue::DefaultOrder + QStringLiteral("; ");
+const QString AirlineLikeSource =
+    QStringLiteral("select * from spotlog where Airline  like '*lm*' ") + catalogue::DefaultOrder +
+    QStringLiteral("; ");
 const QString DistinctAirlinesSource =
     QStringLiteral("select distinct airline from spotlog where airline<>''");
 
@@ -44,14 +42,13 @@ double milliseconds(const QElapsedTimer &timer)
 }
 
 // The library does not expect exceptions from a benchmark body; report them as an error.
-template<typename Body> void guarded(benchmark::State &state, Body body)
+template <typename Body> void guarded(benchmark::State &state, Body body)
 {
     try {
         body();
     } catch (const db::DbError &error) {
-        state.SkipWithError(qPrintable(QStringLiteral("DbError %1: %2")
-                                           .arg(error.number())
-                                           .arg(error.description())));
+        state.SkipWithError(qPrintable(
+            QStringLiteral("DbError %1: %2").arg(error.number()).arg(error.description())));
     } catch (const std::exception &error) {
         state.SkipWithError(error.what());
     }
@@ -149,7 +146,8 @@ void addNewEntries(benchmark::State &state, Protection protection)
 {
     guarded(state, [&] {
         const BenchCatalogue &catalogue = benchCatalogue(protection);
-        QTemporaryDir scratch(QDir(benchDataDirectory()).filePath(QStringLiteral("scratch-XXXXXX")));
+        QTemporaryDir scratch(
+            QDir(benchDataDirectory()).filePath(QStringLiteral("scratch-XXXXXX")));
         const QString path = QDir(scratch.path()).filePath(catalogue::CatalogueFileName);
         if (!scratch.isValid() || !QFile::copy(catalogue.path, path)) {
             state.SkipWithError("cannot copy the catalogue");
@@ -168,8 +166,8 @@ void addNewEntries(benchmark::State &state, Protection protection)
             }
         }
         state.counters["added"] = double(recordset->recordCount() - before);
-        state.counters["entries_per_s"] =
-            benchmark::Counter(double(state.iterations()) * NewEntries, benchmark::Counter::kIsRate);
+        state.counters["entries_per_s"] = benchmark::Counter(
+            double(state.iterations()) * NewEntries, benchmark::Counter::kIsRate);
         recordset.reset();
         database->close();
     });
@@ -237,14 +235,17 @@ void registerBenchmarks()
                                      [kind](benchmark::State &state) {
                                          refreshSource(state, kind, catalogue::AllRecordsSource);
                                      })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(5);
     }
     for (const Protection kind : kinds) {
-        benchmark::RegisterBenchmark(name("AirlineLikeSearch", kind).c_str(),
-                                     [kind](benchmark::State &state) {
-                                         refreshSource(state, kind, AirlineLikeSource);
-                                     })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+        benchmark::RegisterBenchmark(
+            name("AirlineLikeSearch", kind).c_str(),
+            [kind](benchmark::State &state) { refreshSource(state, kind, AirlineLikeSource); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(5);
     }
     // The sort orders other than the default (measured above), and the linked-pictures search.
     for (const Protection kind : kinds) {
@@ -252,39 +253,54 @@ void registerBenchmarks()
             if (&order == &catalogue::sortOrders().front())
                 continue;
             const QString source = order.source();
-            const std::string title = "Order" + QString(order.caption).remove(QLatin1Char(' ')).toStdString();
-            benchmark::RegisterBenchmark(name(title.c_str(), kind).c_str(),
-                                         [kind, source](benchmark::State &state) { refreshSource(state, kind, source); })
-                ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+            const std::string title =
+                "Order" + QString(order.caption).remove(QLatin1Char(' ')).toStdString();
+            benchmark::RegisterBenchmark(
+                name(title.c_str(), kind).c_str(),
+                [kind, source](benchmark::State &state) { refreshSource(state, kind, source); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(3);
         }
         benchmark::RegisterBenchmark(name("LinkedPicturesSearch", kind).c_str(),
                                      [kind](benchmark::State &state) {
-                                         refreshSource(state, kind, catalogue::LinkedPicturesSource);
+                                         refreshSource(state, kind,
+                                                       catalogue::LinkedPicturesSource);
                                      })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
     }
     // Fixed counts: each run of a body opens a 1M key set first, which should happen once.
     for (const Protection kind : kinds) {
         benchmark::RegisterBenchmark(name("ReadPage50", kind).c_str(),
                                      [kind](benchmark::State &state) { readPage(state, kind); })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(200);
     }
     for (const Protection kind : kinds) {
-        benchmark::RegisterBenchmark(name("DistinctAirlines", kind).c_str(),
-                                     [kind](benchmark::State &state) {
-                                         countDistinctAirlines(state, kind);
-                                     })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+        benchmark::RegisterBenchmark(
+            name("DistinctAirlines", kind).c_str(),
+            [kind](benchmark::State &state) { countDistinctAirlines(state, kind); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(5);
     }
     for (const Protection kind : kinds) {
-        benchmark::RegisterBenchmark(name("AddNew1000", kind).c_str(),
-                                     [kind](benchmark::State &state) { addNewEntries(state, kind); })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+        benchmark::RegisterBenchmark(
+            name("AddNew1000", kind).c_str(),
+            [kind](benchmark::State &state) { addNewEntries(state, kind); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(2);
     }
     for (const Protection kind : kinds) {
         benchmark::RegisterBenchmark(name("KeySetMemory", kind).c_str(),
                                      [kind](benchmark::State &state) { keySetMemory(state, kind); })
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
     }
 }
 

@@ -1,22 +1,19 @@
 // bench_recovery: Recovery's copies against cp and sync of the same files on the same disk,
 // each from a cold page cache where the machine lets us drop it.
 #include "benchcatalogue.h"
-
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "recovery/copyjobs.h"
 #include "shared/programdirectory.h"
 #include "tools/make-catalogue/cataloguemaker.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
-
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <stdexcept>
 #include <unistd.h>
@@ -52,7 +49,8 @@ void writePictures()
     QByteArray bytes(PictureBytes, Qt::Uninitialized);
     for (int i = 0; i < PictureCount; ++i) {
         QRandomGenerator(i).fillRange(reinterpret_cast<quint32 *>(bytes.data()), PictureBytes / 4);
-        QFile file(QDir(picturesDirectory()).filePath(QStringLiteral("p%1.jpg").arg(i, 5, 10, QLatin1Char('0'))));
+        QFile file(QDir(picturesDirectory())
+                       .filePath(QStringLiteral("p%1.jpg").arg(i, 5, 10, QLatin1Char('0'))));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             throw std::runtime_error("cannot write the pictures");
     }
@@ -66,9 +64,11 @@ void writeCatalogue()
     const auto database = db::DbEngine::instance().openDatabase(path);
     database->beginTrans();
     for (int i = 0; i < PictureCount; ++i)
-        database->execute(QStringLiteral("insert into spotlog (Airline, PicLoc, Pic) values (?, ?, 'x')"),
-                          {QStringLiteral("Airline %1").arg(i),
-                           QDir(picturesDirectory()).filePath(QStringLiteral("p%1.jpg").arg(i, 5, 10, QLatin1Char('0')))});
+        database->execute(
+            QStringLiteral("insert into spotlog (Airline, PicLoc, Pic) values (?, ?, 'x')"),
+            {QStringLiteral("Airline %1").arg(i),
+             QDir(picturesDirectory())
+                 .filePath(QStringLiteral("p%1.jpg").arg(i, 5, 10, QLatin1Char('0')))});
     database->commitTrans();
     database->close();
 }
@@ -79,8 +79,8 @@ void preparePictureSet()
     const QString done = QDir(pictureSetDirectory()).filePath(QStringLiteral("complete"));
     if (QFile::exists(done))
         return;
-    std::fprintf(stderr, "Writing %d pictures of %d KB and their catalogue (first run only)...\n", PictureCount,
-                 PictureBytes / 1024);
+    std::fprintf(stderr, "Writing %d pictures of %d KB and their catalogue (first run only)...\n",
+                 PictureCount, PictureBytes / 1024);
     QDir(pictureSetDirectory()).removeRecursively();
     writePictures();
     writeCatalogue();
@@ -129,8 +129,8 @@ QString quoted(const QString &path)
 }
 
 // One round: the baseline, then Recovery, both from a cold cache.
-void compare(benchmark::State &state, const std::function<qint64()> &baseline, const std::function<qint64()> &ours,
-             double megabytes)
+void compare(benchmark::State &state, const std::function<qint64()> &baseline,
+             const std::function<qint64()> &ours, double megabytes)
 {
     bool cold = true;
     qint64 baselineMs = 0, oursMs = 0;
@@ -161,8 +161,9 @@ void pictureBackup(benchmark::State &state)
         state,
         [&] {
             freshDirectory(target);
-            return timedShell(QStringLiteral("cp -r ") + quoted(picturesDirectory() + QStringLiteral("/.")) + QLatin1Char(' ')
-                              + quoted(target) + QStringLiteral(" && sync"));
+            return timedShell(QStringLiteral("cp -r ") +
+                              quoted(picturesDirectory() + QStringLiteral("/.")) +
+                              QLatin1Char(' ') + quoted(target) + QStringLiteral(" && sync"));
         },
         [&] {
             freshDirectory(target);
@@ -186,13 +187,14 @@ void pictureRestore(benchmark::State &state)
         state,
         [&] {
             freshDirectory(picturesDirectory());
-            return timedShell(QStringLiteral("cp ") + quoted(backup) + QStringLiteral("/*.jpg ") + quoted(picturesDirectory())
-                              + QStringLiteral(" && sync"));
+            return timedShell(QStringLiteral("cp ") + quoted(backup) + QStringLiteral("/*.jpg ") +
+                              quoted(picturesDirectory()) + QStringLiteral(" && sync"));
         },
         [&] {
             QDir(picturesDirectory()).removeRecursively();
-            return timedJob(recovery::restoreDatabase(QDir(backup).filePath(QStringLiteral("Skyfolio.mdb"))))
-                   + timedJob(recovery::restorePictures(backup));
+            return timedJob(recovery::restoreDatabase(
+                       QDir(backup).filePath(QStringLiteral("Skyfolio.mdb")))) +
+                   timedJob(recovery::restorePictures(backup));
         },
         double(PictureCount) * PictureBytes / (1 << 20));
     QDir(picturesDirectory()).removeRecursively();
@@ -209,7 +211,8 @@ void databaseCopy(benchmark::State &state)
         state,
         [&] {
             freshDirectory(target);
-            return timedShell(QStringLiteral("cp ") + quoted(source) + QLatin1Char(' ') + quoted(copy) + QStringLiteral(" && sync"));
+            return timedShell(QStringLiteral("cp ") + quoted(source) + QLatin1Char(' ') +
+                              quoted(copy) + QStringLiteral(" && sync"));
         },
         [&] {
             freshDirectory(target);
@@ -229,9 +232,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    for (const auto &[name, run] : {std::pair{"PictureBackup", &pictureBackup}, std::pair{"PictureRestore", &pictureRestore},
-                                    std::pair{"DatabaseCopy/1000000", &databaseCopy}}) {
-        benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    for (const auto &[name, run] :
+         {std::pair{"PictureBackup", &pictureBackup}, std::pair{"PictureRestore", &pictureRestore},
+          std::pair{"DatabaseCopy/1000000", &databaseCopy}}) {
+        benchmark::RegisterBenchmark(name, run)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
     }
     benchmark::RunSpecifiedBenchmarks();
     db::DbEngine::instance().closeAll();

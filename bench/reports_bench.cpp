@@ -1,10 +1,9 @@
 // bench_reports: a report from the press to its first page, a PDF export and the memory a
 // full layout takes, on the 100,000- and 1,000,000-entry bench catalogues.
 #include "benchcatalogue.h"
-#include "procmemory.h"
-
 #include "platform/report/reportdocument.h"
 #include "platform/report/reporttemplate.h"
+#include "procmemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,28 +12,33 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 namespace {
 
 QPageLayout a4()
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36),
+                       QPageLayout::Point);
 }
 
-std::unique_ptr<report::ReportDocument> prepared(qint64 entries, const char *templateFile, const QString &formula,
-                                                 const std::function<void(report::ReportDocument &)> &firstPage = {})
+std::unique_ptr<report::ReportDocument>
+prepared(qint64 entries, const char *templateFile, const QString &formula,
+         const std::function<void(report::ReportDocument &)> &firstPage = {})
 {
     const QString path = benchCatalogue(Protection::Plain, entries).path;
     auto document = std::make_unique<report::ReportDocument>(
         path,
-        report::ReportLayout(report::ReportTemplate::load(QStringLiteral(SKYFOLIO_RESOURCES "/") + QString::fromLatin1(templateFile)), a4()),
+        report::ReportLayout(report::ReportTemplate::load(QStringLiteral(SKYFOLIO_RESOURCES "/") +
+                                                          QString::fromLatin1(templateFile)),
+                             a4()),
         report::SelectionFormula::parse(formula));
     document->open();
     const std::atomic_bool cancel = false;
     report::ReportDocument &ready = *document;
-    document->prepare(cancel, {}, firstPage ? std::function<void()>([&] { firstPage(ready); }) : std::function<void()>());
+    document->prepare(cancel, {},
+                      firstPage ? std::function<void()>([&] { firstPage(ready); })
+                                : std::function<void()>());
     return document;
 }
 
@@ -51,19 +55,26 @@ void paintPage(report::ReportDocument &document, int number)
 // painted, as the preview shows it; the time column includes the rest of the layout.
 void BM_FirstPage(benchmark::State &state)
 {
-    const QString formula = state.range(1) ? QStringLiteral("{SPOTLOG. Airline} like 'K*' ") : QString();
+    const QString formula =
+        state.range(1) ? QStringLiteral("{SPOTLOG. Airline} like 'K*' ") : QString();
     benchCatalogue(Protection::Plain, state.range(0));
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        auto document = prepared(state.range(0), "actr.rpt", formula, [&](report::ReportDocument &ready) {
-            paintPage(ready, 1);
-            state.counters["firstPageMs"] = double(clock.elapsed());
-        });
+        auto document =
+            prepared(state.range(0), "actr.rpt", formula, [&](report::ReportDocument &ready) {
+                paintPage(ready, 1);
+                state.counters["firstPageMs"] = double(clock.elapsed());
+            });
         state.counters["selected"] = double(document->entryCount());
     }
 }
-BENCHMARK(BM_FirstPage)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstPage)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Full layout: growth of the peak memory, then the time to paint the last page.
 void BM_LayoutMemoryAndLastPage(benchmark::State &state)
@@ -110,7 +121,11 @@ void BM_ExportPdf(benchmark::State &state)
         state.counters["peakGrowthMiB"] = double(readProcMemory().peakKiB - before) / 1024;
     }
 }
-BENCHMARK(BM_ExportPdf)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportPdf)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -1,17 +1,14 @@
 // bench_startup: time from start to a usable main window on large plain catalogues.
 // See README.md beside this file.
 #include "benchcatalogue.h"
-
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/mainwindow/frmsplash.h"
 #include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
-#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/dbengine.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/messagebox.h"
 #include "shared/programdirectory.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
@@ -21,7 +18,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
-
+#include <benchmark/benchmark.h>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -86,10 +83,13 @@ public:
         if (!directory_.isValid())
             throw std::runtime_error("cannot create a program directory");
         const QString target = directory_.filePath(catalogue::CatalogueFileName);
-        if (::link(QFile::encodeName(cataloguePath).constData(), QFile::encodeName(target).constData()) != 0
-            && !QFile::copy(cataloguePath, target))
-            throw std::runtime_error("cannot place the catalogue in " + directory_.path().toStdString());
-        QFile::copy(QStringLiteral(SKYFOLIO_RESOURCES_DIR "/no.jpg"), directory_.filePath(QStringLiteral("no.jpg")));
+        if (::link(QFile::encodeName(cataloguePath).constData(),
+                   QFile::encodeName(target).constData()) != 0 &&
+            !QFile::copy(cataloguePath, target))
+            throw std::runtime_error("cannot place the catalogue in " +
+                                     directory_.path().toStdString());
+        QFile::copy(QStringLiteral(SKYFOLIO_RESOURCES_DIR "/no.jpg"),
+                    directory_.filePath(QStringLiteral("no.jpg")));
     }
 
     QString path() const { return directory_.path(); }
@@ -103,7 +103,8 @@ private:
 class Hooks
 {
 public:
-    Hooks(const QElapsedTimer &clock, Marks &marks, QString &failure, Watcher &watcher) : watcher_(watcher)
+    Hooks(const QElapsedTimer &clock, Marks &marks, QString &failure, Watcher &watcher)
+        : watcher_(watcher)
     {
         // The splash's two-second pause is a deliberate wait, not start-up work: replaced by
         // a no-op that only notes its moment, which splits the walk in two.
@@ -179,8 +180,8 @@ void startup(benchmark::State &state, qint64 entries)
                 state.SkipWithError(qPrintable(QStringLiteral("Form_Load failed: ") + failure));
                 break;
             }
-            if (!marks.gridPainted || marks.splashShown == NotYet || marks.splashHidden == NotYet
-                || marks.pauseCalled == NotYet || marks.refreshes.size() < 3) {
+            if (!marks.gridPainted || marks.splashShown == NotYet || marks.splashHidden == NotYet ||
+                marks.pauseCalled == NotYet || marks.refreshes.size() < 3) {
                 state.SkipWithError("a start-up step was not seen");
                 break;
             }
@@ -246,9 +247,12 @@ int main(int argc, char **argv)
     previousHandler = qInstallMessageHandler(quietPlatform);
     QApplication app(argc, argv);
     for (const qint64 entries : {qint64(100000), qint64(1000000)}) {
-        benchmark::RegisterBenchmark(("Startup/plain/" + std::to_string(entries)).c_str(),
-                                     [entries](benchmark::State &state) { startup(state, entries); })
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterations());
+        benchmark::RegisterBenchmark(
+            ("Startup/plain/" + std::to_string(entries)).c_str(),
+            [entries](benchmark::State &state) { startup(state, entries); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(iterations());
     }
     benchmark::RunSpecifiedBenchmarks();
     db::DbEngine::instance().closeAll();

@@ -1,15 +1,13 @@
 // bench_thumbnails: how long a page of the thumbnail grid takes to show five 12-megapixel
 // JPEGs, from choosing the view (or scrolling) until the fifth picture is on screen.
 #include "catalogue/mainwindow/form1.h"
-#include "catalogue/store/globals.h"
 #include "catalogue/store/catalogueschema.h"
+#include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/ui/pictureloader.h"
 #include "shared/programdirectory.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -42,20 +41,24 @@ struct Fixture
             painter.fillRect(QRect(400, 400, 3000, 1800), QColor::fromHsv(i * 30 + 90, 200, 120));
             painter.end();
             image.save(picture, "JPG", 90);
-            database->execute(QStringLiteral("insert into spotlog (Airline, PicLoc, Pic) values (?, ?, 'x')"),
-                              {QStringLiteral("Airline %1").arg(i, 2, 10, QLatin1Char('0')), picture});
+            database->execute(
+                QStringLiteral("insert into spotlog (Airline, PicLoc, Pic) values (?, ?, 'x')"),
+                {QStringLiteral("Airline %1").arg(i, 2, 10, QLatin1Char('0')), picture});
         }
         database->close();
-        QFile::copy(QStringLiteral(SKYFOLIO_RESOURCES "/no.jpg"), dir.filePath(QStringLiteral("no.jpg")));
+        QFile::copy(QStringLiteral(SKYFOLIO_RESOURCES "/no.jpg"),
+                    dir.filePath(QStringLiteral("no.jpg")));
         shared::ProgramDirectory::setPath(dir.path());
-        catalogue::globals().pause = [](std::chrono::milliseconds) {}; // the splash pause is not measured
+        catalogue::globals().pause = [](std::chrono::milliseconds) {
+        }; // the splash pause is not measured
     }
     QTemporaryDir dir;
 };
 
 bool allThumbnailsShown(const catalogue::Form1 &window)
 {
-    for (const QLabel *thumb : window.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Thumb\\(\\d\\)$")))) {
+    for (const QLabel *thumb :
+         window.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Thumb\\(\\d\\)$")))) {
         if (thumb->pixmap().isNull())
             return false;
     }

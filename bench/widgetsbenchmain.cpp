@@ -1,8 +1,7 @@
 // The main of the benchmarks that drive windows: a headless application unless a display
 // platform is asked for, then Google Benchmark.
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
+#include <benchmark/benchmark.h>
 
 int main(int argc, char **argv)
 {

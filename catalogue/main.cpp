@@ -14,14 +14,16 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Skyfolio"));
     ui::quitOnTerminationSignals();
     QPointer<catalogue::Form1> mainWindow;
-    catalogue::modGlobals startup([&] {
-        mainWindow = new catalogue::Form1;
-        mainWindow->setAttribute(Qt::WA_DeleteOnClose);
-        if (mainWindow->Form_Load())
-            mainWindow->show();
-        else
-            delete mainWindow;
-    }, [] { return std::make_unique<catalogue::frmSplash>(); });
+    catalogue::modGlobals startup(
+        [&] {
+            mainWindow = new catalogue::Form1;
+            mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+            if (mainWindow->Form_Load())
+                mainWindow->show();
+            else
+                delete mainWindow;
+        },
+        [] { return std::make_unique<catalogue::frmSplash>(); });
     int result = 0;
     if (startup.Main() && mainWindow)
         result = QApplication::exec();

@@ -1,10 +1,9 @@
 #include "copyjobs.h"
 
 #include "globals.h"
-
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
 #include "platform/db/lockfile.h"
 #include "platform/db/recordset.h"
 #include "platform/files/copybatch.h"
@@ -19,7 +18,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-
 #include <algorithm>
 #include <atomic>
 
@@ -29,11 +27,12 @@ namespace {
 // Two copies in flight keep the disk busy while one of them waits.
 constexpr int CopyWorkers = 2;
 
-const QString AllRecordsSource =
-    QStringLiteral("select * from spotlog order by Airline,Country,Type,Registration,Construction,Location");
+const QString AllRecordsSource = QStringLiteral(
+    "select * from spotlog order by Airline,Country,Type,Registration,Construction,Location");
 
 // Journals a crash left beside a catalogue belong to that file, not to one put in its place.
-const QStringList JournalSuffixes{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+const QStringList JournalSuffixes{QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                  QStringLiteral("-shm")};
 
 std::unique_ptr<db::LockHandle> holdCatalogue()
 {
@@ -95,7 +94,8 @@ QHash<QString, QString> storedNames(const QStringList &present, const QString &d
     QSet<QString> taken{DatabaseFileName.toLower(), ManifestFileName.toLower()};
     for (const QString &picLoc : present) {
         const QString name = fileNameOf(picLoc);
-        if (files::sameFile(picLoc, QDir(directory).filePath(name)) && !taken.contains(name.toLower())) {
+        if (files::sameFile(picLoc, QDir(directory).filePath(name)) &&
+            !taken.contains(name.toLower())) {
             names.insert(picLoc, name);
             taken.insert(name.toLower());
         }
@@ -107,8 +107,8 @@ QHash<QString, QString> storedNames(const QStringList &present, const QString &d
         QString stored = name;
         const QFileInfo parts(name);
         for (int n = 2; taken.contains(stored.toLower()); ++n)
-            stored = parts.completeBaseName() + QStringLiteral("~") + QString::number(n)
-                     + (parts.suffix().isEmpty() ? QString() : QLatin1Char('.') + parts.suffix());
+            stored = parts.completeBaseName() + QStringLiteral("~") + QString::number(n) +
+                     (parts.suffix().isEmpty() ? QString() : QLatin1Char('.') + parts.suffix());
         names.insert(picLoc, stored);
         taken.insert(stored.toLower());
     }
@@ -127,12 +127,16 @@ QHash<QString, ManifestEntry> readManifest(const QString &directory)
     QHash<QString, ManifestEntry> entries;
     if (!file.open(QIODevice::ReadOnly))
         return entries;
-    const QJsonArray pictures = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("pictures")).toArray();
+    const QJsonArray pictures = QJsonDocument::fromJson(file.readAll())
+                                    .object()
+                                    .value(QStringLiteral("pictures"))
+                                    .toArray();
     for (const QJsonValue &value : pictures) {
         const QJsonObject picture = value.toObject();
-        entries.insert(picture.value(QStringLiteral("picLoc")).toString(),
-                       {picture.value(QStringLiteral("file")).toString(),
-                        QByteArray::fromHex(picture.value(QStringLiteral("sha256")).toString().toLatin1())});
+        entries.insert(
+            picture.value(QStringLiteral("picLoc")).toString(),
+            {picture.value(QStringLiteral("file")).toString(),
+             QByteArray::fromHex(picture.value(QStringLiteral("sha256")).toString().toLatin1())});
     }
     return entries;
 }
@@ -192,8 +196,9 @@ Job backupPictures(const QString &directory)
             seen.insert(picLoc);
         }
         const QHash<QString, QString> names = storedNames(present, directory);
-        const auto missing = std::count_if(picLocs.cbegin(), picLocs.cend(),
-                                           [&](const QString &picLoc) { return !names.contains(picLoc); });
+        const auto missing =
+            std::count_if(picLocs.cbegin(), picLocs.cend(),
+                          [&](const QString &picLoc) { return !names.contains(picLoc); });
         JobResult result{{}, int(picLocs.size()), int(missing)};
         promise.setProgressRange(0, result.total + 2);
         // A linked picture lying in the backup under its own name is never written over.
@@ -217,12 +222,14 @@ Job backupPictures(const QString &directory)
         QJsonArray manifest;
         for (const QString &picLoc : std::as_const(present)) {
             const auto request = requestOf.constFind(picLoc);
-            const auto copy = request == requestOf.cend() ? files::CopyBatch::Copied{QFileInfo(picLoc).size(), {}}
-                                                          : copies[*request];
-            manifest.append(QJsonObject{{QStringLiteral("picLoc"), picLoc},
-                                        {QStringLiteral("file"), names.value(picLoc)},
-                                        {QStringLiteral("size"), copy.size},
-                                        {QStringLiteral("sha256"), QString::fromLatin1(copy.sha256.toHex())}});
+            const auto copy = request == requestOf.cend()
+                                  ? files::CopyBatch::Copied{QFileInfo(picLoc).size(), {}}
+                                  : copies[*request];
+            manifest.append(
+                QJsonObject{{QStringLiteral("picLoc"), picLoc},
+                            {QStringLiteral("file"), names.value(picLoc)},
+                            {QStringLiteral("size"), copy.size},
+                            {QStringLiteral("sha256"), QString::fromLatin1(copy.sha256.toHex())}});
         }
         batch.stageData(QJsonDocument(QJsonObject{{QStringLiteral("pictures"), manifest}}).toJson(),
                         QDir(directory).filePath(ManifestFileName));
@@ -256,7 +263,8 @@ Job restorePictures(const QString &directory)
                 files::makePath(pictureDirectory);
             const QString name = fileNameOf(picLoc);
             const auto listed = manifest.constFind(picLoc);
-            const QString source = QDir(directory).filePath(listed != manifest.cend() ? listed->file : name);
+            const QString source =
+                QDir(directory).filePath(listed != manifest.cend() ? listed->file : name);
             const bool usable = listed != manifest.cend() || !ambiguous.contains(name.toLower());
             if (!usable || !shared::fileExists(source)) {
                 ++result.missing;

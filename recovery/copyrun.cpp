@@ -7,7 +7,8 @@
 
 namespace recovery {
 
-CopyRun::CopyRun(QWidget *window, QProgressBar *bar, QLabel *label) : window_(window), bar_(bar), label_(label)
+CopyRun::CopyRun(QWidget *window, QProgressBar *bar, QLabel *label)
+    : window_(window), bar_(bar), label_(label)
 {
     connect(&watcher_, &QFutureWatcherBase::progressValueChanged, this, &CopyRun::showProgress);
     connect(&watcher_, &QFutureWatcherBase::progressTextChanged, label_, &QLabel::setText);
@@ -35,7 +36,8 @@ void CopyRun::cancel()
 
 void CopyRun::showCount(int done, int total)
 {
-    window_->setWindowTitle(QString::number(done) + QStringLiteral(" from ") + QString::number(total));
+    window_->setWindowTitle(QString::number(done) + QStringLiteral(" from ") +
+                            QString::number(total));
 }
 
 void CopyRun::showProgress(int done)

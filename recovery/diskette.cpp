@@ -24,7 +24,8 @@ void requireDiskette()
     const QString directory = disketteDirectory();
     const bool chosen = qEnvironmentVariableIsSet(DisketteVariable);
     // An empty mount point is only the directory a medium would be mounted on.
-    if (!QFileInfo(directory).isDir() || (!chosen && QStorageInfo(directory).rootPath() != directory))
+    if (!QFileInfo(directory).isDir() ||
+        (!chosen && QStorageInfo(directory).rootPath() != directory))
         throw files::FileError(files::DiskNotReady, QStringLiteral("No medium in ") + directory);
 }
 

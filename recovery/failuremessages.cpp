@@ -16,7 +16,8 @@ QString fileText(int number, Handler handler)
     case files::DeviceIO:
         return QStringLiteral("Bad diskette, please replace the diskette");
     case files::DiskFull:
-        return handler == Handler::DisketteRestore ? QString() : QStringLiteral("No diskspace on diskette");
+        return handler == Handler::DisketteRestore ? QString()
+                                                   : QStringLiteral("No diskspace on diskette");
     case files::PermissionDenied:
         return QStringLiteral("Could not copy, Diskette is write protected or Database is open!");
     case files::DiskNotReady:
@@ -34,7 +35,8 @@ QString storeText(int number)
     case db::FileNotFound:
         return QStringLiteral("Skyfolio.mdb not found");
     case db::InvalidPassword:
-        return QStringLiteral("DataBase password protected, please unlock with change password tool");
+        return QStringLiteral(
+            "DataBase password protected, please unlock with change password tool");
     default:
         return {};
     }
@@ -61,7 +63,8 @@ bool driveReady(QWidget *window, const QString &root)
     const QStorageInfo volume(root);
     if (volume.isValid() && volume.isReady() && volume.rootPath() == root)
         return true;
-    ui::MessageBoxes::show(window, {QStringLiteral("Drive not ready"), QStringLiteral("Drive"), ui::MessageIcon::Critical});
+    ui::MessageBoxes::show(window, {QStringLiteral("Drive not ready"), QStringLiteral("Drive"),
+                                    ui::MessageIcon::Critical});
     return false;
 }
 
@@ -69,9 +72,10 @@ ui::Message failureMessage(Handler handler, const Failure &failure, const QStrin
 {
     const bool diskette = handler == Handler::DisketteBackup || handler == Handler::DisketteRestore;
     if (diskette && failure.number == files::FileNotFound && stage == QLatin1String("avi"))
-        return {QStringLiteral("1.AVI file not found, please reinstall"), QStringLiteral("Avi not found"),
-                ui::MessageIcon::Critical};
-    return {text(handler, failure), diskette ? QStringLiteral("Diskette") : QStringLiteral("DataBase"),
+        return {QStringLiteral("1.AVI file not found, please reinstall"),
+                QStringLiteral("Avi not found"), ui::MessageIcon::Critical};
+    return {text(handler, failure),
+            diskette ? QStringLiteral("Diskette") : QStringLiteral("DataBase"),
             ui::MessageIcon::Critical};
 }
 

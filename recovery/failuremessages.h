@@ -1,8 +1,7 @@
 #pragma once
 
-#include "worker.h"
-
 #include "platform/ui/messagebox.h"
+#include "worker.h"
 
 class QWidget;
 
@@ -12,8 +11,8 @@ namespace recovery {
 enum class Handler {
     DisketteBackup,
     DisketteRestore,
-    DatabaseCopy,  // A
-    PictureCopy,   // B
+    DatabaseCopy, // A
+    PictureCopy,  // B
 };
 
 // "Undefined error with error description:" and the description.

@@ -6,8 +6,6 @@
 #include "form3.h"
 #include "form4.h"
 #include "globals.h"
-#include "twips.h"
-
 #include "platform/db/lockfile.h"
 #include "platform/files/fileerror.h"
 #include "platform/ui/mousepointer.h"
@@ -15,6 +13,7 @@
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
 #include "shared/programdirectory.h"
+#include "twips.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -37,12 +36,16 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent), Frame1(new QGroupBox(QStringLiteral("Backup"), this)),
       Frame2(new QGroupBox(QStringLiteral("Restore"), this)),
       Command1(makeButton(Frame1, "Command1", QStringLiteral("&Copy Database to diskette"), 360)),
-      Command2(makeButton(Frame2, "Command2", QStringLiteral("&Restore Database from diskette"), 360)),
+      Command2(
+          makeButton(Frame2, "Command2", QStringLiteral("&Restore Database from diskette"), 360)),
       Command3(makeButton(this, "Command3", QStringLiteral("C&ancel"), 3240)),
-      Command4(makeButton(Frame1, "Command4", QStringLiteral("Copy &Database/pictures to any location"), 1200)),
-      Command5(makeButton(Frame2, "Command5", QStringLiteral("Re&store Database from any location"), 1200)),
-      Command6(makeButton(Frame2, "Command6",
-                          QStringLiteral("Restore pictures according to database entries + database"), 2040))
+      Command4(makeButton(Frame1, "Command4",
+                          QStringLiteral("Copy &Database/pictures to any location"), 1200)),
+      Command5(makeButton(Frame2, "Command5", QStringLiteral("Re&store Database from any location"),
+                          1200)),
+      Command6(makeButton(
+          Frame2, "Command6",
+          QStringLiteral("Restore pictures according to database entries + database"), 2040))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Recovery Utility Skyfolio-Version (RUX 2.2)"));
@@ -96,9 +99,11 @@ bool Form1::Form_Load()
 {
     // The lock file stands beside the catalogue, wherever Recovery was started from.
     if (shared::fileExists(db::LockHandle::lockFilePath(programDatabase()))) {
-        shared::showMessage(nullptr,
-                            QStringLiteral("Recovery Utility can not be used, because Skyfolio software is running."),
-                            QStringLiteral("Recovery Utility"), ui::MessageIcon::Critical);
+        shared::showMessage(
+            nullptr,
+            QStringLiteral(
+                "Recovery Utility can not be used, because Skyfolio software is running."),
+            QStringLiteral("Recovery Utility"), ui::MessageIcon::Critical);
         return false;
     }
     return true;
@@ -116,8 +121,8 @@ void Form1::closeEvent(QCloseEvent *event)
 
 void Form1::Command1_Click()
 {
-    runDisketteCopy(QStringLiteral("Backup from DataBase to Diskette in progress..."), Handler::DisketteBackup,
-                    [](QPromise<JobResult> &promise) {
+    runDisketteCopy(QStringLiteral("Backup from DataBase to Diskette in progress..."),
+                    Handler::DisketteBackup, [](QPromise<JobResult> &promise) {
                         requireDiskette();
                         return saveDatabase(disketteCopy())(promise);
                     });
@@ -127,10 +132,11 @@ void Form1::Command2_Click()
 {
     if (Worker::busy())
         return;
-    if (shared::MsgBoxR::ask(shared::RestoreDatabaseTexts, globals().Answer, this) != QLatin1String("Yes"))
+    if (shared::MsgBoxR::ask(shared::RestoreDatabaseTexts, globals().Answer, this) !=
+        QLatin1String("Yes"))
         return;
-    runDisketteCopy(QStringLiteral("Restoring DataBase from Diskette in progress..."), Handler::DisketteRestore,
-                    [](QPromise<JobResult> &promise) {
+    runDisketteCopy(QStringLiteral("Restoring DataBase from Diskette in progress..."),
+                    Handler::DisketteRestore, [](QPromise<JobResult> &promise) {
                         requireDiskette();
                         return restoreDatabase(disketteCopy())(promise);
                     });
@@ -212,9 +218,10 @@ void Form1::disketteCopyDone()
 {
     if (Form2_)
         Form2_->close();
-    const QString text = handler_ == Handler::DisketteBackup
-                             ? QStringLiteral("DatabaseRecovery diskette has been created successfully")
-                             : QStringLiteral("Database has been restored successfully");
+    const QString text =
+        handler_ == Handler::DisketteBackup
+            ? QStringLiteral("DatabaseRecovery diskette has been created successfully")
+            : QStringLiteral("Database has been restored successfully");
     shared::showMessage(this, text, QStringLiteral("Diskette"), ui::MessageIcon::Information);
     setCopying(false);
 }

@@ -6,7 +6,6 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QWidget>
-
 #include <memory>
 
 class QGroupBox;

@@ -1,9 +1,8 @@
 #include "form2.h"
 
-#include "twips.h"
-
 #include "platform/files/fileerror.h"
 #include "shared/programdirectory.h"
+#include "twips.h"
 
 #include <QLabel>
 #include <QMovie>
@@ -12,8 +11,8 @@
 namespace recovery {
 
 Form2::Form2(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), Animation1(new QLabel(this)),
-      ProgressBar1(new QProgressBar(this))
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      Animation1(new QLabel(this)), ProgressBar1(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("Form2"));
     Animation1->setObjectName(QStringLiteral("Animation1"));

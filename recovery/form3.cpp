@@ -4,14 +4,13 @@
 #include "failuremessages.h"
 #include "form5.h"
 #include "globals.h"
-#include "twips.h"
-
 #include "platform/files/fileops.h"
 #include "platform/ui/directorylistbox.h"
 #include "platform/ui/drivelistbox.h"
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
 #include "shared/programdirectory.h"
+#include "twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -43,20 +42,24 @@ Form3::Form3(QWidget *parent)
     : QWidget(parent, Qt::Window),
       Drive1(placed(new ui::DriveListBox(this), "Drive1", twipsRect(120, 120, 2895, 315))),
       Dir1(placed(new ui::DirectoryListBox(this), "Dir1", twipsRect(3240, 120, 4215, 1890))),
-      Command3(placed(new QPushButton(QStringLiteral("&Make Directory"), this), "Command3", twipsRect(120, 480, 1455, 375))),
+      Command3(placed(new QPushButton(QStringLiteral("&Make Directory"), this), "Command3",
+                      twipsRect(120, 480, 1455, 375))),
       Check1(placed(new QCheckBox(QStringLiteral("Include all Linked Pictures"), this), "Check1",
-                   twipsRect(3240, 2040, 2295, 255))),
+                    twipsRect(3240, 2040, 2295, 255))),
       ProgressBar1(placed(new QProgressBar(this), "ProgressBar1", twipsRect(120, 2400, 7300, 255))),
       Label3(placed(new QLabel(this), "Label3", twipsRect(3240, 2760, 2295, 255))),
       Label1(boldLabel(placed(new QLabel(QStringLiteral("Skyfolio.mdb Found"), this), "Label1",
-                             twipsRect(4560, 3000, 2295, 255)))),
-      Command2(placed(new QPushButton(QStringLiteral("&Cancel"), this), "Command2", twipsRect(3360, 3240, 1200, 495))),
+                              twipsRect(4560, 3000, 2295, 255)))),
+      Command2(placed(new QPushButton(QStringLiteral("&Cancel"), this), "Command2",
+                      twipsRect(3360, 3240, 1200, 495))),
       Command1{placed(new QPushButton(QStringLiteral("&Save DataBase"), this), "Command1(0)",
-                     twipsRect(4560, 3240, 2520, 495)),
-               placed(new QPushButton(QStringLiteral("&Restore"), this), "Command1(1)", twipsRect(4560, 3240, 1200, 495))},
+                      twipsRect(4560, 3240, 2520, 495)),
+               placed(new QPushButton(QStringLiteral("&Restore"), this), "Command1(1)",
+                      twipsRect(4560, 3240, 1200, 495))},
       Label4(placed(new QLabel(QStringLiteral("DataBase will be saved in:"), this), "Label4",
-                   twipsRect(120, 3840, 3255, 255))),
-      Label2(boldLabel(placed(new QLabel(QStringLiteral("Label2"), this), "Label2", twipsRect(3360, 3840, 1695, 255))))
+                    twipsRect(120, 3840, 3255, 255))),
+      Label2(boldLabel(placed(new QLabel(QStringLiteral("Label2"), this), "Label2",
+                              twipsRect(3360, 3840, 1695, 255))))
 {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -144,8 +147,10 @@ void Form3::showTarget()
 void Form3::Check1_Click()
 {
     const bool pictures = Check1->isChecked();
-    setWindowTitle(pictures ? QStringLiteral("Picture/DataBase BACKUP") : QStringLiteral("Copy Database to any location"));
-    Command1[0]->setText(pictures ? QStringLiteral("&Save DataBase/Pictures") : QStringLiteral("&Save DataBase"));
+    setWindowTitle(pictures ? QStringLiteral("Picture/DataBase BACKUP")
+                            : QStringLiteral("Copy Database to any location"));
+    Command1[0]->setText(pictures ? QStringLiteral("&Save DataBase/Pictures")
+                                  : QStringLiteral("&Save DataBase"));
     Label4->setText(pictures ? QStringLiteral("DataBase and Pictures will be saved in")
                              : QStringLiteral("DataBase will be saved in"));
     placeTargetLabels();
@@ -180,15 +185,16 @@ bool Form3::refusedAsSelf()
     // One directory however it is written: links, letter case on volumes that ignore it.
     if (!files::sameFile(targetDirectory(), shared::ProgramDirectory::path()))
         return false;
-    shared::showMessage(this, QStringLiteral("Could not copy to his self!!"), QStringLiteral("Copy error"),
-                        ui::MessageIcon::Critical);
+    shared::showMessage(this, QStringLiteral("Could not copy to his self!!"),
+                        QStringLiteral("Copy error"), ui::MessageIcon::Critical);
     return true;
 }
 
 void Form3::databaseCopy(int index)
 {
     const QString backupFile = QDir(targetDirectory()).filePath(DatabaseFileName);
-    if (index == 1 && shared::MsgBoxR::ask(shared::RestoreDatabaseTexts, globals().Answer, this) != QLatin1String("Yes"))
+    if (index == 1 && shared::MsgBoxR::ask(shared::RestoreDatabaseTexts, globals().Answer, this) !=
+                          QLatin1String("Yes"))
         return;
     if (refusedAsSelf())
         return;
@@ -227,7 +233,8 @@ void Form3::jobFinished(const JobResult &result)
     if (result.failure) {
         Label3->hide();
         ProgressBar1->hide();
-        const Handler handler = running_ == Running::Pictures ? Handler::PictureCopy : Handler::DatabaseCopy;
+        const Handler handler =
+            running_ == Running::Pictures ? Handler::PictureCopy : Handler::DatabaseCopy;
         ui::MessageBoxes::show(this, failureMessage(handler, *result.failure));
         return;
     }
@@ -238,20 +245,23 @@ void Form3::jobFinished(const JobResult &result)
     }
     if (running_ == Running::Pictures)
         pictureSummary(result);
-    shared::showMessage(this, QStringLiteral("DataBase Saved"), QStringLiteral("Saved"), ui::MessageIcon::Information);
+    shared::showMessage(this, QStringLiteral("DataBase Saved"), QStringLiteral("Saved"),
+                        ui::MessageIcon::Information);
 }
 
 void Form3::pictureSummary(const JobResult &result)
 {
     if (result.missing > 0)
-        shared::showMessage(this,
-                            QString::number(result.missing) + QStringLiteral(" Pictures are not saved and ")
-                                + QString::number(result.total - result.missing)
-                                + QStringLiteral(" are saved, please use Verify Broken Links in the ADMIN TOOLS"),
-                            QStringLiteral("Error"), ui::MessageIcon::Critical);
+        shared::showMessage(
+            this,
+            QString::number(result.missing) + QStringLiteral(" Pictures are not saved and ") +
+                QString::number(result.total - result.missing) +
+                QStringLiteral(" are saved, please use Verify Broken Links in the ADMIN TOOLS"),
+            QStringLiteral("Error"), ui::MessageIcon::Critical);
     else
-        shared::showMessage(this, QString::number(result.total) + QStringLiteral(" linked Pictures are Saved"),
-                            QStringLiteral("Saved"), ui::MessageIcon::Information);
+        shared::showMessage(
+            this, QString::number(result.total) + QStringLiteral(" linked Pictures are Saved"),
+            QStringLiteral("Saved"), ui::MessageIcon::Information);
     Label3->hide();
     ProgressBar1->hide();
 }

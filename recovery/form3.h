@@ -3,7 +3,6 @@
 #include "copyrun.h"
 
 #include <QWidget>
-
 #include <array>
 
 class QCheckBox;

@@ -3,12 +3,11 @@
 #include "copyjobs.h"
 #include "failuremessages.h"
 #include "globals.h"
-#include "twips.h"
-
 #include "platform/ui/directorylistbox.h"
 #include "platform/ui/drivelistbox.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
+#include "twips.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -21,8 +20,8 @@ namespace {
 
 QString locatedText(const QString &directory, const QString &gap)
 {
-    return QStringLiteral("DataBase/Pictures in the directory ") + directory + gap
-           + QStringLiteral("will be restored according the database picture entries");
+    return QStringLiteral("DataBase/Pictures in the directory ") + directory + gap +
+           QStringLiteral("will be restored according the database picture entries");
 }
 
 } // namespace
@@ -31,14 +30,18 @@ Form4::Form4(QWidget *parent)
     : QWidget(parent, Qt::Window),
       Drive2(placed(new ui::DriveListBox(this), "Drive2", twipsRect(120, 120, 3015, 315))),
       Dir2(placed(new ui::DirectoryListBox(this), "Dir2", twipsRect(3480, 120, 5895, 1890))),
-      Label1(placed(new QLabel(QStringLiteral("Label1"), this), "Label1", twipsRect(720, 600, 615, 255))),
+      Label1(placed(new QLabel(QStringLiteral("Label1"), this), "Label1",
+                    twipsRect(720, 600, 615, 255))),
       ProgressBar2(placed(new QProgressBar(this), "ProgressBar2", twipsRect(120, 2160, 9255, 255))),
-      Label4(placed(new QLabel(QStringLiteral("Label4"), this), "Label4", twipsRect(4200, 2520, 3015, 255))),
-      Command2(placed(new QPushButton(QStringLiteral("&Cancel"), this), "Command2", twipsRect(5760, 3240, 1095, 375))),
-      Command1(placed(new QPushButton(QStringLiteral("&Restore DataBase && Pictures"), this), "Command1",
-                     twipsRect(6840, 3240, 2535, 375))),
-      Label2(placed(new QLabel(QStringLiteral("DataBase/ Pictures located in the directory:"), this), "Label2",
-                   twipsRect(120, 4080, 9255, 495)))
+      Label4(placed(new QLabel(QStringLiteral("Label4"), this), "Label4",
+                    twipsRect(4200, 2520, 3015, 255))),
+      Command2(placed(new QPushButton(QStringLiteral("&Cancel"), this), "Command2",
+                      twipsRect(5760, 3240, 1095, 375))),
+      Command1(placed(new QPushButton(QStringLiteral("&Restore DataBase && Pictures"), this),
+                      "Command1", twipsRect(6840, 3240, 2535, 375))),
+      Label2(
+          placed(new QLabel(QStringLiteral("DataBase/ Pictures located in the directory:"), this),
+                 "Label2", twipsRect(120, 4080, 9255, 495)))
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -62,7 +65,8 @@ Form4::Form4(QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
     // One copy at a time: the restore button waits for the one under way.
-    connect(&copy_, &CopyRun::runningChanged, Command1, [this](bool running) { Command1->setEnabled(!running); });
+    connect(&copy_, &CopyRun::runningChanged, Command1,
+            [this](bool running) { Command1->setEnabled(!running); });
     connect(&copy_, &CopyRun::finished, this, &Form4::jobFinished);
 }
 
@@ -150,13 +154,15 @@ void Form4::jobFinished(const JobResult &result)
 void Form4::pictureSummary(const JobResult &result)
 {
     if (result.missing > 0)
-        shared::showMessage(this,
-                            QString::number(result.missing) + QStringLiteral(" Pictures are not restored and ")
-                                + QString::number(result.total - result.missing) + QStringLiteral(" are restored"),
-                            QStringLiteral("Error"), ui::MessageIcon::Critical);
+        shared::showMessage(
+            this,
+            QString::number(result.missing) + QStringLiteral(" Pictures are not restored and ") +
+                QString::number(result.total - result.missing) + QStringLiteral(" are restored"),
+            QStringLiteral("Error"), ui::MessageIcon::Critical);
     else
-        shared::showMessage(this, QString::number(result.total) + QStringLiteral(" Pictures are restored"),
-                            QStringLiteral("Restored"), ui::MessageIcon::Information);
+        shared::showMessage(
+            this, QString::number(result.total) + QStringLiteral(" Pictures are restored"),
+            QStringLiteral("Restored"), ui::MessageIcon::Information);
     ProgressBar2->hide();
 }
 

@@ -1,11 +1,10 @@
 #include "form5.h"
 
 #include "failuremessages.h"
-#include "twips.h"
-
 #include "platform/files/fileerror.h"
 #include "platform/files/fileops.h"
 #include "shared/messages.h"
+#include "twips.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -15,7 +14,8 @@ namespace recovery {
 
 Form5::Form5(QString directory, QWidget *parent)
     : QDialog(parent), directory_(std::move(directory)), Maketxt(new QLineEdit(this)),
-      Command1(new QPushButton(QStringLiteral("&Ok"), this)), Command2(new QPushButton(QStringLiteral("&Cancel"), this))
+      Command1(new QPushButton(QStringLiteral("&Ok"), this)),
+      Command2(new QPushButton(QStringLiteral("&Cancel"), this))
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Make Directory"));
@@ -44,11 +44,11 @@ void Form5::Command1_Click()
         accept();
     } catch (const files::FileError &error) {
         if (error.number() == files::PathFileAccess)
-            shared::showMessage(this, QStringLiteral("Directory Already excist"), QStringLiteral("Directory"),
-                                ui::MessageIcon::Critical);
+            shared::showMessage(this, QStringLiteral("Directory Already excist"),
+                                QStringLiteral("Directory"), ui::MessageIcon::Critical);
         else
-            shared::showMessage(this, undefinedError(error.description()), QStringLiteral("Directory"),
-                                ui::MessageIcon::Critical);
+            shared::showMessage(this, undefinedError(error.description()),
+                                QStringLiteral("Directory"), ui::MessageIcon::Critical);
     }
 }
 

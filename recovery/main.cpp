@@ -1,9 +1,8 @@
 // Recovery: saves Skyfolio's catalogue and pictures and brings them back.
 #include "form1.h"
-#include "worker.h"
-
 #include "platform/db/dbengine.h"
 #include "platform/ui/terminationsignals.h"
+#include "worker.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -18,8 +18,7 @@ constexpr QRect twipsRect(int left, int top, int width, int height)
 }
 
 // Names a control as the design does and puts it in its place.
-template<typename Widget>
-Widget *placed(Widget *widget, const char *name, const QRect &geometry)
+template <typename Widget> Widget *placed(Widget *widget, const char *name, const QRect &geometry)
 {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(geometry);

@@ -3,7 +3,6 @@
 #include <QFuture>
 #include <QPromise>
 #include <QString>
-
 #include <functional>
 #include <optional>
 

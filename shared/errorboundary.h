@@ -3,7 +3,6 @@
 #include "platform/db/dberror.h"
 
 #include <QObject>
-
 #include <exception>
 #include <utility>
 
@@ -19,7 +18,7 @@ void reportUnexpectedError(QWidget *parent, const char *what);
 
 // The one boundary between event handlers and errors: whatever the work throws is reported
 // and goes no further, so the window stays usable. False when the work failed.
-template<typename Work> bool guarded(QWidget *parent, Work &&work)
+template <typename Work> bool guarded(QWidget *parent, Work &&work)
 {
     try {
         std::forward<Work>(work)();
@@ -33,18 +32,20 @@ template<typename Work> bool guarded(QWidget *parent, Work &&work)
 }
 
 // Connects a signal to a handler of the receiver that runs through the boundary.
-template<typename Sender, typename Signal, typename Receiver>
+template <typename Sender, typename Signal, typename Receiver>
 QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Receiver *receiver,
                                        void (Receiver::*handler)())
 {
-    return QObject::connect(sender, signal, receiver,
-                            [receiver, handler] { guarded(receiver, [&] { (receiver->*handler)(); }); });
+    return QObject::connect(sender, signal, receiver, [receiver, handler] {
+        guarded(receiver, [&] { (receiver->*handler)(); });
+    });
 }
 
-template<typename Sender, typename Signal, typename Work>
+template <typename Sender, typename Signal, typename Work>
 QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, QWidget *receiver, Work work)
 {
-    return QObject::connect(sender, signal, receiver, [receiver, work] { guarded(receiver, work); });
+    return QObject::connect(sender, signal, receiver,
+                            [receiver, work] { guarded(receiver, work); });
 }
 
 } // namespace shared

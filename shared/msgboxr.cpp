@@ -11,7 +11,8 @@ namespace shared {
 
 MsgBoxR::MsgBoxR(const MsgBoxRTexts &texts, QString &answer, QWidget *parent)
     : QDialog(parent), answer_(answer), Picture1(new QLabel), Label1(new QLabel(texts.question)),
-      Command1(new QPushButton(QStringLiteral("&Yes"))), Command2(new QPushButton(QStringLiteral("&No")))
+      Command1(new QPushButton(QStringLiteral("&Yes"))),
+      Command2(new QPushButton(QStringLiteral("&No")))
 {
     setObjectName(QStringLiteral("MsgBoxR"));
     setWindowTitle(texts.caption);

@@ -14,12 +14,14 @@ struct MsgBoxRTexts
 };
 
 // The main program's question before it deletes an entry.
-inline const MsgBoxRTexts DeleteEntryTexts{QStringLiteral("Skyfolio-Deleting Selected Record"),
-                                           QStringLiteral("Are you sure you want to delete the selected record ?")};
+inline const MsgBoxRTexts DeleteEntryTexts{
+    QStringLiteral("Skyfolio-Deleting Selected Record"),
+    QStringLiteral("Are you sure you want to delete the selected record ?")};
 
 // Recovery's question before it replaces the catalogue.
 inline const MsgBoxRTexts RestoreDatabaseTexts{
-    QStringLiteral("Restoring DataBase"), QStringLiteral("Are you sure you want to restore OR replace the DataBase  ?")};
+    QStringLiteral("Restoring DataBase"),
+    QStringLiteral("Are you sure you want to restore OR replace the DataBase  ?")};
 
 // A modal Yes/No question whose answer goes into the program's answer value rather than
 // back to the caller: "Yes" or "No". Closing it any other way counts as "No", so nothing

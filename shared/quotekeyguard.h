@@ -7,8 +7,8 @@ class QWidget;
 namespace shared {
 
 // Refuses the apostrophe and the double quote typed into the boxes it watches, with a
-// message under "Invalid Character"; the text stays as it was. Each window keeps one guard, whose keyRejected() tells whether the last key
-// was refused.
+// message under "Invalid Character"; the text stays as it was. Each window keeps one guard, whose
+// keyRejected() tells whether the last key was refused.
 class QuoteKeyGuard : public QObject
 {
     Q_OBJECT

@@ -10,12 +10,14 @@ namespace catalogue {
 
 CopySelect::CopySelect(QWidget *parent)
     : QDialog(parent), Command1(new QPushButton(QStringLiteral("&Uncheck All"))),
-      Command2(new QPushButton(QStringLiteral("&Check All"))), Command3(new QPushButton(QStringLiteral("Co&py Selected")))
+      Command2(new QPushButton(QStringLiteral("&Check All"))),
+      Command3(new QPushButton(QStringLiteral("Co&py Selected")))
 {
     setObjectName(QStringLiteral("CopySelect"));
     setWindowTitle(QStringLiteral("Copy Select"));
-    static const char *const Captions[] = {"Airline", "Country", "Type", "Registration",
-                                           "Construction Number", "Location Taken", "Date Taken", "Info"};
+    static const char *const Captions[] = {
+        "Airline",        "Country",    "Type", "Registration", "Construction Number",
+        "Location Taken", "Date Taken", "Info"};
     auto *boxes = new QGridLayout;
     for (int i = 0; i < 8; ++i) {
         Check1[i] = new QCheckBox(QString::fromLatin1(Captions[i]));

@@ -13,8 +13,10 @@
 namespace catalogue {
 
 Dateform::Dateform(QLineEdit *dateField, QLineEdit *searchBox, QWidget *parent)
-    : QDialog(parent), Calendar1(new QCalendarWidget), Command1(new QPushButton(QStringLiteral("&Save Date"))),
-      Command2(new QPushButton(QStringLiteral("&Cancel"))), dateField_(dateField), searchBox_(searchBox)
+    : QDialog(parent), Calendar1(new QCalendarWidget),
+      Command1(new QPushButton(QStringLiteral("&Save Date"))),
+      Command2(new QPushButton(QStringLiteral("&Cancel"))), dateField_(dateField),
+      searchBox_(searchBox)
 {
     setObjectName(QStringLiteral("Dateform"));
     setWindowTitle(QStringLiteral("Date Taken"));

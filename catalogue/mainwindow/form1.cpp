@@ -1,11 +1,5 @@
 #include "form1.h"
 
-#include "frmsplash.h"
-#include "orderpanel.h"
-#include "thumbgridpanel.h"
-#include "webpanel.h"
-#include "slidesettings.h"
-
 #include "catalogue/editing/copyselect.h"
 #include "catalogue/editing/dateform.h"
 #include "catalogue/pictures/entrypicture.h"
@@ -19,23 +13,28 @@
 #include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
 #include "catalogue/store/sortorders.h"
-#include "platform/db/lockfile.h"
+#include "frmsplash.h"
+#include "orderpanel.h"
 #include "platform/db/database.h"
-#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
+#include "platform/db/lockfile.h"
 #include "platform/db/recordset.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "platform/dbwidgets/recordsetmodel.h"
-#include "platform/ui/filedialog.h"
 #include "platform/ui/comboboxes.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/helplauncher.h"
 #include "platform/ui/latestpicture.h"
-#include "platform/ui/namedwidgets.h"
 #include "platform/ui/mousepointer.h"
+#include "platform/ui/namedwidgets.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
 #include "shared/programdirectory.h"
+#include "slidesettings.h"
+#include "thumbgridpanel.h"
+#include "webpanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -43,9 +42,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QFormLayout>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -62,7 +60,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -108,13 +106,16 @@ static_assert(std::size(Tabs) == size_t(View::Exit) + 1, "one tab per view, in t
 struct ViewPanels
 {
     const char *caption;
-    const char *states; // DBGrid1 Frame1 Frame2 Frame3 Frame4 Frame6 Frame8 Frame9 GotoCMD FrameGRID
+    const char
+        *states; // DBGrid1 Frame1 Frame2 Frame3 Frame4 Frame6 Frame8 Frame9 GotoCMD FrameGRID
 };
 
 const ViewPanels ViewTable[] = {
-    {"Main View", "TFFFFFFFFF"},    {"Edit Main View", "TFFFFFFFFF"}, {"Detail View", "FTFFFFFFTF"},
-    {"Edit Detail View", "FTTFFFFFTF"}, {"Search View", "TFFFFFFFFF"}, {"ThumbGrid", "FTFFFFTFFT"},
-    {"Print Screen", "FTFFFTFFFF"}, {"Stats", "FTFFFFTFFF"},     {"Web", "FTFTTFF-F-"},
+    {"Main View", "TFFFFFFFFF"},    {"Edit Main View", "TFFFFFFFFF"},
+    {"Detail View", "FTFFFFFFTF"},  {"Edit Detail View", "FTTFFFFFTF"},
+    {"Search View", "TFFFFFFFFF"},  {"ThumbGrid", "FTFFFFTFFT"},
+    {"Print Screen", "FTFFFTFFFF"}, {"Stats", "FTFFFFTFFF"},
+    {"Web", "FTFTTFF-F-"},
 };
 
 QString str(const char *text)
@@ -124,7 +125,8 @@ QString str(const char *text)
 
 // The splash's walk: indexes made where the file allows, the table counted, the pause, then
 // one pass with progress in whole percents. Errors come back as the result.
-std::optional<db::DbError> walkCatalogue(const QString &path, const std::function<void(int)> &report)
+std::optional<db::DbError> walkCatalogue(const QString &path,
+                                         const std::function<void(int)> &report)
 {
     try {
         const auto database = db::DbEngine::instance().openDatabase(path);
@@ -133,7 +135,8 @@ std::optional<db::DbError> walkCatalogue(const QString &path, const std::functio
         } catch (const db::DbError &) {
             // A read-only catalogue still opens; its searches are only slower.
         }
-        const auto table = database->openRecordset(QStringLiteral("spotlog"), db::RecordsetType::Dynaset);
+        const auto table =
+            database->openRecordset(QStringLiteral("spotlog"), db::RecordsetType::Dynaset);
         if (table->recordCount() > 0) {
             table->moveLast();
             table->moveFirst();
@@ -161,8 +164,8 @@ using ui::label;
 using ui::named;
 
 Form1::Form1(QWidget *parent)
-    : QMainWindow(parent), Data1(new db::DataControl(this)), pictures_(new PictureWindows(*this, this)),
-      previewPicture_(new ui::LatestPicture(this))
+    : QMainWindow(parent), Data1(new db::DataControl(this)),
+      pictures_(new PictureWindows(*this, this)), previewPicture_(new ui::LatestPicture(this))
 {
     setObjectName(QStringLiteral("Form1"));
     previewPicture_->setObjectName(QStringLiteral("previewPicture"));
@@ -173,7 +176,8 @@ Form1::Form1(QWidget *parent)
     buildTabs();
     bindDetailBoxes();
     wireEvents();
-    printPanel_ = new PrintPanel(this, {printOptions, Command9, Combofields, FilterText, Setfilter, ResetFilter, Labelfilter});
+    printPanel_ = new PrintPanel(this, {printOptions, Command9, Combofields, FilterText, Setfilter,
+                                        ResetFilter, Labelfilter});
     resize(1200, 760);
 }
 
@@ -206,7 +210,8 @@ void Form1::buildWindow()
     // The panels lie on top of each other in one area; a view picks which show.
     auto *area = new QGridLayout;
     area->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *panel : {static_cast<QWidget *>(DBGrid1), Frame1, Frame4, Frame6, static_cast<QWidget *>(thumbGrid_)}) {
+    for (QWidget *panel : {static_cast<QWidget *>(DBGrid1), Frame1, Frame4, Frame6,
+                           static_cast<QWidget *>(thumbGrid_)}) {
         area->addWidget(panel, 0, 0);
         panel->setAutoFillBackground(true);
     }
@@ -222,8 +227,10 @@ void Form1::buildWindow()
 
     Popup = named(new QMenu(QStringLiteral("&Popup"), this), QStringLiteral("Popup"));
     Delete = named(Popup->addAction(QStringLiteral("&Delete")), QStringLiteral("Delete"));
-    popupgot = named(Popup->addAction(QStringLiteral("G&oto Detail View")), QStringLiteral("popupgot"));
-    popupgoto = named(Popup->addAction(QStringLiteral("&Goto Edit Detail View")), QStringLiteral("popupgoto"));
+    popupgot =
+        named(Popup->addAction(QStringLiteral("G&oto Detail View")), QStringLiteral("popupgot"));
+    popupgoto = named(Popup->addAction(QStringLiteral("&Goto Edit Detail View")),
+                      QStringLiteral("popupgoto"));
     OrderBy = named(Popup->addAction(QStringLiteral("&Order By")), QStringLiteral("OrderBy"));
 
     auto *central = new QWidget;
@@ -237,9 +244,15 @@ void Form1::buildWindow()
 
 QWidget *Form1::buildDetailFields()
 {
-    static const char *const Captions[] = {"Airline:", "Country:", "Type:", "Registration:",
-                                           "Construction Number:", "Location Taken:", "Info:",
-                                           "Picture Location:", "Date Taken:"};
+    static const char *const Captions[] = {"Airline:",
+                                           "Country:",
+                                           "Type:",
+                                           "Registration:",
+                                           "Construction Number:",
+                                           "Location Taken:",
+                                           "Info:",
+                                           "Picture Location:",
+                                           "Date Taken:"};
     for (int i = 0; i < 9; ++i)
         lblLabels[i] = label(indexed("lblLabels", i), str(Captions[i]));
     for (int k = 0; k < 10; ++k) {
@@ -253,7 +266,8 @@ QWidget *Form1::buildDetailFields()
         txtFields[k]->setMaxLength(255);
     for (int k : {4, 5})
         txtFields[k]->setMaxLength(50);
-    txtFields[8]->setMaximumWidth(txtFields[8]->fontMetrics().horizontalAdvance(QStringLiteral("xxxx")) + 12);
+    txtFields[8]->setMaximumWidth(
+        txtFields[8]->fontMetrics().horizontalAdvance(QStringLiteral("xxxx")) + 12);
     txtFields[8]->setToolTip(QStringLiteral("x when the linked picture exists"));
 
     Browse = button(QStringLiteral("Browse"), QStringLiteral("&Browse......"));
@@ -295,8 +309,8 @@ QWidget *Form1::buildDetailFields()
     Command4 = button(QStringLiteral("Command4"), QStringLiteral("&First Record"));
     GotoCMD = button(QStringLiteral("GotoCMD"), QStringLiteral("&Goto Record"));
     auto *navigation = new QHBoxLayout;
-    for (QWidget *w : {static_cast<QWidget *>(Command4), static_cast<QWidget *>(Command2), static_cast<QWidget *>(Command1),
-                       static_cast<QWidget *>(Command3)})
+    for (QWidget *w : {static_cast<QWidget *>(Command4), static_cast<QWidget *>(Command2),
+                       static_cast<QWidget *>(Command1), static_cast<QWidget *>(Command3)})
         navigation->addWidget(w);
     navigation->addSpacing(12);
     navigation->addWidget(Labelout, 1);
@@ -313,8 +327,8 @@ QWidget *Form1::buildDetailFields()
     for (QPushButton *b : {Command5, Command6, Command7, CMDCopyAll, CMDCopySel})
         edit->addWidget(b);
 
-    static const char *const SlideCaptions[] = {"Slide Box Number:", "Slide Tray Number:", "Position Slide in Tray:",
-                                                "Quality:"};
+    static const char *const SlideCaptions[] = {
+        "Slide Box Number:", "Slide Tray Number:", "Position Slide in Tray:", "Quality:"};
     SlideInfo = named(new QGroupBox(QStringLiteral("Slide Info")), QStringLiteral("SlideInfo"));
     auto *slide = new QGridLayout(SlideInfo);
     for (int i = 0; i < 4; ++i) {
@@ -367,9 +381,9 @@ QWidget *Form1::buildSidePanel()
     Adminframe->hide();
 
     Frame3 = named(new QGroupBox, QStringLiteral("Frame3"));
-    auto *hint = new QLabel(QStringLiteral(
-        "After you have performed a search on the database you can click on the \"Refresh Database\" Tabstrip "
-        "to reload the database with al excisting records."));
+    auto *hint = new QLabel(QStringLiteral("After you have performed a search on the database you "
+                                           "can click on the \"Refresh Database\" Tabstrip "
+                                           "to reload the database with al excisting records."));
     hint->setWordWrap(true);
     (new QVBoxLayout(Frame3))->addWidget(hint);
     Frame3->hide();
@@ -400,7 +414,8 @@ QWidget *Form1::buildStatsPanel()
     Frame9 = named(new QGroupBox(QStringLiteral("Amounts")), QStringLiteral("Frame9"));
     auto *amounts = new QVBoxLayout(Frame9);
     for (int i = 0; i < 4; ++i) {
-        statsLabels[i] = label(QStringLiteral("Label%1").arg(13 + i), QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxx"));
+        statsLabels[i] =
+            label(QStringLiteral("Label%1").arg(13 + i), QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxx"));
         amounts->addWidget(statsLabels[i]);
     }
     MSChart1 = named(new QFrame, QStringLiteral("MSChart1"));
@@ -446,16 +461,23 @@ QWidget *Form1::buildPrintPanel()
     Frame7 = named(new QGroupBox(QStringLiteral("Print Options")), QStringLiteral("Frame7"));
     static const char *const Options[][2] = {
         {"Option1(0)", "Airline, Country, Type, Registration (Portrait Format,  Font size 10)"},
-        {"Option1(1)", "Airline, Country, Type, Registration, Further Info (Landscape Format, Font size 10)"},
-        {"Option2(0)", "Airline, Country, Type, Registration, Location Taken (Landscape Format, Font size 10)"},
-        {"Option2(1)", "Airline, Country, Type, Registration, Location Taken, Further Info (Landscape Format, Font size 8)"},
-        {"Option3(0)", "Airline, Country, Type, Registration, Construction Number, Location Taken (Landscape Format, Font size 10)"},
-        {"Option3(1)", "Airline, Country, Type, Registration, Construction Number, Location Taken, Remarks (Landscape Format, Font size 8)"},
+        {"Option1(1)",
+         "Airline, Country, Type, Registration, Further Info (Landscape Format, Font size 10)"},
+        {"Option2(0)",
+         "Airline, Country, Type, Registration, Location Taken (Landscape Format, Font size 10)"},
+        {"Option2(1)", "Airline, Country, Type, Registration, Location Taken, Further Info "
+                       "(Landscape Format, Font size 8)"},
+        {"Option3(0)", "Airline, Country, Type, Registration, Construction Number, Location Taken "
+                       "(Landscape Format, Font size 10)"},
+        {"Option3(1)", "Airline, Country, Type, Registration, Construction Number, Location Taken, "
+                       "Remarks (Landscape Format, Font size 8)"},
         {"Option4", "Detail Print (All fields, Portrait Format)"},
-        {"Option5", "Airline, Country, Type, Registration, Location Taken, Remarks (Portrait Format, Font size 6)"},
+        {"Option5", "Airline, Country, Type, Registration, Location Taken, Remarks (Portrait "
+                    "Format, Font size 6)"},
     };
     auto *options = new QVBoxLayout(Frame7);
-    options->addWidget(new QLabel(QStringLiteral("Please select the print outlay by clicking an option below.")));
+    options->addWidget(
+        new QLabel(QStringLiteral("Please select the print outlay by clicking an option below.")));
     for (int i = 0; i < 8; ++i) {
         printOptions[i] = named(new QRadioButton(str(Options[i][1])), str(Options[i][0]));
         options->addWidget(printOptions[i]);
@@ -463,7 +485,8 @@ QWidget *Form1::buildPrintPanel()
     Command9 = button(QStringLiteral("Command9"), QStringLiteral("Print / P&review"));
     options->addWidget(Command9, 0, Qt::AlignLeft);
 
-    FilterFrame = named(new QGroupBox(QStringLiteral("Filter Definitions")), QStringLiteral("FilterFrame"));
+    FilterFrame =
+        named(new QGroupBox(QStringLiteral("Filter Definitions")), QStringLiteral("FilterFrame"));
     Combofields = named(new QComboBox, QStringLiteral("Combofields"));
     ui::makeEditableVerbatim(Combofields);
     Combofields->setEditText(QStringLiteral("Select Field"));
@@ -472,7 +495,8 @@ QWidget *Form1::buildPrintPanel()
     ResetFilter = button(QStringLiteral("ResetFilter"), QStringLiteral("&Reset Filter"));
     Labelfilter = label(QStringLiteral("Labelfilter"), QString());
     Labelfilter->hide();
-    CapsLock = label(QStringLiteral("CapsLock"), QStringLiteral("!!!! Filter definitions are CAPS sensitive !!!!"));
+    CapsLock = label(QStringLiteral("CapsLock"),
+                     QStringLiteral("!!!! Filter definitions are CAPS sensitive !!!!"));
     auto *filter = new QGridLayout(FilterFrame);
     filter->addWidget(Combofields, 0, 0);
     filter->addWidget(FilterText, 0, 1);
@@ -506,8 +530,9 @@ void Form1::bindDetailBoxes()
 {
     // PicLoc is bound last so that its change handling sets the Pic mark after the stored
     // mark has been shown.
-    static const char *const Columns[] = {"Airline", "Country", "Type", "Registration", "Construction",
-                                          "Location", "Info", "PicLoc", "Pic", "DateM"};
+    static const char *const Columns[] = {"Airline",      "Country",  "Type", "Registration",
+                                          "Construction", "Location", "Info", "PicLoc",
+                                          "Pic",          "DateM"};
     for (int k : {0, 1, 2, 3, 4, 5, 8, 9})
         Data1->bind(txtFields[k], str(Columns[k]));
     Data1->bind(txtInfo, QStringLiteral("Info"));
@@ -547,21 +572,26 @@ void Form1::wireEvents()
     connectGuarded(OrderBy, &QAction::triggered, this, &Form1::OrderBy_Click);
     connectGuarded(GotoCMD, &QPushButton::clicked, this, &Form1::GotoCMD_Click);
     pictures_->openOnDoubleClick(imgPicture);
-    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { pictures_->openEntryPicture(); });
+    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this,
+                   [this] { pictures_->openEntryPicture(); });
     connectGuarded(Command8, &QPushButton::clicked, this, [this] {
         Data1->storePendingEdits(); // a failed write-back is reported and the browser waits
         pictures_->showThumbnails();
     });
     connectGuarded(Infocommand, &QPushButton::clicked, this, [this] { pictures_->showInfo(); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &position) { shared::guarded(this, [&] { DBGrid1_MouseDown(position); }); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+        shared::guarded(this, [&] { DBGrid1_MouseDown(position); });
+    });
     for (int k = 0; k < 10; ++k) {
         if (k != 6)
-            connect(txtFields[k], &QLineEdit::textChanged, this, [this, k] { txtFields_Change(k); });
+            connect(txtFields[k], &QLineEdit::textChanged, this,
+                    [this, k] { txtFields_Change(k); });
     }
     connect(txtInfo, &QPlainTextEdit::textChanged, this, [this] { txtFields_Change(6); });
     connect(Data1, &db::DataControl::moveFailed, this,
-            [this](int number, const QString &description) { shared::reportWriteBackFailure(this, number, description); });
+            [this](int number, const QString &description) {
+                shared::reportWriteBackFailure(this, number, description);
+            });
     connect(previewPicture_, &ui::LatestPicture::ready, this, [this](const QImage &picture) {
         QPixmap pixmap = QPixmap::fromImage(picture);
         pixmap.setDevicePixelRatio(devicePixelRatioF());
@@ -571,7 +601,8 @@ void Form1::wireEvents()
         // The grid shows the columns up to Pic; the date and the quality live in the detail view.
         for (int column = 0; column < DBGrid1->model()->columnCount(); ++column) {
             const QString name = DBGrid1->model()->headerData(column, Qt::Horizontal).toString();
-            DBGrid1->setColumnHidden(column, name == QLatin1String("DateM") || name == QLatin1String("Quality"));
+            DBGrid1->setColumnHidden(column, name == QLatin1String("DateM") ||
+                                                 name == QLatin1String("Quality"));
         }
     });
 }
@@ -596,11 +627,13 @@ bool Form1::Form_Load()
             shared::reportStoreError(this, error);
             return false;
         }
-        for (const char *field : {"Airline", "Country", "Type", "Registration", "Location", "Linked Pictures"})
+        for (const char *field :
+             {"Airline", "Country", "Type", "Registration", "Location", "Linked Pictures"})
             Combofields->addItem(str(field));
         Combofields->setEditText(QStringLiteral("Select Field"));
         Datecmd->setEnabled(false);
-        for (QWidget *panel : {Frame1, static_cast<QWidget *>(Frame2), Frame4, Frame6, static_cast<QWidget *>(thumbGrid_)})
+        for (QWidget *panel : {Frame1, static_cast<QWidget *>(Frame2), Frame4, Frame6,
+                               static_cast<QWidget *>(thumbGrid_)})
             panel->hide();
         Delete->setEnabled(false);
         popupgot->setEnabled(true);
@@ -717,8 +750,8 @@ void Form1::RefreshCounters()
 
 void Form1::showPositionText()
 {
-    Labelout->setText(QStringLiteral("Record ") + QString::number(globals().CurrentRecordNo) + QStringLiteral(" of ")
-                      + RecordLabel->text());
+    Labelout->setText(QStringLiteral("Record ") + QString::number(globals().CurrentRecordNo) +
+                      QStringLiteral(" of ") + RecordLabel->text());
 }
 
 void Form1::SetDetailEditing(bool enabled)
@@ -773,8 +806,10 @@ void Form1::runView(const QString &caption)
     for (const ViewPanels &view : ViewTable) {
         if (caption != str(view.caption))
             continue;
-        QWidget *const panels[] = {DBGrid1, Frame1, Frame2, Frame3, Frame4, Frame6, Frame8, Frame9, GotoCMD, thumbGrid_};
-        const bool enableOnly[] = {false, false, false, false, false, false, false, false, true, false};
+        QWidget *const panels[] = {DBGrid1, Frame1, Frame2, Frame3,  Frame4,
+                                   Frame6,  Frame8, Frame9, GotoCMD, thumbGrid_};
+        const bool enableOnly[] = {false, false, false, false, false,
+                                   false, false, false, true,  false};
         for (int i = 0; i < 10; ++i) {
             const char state = view.states[i];
             if (state == '-')
@@ -906,7 +941,8 @@ void Form1::showHelp()
                             QStringLiteral("Skyfolio Helpfile"), ui::MessageIcon::Critical);
         return;
     }
-    ui::startHelpViewer(shared::ProgramDirectory::filePath(QStringLiteral("skyfolio-help")), helpFile);
+    ui::startHelpViewer(shared::ProgramDirectory::filePath(QStringLiteral("skyfolio-help")),
+                        helpFile);
 }
 
 // ---------------------------------------------------------------- navigation
@@ -1012,8 +1048,10 @@ void Form1::showPreview(const QString &path)
 {
     currentPreviewPath_ = path;
     previewShown_ = true;
-    const QSize size = imgPicture->contentsRect().size() * devicePixelRatioF(); // sharp on dense screens
-    previewPicture_->request([path, size] { return entryPicture(path, size, Qt::KeepAspectRatio); });
+    const QSize size =
+        imgPicture->contentsRect().size() * devicePixelRatioF(); // sharp on dense screens
+    previewPicture_->request(
+        [path, size] { return entryPicture(path, size, Qt::KeepAspectRatio); });
 }
 
 void Form1::resizeEvent(QResizeEvent *event)
@@ -1063,8 +1101,9 @@ bool Form1::saveSlideSettings()
     const QString path = shared::ProgramDirectory::filePath(SlideSettingsFileName);
     if (catalogue::writeSlideSettings(path, Usebutton->text(), CMDTabel->text()))
         return true;
-    shared::showMessage(this, QStringLiteral("The setting could not be saved: %1 cannot be written.").arg(path),
-                        shared::ProgramTitle, ui::MessageIcon::Exclamation);
+    shared::showMessage(
+        this, QStringLiteral("The setting could not be saved: %1 cannot be written.").arg(path),
+        shared::ProgramTitle, ui::MessageIcon::Exclamation);
     return false;
 }
 
@@ -1114,7 +1153,8 @@ void Form1::goToDetailView(const QString &key)
     db::Recordset *rs = Data1->recordset();
     if (!rs || !rs->hasCurrentRow())
         return;
-    const std::pair<const char *, int> choices[] = {{"Airline", 0}, {"Type", 2}, {"Registration", 3}};
+    const std::pair<const char *, int> choices[] = {
+        {"Airline", 0}, {"Type", 2}, {"Registration", 3}};
     for (const auto &[column, k] : choices) {
         const QVariant value = rs->value(str(column));
         if (value.isValid()) {
@@ -1196,7 +1236,8 @@ void Form1::Command6_Click()
 // and the user must not believe otherwise.
 bool Form1::deleteCurrentEntry()
 {
-    if (shared::MsgBoxR::ask(shared::DeleteEntryTexts, globals().Answer, this) != QLatin1String("Yes"))
+    if (shared::MsgBoxR::ask(shared::DeleteEntryTexts, globals().Answer, this) !=
+        QLatin1String("Yes"))
         return false;
     if (recordCount() == 0)
         return false;
@@ -1276,8 +1317,8 @@ void Form1::Browse_Click()
     db::Recordset *rs = Data1->recordset();
     const bool adding = rs && rs->editMode() == db::Recordset::EditMode::AddNew;
     if (!rs || (!adding && !rs->hasCurrentRow())) {
-        shared::showMessage(this, QStringLiteral("There is no entry to link a picture to."), shared::ProgramTitle,
-                            ui::MessageIcon::Information);
+        shared::showMessage(this, QStringLiteral("There is no entry to link a picture to."),
+                            shared::ProgramTitle, ui::MessageIcon::Information);
         return;
     }
     const QString chosen = ui::FileDialogs::openFile(this, Filter);
@@ -1329,9 +1370,11 @@ bool Form1::applyRecordSource(const QString &source)
         Data1->refresh();
         return true;
     } catch (const db::DbError &error) {
-        shared::showMessage(this, QStringLiteral("The catalogue could not be searched or ordered this way:\n")
-                                      + shared::errorText(error.number(), error.description()),
-                            shared::ProgramTitle, ui::MessageIcon::Exclamation);
+        shared::showMessage(
+            this,
+            QStringLiteral("The catalogue could not be searched or ordered this way:\n") +
+                shared::errorText(error.number(), error.description()),
+            shared::ProgramTitle, ui::MessageIcon::Exclamation);
     }
     try {
         Data1->setRecordSource(before);
@@ -1465,12 +1508,13 @@ bool Form1::storePendingEdits()
         Data1->updateRecord();
         return true;
     } catch (const db::DbError &error) {
-        return shared::showMessage(this,
-                                   QStringLiteral("The changes to the current entry could not be stored:\n")
-                                       + shared::errorText(error.number(), error.description())
-                                       + QStringLiteral("\n\nClose anyway and lose them?"),
-                                   shared::ProgramTitle, ui::MessageIcon::Exclamation, ui::MessageButtons::YesNo)
-               == ui::MessageAnswer::Yes;
+        return shared::showMessage(
+                   this,
+                   QStringLiteral("The changes to the current entry could not be stored:\n") +
+                       shared::errorText(error.number(), error.description()) +
+                       QStringLiteral("\n\nClose anyway and lose them?"),
+                   shared::ProgramTitle, ui::MessageIcon::Exclamation,
+                   ui::MessageButtons::YesNo) == ui::MessageAnswer::Yes;
     }
 }
 
@@ -1481,7 +1525,8 @@ void Form1::closeEvent(QCloseEvent *event)
         return;
     }
     // Every other window of the program goes with this one, owned or not.
-    for (QWidget *window : std::initializer_list<QWidget *>{queryForm_, search_, gotoForm_, orderForm_}) {
+    for (QWidget *window :
+         std::initializer_list<QWidget *>{queryForm_, search_, gotoForm_, orderForm_}) {
         if (window)
             window->close();
     }

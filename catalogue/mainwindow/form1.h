@@ -2,9 +2,8 @@
 
 #include "catalogue/search/catalogueview.h"
 
-#include <QPointer>
 #include <QMainWindow>
-
+#include <QPointer>
 #include <array>
 
 class QComboBox;
@@ -26,7 +25,7 @@ class QTimer;
 namespace db {
 class DataControl;
 class Recordset;
-}
+} // namespace db
 
 namespace ui {
 class LatestPicture;
@@ -163,7 +162,6 @@ public:
     QLabel *Labelfilter;
     QLabel *CapsLock;
     QTimer *Timer1;
-
 
     int KeepPosition = 0;
     int BlinkCount = 1;

@@ -25,9 +25,9 @@ private:
     void Command15_Click();
 
     CatalogueView &view_;
-    QPushButton *Command14;  // shows or hides the frame; its caption says which
-    QComboBox *ComboOrder;   // the order, picked or typed exactly
-    QPushButton *Command15;  // performs it
+    QPushButton *Command14; // shows or hides the frame; its caption says which
+    QComboBox *ComboOrder;  // the order, picked or typed exactly
+    QPushButton *Command15; // performs it
 };
 
 } // namespace catalogue

@@ -30,8 +30,8 @@ bool writeSlideSettings(const QString &path, const QString &caption, const QStri
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QString text = QStringLiteral("Caption = ") + caption + QStringLiteral("\r\nCaption2 = ") + caption2
-                         + QStringLiteral("\r\n");
+    const QString text = QStringLiteral("Caption = ") + caption +
+                         QStringLiteral("\r\nCaption2 = ") + caption2 + QStringLiteral("\r\n");
     file.write(text.toUtf8());
     return file.commit();
 }

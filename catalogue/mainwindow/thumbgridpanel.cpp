@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace catalogue {
@@ -23,7 +22,8 @@ using ui::indexed;
 using ui::label;
 using ui::named;
 
-ThumbGridPanel::ThumbGridPanel(db::DataControl &source, QWidget *parent) : QWidget(parent), data_(source)
+ThumbGridPanel::ThumbGridPanel(db::DataControl &source, QWidget *parent)
+    : QWidget(parent), data_(source)
 {
     setObjectName(QStringLiteral("FrameGRID"));
     auto *rows = new QVBoxLayout;
@@ -56,21 +56,25 @@ ThumbGridPanel::ThumbGridPanel(db::DataControl &source, QWidget *parent) : QWidg
         Thumb[i]->setScaledContents(true);
         pictures_[i] = new ui::LatestPicture(this);
         connect(pictures_[i], &ui::LatestPicture::ready, Thumb[i],
-                [cell = Thumb[i]](const QImage &picture) { cell->setPixmap(QPixmap::fromImage(picture)); });
+                [cell = Thumb[i]](const QImage &picture) {
+                    cell->setPixmap(QPixmap::fromImage(picture));
+                });
         for (QLabel *cell : {MaatLBL[i], LandLBL[i], TypeLBL[i], RegiLBL[i]})
             row->addWidget(cell, 1);
         row->addWidget(Thumb[i]);
         rows->addWidget(frame);
     }
     Gridscroll = named(new QScrollBar(Qt::Vertical), QStringLiteral("Gridscroll"));
-    GridLBL = label(QStringLiteral("GridLBL"), QStringLiteral("This GRID may be slow depending on the size of your images"));
+    GridLBL = label(QStringLiteral("GridLBL"),
+                    QStringLiteral("This GRID may be slow depending on the size of your images"));
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addLayout(rows, 0, 0);
     layout->addWidget(Gridscroll, 0, 1);
     layout->addWidget(GridLBL, 1, 0, 1, 2);
     layout->setRowStretch(2, 1);
-    shared::connectGuarded(Gridscroll, &QScrollBar::valueChanged, this, &ThumbGridPanel::Gridscroll_Change);
+    shared::connectGuarded(Gridscroll, &QScrollBar::valueChanged, this,
+                           &ThumbGridPanel::Gridscroll_Change);
 }
 
 void ThumbGridPanel::showFirstPage()
@@ -139,7 +143,8 @@ void ThumbGridPanel::loadThumbnails(const QStringList &paths)
         }
         const QString path = paths.at(i);
         const QSize size = Thumb[i]->size();
-        pictures_[i]->request([path, size] { return entryPicture(path, size, Qt::IgnoreAspectRatio); });
+        pictures_[i]->request(
+            [path, size] { return entryPicture(path, size, Qt::IgnoreAspectRatio); });
     }
 }
 

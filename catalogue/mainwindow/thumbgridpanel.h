@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-
 #include <array>
 
 class QLabel;
@@ -36,14 +35,14 @@ private:
     void loadThumbnails(const QStringList &paths);
 
     db::DataControl &data_;
-    std::array<QWidget *, Rows> FRAMEA{};  // one entry's row
-    std::array<QLabel *, Rows> MaatLBL{};  // airline
-    std::array<QLabel *, Rows> LandLBL{};  // country
-    std::array<QLabel *, Rows> TypeLBL{};  // type
-    std::array<QLabel *, Rows> RegiLBL{};  // registration
-    std::array<QLabel *, Rows> Thumb{};    // the picture, stretched to the cell
-    QScrollBar *Gridscroll;                // the first row's record position
-    QLabel *GridLBL;                       // the warning that large pictures are slow
+    std::array<QWidget *, Rows> FRAMEA{}; // one entry's row
+    std::array<QLabel *, Rows> MaatLBL{}; // airline
+    std::array<QLabel *, Rows> LandLBL{}; // country
+    std::array<QLabel *, Rows> TypeLBL{}; // type
+    std::array<QLabel *, Rows> RegiLBL{}; // registration
+    std::array<QLabel *, Rows> Thumb{};   // the picture, stretched to the cell
+    QScrollBar *Gridscroll;               // the first row's record position
+    QLabel *GridLBL;                      // the warning that large pictures are slow
     std::array<ui::LatestPicture *, Rows> pictures_{};
 };
 

@@ -35,18 +35,22 @@ WebPanel::WebPanel(QWidget *parent) : QWidget(parent)
     auto *url = ui::named(new QGroupBox(QStringLiteral("URL")), QStringLiteral("URL"));
     auto *urlLayout = new QHBoxLayout(url);
     urlLayout->addWidget(new QLabel(QStringLiteral("Please check for any updates on ")));
-    urlLayout->addWidget(link(QStringLiteral("updateLink"), QStringLiteral("https://skyfolio.example.org/updates"),
+    urlLayout->addWidget(link(QStringLiteral("updateLink"),
+                              QStringLiteral("https://skyfolio.example.org/updates"),
                               QStringLiteral("skyfolio.example.org/updates")));
     urlLayout->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
-    layout->addWidget(link(QStringLiteral("makerLink"), QStringLiteral("https://skyfolio.example.org"),
+    layout->addWidget(link(QStringLiteral("makerLink"),
+                           QStringLiteral("https://skyfolio.example.org"),
                            QStringLiteral("Skyfolio on the web")));
     layout->addWidget(picture);
     layout->addWidget(url);
     auto *photoSite = new QHBoxLayout;
-    photoSite->addWidget(new QLabel(QStringLiteral("Share your own aircraft photographs on our photo site:")));
-    photoSite->addWidget(link(QStringLiteral("photoLink"), QStringLiteral("https://photos.skyfolio.example.org"),
+    photoSite->addWidget(
+        new QLabel(QStringLiteral("Share your own aircraft photographs on our photo site:")));
+    photoSite->addWidget(link(QStringLiteral("photoLink"),
+                              QStringLiteral("https://photos.skyfolio.example.org"),
                               QStringLiteral("photos.skyfolio.example.org")));
     photoSite->addStretch();
     layout->addLayout(photoSite);

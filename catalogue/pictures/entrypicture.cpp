@@ -13,7 +13,7 @@ bool isPictureLink(const QString &path)
 
 namespace {
 
-template<typename Load> QImage pictureOrPlaceholder(const QString &path, Load load)
+template <typename Load> QImage pictureOrPlaceholder(const QString &path, Load load)
 {
     if (isPictureLink(path) && shared::fileExists(path)) {
         QImage picture = load(path);
@@ -27,13 +27,15 @@ template<typename Load> QImage pictureOrPlaceholder(const QString &path, Load lo
 
 QImage entryPicture(const QString &path, const QSize &shownSize, Qt::AspectRatioMode mode)
 {
-    return pictureOrPlaceholder(path, [&](const QString &file) { return ui::loadPicture(file, shownSize, mode); });
+    return pictureOrPlaceholder(
+        path, [&](const QString &file) { return ui::loadPicture(file, shownSize, mode); });
 }
 
 QImage cachedEntryPicture(const QString &path, const QSize &shownSize)
 {
-    return pictureOrPlaceholder(path,
-                                [&](const QString &file) { return ui::PictureCache::instance().load(file, shownSize); });
+    return pictureOrPlaceholder(path, [&](const QString &file) {
+        return ui::PictureCache::instance().load(file, shownSize);
+    });
 }
 
 } // namespace catalogue

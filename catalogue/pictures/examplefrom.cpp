@@ -35,7 +35,8 @@ QString failureDescription(const QString &path)
 
 } // namespace
 
-ExampleFrom::ExampleFrom(QWidget *owner) : QWidget(owner, Qt::Window), picture_(new ui::LatestPicture(this))
+ExampleFrom::ExampleFrom(QWidget *owner)
+    : QWidget(owner, Qt::Window), picture_(new ui::LatestPicture(this))
 {
     setObjectName(QStringLiteral("ExampleFrom"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -80,8 +81,10 @@ void ExampleFrom::fail()
 {
     const QString description = failureDescription(path_);
     shared::showMessage(parentWidget(),
-                        description.isEmpty() ? QStringLiteral("This is not a PICTURE format")
-                                              : QStringLiteral("Undefined error with error description:") + description,
+                        description.isEmpty()
+                            ? QStringLiteral("This is not a PICTURE format")
+                            : QStringLiteral("Undefined error with error description:") +
+                                  description,
                         Title, ui::MessageIcon::Critical);
     close();
 }

@@ -1,8 +1,7 @@
 #include "frmthumbnail.h"
 
-#include "entrypicture.h"
-
 #include "catalogue/search/catalogueview.h"
+#include "entrypicture.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlquote.h"
 #include "platform/ui/latestpicture.h"
@@ -13,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThreadPool>
-
 #include <cmath>
 
 namespace catalogue {
@@ -32,22 +30,27 @@ struct ButtonPlace
     const char *caption;
     int left;
 };
-constexpr ButtonPlace Buttons[] = {{"cmdPrev", "&Prev", 6360}, {"cmdNext", "&Next", 7560}, {"cmdClose", "&Close", 9240}};
+constexpr ButtonPlace Buttons[] = {
+    {"cmdPrev", "&Prev", 6360}, {"cmdNext", "&Next", 7560}, {"cmdClose", "&Close", 9240}};
 constexpr double ButtonWidth = 1215;
 
 // The right-click condition; every value is quoted by the store's quoting routine.
 QString searchCondition(const ThumbEntry &entry)
 {
-    const auto quoted = [](const QString &value) { return db::quotedText(value) + QLatin1Char('\''); };
+    const auto quoted = [](const QString &value) {
+        return db::quotedText(value) + QLatin1Char('\'');
+    };
     QString condition;
     if (!entry.Airline.isEmpty())
         condition = QStringLiteral("Airline = '") + quoted(entry.Airline);
     if (!entry.Registration.isEmpty())
-        condition += (condition.isEmpty() ? QStringLiteral("Registration ='") : QStringLiteral(" AND Registration ='"))
-                     + quoted(entry.Registration);
+        condition += (condition.isEmpty() ? QStringLiteral("Registration ='")
+                                          : QStringLiteral(" AND Registration ='")) +
+                     quoted(entry.Registration);
     if (!entry.Type.isEmpty())
-        condition += (condition.isEmpty() ? QStringLiteral("Type ='") : QStringLiteral(" AND Type ='"))
-                     + quoted(entry.Type);
+        condition +=
+            (condition.isEmpty() ? QStringLiteral("Type ='") : QStringLiteral(" AND Type ='")) +
+            quoted(entry.Type);
     return condition;
 }
 
@@ -80,7 +83,8 @@ void frmThumbnail::buildWindow()
         thumb->setScaledContents(true); // stretched, also while a new size is decoded
         thumb->installEventFilter(this);
         auto *loader = pictures_[std::size_t(cell)] = new ui::LatestPicture(this);
-        connect(loader, &ui::LatestPicture::ready, this, [this, cell](const QImage &picture) { cellReady(cell, picture); });
+        connect(loader, &ui::LatestPicture::ready, this,
+                [this, cell](const QImage &picture) { cellReady(cell, picture); });
     }
     std::array<QPushButton *, 3> made{};
     for (std::size_t i = 0; i < made.size(); ++i) {
@@ -108,16 +112,20 @@ void frmThumbnail::placeControls()
     const double fy = (buttonTop - 2) / (CellsBottom / Twips);
     for (int cell = 0; cell < Cells; ++cell) {
         const int column = cell % 3, row = cell / 3;
-        imgThumb[std::size_t(cell)]->setGeometry(
-            int(std::lround(CellLeft[column] / Twips * fx)), int(std::lround(CellTop[row] / Twips * fy)),
-            int(std::lround(CellWidth / Twips * fx)), int(std::lround(CellHeight / Twips * fy)));
+        imgThumb[std::size_t(cell)]->setGeometry(int(std::lround(CellLeft[column] / Twips * fx)),
+                                                 int(std::lround(CellTop[row] / Twips * fy)),
+                                                 int(std::lround(CellWidth / Twips * fx)),
+                                                 int(std::lround(CellHeight / Twips * fy)));
     }
     const std::array<QPushButton *, 3> buttons{cmdPrev, cmdNext, cmdClose};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const int w = std::max(int(std::lround(ButtonWidth / Twips * fx)), buttons[i]->sizeHint().width());
-        buttons[i]->setGeometry(int(std::lround(Buttons[i].left / Twips * fx)), buttonTop, w, buttonHeight);
+        const int w =
+            std::max(int(std::lround(ButtonWidth / Twips * fx)), buttons[i]->sizeHint().width());
+        buttons[i]->setGeometry(int(std::lround(Buttons[i].left / Twips * fx)), buttonTop, w,
+                                buttonHeight);
     }
-    ListProgress->setGeometry(4, buttonTop, std::min(int(std::lround(300 * fx)), cmdPrev->x() - 8), buttonHeight);
+    ListProgress->setGeometry(4, buttonTop, std::min(int(std::lround(300 * fx)), cmdPrev->x() - 8),
+                              buttonHeight);
 }
 
 // Form_Resize: the window keeps the drawn proportion, its width following its height.
@@ -177,7 +185,8 @@ void frmThumbnail::requestPage()
         const QString path = list_->at(std::size_t(PageStart + cell)).PicLoc;
         const QSize size = requestedSize_;
         ++waitingCells_;
-        pictures_[std::size_t(cell)]->request([path, size] { return cachedEntryPicture(path, size); });
+        pictures_[std::size_t(cell)]->request(
+            [path, size] { return cachedEntryPicture(path, size); });
     }
 }
 

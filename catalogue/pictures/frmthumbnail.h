@@ -3,7 +3,6 @@
 #include "picturelist.h"
 
 #include <QWidget>
-
 #include <array>
 #include <atomic>
 

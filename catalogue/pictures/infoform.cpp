@@ -8,16 +8,23 @@ namespace catalogue {
 namespace {
 
 // The runs of spaces are part of the texts.
-const QString Label1Text =
-    QStringLiteral("            Doubleclicking on the smaller picture or when                     doubleclicking on the "
-                   "recordrow in the\" Main View\" or               \" Edit Main View\" will load the picture in his actual "
-                   "size.                                                                                               "
-                   "                    The size on the IMAGE box on the form is 950 * 634.                             "
-                   "                                                                                         Pictures sm"
-                   "aller than this will be stretched to fit this.                      Pictures larger than this will b"
-                   "e shrinked to fit this                               However the picture quality will be less.");
+const QString Label1Text = QStringLiteral("            Doubleclicking on the smaller picture or "
+                                          "when                     doubleclicking on the "
+                                          "recordrow in the\" Main View\" or               \" Edit "
+                                          "Main View\" will load the picture in his actual "
+                                          "size.                                                   "
+                                          "                                            "
+                                          "                    The size on the IMAGE box on the "
+                                          "form is 950 * 634.                             "
+                                          "                                                        "
+                                          "                                 Pictures sm"
+                                          "aller than this will be stretched to fit this.          "
+                                          "            Pictures larger than this will b"
+                                          "e shrinked to fit this                               "
+                                          "However the picture quality will be less.");
 const QString Label2Text =
-    QStringLiteral("   THIS DATABASE IS OPTIMIZED      FOR JPG'S WHERE THE IMAGES     HAVE A WIDTH OF 950 PIXELS     "
+    QStringLiteral("   THIS DATABASE IS OPTIMIZED      FOR JPG'S WHERE THE IMAGES     HAVE A WIDTH "
+                   "OF 950 PIXELS     "
                    "     AND A HEIGHT OF 634. (1,5:1)           Just like 10*15 cm pictures");
 
 QLabel *wrapped(const QString &name, const QString &text)

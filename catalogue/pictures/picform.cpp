@@ -1,8 +1,7 @@
 #include "picform.h"
 
-#include "entrypicture.h"
-
 #include "catalogue/search/catalogueview.h"
+#include "entrypicture.h"
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/picturecache.h"
 #include "platform/ui/pictureloader.h"
@@ -25,10 +24,10 @@ namespace {
 // placeholder, which gets no size message.
 const QString NaturalWidthKey = QStringLiteral("Skyfolio natural width");
 
-const QString BiggerText = QStringLiteral(
-    "The Image is bigger than 950*634. Image is Shrinked to fit the box. (Image quality is less !!!)");
-const QString SmallerText = QStringLiteral(
-    "The Image is smaller than 950*634. Image is Stretched to fit the box. (Image quality is less !!!)");
+const QString BiggerText = QStringLiteral("The Image is bigger than 950*634. Image is Shrinked to "
+                                          "fit the box. (Image quality is less !!!)");
+const QString SmallerText = QStringLiteral("The Image is smaller than 950*634. Image is Stretched "
+                                           "to fit the box. (Image quality is less !!!)");
 
 QPushButton *button(const QString &name, const QString &caption)
 {

@@ -9,18 +9,17 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QSet>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSet>
 #include <QThreadPool>
-
 #include <atomic>
 
 namespace catalogue {
 namespace {
 
-const QString ListSource =
-    QStringLiteral("SELECT SPOTLOG.PicLoc, SPOTLOG.Airline, SPOTLOG.Type, SPOTLOG.Registration FROM SPOTLOG;");
+const QString ListSource = QStringLiteral(
+    "SELECT SPOTLOG.PicLoc, SPOTLOG.Airline, SPOTLOG.Type, SPOTLOG.Registration FROM SPOTLOG;");
 
 } // namespace
 
@@ -33,15 +32,19 @@ QString listCaption(const QVariant &airline, const QVariant &type, const QVarian
     return caption + (registration.isNull() ? unknown : registration.toString());
 }
 
-PictureList FillPictureList(const std::function<void(int)> &progress, const std::function<bool()> &cancelled)
+PictureList FillPictureList(const std::function<void(int)> &progress,
+                            const std::function<bool()> &cancelled)
 {
     PictureList list;
     // Each distinct path is tested once, and equal texts share one string: catalogues link
     // the same files and name the same airlines and types many times.
     QHash<QString, bool> tested;
     QSet<QString> texts;
-    const auto shared = [&](const QVariant &value) { return value.isNull() ? QString() : *texts.insert(value.toString()); };
-    const auto database = db::DbEngine::instance().openDatabase(shared::ProgramDirectory::filePath(CatalogueFileName));
+    const auto shared = [&](const QVariant &value) {
+        return value.isNull() ? QString() : *texts.insert(value.toString());
+    };
+    const auto database = db::DbEngine::instance().openDatabase(
+        shared::ProgramDirectory::filePath(CatalogueFileName));
     const auto records = database->openRecordset(ListSource, db::RecordsetType::Dynaset);
     const qint64 total = records->recordCount();
     int shown = -1;
@@ -60,7 +63,8 @@ PictureList FillPictureList(const std::function<void(int)> &progress, const std:
             exists = tested.insert(path, shared::fileExists(path));
         if (!exists.value())
             continue;
-        const QVariant airline = records->value(1), type = records->value(2), registration = records->value(3);
+        const QVariant airline = records->value(1), type = records->value(2),
+                       registration = records->value(3);
         list.push_back({shared(airline), shared(registration), shared(type), exists.key(),
                         listCaption(airline, type, registration)});
     }
@@ -93,17 +97,22 @@ void PictureListBuilder::start(QProgressBar *bar)
     QPointer<PictureListBuilder> self(this);
     // The worker reports through queued calls; a builder gone or cancelled hears nothing.
     auto post = [self, run](auto &&call) {
-        QMetaObject::invokeMethod(qApp, [self, run, call] {
-            if (self && !run->cancelled)
-                call(self.data());
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, run, call] {
+                if (self && !run->cancelled)
+                    call(self.data());
+            },
+            Qt::QueuedConnection);
     };
     QThreadPool::globalInstance()->start([run, post] {
         PictureList list;
         std::exception_ptr error;
         try {
             list = FillPictureList(
-                [&](int percent) { post([percent](PictureListBuilder *b) { b->bar_->setValue(percent); }); },
+                [&](int percent) {
+                    post([percent](PictureListBuilder *b) { b->bar_->setValue(percent); });
+                },
                 [&] { return bool(run->cancelled); });
         } catch (...) {
             error = std::current_exception();

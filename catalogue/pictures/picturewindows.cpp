@@ -1,12 +1,11 @@
 #include "picturewindows.h"
 
+#include "catalogue/search/catalogueview.h"
 #include "entrypicture.h"
 #include "examplefrom.h"
 #include "frmthumbnail.h"
 #include "infoform.h"
 #include "picform.h"
-
-#include "catalogue/search/catalogueview.h"
 #include "platform/db/recordset.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
@@ -18,7 +17,7 @@
 namespace catalogue {
 namespace {
 
-template<typename Window> void bringUp(Window *window)
+template <typename Window> void bringUp(Window *window)
 {
     window->show();
     window->raise();
@@ -38,8 +37,9 @@ QString entryCaption(const db::Recordset *records)
 {
     QStringList parts;
     for (const char *column : {"Airline", "Type", "Registration"}) {
-        const QVariant value = records && records->hasCurrentRow() ? records->value(QString::fromLatin1(column))
-                                                                   : QVariant();
+        const QVariant value = records && records->hasCurrentRow()
+                                   ? records->value(QString::fromLatin1(column))
+                                   : QVariant();
         parts << (value.isNull() ? QString() : value.toString());
     }
     return parts.join(QStringLiteral(" - "));
@@ -47,15 +47,18 @@ QString entryCaption(const db::Recordset *records)
 
 } // namespace
 
-PictureWindows::PictureWindows(CatalogueView &view, QWidget *owner) : QObject(owner), view_(view), owner_(owner) {}
+PictureWindows::PictureWindows(CatalogueView &view, QWidget *owner)
+    : QObject(owner), view_(view), owner_(owner)
+{
+}
 
 void PictureWindows::openEntryPicture()
 {
     closeViewer();
     const QString path = view_.currentPicturePath();
     if (!isPictureLink(path) || !shared::fileExists(path)) {
-        shared::showMessage(owner_, QStringLiteral("No Picture to display"), QStringLiteral("Picture"),
-                            ui::MessageIcon::Information);
+        shared::showMessage(owner_, QStringLiteral("No Picture to display"),
+                            QStringLiteral("Picture"), ui::MessageIcon::Information);
         return;
     }
     showViewer(entryCaption(view_.currentRecordset()), path);

@@ -21,8 +21,8 @@ namespace catalogue {
 namespace {
 // The templates of the eight options, in the order the options are checked.
 const std::array<QString, 8> TemplateFiles = {
-    QStringLiteral("actr.rpt"),   QStringLiteral("actri.rpt"),   QStringLiteral("actrl.rpt"),
-    QStringLiteral("actrli.rpt"), QStringLiteral("actrcl.rpt"),  QStringLiteral("actrcli.rpt"),
+    QStringLiteral("actr.rpt"),   QStringLiteral("actri.rpt"),  QStringLiteral("actrl.rpt"),
+    QStringLiteral("actrli.rpt"), QStringLiteral("actrcl.rpt"), QStringLiteral("actrcli.rpt"),
     QStringLiteral("detail.rpt"), QStringLiteral("summary.rpt")};
 const QString PreviewTitle = QStringLiteral("Preview Print");
 const QString SelectField = QStringLiteral("Select Field");
@@ -38,7 +38,8 @@ PrintPanel::PrintPanel(QWidget *window, const Controls &controls)
     engine_.onPreviewError = [this](const report::ReportError &error) { reportFailure(error); };
     using shared::connectGuarded;
     connectGuarded(c_.Command9, &QPushButton::clicked, window_, [this] { Command9_Click(); });
-    connectGuarded(c_.printOptions[6], &QRadioButton::clicked, window_, [this] { Option4_Click(); });
+    connectGuarded(c_.printOptions[6], &QRadioButton::clicked, window_,
+                   [this] { Option4_Click(); });
     connectGuarded(c_.Combofields, &QComboBox::activated, window_, [this] { Combofields_Click(); });
     connectGuarded(c_.Setfilter, &QPushButton::clicked, window_, [this] { Setfilter_Click(); });
     connectGuarded(c_.ResetFilter, &QPushButton::clicked, window_, [this] { ResetFilter_Click(); });
@@ -46,11 +47,14 @@ PrintPanel::PrintPanel(QWidget *window, const Controls &controls)
 
 void PrintPanel::Command9_Click()
 {
-    const auto chosen = std::find_if(c_.printOptions.begin(), c_.printOptions.end(),
-                                     [](const QRadioButton *option) { return option->isChecked(); });
+    const auto chosen =
+        std::find_if(c_.printOptions.begin(), c_.printOptions.end(),
+                     [](const QRadioButton *option) { return option->isChecked(); });
     if (chosen == c_.printOptions.end()) {
-        shared::showMessage(window_, QStringLiteral("No print outlay option selected, please choose a print option"),
-                            QStringLiteral("Print"), ui::MessageIcon::Information);
+        shared::showMessage(
+            window_,
+            QStringLiteral("No print outlay option selected, please choose a print option"),
+            QStringLiteral("Print"), ui::MessageIcon::Information);
         return;
     }
     const QString &templateFile = TemplateFiles[std::size_t(chosen - c_.printOptions.begin())];
@@ -58,8 +62,10 @@ void PrintPanel::Command9_Click()
         const Globals &g = globals();
         if (g.FilterMode == 1) {
             // The pattern goes through the one quoting routine: a pasted quote stays text.
-            engine_.SelectionFormula = QStringLiteral("{SPOTLOG. ") + c_.Combofields->currentText() + QStringLiteral("} like ")
-                + QStringLiteral("'") + db::quotedText(c_.FilterText->text()) + QStringLiteral("'") + QStringLiteral(" ");
+            engine_.SelectionFormula = QStringLiteral("{SPOTLOG. ") +
+                                       c_.Combofields->currentText() + QStringLiteral("} like ") +
+                                       QStringLiteral("'") + db::quotedText(c_.FilterText->text()) +
+                                       QStringLiteral("'") + QStringLiteral(" ");
             runReport(templateFile);
         }
         if (g.FilterMode == 0)
@@ -89,20 +95,25 @@ void PrintPanel::reportFailure(const report::ReportError &error) const
     const auto critical = ui::MessageIcon::Critical;
     switch (error.number()) {
     case report::TemplateNotFound:
-        shared::showMessage(window_, QStringLiteral("No Crystal report found"), QStringLiteral("Print"), critical);
+        shared::showMessage(window_, QStringLiteral("No Crystal report found"),
+                            QStringLiteral("Print"), critical);
         break;
     case report::NoDefaultPrinter:
-        shared::showMessage(window_, QStringLiteral("No default printer found "), QStringLiteral("Print"), critical);
+        shared::showMessage(window_, QStringLiteral("No default printer found "),
+                            QStringLiteral("Print"), critical);
         break;
     default:
-        shared::showMessage(window_, QStringLiteral("Undefined error with error description:") + error.description(),
+        shared::showMessage(window_,
+                            QStringLiteral("Undefined error with error description:") +
+                                error.description(),
                             shared::ProgramTitle, critical);
     }
 }
 
 void PrintPanel::Option4_Click()
 {
-    shared::showMessage(window_, QStringLiteral("The Detail print report will cost you a lot of paper !!!"),
+    shared::showMessage(window_,
+                        QStringLiteral("The Detail print report will cost you a lot of paper !!!"),
                         QStringLiteral("Amount of pages"), ui::MessageIcon::Exclamation);
 }
 
@@ -124,18 +135,20 @@ void PrintPanel::Setfilter_Click()
 {
     const QString field = c_.Combofields->currentText();
     if (c_.FilterText->text().isEmpty() || field == SelectField) {
-        shared::showMessage(window_, QStringLiteral("Field or Filter Definition missing !"), shared::ProgramTitle,
-                            ui::MessageIcon::Exclamation);
+        shared::showMessage(window_, QStringLiteral("Field or Filter Definition missing !"),
+                            shared::ProgramTitle, ui::MessageIcon::Exclamation);
         return;
     }
     if (field != LinkedPictures) {
-        c_.Labelfilter->setText(QStringLiteral("Filter: You have placed a filter on ") + field
-                                + QStringLiteral(" with the following filter definition: ") + c_.FilterText->text());
+        c_.Labelfilter->setText(QStringLiteral("Filter: You have placed a filter on ") + field +
+                                QStringLiteral(" with the following filter definition: ") +
+                                c_.FilterText->text());
         c_.Labelfilter->show();
         globals().FilterMode = 1;
         return;
     }
-    c_.Labelfilter->setText(QStringLiteral("Filter: All Entries which have a link to a picture will be print"));
+    c_.Labelfilter->setText(
+        QStringLiteral("Filter: All Entries which have a link to a picture will be print"));
     c_.Labelfilter->show();
     globals().LinkedPicturesFilter = 1;
     globals().FilterMode = 3;

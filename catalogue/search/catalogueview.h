@@ -9,7 +9,21 @@ class Recordset;
 namespace catalogue {
 
 // The main window's views, in the order of its tabs.
-enum class View { Main, EditMain, Detail, EditDetail, Search, ThumbGrid, Refresh, Print, Stats, About, Web, Help, Exit };
+enum class View {
+    Main,
+    EditMain,
+    Detail,
+    EditDetail,
+    Search,
+    ThumbGrid,
+    Refresh,
+    Print,
+    Stats,
+    About,
+    Web,
+    Help,
+    Exit
+};
 
 // All that the search, query builder, go-to, order and picture windows may ask of the main
 // window.

@@ -1,8 +1,7 @@
 #include "gotoform.h"
 
-#include "catalogueview.h"
-
 #include "catalogue/store/globals.h"
+#include "catalogueview.h"
 #include "platform/db/recordset.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
@@ -48,7 +47,9 @@ Gotoform::Gotoform(CatalogueView &view, QWidget *owner)
 
 void Gotoform::refuseNumber(const QString &title, qint64 count)
 {
-    shared::showMessage(this, QStringLiteral("Record number must be between 0 - ") + QString::number(count) + QLatin1Char(' '),
+    shared::showMessage(this,
+                        QStringLiteral("Record number must be between 0 - ") +
+                            QString::number(count) + QLatin1Char(' '),
                         title, ui::MessageIcon::Critical);
     RecordTEXT->clear();
     RecordTEXT->setFocus();
@@ -60,7 +61,8 @@ void Gotoform::Gotoexe_Click()
 {
     const QString typed = RecordTEXT->text();
     if (typed.isEmpty()) {
-        shared::showMessage(this, QStringLiteral("Please fill in the record number"), QStringLiteral("Missing record number"));
+        shared::showMessage(this, QStringLiteral("Please fill in the record number"),
+                            QStringLiteral("Missing record number"));
         return;
     }
     db::Recordset *recordset = view_.currentRecordset();

@@ -1,8 +1,7 @@
 #include "orderbyform.h"
 
-#include "catalogueview.h"
-
 #include "catalogue/store/sortorders.h"
+#include "catalogueview.h"
 #include "platform/ui/comboboxes.h"
 #include "shared/errorboundary.h"
 
@@ -15,9 +14,9 @@
 namespace catalogue {
 
 OrderByForm::OrderByForm(CatalogueView &view, QWidget *owner)
-    : ui::ModelessDialog(owner), OrderFrame(new QGroupBox(QStringLiteral("Order by"))), ComboOrder(new QComboBox),
-      Command15(new QPushButton(QStringLiteral("&Perform Order "))), Command1(new QPushButton(QStringLiteral("&Close"))),
-      view_(view)
+    : ui::ModelessDialog(owner), OrderFrame(new QGroupBox(QStringLiteral("Order by"))),
+      ComboOrder(new QComboBox), Command15(new QPushButton(QStringLiteral("&Perform Order "))),
+      Command1(new QPushButton(QStringLiteral("&Close"))), view_(view)
 {
     setObjectName(QStringLiteral("OrderByForm"));
     setWindowTitle(QStringLiteral("Skyfolio-Order BY"));

@@ -1,8 +1,7 @@
 #include "queryform.h"
 
-#include "catalogueview.h"
-
 #include "catalogue/store/photorecord.h"
+#include "catalogueview.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
@@ -22,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace catalogue {
@@ -58,25 +56,35 @@ QLabel *arrow(const char *name)
 
 QueryForm::QueryForm(CatalogueView &view)
     : ui::ModelessDialog(nullptr), Frame3(new QGroupBox(QStringLiteral("First Query"))),
-      Frame1(new QGroupBox(QStringLiteral("Second Query"))), Frame2(new QGroupBox(QStringLiteral("Third Query"))),
-      Combo1(combo("Combo1", QStringLiteral("Airline"))), Combo2(combo("Combo2", QStringLiteral("Airline"))),
+      Frame1(new QGroupBox(QStringLiteral("Second Query"))),
+      Frame2(new QGroupBox(QStringLiteral("Third Query"))),
+      Combo1(combo("Combo1", QStringLiteral("Airline"))),
+      Combo2(combo("Combo2", QStringLiteral("Airline"))),
       Combo3(combo("Combo3", QStringLiteral("Airline"))),
-      Combo1is(combo("Combo1is", QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
-      Combo2is(combo("Combo2is", QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
-      Combo3is(combo("Combo3is", QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
+      Combo1is(
+          combo("Combo1is", QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
+      Combo2is(
+          combo("Combo2is", QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
+      Combo3is(
+          combo("Combo3is", QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
       Combo4(combo("Combo4", QStringLiteral("And"), {QStringLiteral("And"), QStringLiteral("Or")})),
       Combo5(combo("Combo5", QStringLiteral("And"), {QStringLiteral("And"), QStringLiteral("Or")})),
       Text1(lineEdit("Text1")), Text2(lineEdit("Text2")), Text3(lineEdit("Text3")),
-      Text4(lineEdit("Text4", QStringLiteral("Text4"))), Text5(lineEdit("Text5", QStringLiteral("Text5"))),
-      Text6(lineEdit("Text6", QStringLiteral("Text6"))), Labela(arrow("Labela")), Labelb(arrow("Labelb")),
-      Labelc(arrow("Labelc")), Check1(new QCheckBox), Check2(new QCheckBox),
-      Label3(new QLabel(QStringLiteral("* With like you can use wildcards as \"*\" wildcard for all characters and "
-                                       "\"?\" for only one character"))),
+      Text4(lineEdit("Text4", QStringLiteral("Text4"))),
+      Text5(lineEdit("Text5", QStringLiteral("Text5"))),
+      Text6(lineEdit("Text6", QStringLiteral("Text6"))), Labela(arrow("Labela")),
+      Labelb(arrow("Labelb")), Labelc(arrow("Labelc")), Check1(new QCheckBox),
+      Check2(new QCheckBox),
+      Label3(new QLabel(QStringLiteral(
+          "* With like you can use wildcards as \"*\" wildcard for all characters and "
+          "\"?\" for only one character"))),
       Command1(new QPushButton(QStringLiteral("&Perform Query Search"))),
-      Command2(new QPushButton(QStringLiteral("&Basic Search >>>>"))), Command3(new QPushButton(QStringLiteral("&Close"))),
-      Command4(new QPushButton(QStringLiteral("&New Search"))), view_(view),
-      rows_{{{nullptr, Combo1, Combo1is, Text1, Text4}, {Combo4, Combo2, Combo2is, Text2, Text5},
-             {Combo5, Combo3, Combo3is, Text3, Text6}}},
+      Command2(new QPushButton(QStringLiteral("&Basic Search >>>>"))),
+      Command3(new QPushButton(QStringLiteral("&Close"))),
+      Command4(new QPushButton(QStringLiteral("&New Search"))),
+      view_(view), rows_{{{nullptr, Combo1, Combo1is, Text1, Text4},
+                          {Combo4, Combo2, Combo2is, Text2, Text5},
+                          {Combo5, Combo3, Combo3is, Text3, Text6}}},
       keyGuard_(new shared::QuoteKeyGuard(this))
 {
     setObjectName(QStringLiteral("QueryForm"));
@@ -92,8 +100,10 @@ QueryForm::QueryForm(CatalogueView &view)
     Check2->setAccessibleName(QStringLiteral("Use the third query"));
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setWordWrap(true);
-    for (auto [button, name] : {std::pair<QPushButton *, const char *>{Command1, "Command1"}, {Command2, "Command2"},
-                                {Command3, "Command3"}, {Command4, "Command4"}})
+    for (auto [button, name] : {std::pair<QPushButton *, const char *>{Command1, "Command1"},
+                                {Command2, "Command2"},
+                                {Command3, "Command3"},
+                                {Command4, "Command4"}})
         button->setObjectName(QString::fromLatin1(name));
     Command1->setDefault(true);
     for (QLineEdit *hidden : {Text4, Text5, Text6})
@@ -102,14 +112,18 @@ QueryForm::QueryForm(CatalogueView &view)
         keyGuard_->watch(value);
 
     // The headings stand in a row laid out like the query rows below, so each sits over its box.
-    const QString headingTexts[] = {QStringLiteral(" And/Or Operator"), QStringLiteral("Field Name:"),
-                                    QStringLiteral("   =/like*    Value"), QStringLiteral("Search String:")};
+    const QString headingTexts[] = {
+        QStringLiteral(" And/Or Operator"), QStringLiteral("Field Name:"),
+        QStringLiteral("   =/like*    Value"), QStringLiteral("Search String:")};
     QList<QLabel *> headingLabels;
     for (const QString &text : headingTexts)
         headingLabels << new QLabel(text);
-    const int andOrWidth = std::max(headingLabels[0]->sizeHint().width(), Combo4->sizeHint().width());
-    const int operatorWidth = std::max(headingLabels[2]->sizeHint().width(), Combo1is->sizeHint().width());
-    const auto rowLayout = [&](QWidget *parent, QWidget *andOr, QWidget *field, QWidget *op, QWidget *value) {
+    const int andOrWidth =
+        std::max(headingLabels[0]->sizeHint().width(), Combo4->sizeHint().width());
+    const int operatorWidth =
+        std::max(headingLabels[2]->sizeHint().width(), Combo1is->sizeHint().width());
+    const auto rowLayout = [&](QWidget *parent, QWidget *andOr, QWidget *field, QWidget *op,
+                               QWidget *value) {
         auto *row = new QHBoxLayout(parent);
         row->setContentsMargins(10, 4, 10, 4);
         if (andOr) {
@@ -205,14 +219,15 @@ void QueryForm::warn(const QString &text)
 void QueryForm::prepare(const Row &row)
 {
     const QString op = row.op->currentText();
-    row.prepared->setText(op == QLatin1String("like") ? QLatin1Char('*') + row.value->text() + QLatin1Char('*')
-                                                      : row.value->text());
+    row.prepared->setText(op == QLatin1String("like")
+                              ? QLatin1Char('*') + row.value->text() + QLatin1Char('*')
+                              : row.value->text());
 }
 
 QString QueryForm::condition(const Row &row, const QString &fieldOperatorGap) const
 {
-    return row.field->currentText() + fieldOperatorGap + row.op->currentText() + QStringLiteral(" '")
-           + db::quotedText(row.prepared->text()) + QLatin1Char('\'');
+    return row.field->currentText() + fieldOperatorGap + row.op->currentText() +
+           QStringLiteral(" '") + db::quotedText(row.prepared->text()) + QLatin1Char('\'');
 }
 
 // The editable boxes reach the SQL text as words, so only the table's columns, the two
@@ -230,17 +245,20 @@ bool QueryForm::typedWordsAreValid(int rowsInUse)
         const Row &row = rows_[r];
         const QString field = row.field->currentText();
         if (!columns.contains(field, Qt::CaseInsensitive)) {
-            warn(QStringLiteral("\"%1\" is not a field of the catalogue; choose one from the list.").arg(field));
+            warn(QStringLiteral("\"%1\" is not a field of the catalogue; choose one from the list.")
+                     .arg(field));
             return false;
         }
         const QString op = row.op->currentText();
-        if (op.compare(QLatin1String("="), Qt::CaseInsensitive) != 0 && op.compare(QLatin1String("like"), Qt::CaseInsensitive) != 0) {
+        if (op.compare(QLatin1String("="), Qt::CaseInsensitive) != 0 &&
+            op.compare(QLatin1String("like"), Qt::CaseInsensitive) != 0) {
             warn(QStringLiteral("\"%1\" is not an operator; use = or like.").arg(op));
             return false;
         }
         if (row.andOr) {
             const QString word = row.andOr->currentText();
-            if (word.compare(QLatin1String("And"), Qt::CaseInsensitive) != 0 && word.compare(QLatin1String("Or"), Qt::CaseInsensitive) != 0) {
+            if (word.compare(QLatin1String("And"), Qt::CaseInsensitive) != 0 &&
+                word.compare(QLatin1String("Or"), Qt::CaseInsensitive) != 0) {
                 warn(QStringLiteral("\"%1\" cannot join two queries; use And or Or.").arg(word));
                 return false;
             }
@@ -266,21 +284,24 @@ void QueryForm::Command1_Click()
             warn(QStringLiteral("Search Criteria cannot be EMPTY"));
         } else {
             prepare(rows_[0]);
-            source = QStringLiteral("select * from spotlog where ") + condition(rows_[0], QStringLiteral("  "))
-                     + DefaultOrder + QStringLiteral("; ");
+            source = QStringLiteral("select * from spotlog where ") +
+                     condition(rows_[0], QStringLiteral("  ")) + DefaultOrder +
+                     QStringLiteral("; ");
         }
     } else {
         for (int r = 0; r < rowsInUse; ++r)
             prepare(rows_[r]);
-        const bool anyEmpty = Text1->text().isEmpty() || Text2->text().isEmpty()
-                              || (rowsInUse == 3 && Text3->text().isEmpty());
+        const bool anyEmpty = Text1->text().isEmpty() || Text2->text().isEmpty() ||
+                              (rowsInUse == 3 && Text3->text().isEmpty());
         if (anyEmpty) {
             warn(QStringLiteral("One of the Search Criteria is EMPTY"));
         } else {
-            source = QStringLiteral("select * from spotlog where ") + condition(rows_[0], QStringLiteral("  "))
-                     + Combo4->currentText() + QLatin1Char(' ') + condition(rows_[1], QStringLiteral(" "));
+            source = QStringLiteral("select * from spotlog where ") +
+                     condition(rows_[0], QStringLiteral("  ")) + Combo4->currentText() +
+                     QLatin1Char(' ') + condition(rows_[1], QStringLiteral(" "));
             if (rowsInUse == 3)
-                source += QLatin1Char(' ') + Combo5->currentText() + QLatin1Char(' ') + condition(rows_[2], QStringLiteral(" "));
+                source += QLatin1Char(' ') + Combo5->currentText() + QLatin1Char(' ') +
+                          condition(rows_[2], QStringLiteral(" "));
         }
     }
     if (!source.isEmpty() && !view_.applyRecordSource(source))

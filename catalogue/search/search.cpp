@@ -1,10 +1,9 @@
 #include "search.h"
 
 #include "catalogue/editing/dateform.h"
-#include "catalogueview.h"
-
 #include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
+#include "catalogueview.h"
 #include "platform/db/sqlquote.h"
 #include "platform/ui/mousepointer.h"
 #include "shared/errorboundary.h"
@@ -34,11 +33,16 @@ struct SearchField
 };
 
 const SearchField Fields[] = {
-    {"Search Airline", "Airline"},           {"Search Country", "Country"},
-    {"Search Type", "Type"},                 {"Search Registration", "Registration"},
-    {"Search Contruction Number", "Construction"}, {"Search Location Taken", "Location"},
-    {"Which pictures are linked ?", nullptr}, {"Search Date Taken", "DateM"},
-    {"Search Remarks", "Info"},              {"Search Slide Box Number", "SlideBox"},
+    {"Search Airline", "Airline"},
+    {"Search Country", "Country"},
+    {"Search Type", "Type"},
+    {"Search Registration", "Registration"},
+    {"Search Contruction Number", "Construction"},
+    {"Search Location Taken", "Location"},
+    {"Which pictures are linked ?", nullptr},
+    {"Search Date Taken", "DateM"},
+    {"Search Remarks", "Info"},
+    {"Search Slide Box Number", "SlideBox"},
 };
 
 } // namespace
@@ -46,9 +50,10 @@ const SearchField Fields[] = {
 const QString Search::NotNeeded = QStringLiteral("Not needed for this search criteria");
 
 Search::Search(CatalogueView &view, QWidget *owner)
-    : ui::ModelessDialog(owner), Label1(new QLabel(QStringLiteral("Search For:"))), Text1(new QLineEdit),
-      Check1(new QCheckBox(QStringLiteral("Search with wildcards"))),
-      Frame1(new QGroupBox(QStringLiteral("Search Fields"))), Command1(new QPushButton(QStringLiteral("&Search"))),
+    : ui::ModelessDialog(owner), Label1(new QLabel(QStringLiteral("Search For:"))),
+      Text1(new QLineEdit), Check1(new QCheckBox(QStringLiteral("Search with wildcards"))),
+      Frame1(new QGroupBox(QStringLiteral("Search Fields"))),
+      Command1(new QPushButton(QStringLiteral("&Search"))),
       Command2(new QPushButton(QStringLiteral("&Cancel"))),
       Command3(new QPushButton(QStringLiteral("&Advanced Search >>>>>"))),
       within(new QCheckBox(QStringLiteral("Search within search results"))), view_(view),
@@ -57,9 +62,14 @@ Search::Search(CatalogueView &view, QWidget *owner)
     setObjectName(QStringLiteral("Search"));
     setWindowTitle(QStringLiteral("Skyfolio-Search Screen"));
     setAttribute(Qt::WA_DeleteOnClose);
-    for (auto [widget, name] : {std::pair<QWidget *, const char *>{Label1, "Label1"}, {Text1, "Text1"}, {Check1, "Check1"},
-                                {Frame1, "Frame1"}, {Command1, "Command1"}, {Command2, "Command2"},
-                                {Command3, "Command3"}, {within, "within"}})
+    for (auto [widget, name] : {std::pair<QWidget *, const char *>{Label1, "Label1"},
+                                {Text1, "Text1"},
+                                {Check1, "Check1"},
+                                {Frame1, "Frame1"},
+                                {Command1, "Command1"},
+                                {Command2, "Command2"},
+                                {Command3, "Command3"},
+                                {within, "within"}})
         widget->setObjectName(QString::fromLatin1(name));
     Label1->setBuddy(Text1);
     Check1->setChecked(true);
@@ -72,7 +82,8 @@ Search::Search(CatalogueView &view, QWidget *owner)
     for (int index = 0; index < 10; ++index) {
         Option1[index] = new QRadioButton(QString::fromLatin1(Fields[index].caption));
         Option1[index]->setObjectName(QStringLiteral("Option1(%1)").arg(index));
-        connect(Option1[index], &QRadioButton::clicked, this, [this, index] { Option1_Click(index); });
+        connect(Option1[index], &QRadioButton::clicked, this,
+                [this, index] { Option1_Click(index); });
     }
     for (int index : {0, 1, 2, 3, 4, 5, 7, 8, 9, 6})
         options->addWidget(Option1[index]);
@@ -128,15 +139,16 @@ void Search::Command1_Click()
 {
     view_.allowPopupDelete();
     if (Text1->text().isEmpty()) {
-        shared::showMessage(this, QStringLiteral("Search box cannot be empty, please fill in a search string"),
-                            QStringLiteral("Search"), ui::MessageIcon::Information);
+        shared::showMessage(
+            this, QStringLiteral("Search box cannot be empty, please fill in a search string"),
+            QStringLiteral("Search"), ui::MessageIcon::Information);
         Text1->setFocus();
         return;
     }
     const int index = selectedField();
     if (index < 0) {
-        shared::showMessage(this, QStringLiteral("No search field selected"), QStringLiteral("Search"),
-                            ui::MessageIcon::Information);
+        shared::showMessage(this, QStringLiteral("No search field selected"),
+                            QStringLiteral("Search"), ui::MessageIcon::Information);
         return;
     }
     if (Check1->isChecked())
@@ -149,8 +161,9 @@ void Search::Command1_Click()
         const QString column = QString::fromLatin1(Fields[index].column);
         // Only Airline has a blank between the closing quote and "order".
         const QString closing = index == 0 ? QStringLiteral("' ") : QStringLiteral("'");
-        source = QStringLiteral("select * from spotlog where ") + column + QStringLiteral("  like '")
-                 + db::quotedText(Text1->text()) + closing + DefaultOrder + QStringLiteral("; ");
+        source = QStringLiteral("select * from spotlog where ") + column +
+                 QStringLiteral("  like '") + db::quotedText(Text1->text()) + closing +
+                 DefaultOrder + QStringLiteral("; ");
     }
     if (!view_.applyRecordSource(source))
         return;

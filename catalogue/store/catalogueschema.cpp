@@ -1,9 +1,8 @@
 #include "catalogueschema.h"
 
 #include "photorecord.h"
-#include "sortorders.h"
-
 #include "platform/db/database.h"
+#include "sortorders.h"
 
 #include <algorithm>
 
@@ -29,14 +28,15 @@ void createSpotlog(db::Database &database, Layout layout)
 {
     QStringList definitions;
     for (const QString &column : layoutColumns(layout)) {
-        const bool shortText = column == QLatin1String("Construction") || column == QLatin1String("Location");
+        const bool shortText =
+            column == QLatin1String("Construction") || column == QLatin1String("Location");
         const QString type = column == QLatin1String("Info") ? QStringLiteral("TEXT")
                              : shortText                     ? QStringLiteral("TEXT(50)")
                                                              : QStringLiteral("TEXT(255)");
         definitions << column + QLatin1Char(' ') + type + QStringLiteral(" COLLATE NOCASE");
     }
-    database.execute(QStringLiteral("CREATE TABLE spotlog (") + definitions.join(QStringLiteral(", "))
-                     + QLatin1Char(')'));
+    database.execute(QStringLiteral("CREATE TABLE spotlog (") +
+                     definitions.join(QStringLiteral(", ")) + QLatin1Char(')'));
 }
 
 // One index per order the catalogue is shown in, so a large catalogue is ordered by reading
@@ -54,7 +54,8 @@ void ensureIndexes(db::Database &database)
             return present.contains(column, Qt::CaseInsensitive);
         });
         if (possible)
-            database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON spotlog (%2)").arg(name, columns));
+            database.execute(
+                QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON spotlog (%2)").arg(name, columns));
     }
 }
 

@@ -11,10 +11,10 @@ namespace catalogue {
 // The table layouts catalogue files have had over the years; older ones are brought up to
 // date by the column upgrade at start-up.
 enum class Layout {
-    Current,      // all fourteen columns
+    Current,       // all fourteen columns
     WithoutPicLoc, // the first seven columns only
-    WithoutPic,   // PicLoc, SlideBox, SlideTray and SlidePos, but no Pic
-    WithoutDateM, // everything up to Pic
+    WithoutPic,    // PicLoc, SlideBox, SlideTray and SlidePos, but no Pic
+    WithoutDateM,  // everything up to Pic
 };
 
 QStringList layoutColumns(Layout layout);

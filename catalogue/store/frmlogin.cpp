@@ -2,9 +2,8 @@
 
 #include "globals.h"
 #include "photorecord.h"
-
-#include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/mousepointer.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
@@ -19,8 +18,9 @@
 namespace catalogue {
 
 frmLogin::frmLogin(QWidget *parent)
-    : QDialog(parent), lblLabels(new QLabel(QStringLiteral("&Password:"))), txtPassword(new QLineEdit),
-      cmdOK(new QPushButton(QStringLiteral("OK"))), cmdCancel(new QPushButton(QStringLiteral("Cancel")))
+    : QDialog(parent), lblLabels(new QLabel(QStringLiteral("&Password:"))),
+      txtPassword(new QLineEdit), cmdOK(new QPushButton(QStringLiteral("OK"))),
+      cmdCancel(new QPushButton(QStringLiteral("Cancel")))
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Skyfolio-Login"));
@@ -48,7 +48,8 @@ frmLogin::frmLogin(QWidget *parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-frmLogin::frmLogin(std::function<bool(const QString &)> passwordCheck, QWidget *parent) : frmLogin(parent)
+frmLogin::frmLogin(std::function<bool(const QString &)> passwordCheck, QWidget *parent)
+    : frmLogin(parent)
 {
     passwordCheck_ = std::move(passwordCheck);
 }
@@ -99,8 +100,8 @@ void frmLogin::cmdOK_Click()
         return;
     }
     hourglass.restore();
-    shared::showMessage(this, QStringLiteral("Invalid Password, try again!"), QStringLiteral("Login"),
-                        ui::MessageIcon::Critical);
+    shared::showMessage(this, QStringLiteral("Invalid Password, try again!"),
+                        QStringLiteral("Login"), ui::MessageIcon::Critical);
     txtPassword->setFocus();
     txtPassword->selectAll();
 }

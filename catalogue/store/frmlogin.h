@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <functional>
 
 class QLabel;
@@ -22,7 +21,8 @@ public:
 
     // Checks the typed password with passwordCheck instead of opening the catalogue: for a
     // file the store cannot open itself, such as an old Jet catalogue.
-    explicit frmLogin(std::function<bool(const QString &)> passwordCheck, QWidget *parent = nullptr);
+    explicit frmLogin(std::function<bool(const QString &)> passwordCheck,
+                      QWidget *parent = nullptr);
 
     QString typedPassword() const;
 

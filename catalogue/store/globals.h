@@ -2,9 +2,7 @@
 
 #include <QDate>
 #include <QString>
-
 #include <array>
-
 #include <chrono>
 #include <functional>
 #include <memory>

@@ -2,10 +2,9 @@
 
 #include "catalogueschema.h"
 #include "photorecord.h"
-
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
 #include "platform/db/jetreader.h"
 #include "platform/db/recordset.h"
 
@@ -13,7 +12,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-
 #include <filesystem>
 #include <system_error>
 
@@ -30,7 +28,8 @@ QString findSpotlog(const db::JetReader &reader)
         if (name.compare(SpotlogTable, Qt::CaseInsensitive) == 0)
             return name;
     }
-    throw JetImportError(QStringLiteral("The file has no table spotlog, so it is not a Skyfolio catalogue."));
+    throw JetImportError(
+        QStringLiteral("The file has no table spotlog, so it is not a Skyfolio catalogue."));
 }
 
 QStringList missingColumns(const QStringList &jetColumns)
@@ -54,9 +53,11 @@ QString insertStatement(const QStringList &columns)
 class RowWriter
 {
 public:
-    RowWriter(db::Database &database, const QStringList &columns, qint64 expectedRows, const ImportProgress &progress)
-        : database_(database), statement_(insertStatement(columns)), picLoc_(int(columns.indexOf(QStringLiteral("PicLoc")))),
-          expectedRows_(expectedRows), progress_(progress)
+    RowWriter(db::Database &database, const QStringList &columns, qint64 expectedRows,
+              const ImportProgress &progress)
+        : database_(database), statement_(insertStatement(columns)),
+          picLoc_(int(columns.indexOf(QStringLiteral("PicLoc")))), expectedRows_(expectedRows),
+          progress_(progress)
     {
     }
 
@@ -101,13 +102,17 @@ void fillCatalogue(db::Database &database, const db::JetReader &reader, JetImpor
     createSpotlog(database, Layout::Current);
     RowWriter writer(database, columns, report.rowsInTable, progress);
     database.beginTrans();
-    report.rowsRead = reader.readRows(report.table, [&](const QVariantList &row) { writer.write(row); });
+    report.rowsRead =
+        reader.readRows(report.table, [&](const QVariantList &row) { writer.write(row); });
     database.commitTrans();
     report.rowsWritten = storedRows(database);
     report.windowsPaths = writer.windowsPaths();
     if (report.rowsRead != report.rowsInTable || report.rowsWritten != report.rowsRead)
-        throw JetImportError(QStringLiteral("Table spotlog records %1 entries, but %2 were read and %3 written.")
-                                 .arg(report.rowsInTable).arg(report.rowsRead).arg(report.rowsWritten));
+        throw JetImportError(
+            QStringLiteral("Table spotlog records %1 entries, but %2 were read and %3 written.")
+                .arg(report.rowsInTable)
+                .arg(report.rowsRead)
+                .arg(report.rowsWritten));
 }
 
 void removeCatalogue(const QString &path)
@@ -118,23 +123,28 @@ void removeCatalogue(const QString &path)
 
 } // namespace
 
-JetImportError::JetImportError(const QString &message) : std::runtime_error(message.toStdString()) {}
+JetImportError::JetImportError(const QString &message) : std::runtime_error(message.toStdString())
+{
+}
 
 // A column the catalogue does not know would be lost, so it stops the import instead.
 void checkJetColumns(const QStringList &jetColumns)
 {
     for (const QString &name : jetColumns) {
         if (!photoColumns().contains(name))
-            throw JetImportError(QStringLiteral("Table spotlog has a column %1 that a catalogue does not have.").arg(name));
+            throw JetImportError(
+                QStringLiteral("Table spotlog has a column %1 that a catalogue does not have.")
+                    .arg(name));
     }
     for (int i = 0; i < AlwaysPresentColumns; ++i) {
         if (!jetColumns.contains(photoColumns()[i]))
-            throw JetImportError(QStringLiteral("Table spotlog lacks its column %1.").arg(photoColumns()[i]));
+            throw JetImportError(
+                QStringLiteral("Table spotlog lacks its column %1.").arg(photoColumns()[i]));
     }
 }
 
-JetImportReport writeCatalogueFromJet(const QString &jetPath, const QString &newPath, const QString &password,
-                                      const ImportProgress &progress)
+JetImportReport writeCatalogueFromJet(const QString &jetPath, const QString &newPath,
+                                      const QString &password, const ImportProgress &progress)
 {
     JetImportReport report;
     std::shared_ptr<db::Database> database;
@@ -163,9 +173,10 @@ QString unusedCatalogueNameBeside(const QString &path)
     const QDir directory = QFileInfo(path).absoluteDir();
     QString candidate;
     do {
-        candidate = directory.filePath(QStringLiteral("%1.import-%2.mdb")
-                                           .arg(QFileInfo(path).completeBaseName())
-                                           .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        candidate = directory.filePath(
+            QStringLiteral("%1.import-%2.mdb")
+                .arg(QFileInfo(path).completeBaseName())
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     } while (QFileInfo::exists(candidate));
     return candidate;
 }
@@ -175,13 +186,15 @@ QString replaceJetWithImported(const QString &jetPath, const QString &importedPa
     const QFileInfo jet(jetPath);
     QString kept = jet.dir().filePath(jet.completeBaseName() + QStringLiteral(".jet.mdb"));
     for (int n = 2; QFileInfo::exists(kept); ++n)
-        kept = jet.dir().filePath(QStringLiteral("%1.jet.%2.mdb").arg(jet.completeBaseName()).arg(n));
+        kept =
+            jet.dir().filePath(QStringLiteral("%1.jet.%2.mdb").arg(jet.completeBaseName()).arg(n));
 
     // A second name for the very same file: nothing is copied and nothing can be half written.
     std::error_code error;
     std::filesystem::create_hard_link(jetPath.toStdU16String(), kept.toStdU16String(), error);
     if (error && !QFile::copy(jetPath, kept))
-        throw JetImportError(QStringLiteral("The old catalogue cannot be kept as %1.").arg(QFileInfo(kept).fileName()));
+        throw JetImportError(QStringLiteral("The old catalogue cannot be kept as %1.")
+                                 .arg(QFileInfo(kept).fileName()));
     std::filesystem::rename(importedPath.toStdU16String(), jetPath.toStdU16String(), error);
     if (error) {
         QFile::remove(kept);

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <stdexcept>
 
@@ -16,7 +15,7 @@ struct JetImportReport
     qint64 rowsInTable = 0;   // as the Jet table's definition records it
     qint64 rowsRead = 0;
     qint64 rowsWritten = 0;
-    qint64 windowsPaths = 0;  // entries whose PicLoc is a Windows path
+    qint64 windowsPaths = 0; // entries whose PicLoc is a Windows path
 };
 
 // Why a Jet file could not be imported, in words for the user. The Jet file is unchanged.
@@ -39,7 +38,8 @@ using ImportProgress = std::function<void(int percent)>;
 // ones an older layout lacks stay empty. Checks that every row the Jet table records was read
 // and written. On failure newPath is removed and JetImportError thrown.
 JetImportReport writeCatalogueFromJet(const QString &jetPath, const QString &newPath,
-                                      const QString &password = {}, const ImportProgress &progress = {});
+                                      const QString &password = {},
+                                      const ImportProgress &progress = {});
 
 // A file name beside path that no file has, for a catalogue written before it is renamed.
 QString unusedCatalogueNameBeside(const QString &path);

@@ -4,10 +4,9 @@
 #include "jetimport.h"
 #include "photorecord.h"
 #include "picturepathmap.h"
-
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
 #include "platform/db/jetpassword.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/mousepointer.h"
@@ -20,7 +19,6 @@
 #include <QFutureWatcher>
 #include <QProgressBar>
 #include <QtConcurrent>
-
 #include <exception>
 #include <optional>
 
@@ -30,20 +28,22 @@ namespace {
 bool askYesNo(const QString &text)
 {
     return shared::showMessage(nullptr, text, shared::ProgramTitle, ui::MessageIcon::Question,
-                               ui::MessageButtons::YesNo)
-        == ui::MessageAnswer::Yes;
+                               ui::MessageButtons::YesNo) == ui::MessageAnswer::Yes;
 }
 
 bool askToImport()
 {
-    return askYesNo(QStringLiteral("Skyfolio.mdb is a catalogue of the old program (an Access/Jet database).\n\n"
-                                   "Import it into a new catalogue? The old file stays unchanged and is kept as "
-                                   "Skyfolio.jet.mdb."));
+    return askYesNo(QStringLiteral(
+        "Skyfolio.mdb is a catalogue of the old program (an Access/Jet database).\n\n"
+        "Import it into a new catalogue? The old file stays unchanged and is kept as "
+        "Skyfolio.jet.mdb."));
 }
 
 void showFailure(const QString &reason)
 {
-    shared::showMessage(nullptr, QStringLiteral("Skyfolio.mdb could not be imported; it is unchanged.\n\n") + reason,
+    shared::showMessage(nullptr,
+                        QStringLiteral("Skyfolio.mdb could not be imported; it is unchanged.\n\n") +
+                            reason,
                         shared::ProgramTitle, ui::MessageIcon::Critical);
 }
 
@@ -62,7 +62,8 @@ std::optional<QString> askJetPassword(const QString &stored)
 // Runs work on a worker thread while the event loop goes on, its progress on bar when given;
 // what it throws is thrown again here.
 template <typename Result>
-Result offThread(const std::function<Result(const ImportProgress &)> &work, QProgressBar *bar = nullptr)
+Result offThread(const std::function<Result(const ImportProgress &)> &work,
+                 QProgressBar *bar = nullptr)
 {
     struct Outcome
     {
@@ -72,7 +73,8 @@ Result offThread(const std::function<Result(const ImportProgress &)> &work, QPro
     QFutureWatcher<Outcome> watcher;
     QEventLoop loop;
     if (bar)
-        QObject::connect(&watcher, &QFutureWatcherBase::progressValueChanged, bar, &QProgressBar::setValue);
+        QObject::connect(&watcher, &QFutureWatcherBase::progressValueChanged, bar,
+                         &QProgressBar::setValue);
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(QtConcurrent::run([work](QPromise<Outcome> &promise) {
         promise.setProgressRange(0, 100);
@@ -92,7 +94,8 @@ Result offThread(const std::function<Result(const ImportProgress &)> &work, QPro
     return outcome.result;
 }
 
-JetImportReport importInBackground(const QString &jetPath, const QString &newPath, const QString &password,
+JetImportReport importInBackground(const QString &jetPath, const QString &newPath,
+                                   const QString &password,
                                    const ImportProgressWindow &progressWindow)
 {
     const std::unique_ptr<QWidget> window = progressWindow ? progressWindow() : nullptr;
@@ -105,17 +108,19 @@ JetImportReport importInBackground(const QString &jetPath, const QString &newPat
     if (window)
         window->show();
     return offThread<JetImportReport>(
-        [=](const ImportProgress &progress) { return writeCatalogueFromJet(jetPath, newPath, password, progress); },
+        [=](const ImportProgress &progress) {
+            return writeCatalogueFromJet(jetPath, newPath, password, progress);
+        },
         bar);
 }
 
 // Each mapping step opens the catalogue on the worker thread that uses it.
-template <typename Result>
-Result withCatalogue(const std::function<Result(db::Database &)> &step)
+template <typename Result> Result withCatalogue(const std::function<Result(db::Database &)> &step)
 {
     ui::Hourglass hourglass;
     return offThread<Result>([step](const ImportProgress &) {
-        const auto database = db::DbEngine::instance().openDatabase(shared::ProgramDirectory::filePath(CatalogueFileName));
+        const auto database = db::DbEngine::instance().openDatabase(
+            shared::ProgramDirectory::filePath(CatalogueFileName));
         Result result = step(*database);
         database->close();
         return result;
@@ -125,16 +130,23 @@ Result withCatalogue(const std::function<Result(db::Database &)> &step)
 void mapPrefix(const PathPrefix &prefix)
 {
     const QString folder = ui::FileDialogs::chooseFolder(
-        nullptr, QStringLiteral("Folder for the pictures under %1 (%2 entries)").arg(prefix.prefix).arg(prefix.entries));
+        nullptr, QStringLiteral("Folder for the pictures under %1 (%2 entries)")
+                     .arg(prefix.prefix)
+                     .arg(prefix.entries));
     if (folder.isEmpty())
         return;
-    const auto preview = withCatalogue<MappingPreview>(
-        [&](db::Database &database) { return previewPathMapping(database, prefix.prefix, folder); });
-    if (askYesNo(QStringLiteral("%1 of the %2 pictures under %3 exist in %4.\n\nStore the new paths? The old "
-                                "ones are kept: make-catalogue --unmap-pictures brings them back.")
-                     .arg(preview.existing).arg(preview.entries).arg(prefix.prefix, QDir::toNativeSeparators(folder))))
-        withCatalogue<MappingPreview>(
-            [&](db::Database &database) { return applyPathMapping(database, prefix.prefix, folder); });
+    const auto preview = withCatalogue<MappingPreview>([&](db::Database &database) {
+        return previewPathMapping(database, prefix.prefix, folder);
+    });
+    if (askYesNo(QStringLiteral(
+                     "%1 of the %2 pictures under %3 exist in %4.\n\nStore the new paths? The old "
+                     "ones are kept: make-catalogue --unmap-pictures brings them back.")
+                     .arg(preview.existing)
+                     .arg(preview.entries)
+                     .arg(prefix.prefix, QDir::toNativeSeparators(folder))))
+        withCatalogue<MappingPreview>([&](db::Database &database) {
+            return applyPathMapping(database, prefix.prefix, folder);
+        });
 }
 
 // For each Windows folder the pictures are under: a folder of this computer, a preview of
@@ -142,18 +154,20 @@ void mapPrefix(const PathPrefix &prefix)
 // now, so a failure here is reported and the start goes on.
 void offerPathMappings(qint64 windowsPaths)
 {
-    if (windowsPaths == 0
-        || !askYesNo(QStringLiteral("%1 imported entries link their pictures by Windows paths such as "
-                                    "C:\\Slides\\PH-BFA.jpg.\n\nChoose the folders of this computer that hold "
-                                    "those pictures now?")
-                         .arg(windowsPaths)))
+    if (windowsPaths == 0 ||
+        !askYesNo(QStringLiteral(
+                      "%1 imported entries link their pictures by Windows paths such as "
+                      "C:\\Slides\\PH-BFA.jpg.\n\nChoose the folders of this computer that hold "
+                      "those pictures now?")
+                      .arg(windowsPaths)))
         return;
     try {
         for (const PathPrefix &prefix : withCatalogue<QList<PathPrefix>>(windowsPathPrefixes))
             mapPrefix(prefix);
     } catch (const db::DbError &error) {
-        shared::showMessage(nullptr, QStringLiteral("The picture paths could not all be mapped.\n\n")
-                                         + shared::errorText(error.number(), error.description()));
+        shared::showMessage(nullptr,
+                            QStringLiteral("The picture paths could not all be mapped.\n\n") +
+                                shared::errorText(error.number(), error.description()));
     }
 }
 
@@ -161,9 +175,12 @@ QString reportText(const JetImportReport &report, const QString &keptAs)
 {
     QString text = QStringLiteral("Skyfolio.mdb has been imported: %1 entries read, %2 written.\n"
                                   "The old file is kept as %3.")
-                       .arg(report.rowsRead).arg(report.rowsWritten).arg(QFileInfo(keptAs).fileName());
+                       .arg(report.rowsRead)
+                       .arg(report.rowsWritten)
+                       .arg(QFileInfo(keptAs).fileName());
     if (!report.addedColumns.isEmpty())
-        text += QStringLiteral("\nColumns added: ") + report.addedColumns.join(QStringLiteral(", ")) + QLatin1Char('.');
+        text += QStringLiteral("\nColumns added: ") +
+                report.addedColumns.join(QStringLiteral(", ")) + QLatin1Char('.');
     return text;
 }
 
@@ -179,9 +196,11 @@ bool importJetAtStartup(const ImportProgressWindow &progressWindow)
         if (!password)
             return false;
         const QString newPath = unusedCatalogueNameBeside(jetPath);
-        const JetImportReport report = importInBackground(jetPath, newPath, *password, progressWindow);
+        const JetImportReport report =
+            importInBackground(jetPath, newPath, *password, progressWindow);
         const QString keptAs = replaceJetWithImported(jetPath, newPath);
-        shared::showMessage(nullptr, reportText(report, keptAs), shared::ProgramTitle, ui::MessageIcon::Information);
+        shared::showMessage(nullptr, reportText(report, keptAs), shared::ProgramTitle,
+                            ui::MessageIcon::Information);
         if (!password->isEmpty())
             openLoginDatabase(*password); // the new catalogue keeps the password; no second login
         offerPathMappings(report.windowsPaths);

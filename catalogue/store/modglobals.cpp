@@ -3,12 +3,11 @@
 #include "frmlogin.h"
 #include "globals.h"
 #include "photorecord.h"
-
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
-#include "platform/db/lockfile.h"
+#include "platform/db/dberror.h"
 #include "platform/db/filekind.h"
+#include "platform/db/lockfile.h"
 #include "platform/db/recordset.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
@@ -31,10 +30,14 @@ struct ColumnGroup
 
 const ColumnGroup ColumnGroups[] = {
     {QStringLiteral("PicLoc"),
-     {QStringLiteral("ADD COLUMN PicLoc TEXT(255);"), QStringLiteral("ADD COLUMN SlideBox TEXT(255);"),
-      QStringLiteral("ADD COLUMN SlideTray TEXT(255);"), QStringLiteral("ADD COLUMN SlidePos TEXT(255);")}},
+     {QStringLiteral("ADD COLUMN PicLoc TEXT(255);"),
+      QStringLiteral("ADD COLUMN SlideBox TEXT(255);"),
+      QStringLiteral("ADD COLUMN SlideTray TEXT(255);"),
+      QStringLiteral("ADD COLUMN SlidePos TEXT(255);")}},
     {QStringLiteral("Pic"), {QStringLiteral("ADD COLUMN Pic TEXT(255);")}},
-    {QStringLiteral("DateM"), {QStringLiteral("ADD COLUMN DateM TEXT(255);"), QStringLiteral("ADD COLUMN Quality TEXT(255);")}},
+    {QStringLiteral("DateM"),
+     {QStringLiteral("ADD COLUMN DateM TEXT(255);"),
+      QStringLiteral("ADD COLUMN Quality TEXT(255);")}},
 };
 
 void showCritical(const QString &text)
@@ -44,7 +47,8 @@ void showCritical(const QString &text)
 
 std::shared_ptr<db::Database> openByPath()
 {
-    return db::DbEngine::instance().openDatabase(shared::ProgramDirectory::filePath(CatalogueFileName));
+    return db::DbEngine::instance().openDatabase(
+        shared::ProgramDirectory::filePath(CatalogueFileName));
 }
 
 // Column names compare exactly, letter case included.
@@ -77,11 +81,13 @@ bool modGlobals::Main()
             showCritical(QStringLiteral("Skyfolio already running"));
             return false;
         }
-        globals().StartupNotice = QStringLiteral("A lock file left behind by an earlier run that ended "
-                                                 "unexpectedly was removed.");
+        globals().StartupNotice =
+            QStringLiteral("A lock file left behind by an earlier run that ended "
+                           "unexpectedly was removed.");
     }
-    if (db::sniffFileKind(shared::ProgramDirectory::filePath(CatalogueFileName)) == db::FileKind::AccessJet
-        && !importJetAtStartup(importProgress_))
+    if (db::sniffFileKind(shared::ProgramDirectory::filePath(CatalogueFileName)) ==
+            db::FileKind::AccessJet &&
+        !importJetAtStartup(importProgress_))
         return false;
     try {
         ColumnUpgrade();
@@ -93,8 +99,9 @@ bool modGlobals::Main()
                 return mainWindowShown_;
             }
             if (error.number() == db::OpenedExclusively) {
-                shared::showMessage(nullptr, QStringLiteral("The Database is open, please close the Main Program"),
-                                    QStringLiteral("Warning Database is open"), ui::MessageIcon::Critical);
+                shared::showMessage(
+                    nullptr, QStringLiteral("The Database is open, please close the Main Program"),
+                    QStringLiteral("Warning Database is open"), ui::MessageIcon::Critical);
                 return false;
             }
             endWithError(error.number(), error.description());

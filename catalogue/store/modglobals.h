@@ -3,7 +3,6 @@
 #include "jetimportstartup.h"
 
 #include <QString>
-
 #include <functional>
 
 namespace db {
@@ -19,7 +18,8 @@ namespace catalogue {
 class modGlobals
 {
 public:
-    explicit modGlobals(std::function<void()> showMainWindow, ImportProgressWindow importProgress = {});
+    explicit modGlobals(std::function<void()> showMainWindow,
+                        ImportProgressWindow importProgress = {});
 
     // True when the main window was shown and the program goes on running.
     bool Main();

@@ -5,11 +5,11 @@ namespace catalogue {
 const QStringList &photoColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("Airline"),   QStringLiteral("Country"),   QStringLiteral("Type"),
+        QStringLiteral("Airline"),      QStringLiteral("Country"),      QStringLiteral("Type"),
         QStringLiteral("Registration"), QStringLiteral("Construction"), QStringLiteral("Location"),
-        QStringLiteral("Info"),      QStringLiteral("PicLoc"),    QStringLiteral("SlideBox"),
-        QStringLiteral("SlideTray"), QStringLiteral("SlidePos"),  QStringLiteral("Pic"),
-        QStringLiteral("DateM"),     QStringLiteral("Quality")};
+        QStringLiteral("Info"),         QStringLiteral("PicLoc"),       QStringLiteral("SlideBox"),
+        QStringLiteral("SlideTray"),    QStringLiteral("SlidePos"),     QStringLiteral("Pic"),
+        QStringLiteral("DateM"),        QStringLiteral("Quality")};
     return columns;
 }
 

@@ -11,7 +11,8 @@ const QStringList &photoColumns();
 inline const QString CatalogueFileName = QStringLiteral("Skyfolio.mdb");
 inline const QString LockFileName = QStringLiteral("Skyfolio.ldb");
 
-inline const QString DefaultOrderColumns = QStringLiteral("Airline,Country,Type,Registration,Construction,Location");
+inline const QString DefaultOrderColumns =
+    QStringLiteral("Airline,Country,Type,Registration,Construction,Location");
 inline const QString DefaultOrder = QStringLiteral("order by ") + DefaultOrderColumns;
 inline const QString AllRecordsSource = QStringLiteral("select * from spotlog ") + DefaultOrder;
 inline const QString LinkedPicturesSource =

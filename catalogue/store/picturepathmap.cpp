@@ -1,21 +1,19 @@
 #include "picturepathmap.h"
 
 #include "jetimport.h"
-
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "shared/programdirectory.h"
 
 #include <QDir>
-
 #include <algorithm>
 #include <vector>
 
 namespace catalogue {
 namespace {
 
-const QString KeepTable = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS spotlog_original_picloc (entry INTEGER PRIMARY KEY, PicLoc TEXT, Pic TEXT)");
+const QString KeepTable = QStringLiteral("CREATE TABLE IF NOT EXISTS spotlog_original_picloc "
+                                         "(entry INTEGER PRIMARY KEY, PicLoc TEXT, Pic TEXT)");
 
 struct Entry
 {
@@ -26,10 +24,12 @@ struct Entry
 
 std::vector<Entry> entriesWithPictures(db::Database &database)
 {
-    const auto rows = database.openRecordset(QStringLiteral("select rowid, PicLoc, Pic from spotlog"));
+    const auto rows =
+        database.openRecordset(QStringLiteral("select rowid, PicLoc, Pic from spotlog"));
     std::vector<Entry> entries;
     for (qint64 r = 0; r < rows->recordCount(); ++r)
-        entries.push_back({rows->valueAt(r, 0).toLongLong(), rows->valueAt(r, 1), rows->valueAt(r, 2)});
+        entries.push_back(
+            {rows->valueAt(r, 0).toLongLong(), rows->valueAt(r, 1), rows->valueAt(r, 2)});
     return entries;
 }
 
@@ -76,8 +76,8 @@ std::vector<Mapped> mapEntries(db::Database &database, const QString &prefix, co
 
 MappingPreview previewOf(const std::vector<Mapped> &mapped)
 {
-    return {qint64(mapped.size()),
-            qint64(std::count_if(mapped.begin(), mapped.end(), [](const Mapped &m) { return m.exists; }))};
+    return {qint64(mapped.size()), qint64(std::count_if(mapped.begin(), mapped.end(),
+                                                        [](const Mapped &m) { return m.exists; }))};
 }
 
 } // namespace
@@ -91,24 +91,28 @@ QList<PathPrefix> windowsPathPrefixes(db::Database &database)
             continue;
         const QString prefix = prefixOf(path);
         const auto known = std::find_if(prefixes.begin(), prefixes.end(), [&](const PathPrefix &p) {
-            return p.prefix.compare(prefix, Qt::CaseInsensitive) == 0; // Windows ignores letter case
+            return p.prefix.compare(prefix, Qt::CaseInsensitive) ==
+                   0; // Windows ignores letter case
         });
         if (known == prefixes.end())
             prefixes.append({prefix, 1});
         else
             ++known->entries;
     }
-    std::stable_sort(prefixes.begin(), prefixes.end(),
-                     [](const PathPrefix &a, const PathPrefix &b) { return a.entries > b.entries; });
+    std::stable_sort(
+        prefixes.begin(), prefixes.end(),
+        [](const PathPrefix &a, const PathPrefix &b) { return a.entries > b.entries; });
     return prefixes;
 }
 
-MappingPreview previewPathMapping(db::Database &database, const QString &prefix, const QString &folder)
+MappingPreview previewPathMapping(db::Database &database, const QString &prefix,
+                                  const QString &folder)
 {
     return previewOf(mapEntries(database, prefix, folder));
 }
 
-MappingPreview applyPathMapping(db::Database &database, const QString &prefix, const QString &folder)
+MappingPreview applyPathMapping(db::Database &database, const QString &prefix,
+                                const QString &folder)
 {
     const std::vector<Mapped> mapped = mapEntries(database, prefix, folder);
     database.execute(KeepTable);
@@ -116,11 +120,13 @@ MappingPreview applyPathMapping(db::Database &database, const QString &prefix, c
     try {
         for (const Mapped &m : mapped) {
             // An entry mapped before keeps the value it had first.
-            database.execute(QStringLiteral("INSERT OR IGNORE INTO spotlog_original_picloc (entry, PicLoc, Pic) "
-                                            "VALUES (?, ?, ?)"),
-                             {m.entry.rowid, m.entry.picLoc, m.entry.pic});
-            database.execute(QStringLiteral("UPDATE spotlog SET PicLoc = ?, Pic = ? WHERE rowid = ?"),
-                             {m.path, m.exists ? QStringLiteral("x") : QString(), m.entry.rowid});
+            database.execute(
+                QStringLiteral("INSERT OR IGNORE INTO spotlog_original_picloc (entry, PicLoc, Pic) "
+                               "VALUES (?, ?, ?)"),
+                {m.entry.rowid, m.entry.picLoc, m.entry.pic});
+            database.execute(
+                QStringLiteral("UPDATE spotlog SET PicLoc = ?, Pic = ? WHERE rowid = ?"),
+                {m.path, m.exists ? QStringLiteral("x") : QString(), m.entry.rowid});
         }
         database.commitTrans();
     } catch (...) {
@@ -133,13 +139,15 @@ MappingPreview applyPathMapping(db::Database &database, const QString &prefix, c
 qint64 undoPathMappings(db::Database &database)
 {
     database.execute(KeepTable);
-    const auto kept = database.openRecordset(QStringLiteral("select entry, PicLoc, Pic from spotlog_original_picloc"));
+    const auto kept = database.openRecordset(
+        QStringLiteral("select entry, PicLoc, Pic from spotlog_original_picloc"));
     const qint64 count = kept->recordCount();
     database.beginTrans();
     try {
         for (qint64 r = 0; r < count; ++r)
-            database.execute(QStringLiteral("UPDATE spotlog SET PicLoc = ?, Pic = ? WHERE rowid = ?"),
-                             {kept->valueAt(r, 1), kept->valueAt(r, 2), kept->valueAt(r, 0)});
+            database.execute(
+                QStringLiteral("UPDATE spotlog SET PicLoc = ?, Pic = ? WHERE rowid = ?"),
+                {kept->valueAt(r, 1), kept->valueAt(r, 2), kept->valueAt(r, 0)});
         database.execute(QStringLiteral("DELETE FROM spotlog_original_picloc"));
         database.commitTrans();
     } catch (...) {

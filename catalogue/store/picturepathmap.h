@@ -29,11 +29,13 @@ struct MappingPreview
     qint64 existing = 0; // of those, how many name a file that exists once mapped
 };
 
-MappingPreview previewPathMapping(db::Database &database, const QString &prefix, const QString &folder);
+MappingPreview previewPathMapping(db::Database &database, const QString &prefix,
+                                  const QString &folder);
 
 // Stores the mapped paths, "/" between folders, and sets Pic to "x" where the mapped file
 // exists and empties it where not. Returns the preview of what it did.
-MappingPreview applyPathMapping(db::Database &database, const QString &prefix, const QString &folder);
+MappingPreview applyPathMapping(db::Database &database, const QString &prefix,
+                                const QString &folder);
 
 // Puts back every PicLoc and Pic kept by applyPathMapping; returns how many entries.
 qint64 undoPathMappings(db::Database &database);

@@ -3,7 +3,6 @@
 #include "dberror.h"
 
 #include <QFileInfo>
-
 #include <sqlcipher/sqlite3.h>
 
 namespace db {
@@ -24,7 +23,8 @@ DbError mapError(int resultCode, const QString &message, const QString &path)
     switch (resultCode & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return DbError(FileInUse, QStringLiteral("Could not use '%1'; file already in use.").arg(name));
+        return DbError(FileInUse,
+                       QStringLiteral("Could not use '%1'; file already in use.").arg(name));
     case SQLITE_READONLY:
         return DbError(ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
     case SQLITE_NOTADB:
@@ -40,19 +40,22 @@ DbError mapError(int resultCode, const QString &message, const QString &path)
         break;
     }
     if (message.startsWith(QLatin1String("no such table")))
-        return DbError(TableNotFound, QStringLiteral("Cannot find the input table or query: ") + message);
+        return DbError(TableNotFound,
+                       QStringLiteral("Cannot find the input table or query: ") + message);
     if (message.startsWith(QLatin1String("no such column")))
         return DbError(TooFewParameters, QStringLiteral("Too few parameters: ") + message);
     if (message.startsWith(QLatin1String("duplicate column name")))
         return DbError(FieldExists, QStringLiteral("Field already exists in table: ") + message);
-    if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("unrecognized token")))
+    if (message.contains(QLatin1String("syntax error")) ||
+        message.startsWith(QLatin1String("unrecognized token")))
         return DbError(SyntaxError, QStringLiteral("Syntax error in query expression: ") + message);
     return DbError(EngineError, message);
 }
 
 } // namespace
 
-Connection::Connection(sqlite3 *handle, QString path, std::unique_ptr<LockHandle> lock, bool readOnly)
+Connection::Connection(sqlite3 *handle, QString path, std::unique_ptr<LockHandle> lock,
+                       bool readOnly)
     : handle_(handle), path_(std::move(path)), lock_(std::move(lock)), readOnly_(readOnly)
 {
 }
@@ -82,7 +85,8 @@ void Connection::close()
 
 void Connection::fail(int resultCode) const
 {
-    throw mapError(resultCode, handle_ ? QString::fromUtf8(sqlite3_errmsg(handle_)) : QString(), path_);
+    throw mapError(resultCode, handle_ ? QString::fromUtf8(sqlite3_errmsg(handle_)) : QString(),
+                   path_);
 }
 
 Statement Connection::prepare(const QString &sql) const
@@ -90,14 +94,16 @@ Statement Connection::prepare(const QString &sql) const
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *statement = nullptr;
     const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(handle(), text.constData(), int(text.size()), &statement, &tail);
+    const int rc =
+        sqlite3_prepare_v2(handle(), text.constData(), int(text.size()), &statement, &tail);
     if (rc != SQLITE_OK)
         fail(rc);
     Statement owned(this, statement);
     if (!statement)
         throw DbError(SyntaxError, QStringLiteral("Syntax error: the statement is empty."));
     if (!onlySeparatorsLeft(tail))
-        throw DbError(CharactersAfterEnd, QStringLiteral("Characters found after end of SQL statement."));
+        throw DbError(CharactersAfterEnd,
+                      QStringLiteral("Characters found after end of SQL statement."));
     return owned;
 }
 
@@ -155,9 +161,9 @@ void Statement::bind(const QVariantList &params)
 {
     const int expected = sqlite3_bind_parameter_count(statement_);
     if (expected != params.size())
-        throw DbError(TooFewParameters, QStringLiteral("Expected %1 parameters, got %2.")
-                                            .arg(expected)
-                                            .arg(params.size()));
+        throw DbError(
+            TooFewParameters,
+            QStringLiteral("Expected %1 parameters, got %2.").arg(expected).arg(params.size()));
     for (int i = 0; i < params.size(); ++i) {
         const QVariant &value = params.at(i);
         int rc = SQLITE_OK;
@@ -167,7 +173,8 @@ void Statement::bind(const QVariantList &params)
             rc = sqlite3_bind_int64(statement_, i + 1, value.toLongLong());
         } else {
             const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(statement_, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(statement_, i + 1, text.constData(), int(text.size()),
+                                   SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK)
             connection_->fail(rc);
@@ -216,8 +223,9 @@ QVariant Statement::value(int column) const
         return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement_, column)),
                           sqlite3_column_bytes(statement_, column));
     default:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement_, column)),
-                                 sqlite3_column_bytes(statement_, column));
+        return QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(statement_, column)),
+            sqlite3_column_bytes(statement_, column));
     }
 }
 

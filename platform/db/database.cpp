@@ -70,7 +70,8 @@ QStringList Database::fieldNames(const QString &table) const
         return name.compare(table, Qt::CaseInsensitive) == 0;
     });
     if (known == tables.end())
-        throw DbError(TableNotFound, QStringLiteral("Cannot find the input table '%1'.").arg(table));
+        throw DbError(TableNotFound,
+                      QStringLiteral("Cannot find the input table '%1'.").arg(table));
     Statement statement =
         connection_->prepare(QStringLiteral("select * from \"%1\" limit 0").arg(*known));
     QStringList names;

@@ -8,11 +8,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <sqlcipher/sqlite3.h>
-
 #include <cstdio>
 #include <fcntl.h>
+#include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
 namespace db {
@@ -36,11 +34,13 @@ void refuseByKind(FileKind kind, const QString &path)
     case FileKind::Missing:
         throw DbError(FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     case FileKind::Unreadable:
-        throw DbError(CannotOpenNoPermission,
-                      QStringLiteral("Cannot open '%1': it is a folder or cannot be read.").arg(path));
+        throw DbError(
+            CannotOpenNoPermission,
+            QStringLiteral("Cannot open '%1': it is a folder or cannot be read.").arg(path));
     case FileKind::Empty:
-        throw DbError(UnrecognizedFormat,
-                      QStringLiteral("'%1' is an empty file, not a catalogue.").arg(fileName(path)));
+        throw DbError(
+            UnrecognizedFormat,
+            QStringLiteral("'%1' is an empty file, not a catalogue.").arg(fileName(path)));
     case FileKind::AccessJet:
         throw DbError(UnrecognizedFormat,
                       QStringLiteral("'%1' is a Microsoft Access (Jet) database; it has to be "
@@ -73,7 +73,8 @@ void openHandle(RawHandle &raw, const QString &path, int flags)
     sqlite3_close_v2(raw.release());
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw.db, flags, nullptr);
     if (rc != SQLITE_OK)
-        throw DbError(CannotOpenNoPermission, QStringLiteral("Cannot open the file '%1'.").arg(path));
+        throw DbError(CannotOpenNoPermission,
+                      QStringLiteral("Cannot open the file '%1'.").arg(path));
 }
 
 bool exec(sqlite3 *db, const char *sql)
@@ -91,7 +92,8 @@ void applyKey(sqlite3 *db, const QString &password, int cipherPageSize)
     const QByteArray key = password.toUtf8();
     sqlite3_key(db, key.constData(), int(key.size()));
     if (cipherPageSize)
-        exec(db, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(cipherPageSize)).constData());
+        exec(db, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(cipherPageSize))
+                     .constData());
 }
 
 // Tries our cipher settings, then the stock defaults.
@@ -125,7 +127,8 @@ bool writableFile(const QString &path)
 
 // A file that cannot be written (no permission, a read-only medium) is opened for reading
 // rather than refused; on a read-only medium no lock file can be made, and a reader needs none.
-std::unique_ptr<LockHandle> lockForOpen(const QString &path, const OpenOptions &options, bool readOnly)
+std::unique_ptr<LockHandle> lockForOpen(const QString &path, const OpenOptions &options,
+                                        bool readOnly)
 {
     try {
         return LockHandle::acquire(path, options.exclusive);
@@ -225,11 +228,13 @@ std::shared_ptr<Database> DbEngine::openDatabase(const QString &path, const Open
     return track(connect(path, options));
 }
 
-std::shared_ptr<Database> DbEngine::createDatabase(const QString &givenPath, const QString &password)
+std::shared_ptr<Database> DbEngine::createDatabase(const QString &givenPath,
+                                                   const QString &password)
 {
     const QString path = QFileInfo(givenPath).absoluteFilePath();
     if (QFileInfo::exists(path))
-        throw DbError(DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(fileName(path)));
+        throw DbError(DatabaseExists,
+                      QStringLiteral("Database '%1' already exists.").arg(fileName(path)));
     auto lock = LockHandle::acquire(path, false);
     RawHandle raw;
     openHandle(raw, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -257,12 +262,15 @@ void DbEngine::changePassword(const QString &givenPath, const QString &currentPa
     if (QFile empty(rewritten); !empty.open(QIODevice::WriteOnly))
         throw DbError(CannotOpenNoPermission, QStringLiteral("Cannot create '%1'.").arg(rewritten));
     try {
-        connection->run(QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(OurCipherPageSize));
-        connection->run(QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"), {rewritten, newPassword});
+        connection->run(
+            QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(OurCipherPageSize));
+        connection->run(QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"),
+                        {rewritten, newPassword});
         connection->run(QStringLiteral("SELECT sqlcipher_export('rekeyed')"));
         connection->run(QStringLiteral("DETACH DATABASE rekeyed"));
         syncFile(rewritten);
-        if (std::rename(QFile::encodeName(rewritten).constData(), QFile::encodeName(path).constData()) != 0)
+        if (std::rename(QFile::encodeName(rewritten).constData(),
+                        QFile::encodeName(path).constData()) != 0)
             throw DbError(CannotOpenNoPermission, QStringLiteral("Cannot replace '%1'.").arg(path));
     } catch (...) {
         QFile::remove(rewritten);

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
-
 #include <memory>
 #include <vector>
 
@@ -16,7 +15,7 @@ struct OpenOptions
 {
     bool exclusive = false; // keeps other processes out
     bool readOnly = false;
-    QString connect;        // ";pwd=secret" for a password-protected file
+    QString connect; // ";pwd=secret" for a password-protected file
 };
 
 // The program's one database engine. It remembers, for the rest of the run, the password of

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "platform/errors/numberederror.h"
+
+#include <QString>
 
 namespace db {
 
@@ -37,7 +37,9 @@ enum ErrorNumber : int {
 class DbError : public errors::NumberedError
 {
 public:
-    DbError(int number, QString description) : NumberedError(number, std::move(description), true) {}
+    DbError(int number, QString description) : NumberedError(number, std::move(description), true)
+    {
+    }
 };
 
 // Bound boxes could not be written back; what was typed is still in them.

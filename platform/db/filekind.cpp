@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <bitset>
 
 namespace db {
@@ -34,8 +33,8 @@ FileKind sniffFileKind(const QString &path)
     if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return FileKind::PlainSqlite;
     const QByteArray jetSignature = head.mid(4, 15);
-    if (head.startsWith(QByteArrayLiteral("\x00\x01\x00\x00"))
-        && (jetSignature == "Standard Jet DB" || jetSignature == "Standard ACE DB"))
+    if (head.startsWith(QByteArrayLiteral("\x00\x01\x00\x00")) &&
+        (jetSignature == "Standard Jet DB" || jetSignature == "Standard ACE DB"))
         return FileKind::AccessJet;
     // An encrypted store is whole pages of bytes that look random; text, zeros or other
     // formats use far fewer distinct byte values.

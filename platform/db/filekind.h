@@ -6,7 +6,7 @@ namespace db {
 
 enum class FileKind {
     Missing,
-    Unreadable,   // a directory, or no permission to read it
+    Unreadable, // a directory, or no permission to read it
     Empty,
     PlainSqlite,
     MaybeEncrypted, // no header to recognise, but shaped like an encrypted store

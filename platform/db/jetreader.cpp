@@ -1,14 +1,12 @@
 // mdbtools' header includes glib inside its extern "C" block, so glib comes first, and both
 // before Qt so that no Qt macro reaches them.
-#include <glib.h>
-#include <mdbtools.h>
-
 #include "jetreader.h"
 
 #include "dberror.h"
 
 #include <QFileInfo>
-
+#include <glib.h>
+#include <mdbtools.h>
 #include <memory>
 #include <vector>
 
@@ -119,7 +117,8 @@ qint64 JetReader::rowCount(const QString &table) const
 
 // mdb_fetch_row finds the next live row; the row parser then gives its null mask, which the
 // bound values alone do not (NULL and "" both bind as an empty text).
-qint64 JetReader::readRows(const QString &table, const std::function<void(const QVariantList &row)> &onRow) const
+qint64 JetReader::readRows(const QString &table,
+                           const std::function<void(const QVariantList &row)> &onRow) const
 {
     const TablePtr def = file_->table(table);
     MdbHandle *mdb = file_->mdb;
@@ -131,9 +130,10 @@ qint64 JetReader::readRows(const QString &table, const std::function<void(const 
     while (mdb_fetch_row(def.get())) {
         int start = 0;
         size_t size = 0;
-        if (mdb_find_row(mdb, int(def->cur_row) - 1, &start, &size) != 0
-            || mdb_crack_row(def.get(), start & RowOffsetMask, size, fields.data()) < 0)
-            unreadable(QStringLiteral("row %1 of table %2 cannot be read").arg(read + 1).arg(table));
+        if (mdb_find_row(mdb, int(def->cur_row) - 1, &start, &size) != 0 ||
+            mdb_crack_row(def.get(), start & RowOffsetMask, size, fields.data()) < 0)
+            unreadable(
+                QStringLiteral("row %1 of table %2 cannot be read").arg(read + 1).arg(table));
         row.fill(QVariant(), qsizetype(columns));
         for (unsigned int i = 0; i < columns; ++i) {
             const MdbField &field = fields[i];

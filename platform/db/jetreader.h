@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <QVariant>
-
 #include <functional>
 #include <memory>
 
@@ -35,7 +34,8 @@ public:
 
     // Hands every row to onRow in the file's order, one value per column; returns the number
     // of rows read. Error 3343 when a value cannot be read whole.
-    qint64 readRows(const QString &table, const std::function<void(const QVariantList &row)> &onRow) const;
+    qint64 readRows(const QString &table,
+                    const std::function<void(const QVariantList &row)> &onRow) const;
 
 private:
     struct File;

@@ -1,7 +1,6 @@
 #include "jettext.h"
 
 #include <QChar>
-
 #include <string>
 
 namespace db {

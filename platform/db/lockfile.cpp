@@ -5,11 +5,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QHash>
 #include <QMutex>
 #include <QSysInfo>
-
+#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -63,14 +62,14 @@ bool lockBriefly(int fd, short type)
 bool sameFile(int fd, const QByteArray &path)
 {
     struct stat opened = {}, onDisk = {};
-    return fstat(fd, &opened) == 0 && stat(path.constData(), &onDisk) == 0
-           && opened.st_ino == onDisk.st_ino && opened.st_dev == onDisk.st_dev;
+    return fstat(fd, &opened) == 0 && stat(path.constData(), &onDisk) == 0 &&
+           opened.st_ino == onDisk.st_ino && opened.st_dev == onDisk.st_dev;
 }
 
 void writeUserLine(int fd)
 {
-    const QByteArray line = QSysInfo::machineHostName().toUtf8() + ' '
-                            + QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    const QByteArray line = QSysInfo::machineHostName().toUtf8() + ' ' +
+                            QByteArray::number(QCoreApplication::applicationPid()) + '\n';
     if (lseek(fd, 0, SEEK_END) >= 0 && write(fd, line.constData(), line.size()) < 0) {
         // The lock itself is what counts; the text is informative only.
     }
@@ -135,7 +134,8 @@ QByteArray readAll(int fd)
     QByteArray content;
     char buffer[4096];
     ssize_t n = 0;
-    while ((n = pread(fd, buffer, sizeof buffer, off_t(content.size()))) > 0 && content.size() < (1 << 20))
+    while ((n = pread(fd, buffer, sizeof buffer, off_t(content.size()))) > 0 &&
+           content.size() < (1 << 20))
         content.append(buffer, n);
     return content;
 }
@@ -154,7 +154,8 @@ bool LockHandle::removeIfStale(const QString &databasePath)
     if (fd < 0)
         return false;
     // Holding the write lock while deciding keeps a program that starts meanwhile out.
-    const bool stale = setLock(fd, F_WRLCK) && sameFile(fd, path) && onlyDeadLocalUsers(readAll(fd));
+    const bool stale =
+        setLock(fd, F_WRLCK) && sameFile(fd, path) && onlyDeadLocalUsers(readAll(fd));
     if (stale)
         unlink(path.constData());
     close(fd);
@@ -164,8 +165,8 @@ bool LockHandle::removeIfStale(const QString &databasePath)
 QString LockHandle::lockFilePath(const QString &databasePath)
 {
     const QFileInfo info(databasePath);
-    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName()
-           + QStringLiteral(".ldb");
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
+           QStringLiteral(".ldb");
 }
 
 std::unique_ptr<LockHandle> LockHandle::acquire(const QString &databasePath, bool exclusive)

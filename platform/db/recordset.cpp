@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QSet>
-
 #include <algorithm>
 
 namespace db {
@@ -20,13 +19,14 @@ constexpr size_t CachedPages = 16;
 
 QString quotedName(const QString &name)
 {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
-           + QLatin1Char('"');
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
 }
 
 } // namespace
 
-Recordset::Recordset(std::shared_ptr<Connection> connection, SourcePlan plan, const QVariantList &params)
+Recordset::Recordset(std::shared_ptr<Connection> connection, SourcePlan plan,
+                     const QVariantList &params)
     : connection_(std::move(connection)), plan_(std::move(plan))
 {
     if (plan_.keyset)
@@ -90,7 +90,8 @@ int Recordset::requireField(const QString &name) const
 {
     const int field = fieldIndex(name);
     if (field < 0)
-        throw DbError(ItemNotFound, QStringLiteral("Item not found in this collection: %1.").arg(name));
+        throw DbError(ItemNotFound,
+                      QStringLiteral("Item not found in this collection: %1.").arg(name));
     return field;
 }
 
@@ -113,7 +114,8 @@ void Recordset::setValue(int field, const QVariant &value)
 {
     fieldName(field);
     if (editMode_ == EditMode::None)
-        throw DbError(UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw DbError(UpdateWithoutEdit,
+                      QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     pending_[field] = value;
 }
 
@@ -136,14 +138,17 @@ const QVariantList &Recordset::rowAt(qint64 position) const
     if (!plan_.keyset)
         return snapshotRows_.at(size_t(position));
     const qint64 first = position - position % PageRows;
-    auto page = std::find_if(pages_.begin(), pages_.end(), [&](const Page &p) { return p.first == first; });
+    auto page =
+        std::find_if(pages_.begin(), pages_.end(), [&](const Page &p) { return p.first == first; });
     if (page == pages_.end()) {
         Page loaded;
         loaded.first = first;
         loaded.rows = readRows(first, std::min<qint64>(first + PageRows, recordCount()));
         if (pages_.size() >= CachedPages)
-            pages_.erase(std::min_element(pages_.begin(), pages_.end(),
-                                          [](const Page &a, const Page &b) { return a.lastUse < b.lastUse; }));
+            pages_.erase(
+                std::min_element(pages_.begin(), pages_.end(), [](const Page &a, const Page &b) {
+                    return a.lastUse < b.lastUse;
+                }));
         pages_.push_back(std::move(loaded));
         page = pages_.end() - 1;
     }
@@ -219,7 +224,7 @@ qint64 Recordset::recordCount() const
     return plan_.keyset ? qint64(keys_.size()) : qint64(snapshotRows_.size());
 }
 
-template<typename Call> void Recordset::notify(Call call)
+template <typename Call> void Recordset::notify(Call call)
 {
     const auto listeners = listeners_; // a listener may detach itself
     for (RecordsetListener *listener : listeners)
@@ -339,7 +344,8 @@ void Recordset::cancelUpdate()
 void Recordset::update()
 {
     if (editMode_ == EditMode::None)
-        throw DbError(UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw DbError(UpdateWithoutEdit,
+                      QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     if (editMode_ == EditMode::AddNew)
         insertPending();
     else
@@ -358,10 +364,10 @@ void Recordset::insertPending()
         values << pending_.at(i);
     }
     const QString table = quotedName(plan_.table);
-    connection_->run(columns.isEmpty()
-                         ? QStringLiteral("insert into %1 default values").arg(table)
-                         : QStringLiteral("insert into %1 (%2) values (%3)")
-                               .arg(table, columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(','))),
+    connection_->run(columns.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
+                                       : QStringLiteral("insert into %1 (%2) values (%3)")
+                                             .arg(table, columns.join(QLatin1Char(',')),
+                                                  placeholders.join(QLatin1Char(','))),
                      values);
     const qint64 key = connection_->lastInsertRowId();
     const qint64 position = recordCount();
@@ -450,14 +456,16 @@ void Recordset::findFirst(const QString &criterion, const QVariantList &params)
 {
     requireOpen();
     if (!plan_.keyset)
-        throw DbError(NotSupported, QStringLiteral("Operation is not supported for this type of object."));
-    Statement statement = connection_->prepare(QStringLiteral("select rowid from %1 where %2")
-                                                   .arg(quotedName(plan_.table), criterion));
+        throw DbError(NotSupported,
+                      QStringLiteral("Operation is not supported for this type of object."));
+    Statement statement = connection_->prepare(
+        QStringLiteral("select rowid from %1 where %2").arg(quotedName(plan_.table), criterion));
     statement.bind(params);
     QSet<qint64> matching;
     while (statement.step())
         matching.insert(statement.int64(0));
-    const auto found = std::find_if(keys_.begin(), keys_.end(), [&](qint64 key) { return matching.contains(key); });
+    const auto found = std::find_if(keys_.begin(), keys_.end(),
+                                    [&](qint64 key) { return matching.contains(key); });
     noMatch_ = found == keys_.end();
     if (!noMatch_)
         moveTo(qint64(found - keys_.begin()));

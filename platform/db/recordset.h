@@ -5,7 +5,6 @@
 
 #include <QStringList>
 #include <QVariant>
-
 #include <memory>
 #include <optional>
 #include <vector>
@@ -111,12 +110,12 @@ private:
     void moveTo(qint64 position);
     void insertPending();
     void updateCurrent();
-    template<typename Call> void notify(Call call);
+    template <typename Call> void notify(Call call);
 
     std::shared_ptr<Connection> connection_;
     SourcePlan plan_;
     QStringList fieldNames_;
-    std::vector<qint64> keys_;              // dynaset: row ids in source order
+    std::vector<qint64> keys_;               // dynaset: row ids in source order
     std::vector<QVariantList> snapshotRows_; // snapshot: the rows themselves
     mutable std::optional<Statement> pageStatement_;
     mutable std::vector<Page> pages_;

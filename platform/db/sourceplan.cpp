@@ -66,8 +66,9 @@ QString SourcePlan::pageSql(int rows) const
     QStringList placeholders;
     for (int i = 0; i < rows; ++i)
         placeholders << QStringLiteral("?");
-    return QStringLiteral("select rowid, ") + selectList + QStringLiteral(" from ") + table
-           + QStringLiteral(" where rowid in (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
+    return QStringLiteral("select rowid, ") + selectList + QStringLiteral(" from ") + table +
+           QStringLiteral(" where rowid in (") + placeholders.join(QLatin1Char(',')) +
+           QLatin1Char(')');
 }
 
 SourcePlan SourcePlan::analyse(const QString &source, RecordsetType type)

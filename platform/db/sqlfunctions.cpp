@@ -4,7 +4,6 @@
 #include "jettext.h"
 
 #include <sqlcipher/sqlite3.h>
-
 #include <string_view>
 
 namespace db {
@@ -43,7 +42,8 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
         // SQLite may have dropped it already; fetch again to know who owns it.
         pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(context, 0));
         if (!pattern) {
-            sqlite3_result_int(context, LikePattern(textOf(argv[0]), escape).matches(textOf(argv[1])));
+            sqlite3_result_int(context,
+                               LikePattern(textOf(argv[0]), escape).matches(textOf(argv[1])));
             return;
         }
     }

@@ -12,7 +12,8 @@ QString likeLiteral(const QString &value)
     QString out;
     out.reserve(value.size());
     for (const QChar c : value) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') ||
+            c == QLatin1Char('['))
             out += QLatin1Char('[') + c + QLatin1Char(']');
         else
             out += c;

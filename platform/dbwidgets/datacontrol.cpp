@@ -128,7 +128,8 @@ void DataControl::writeBack(bool evenIfUnchanged)
     if (!recordset_->isUpdatable()) {
         // What was typed must not vanish without a word.
         if (changed)
-            throw WriteBackError(DbError(ReadOnly, QStringLiteral("Cannot update. Database or object is read-only.")));
+            throw WriteBackError(DbError(
+                ReadOnly, QStringLiteral("Cannot update. Database or object is read-only.")));
         return;
     }
     if (!changed && !evenIfUnchanged) {
@@ -143,7 +144,8 @@ void DataControl::writeBack(bool evenIfUnchanged)
         if (!adding)
             recordset_->edit();
         for (const Binding &b : bindings_) {
-            if (!b.isAlive() || (!adding && b.text() == b.shown) || recordset_->fieldIndex(b.column) < 0)
+            if (!b.isAlive() || (!adding && b.text() == b.shown) ||
+                recordset_->fieldIndex(b.column) < 0)
                 continue;
             const QString text = b.text();
             recordset_->setValue(b.column, text.isEmpty() ? QVariant() : QVariant(text));
@@ -162,9 +164,8 @@ void DataControl::writeBack(bool evenIfUnchanged)
 
 void DataControl::showCurrentRow()
 {
-    const bool hasRow = recordset_
-                        && (recordset_->hasCurrentRow()
-                            || recordset_->editMode() == Recordset::EditMode::AddNew);
+    const bool hasRow = recordset_ && (recordset_->hasCurrentRow() ||
+                                       recordset_->editMode() == Recordset::EditMode::AddNew);
     const bool readOnly = !isUpdatable() || !hasRow;
     for (Binding &b : bindings_) {
         if (!b.isAlive())

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPointer>
-
 #include <memory>
 
 namespace db {

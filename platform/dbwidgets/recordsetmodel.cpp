@@ -73,8 +73,10 @@ void bindGrid(QTableView *view, DataControl *control)
         const qint64 position = recordset ? recordset->absolutePosition() : -1;
         if (position < 0 || view->currentIndex().row() == position)
             return;
-        const QModelIndex target = view->model()->index(int(position), qMax(0, view->currentIndex().column()));
-        view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QModelIndex target =
+            view->model()->index(int(position), qMax(0, view->currentIndex().column()));
+        view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
         view->scrollTo(target);
     };
     QObject::connect(control, &DataControl::currentRowChanged, view, showCurrent);
@@ -82,7 +84,8 @@ void bindGrid(QTableView *view, DataControl *control)
         if (current.isValid())
             control->moveToRow(current.row());
     };
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, control, follow);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, control,
+                     follow);
     // A press on the row that is already the view's current one (after a deletion the next
     // entry slides under the highlight) makes that entry current too.
     QObject::connect(view, &QAbstractItemView::pressed, control, follow);

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <exception>
 
 namespace errors {
@@ -13,7 +12,9 @@ class NumberedError : public std::exception
 public:
     NumberedError(int number, QString description, bool numberInWhat)
         : number_(number), description_(std::move(description)),
-          what_(((numberInWhat ? QString::number(number_) + QLatin1Char(' ') : QString()) + description_).toUtf8())
+          what_(((numberInWhat ? QString::number(number_) + QLatin1Char(' ') : QString()) +
+                 description_)
+                    .toUtf8())
     {
     }
 

@@ -7,17 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <exception>
-#include <thread>
 #include <fcntl.h>
 #include <memory>
+#include <openssl/evp.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace files {
@@ -83,8 +81,8 @@ int openSource(const QString &source)
 QString createTemporary(const QString &target, int &fd)
 {
     const QFileInfo info(target);
-    QByteArray pattern = native(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                + QStringLiteral(".XXXXXX"));
+    QByteArray pattern = native(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                QStringLiteral(".XXXXXX"));
     if (const int error = Faults::injected(Call::Create))
         throwSystemError(error, target);
     fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -139,7 +137,8 @@ CopyBatch::Copied copyContent(int in, int out, qint64 total, const QString &sour
     if (digest) {
         copied.sha256.resize(EVP_MAX_MD_SIZE);
         unsigned int length = 0;
-        EVP_DigestFinal_ex(digest.get(), reinterpret_cast<unsigned char *>(copied.sha256.data()), &length);
+        EVP_DigestFinal_ex(digest.get(), reinterpret_cast<unsigned char *>(copied.sha256.data()),
+                           &length);
         copied.sha256.resize(length);
     }
     return copied;
@@ -166,7 +165,8 @@ CopyBatch::Copied CopyBatch::stage(const QString &source, const QString &target,
     Descriptor out(fd);
     try {
         ::fchmod(out.get(), status.st_mode & 0666);
-        const Copied copied = copyContent(in.get(), out.get(), status.st_size, source, target, hash, progress);
+        const Copied copied =
+            copyContent(in.get(), out.get(), status.st_size, source, target, hash, progress);
         if (const int error = out.close())
             throwSystemError(error, target);
         add({temporary, target});
@@ -194,7 +194,8 @@ void CopyBatch::stageData(const QByteArray &data, const QString &target)
     }
 }
 
-std::vector<CopyBatch::Copied> CopyBatch::stageAll(const std::vector<Request> &requests, int workers,
+std::vector<CopyBatch::Copied> CopyBatch::stageAll(const std::vector<Request> &requests,
+                                                   int workers,
                                                    const std::function<bool(size_t)> &afterEach)
 {
     std::vector<Copied> copied(requests.size());
@@ -250,8 +251,9 @@ void CopyBatch::commit()
     for (const Staged &copy : staged_) {
         const QString directory = QFileInfo(copy.target).absolutePath();
         struct stat status = {};
-        if (!directories.contains(directory) && ::stat(native(directory).constData(), &status) == 0
-            && !volumes.contains(status.st_dev)) {
+        if (!directories.contains(directory) &&
+            ::stat(native(directory).constData(), &status) == 0 &&
+            !volumes.contains(status.st_dev)) {
             volumes.insert(status.st_dev);
             flushVolume(directory);
         }
@@ -260,7 +262,8 @@ void CopyBatch::commit()
     while (!staged_.empty()) {
         const Staged &copy = staged_.back();
         int error = Faults::injected(Call::Rename);
-        if (!error && ::rename(native(copy.temporary).constData(), native(copy.target).constData()) != 0)
+        if (!error &&
+            ::rename(native(copy.temporary).constData(), native(copy.target).constData()) != 0)
             error = errno;
         if (error)
             throwSystemError(error, copy.target);

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -66,6 +65,7 @@ private:
 };
 
 // One file copied over another as one batch.
-void copyFile(const QString &source, const QString &target, const CopyBatch::Progress &progress = {});
+void copyFile(const QString &source, const QString &target,
+              const CopyBatch::Progress &progress = {});
 
 } // namespace files

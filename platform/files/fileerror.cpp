@@ -5,7 +5,6 @@
 
 namespace files {
 
-
 int errorNumberFor(int error, bool readingSource)
 {
     switch (error) {

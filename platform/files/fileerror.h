@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "platform/errors/numberederror.h"
+
+#include <QString>
 
 namespace files {
 
@@ -22,7 +22,10 @@ enum ErrorNumber : int {
 class FileError : public errors::NumberedError
 {
 public:
-    FileError(int number, QString description) : NumberedError(number, std::move(description), false) {}
+    FileError(int number, QString description)
+        : NumberedError(number, std::move(description), false)
+    {
+    }
 };
 
 // The number for a system error; a missing file is "not found" only where it is read.

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,8 +30,9 @@ int makeOne(const QString &path)
 bool sameFile(const QString &first, const QString &second)
 {
     struct stat a = {}, b = {};
-    return ::stat(native(first).constData(), &a) == 0 && ::stat(native(second).constData(), &b) == 0
-           && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return ::stat(native(first).constData(), &a) == 0 &&
+           ::stat(native(second).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 void makeDirectory(const QString &path)
@@ -50,7 +50,8 @@ void makePath(const QString &path)
         const QString level = end < 0 ? clean : clean.left(end);
         if (QFileInfo(level).isDir())
             continue;
-        if (const int error = makeOne(level); error && !(error == EEXIST && QFileInfo(level).isDir()))
+        if (const int error = makeOne(level);
+            error && !(error == EEXIST && QFileInfo(level).isDir()))
             throwSystemError(error, level);
     }
 }

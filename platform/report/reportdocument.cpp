@@ -1,11 +1,10 @@
 #include "reportdocument.h"
 
-#include "reporterror.h"
-
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
+#include "reporterror.h"
 
 namespace report {
 
@@ -19,7 +18,8 @@ bool containsName(const QStringList &names, const QString &name)
 } // namespace
 
 ReportDocument::ReportDocument(QString databasePath, ReportLayout layout, SelectionFormula formula)
-    : databasePath_(std::move(databasePath)), layout_(std::move(layout)), formula_(std::move(formula))
+    : databasePath_(std::move(databasePath)), layout_(std::move(layout)),
+      formula_(std::move(formula))
 {
 }
 
@@ -30,14 +30,19 @@ void ReportDocument::checkNames(const QStringList &columns) const
     const ReportTemplate &tpl = layout_.reportTemplate();
     const auto requireColumn = [&](const QString &name) {
         if (!containsName(columns, name))
-            throw ReportError(OtherError, QStringLiteral("Field %1 is not a column of table %2").arg(name, tpl.table));
+            throw ReportError(
+                OtherError,
+                QStringLiteral("Field %1 is not a column of table %2").arg(name, tpl.table));
     };
     for (const QString &name : tpl.fieldNames() + tpl.order)
         requireColumn(name);
     if (formula_.selectsAll())
         return;
     if (formula_.table().compare(tpl.table, Qt::CaseInsensitive) != 0)
-        throw ReportError(OtherError, QStringLiteral("Table %1 of the selection formula is not the report's table").arg(formula_.table()));
+        throw ReportError(
+            OtherError,
+            QStringLiteral("Table %1 of the selection formula is not the report's table")
+                .arg(formula_.table()));
     requireColumn(formula_.field());
 }
 
@@ -48,7 +53,8 @@ QString ReportDocument::selectText() const
     QStringList fields = tpl.fieldNames();
     if (!formula_.selectsAll())
         fields << formula_.field();
-    QString text = QStringLiteral("select %1 from %2").arg(fields.join(QLatin1Char(',')), tpl.table);
+    QString text =
+        QStringLiteral("select %1 from %2").arg(fields.join(QLatin1Char(',')), tpl.table);
     if (!tpl.order.isEmpty())
         text += QStringLiteral(" order by ") + tpl.order.join(QLatin1Char(','));
     return text;
@@ -57,7 +63,8 @@ QString ReportDocument::selectText() const
 void ReportDocument::open()
 {
     try {
-        database_ = db::DbEngine::instance().openDatabase(databasePath_, {.exclusive = false, .readOnly = true, .connect = {}});
+        database_ = db::DbEngine::instance().openDatabase(
+            databasePath_, {.exclusive = false, .readOnly = true, .connect = {}});
         const ReportTemplate &tpl = layout_.reportTemplate();
         if (!containsName(database_->tableNames(), tpl.table))
             throw ReportError(OtherError, QStringLiteral("Table %1 not found").arg(tpl.table));

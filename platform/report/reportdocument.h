@@ -11,7 +11,7 @@
 namespace db {
 class Database;
 class Recordset;
-}
+} // namespace db
 
 namespace report {
 
@@ -54,7 +54,8 @@ private:
     void checkNames(const QStringList &columns) const;
     QString selectText() const;
     void select(const std::atomic_bool &cancel, const Progress &progress);
-    bool paginate(const std::atomic_bool &cancel, const Progress &progress, const std::function<void()> &firstPage);
+    bool paginate(const std::atomic_bool &cancel, const Progress &progress,
+                  const std::function<void()> &firstPage);
     std::vector<LineRow> entryLines(qint64 entry) const;
 
     QString databasePath_;

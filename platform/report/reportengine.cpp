@@ -16,14 +16,16 @@ QString ReportEngine::templatePath() const
         if (QFileInfo(path).isFile())
             return path;
     }
-    throw ReportError(TemplateNotFound, QStringLiteral("Template %1 not found").arg(ReportFileName));
+    throw ReportError(TemplateNotFound,
+                      QStringLiteral("Template %1 not found").arg(ReportFileName));
 }
 
 ReportPreview *ReportEngine::run(QWidget *owner) const
 {
     ReportTemplate tpl = ReportTemplate::load(templatePath());
     const auto formula = report::SelectionFormula::parse(SelectionFormula);
-    auto document = std::make_unique<ReportDocument>(DatabasePath, ReportLayout(std::move(tpl), ReportPreview::defaultPageLayout()), formula);
+    auto document = std::make_unique<ReportDocument>(
+        DatabasePath, ReportLayout(std::move(tpl), ReportPreview::defaultPageLayout()), formula);
     document->open();
     auto *preview = new ReportPreview(owner, std::move(document));
     preview->setWindowTitle(WindowTitle);

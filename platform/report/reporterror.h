@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "platform/errors/numberederror.h"
+
+#include <QString>
 
 namespace report {
 
@@ -19,7 +19,10 @@ enum ErrorNumber : int {
 class ReportError : public errors::NumberedError
 {
 public:
-    ReportError(int number, QString description) : NumberedError(number, std::move(description), false) {}
+    ReportError(int number, QString description)
+        : NumberedError(number, std::move(description), false)
+    {
+    }
 };
 
 } // namespace report

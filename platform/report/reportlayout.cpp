@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-
 #include <algorithm>
 
 namespace report {
@@ -40,7 +39,8 @@ std::vector<qreal> ReportLayout::columnWidths() const
 QStringList ReportLayout::wrap(const QString &text, qreal width) const
 {
     const QFontMetricsF metrics(font_);
-    const qreal room = std::max<qreal>(width - metrics.averageCharWidth(), metrics.averageCharWidth());
+    const qreal room =
+        std::max<qreal>(width - metrics.averageCharWidth(), metrics.averageCharWidth());
     // Most cells fit on one line: one measurement instead of one per word.
     if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= room)
         return {text};
@@ -95,13 +95,16 @@ void ReportLayout::paintRow(QPainter &painter, const LineRow &row, qreal y) cons
     const std::vector<qreal> widths = columnWidths();
     for (std::size_t i = 0; i < widths.size() && i < std::size_t(row.size()); ++i) {
         // A heading wider than its column is cut short rather than run into the next one.
-        const QString text = painter.fontMetrics().elidedText(row[qsizetype(i)], Qt::ElideRight, int(widths[i] - lineHeight_ / 2));
-        painter.drawText(QRectF(x, y, widths[i], lineHeight_), Qt::AlignLeft | Qt::AlignVCenter, text);
+        const QString text = painter.fontMetrics().elidedText(row[qsizetype(i)], Qt::ElideRight,
+                                                              int(widths[i] - lineHeight_ / 2));
+        painter.drawText(QRectF(x, y, widths[i], lineHeight_), Qt::AlignLeft | Qt::AlignVCenter,
+                         text);
         x += widths[i];
     }
 }
 
-void ReportLayout::paintPage(QPainter &painter, const std::vector<LineRow> &lines, int number, int total) const
+void ReportLayout::paintPage(QPainter &painter, const std::vector<LineRow> &lines, int number,
+                             int total) const
 {
     painter.setFont(font_);
     painter.setPen(Qt::black);
@@ -124,8 +127,9 @@ void ReportLayout::paintPage(QPainter &painter, const std::vector<LineRow> &line
         y += lineHeight_;
     }
     painter.drawText(QRectF(paint.left(), paint.bottom() - lineHeight_, paint.width(), lineHeight_),
-                     Qt::AlignHCenter, total > 0 ? QStringLiteral("Page %1 of %2").arg(number).arg(total)
-                                                 : QStringLiteral("Page %1").arg(number));
+                     Qt::AlignHCenter,
+                     total > 0 ? QStringLiteral("Page %1 of %2").arg(number).arg(total)
+                               : QStringLiteral("Page %1").arg(number));
 }
 
 } // namespace report

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QRectF>
-
 #include <vector>
 
 class QPainter;
@@ -30,7 +29,8 @@ public:
     std::vector<LineRow> entryLines(const QStringList &values) const;
 
     // total 0: not known yet, the foot shows the page number alone.
-    void paintPage(QPainter &painter, const std::vector<LineRow> &lines, int number, int total) const;
+    void paintPage(QPainter &painter, const std::vector<LineRow> &lines, int number,
+                   int total) const;
 
 private:
     QStringList wrap(const QString &text, qreal width) const;

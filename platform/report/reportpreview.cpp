@@ -69,7 +69,8 @@ ReportPreview::ReportPreview(QWidget *owner, std::unique_ptr<ReportDocument> doc
     scroll_->setBackgroundRole(QPalette::Dark);
 
     auto *bar = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{previous_, next_, pageLabel_, zoom_, print_, pdf_, progress_, cancelButton_})
+    for (QWidget *w : std::initializer_list<QWidget *>{previous_, next_, pageLabel_, zoom_, print_,
+                                                       pdf_, progress_, cancelButton_})
         bar->addWidget(w);
     bar->insertStretch(4);
     auto *layout = new QVBoxLayout(this);
@@ -97,8 +98,9 @@ QPageLayout ReportPreview::defaultPageLayout()
 {
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     const bool metric = QLocale().measurementSystem() == QLocale::MetricSystem;
-    const QPageSize size = !printer.isNull() ? printer.defaultPageSize()
-                                             : QPageSize(metric ? QPageSize::A4 : QPageSize::Letter);
+    const QPageSize size = !printer.isNull()
+                               ? printer.defaultPageSize()
+                               : QPageSize(metric ? QPageSize::A4 : QPageSize::Letter);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
 }
 
@@ -115,24 +117,27 @@ int ReportPreview::pageCount() const
 void ReportPreview::start()
 {
     const qreal resolution = dpi();
-    runJob([this, resolution](const std::atomic_bool &cancel) {
-        const auto progress = [this](qint64 done, qint64 total) {
-            QMetaObject::invokeMethod(progress_, [bar = progress_, done, total] {
-                bar->setMaximum(int(total / 1024) + 1);
-                bar->setValue(int(done / 1024));
-            });
-        };
-        // Page 1 shows while the rest is still being laid out.
-        const auto firstPage = [this, resolution] {
-            QMetaObject::invokeMethod(pageView_, [view = pageView_, image = renderPage(1, resolution)] {
-                view->setPixmap(QPixmap::fromImage(image));
-            });
-        };
-        prepared_ = document_->prepare(cancel, progress, firstPage);
-    }, [this] {
-        if (prepared_)
-            showPage(1);
-    });
+    runJob(
+        [this, resolution](const std::atomic_bool &cancel) {
+            const auto progress = [this](qint64 done, qint64 total) {
+                QMetaObject::invokeMethod(progress_, [bar = progress_, done, total] {
+                    bar->setMaximum(int(total / 1024) + 1);
+                    bar->setValue(int(done / 1024));
+                });
+            };
+            // Page 1 shows while the rest is still being laid out.
+            const auto firstPage = [this, resolution] {
+                QMetaObject::invokeMethod(pageView_,
+                                          [view = pageView_, image = renderPage(1, resolution)] {
+                                              view->setPixmap(QPixmap::fromImage(image));
+                                          });
+            };
+            prepared_ = document_->prepare(cancel, progress, firstPage);
+        },
+        [this] {
+            if (prepared_)
+                showPage(1);
+        });
 }
 
 void ReportPreview::runJob(Work work, std::function<void()> then)
@@ -194,7 +199,8 @@ void ReportPreview::showPage(int number)
     if (busy() || !prepared_ || number < 1 || number > document_->pageCount())
         return;
     page_ = number;
-    runJob([this, number, resolution = dpi()](const std::atomic_bool &) { image_ = renderPage(number, resolution); },
+    runJob([this, number, resolution = dpi()](
+               const std::atomic_bool &) { image_ = renderPage(number, resolution); },
            [this] { pageView_->setPixmap(QPixmap::fromImage(image_)); });
 }
 
@@ -207,10 +213,11 @@ void ReportPreview::writePages(QPagedPaintDevice &device, const std::atomic_bool
         if (number > 1)
             device.newPage();
         paintScaled(*document_, painter, device.logicalDpiX(), number);
-        QMetaObject::invokeMethod(progress_, [bar = progress_, number, total = document_->pageCount()] {
-            bar->setMaximum(total);
-            bar->setValue(number);
-        });
+        QMetaObject::invokeMethod(progress_,
+                                  [bar = progress_, number, total = document_->pageCount()] {
+                                      bar->setMaximum(total);
+                                      bar->setValue(number);
+                                  });
     }
     if (!painter.end())
         throw ReportError(OutputFailed, QStringLiteral("The output could not be finished"));
@@ -225,40 +232,50 @@ void ReportPreview::printReport()
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setPageLayout(document_->layout().pageLayout());
     printer->setDocName(windowTitle());
-    const bool accepted = printResponder() ? printResponder()(*printer)
-                                           : QPrintDialog(printer.get(), this).exec() == QDialog::Accepted;
+    const bool accepted = printResponder()
+                              ? printResponder()(*printer)
+                              : QPrintDialog(printer.get(), this).exec() == QDialog::Accepted;
     if (!accepted)
         return;
     printer->setPageOrientation(document_->layout().pageLayout().orientation());
-    runJob([this, printer](const std::atomic_bool &cancel) {
-        writePages(*printer, cancel);
-        if (cancel)
-            printer->abort();
-    }, {});
+    runJob(
+        [this, printer](const std::atomic_bool &cancel) {
+            writePages(*printer, cancel);
+            if (cancel)
+                printer->abort();
+        },
+        {});
 }
 
 void ReportPreview::saveAsPdf()
 {
-    const QString path = ui::FileDialogs::saveFile(this, QStringLiteral("PDF files (*.pdf)|*.pdf|"));
+    const QString path =
+        ui::FileDialogs::saveFile(this, QStringLiteral("PDF files (*.pdf)|*.pdf|"));
     if (path.isEmpty())
         return;
-    runJob([this, path](const std::atomic_bool &cancel) {
-        // Written beside the target and swapped in only when complete.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw ReportError(OutputFailed, QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
-        {
-            QPdfWriter writer(&file);
-            writer.setPageLayout(document_->layout().pageLayout());
-            writer.setResolution(300);
-            writer.setTitle(windowTitle());
-            writePages(writer, cancel);
-        }
-        if (cancel)
-            file.cancelWriting();
-        else if (!file.commit())
-            throw ReportError(OutputFailed, QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
-    }, {});
+    runJob(
+        [this, path](const std::atomic_bool &cancel) {
+            // Written beside the target and swapped in only when complete.
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                throw ReportError(
+                    OutputFailed,
+                    QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+            {
+                QPdfWriter writer(&file);
+                writer.setPageLayout(document_->layout().pageLayout());
+                writer.setResolution(300);
+                writer.setTitle(windowTitle());
+                writePages(writer, cancel);
+            }
+            if (cancel)
+                file.cancelWriting();
+            else if (!file.commit())
+                throw ReportError(
+                    OutputFailed,
+                    QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+        },
+        {});
 }
 
 void ReportPreview::cancelJob()
@@ -277,7 +294,8 @@ void ReportPreview::updateControls()
     zoom_->setEnabled(!running && prepared_);
     cancelButton_->setEnabled(running);
     progress_->setVisible(running);
-    pageLabel_->setText(pages > 0 ? QStringLiteral("Page %1 of %2").arg(page_).arg(pages) : QString());
+    pageLabel_->setText(pages > 0 ? QStringLiteral("Page %1 of %2").arg(page_).arg(pages)
+                                  : QString());
 }
 
 void ReportPreview::closeEvent(QCloseEvent *event)

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/ui/modelessdialog.h"
 #include "reportdocument.h"
 #include "reporterror.h"
 
-#include "platform/ui/modelessdialog.h"
-
 #include <QFutureWatcher>
 #include <QImage>
-
 #include <atomic>
 #include <functional>
 #include <memory>

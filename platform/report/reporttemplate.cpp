@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
 #include <algorithm>
 
 namespace report {
@@ -19,7 +18,8 @@ struct LineReader
 
     [[noreturn]] void fail(const QString &what) const
     {
-        throw ReportError(BadTemplate, QStringLiteral("%1, line %2: %3").arg(fileName).arg(number).arg(what));
+        throw ReportError(BadTemplate,
+                          QStringLiteral("%1, line %2: %3").arg(fileName).arg(number).arg(what));
     }
 
     int positive(const QString &text, int maximum) const
@@ -27,7 +27,9 @@ struct LineReader
         bool ok = false;
         const int value = text.toInt(&ok);
         if (!ok || value < 1 || value > maximum)
-            fail(QStringLiteral("expected a number from 1 to %1, found \"%2\"").arg(maximum).arg(text));
+            fail(QStringLiteral("expected a number from 1 to %1, found \"%2\"")
+                     .arg(maximum)
+                     .arg(text));
         return value;
     }
 };
@@ -38,7 +40,8 @@ bool isName(const QString &text)
     return Name.match(text).hasMatch();
 }
 
-void applyLine(ReportTemplate &result, const QString &key, const QString &rest, const LineReader &reader)
+void applyLine(ReportTemplate &result, const QString &key, const QString &rest,
+               const LineReader &reader)
 {
     const QStringList words = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const auto requireName = [&](const QString &name) {
@@ -51,13 +54,15 @@ void applyLine(ReportTemplate &result, const QString &key, const QString &rest, 
     } else if (key == QLatin1String("order") && !rest.isEmpty()) {
         for (const QString &name : rest.split(QLatin1Char(',')))
             result.order << requireName(name.trimmed());
-    } else if (key == QLatin1String("orientation") && words.size() == 1
-               && (words[0] == QLatin1String("portrait") || words[0] == QLatin1String("landscape"))) {
-        result.orientation = words[0] == QLatin1String("portrait") ? QPageLayout::Portrait : QPageLayout::Landscape;
+    } else if (key == QLatin1String("orientation") && words.size() == 1 &&
+               (words[0] == QLatin1String("portrait") || words[0] == QLatin1String("landscape"))) {
+        result.orientation =
+            words[0] == QLatin1String("portrait") ? QPageLayout::Portrait : QPageLayout::Landscape;
     } else if (key == QLatin1String("fontsize") && words.size() == 1) {
         result.fontSize = reader.positive(words[0], 72);
     } else if (key == QLatin1String("column") && words.size() >= 3) {
-        result.fields.push_back({requireName(words[1]), words.mid(2).join(QLatin1Char(' ')), reader.positive(words[0], 100)});
+        result.fields.push_back({requireName(words[1]), words.mid(2).join(QLatin1Char(' ')),
+                                 reader.positive(words[0], 100)});
     } else if (key == QLatin1String("label") && words.size() >= 2) {
         result.fields.push_back({requireName(words[0]), words.mid(1).join(QLatin1Char(' ')), 0});
         result.block = true;
@@ -97,7 +102,8 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &fileNam
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const qsizetype gap = line.indexOf(QLatin1Char(' '));
-        applyLine(result, line.left(gap), gap < 0 ? QString() : line.mid(gap + 1).trimmed(), reader);
+        applyLine(result, line.left(gap), gap < 0 ? QString() : line.mid(gap + 1).trimmed(),
+                  reader);
     }
     if (result.table.isEmpty() || result.fields.empty())
         reader.fail(QStringLiteral("a template needs a table and at least one column or label"));

@@ -3,7 +3,6 @@
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 namespace report {

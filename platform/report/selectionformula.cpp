@@ -11,11 +11,12 @@ SelectionFormula SelectionFormula::parse(const QString &text)
     SelectionFormula result;
     if (text.trimmed().isEmpty())
         return result;
-    static const QRegularExpression Shape(
-        QStringLiteral(R"(^\s*\{\s*([A-Za-z_]\w*)\s*\.\s*([A-Za-z_]\w*)\s*\}\s*(?i:like)\s*'((?:[^']|'')*)'\s*$)"));
+    static const QRegularExpression Shape(QStringLiteral(
+        R"(^\s*\{\s*([A-Za-z_]\w*)\s*\.\s*([A-Za-z_]\w*)\s*\}\s*(?i:like)\s*'((?:[^']|'')*)'\s*$)"));
     const QRegularExpressionMatch match = Shape.match(text);
     if (!match.hasMatch())
-        throw ReportError(BadFormula, QStringLiteral("The selection formula %1 cannot be read").arg(text));
+        throw ReportError(BadFormula,
+                          QStringLiteral("The selection formula %1 cannot be read").arg(text));
     result.table_ = match.captured(1);
     result.field_ = match.captured(2);
     result.pattern_ = match.captured(3).replace(QStringLiteral("''"), QStringLiteral("'"));
@@ -35,7 +36,8 @@ bool SelectionFormula::wildcardMatch(QStringView pattern, QStringView text)
         if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
             starAt = p++;
             resumeAt = t;
-        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || pattern[p] == text[t])) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == QLatin1Char('?') || pattern[p] == text[t])) {
             ++p;
             ++t;
         } else if (starAt >= 0) {

@@ -6,7 +6,8 @@
 
 namespace ui {
 
-DirectoryListBox::DirectoryListBox(QWidget *parent) : QTreeView(parent), model_(new QFileSystemModel(this))
+DirectoryListBox::DirectoryListBox(QWidget *parent)
+    : QTreeView(parent), model_(new QFileSystemModel(this))
 {
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     model_->setReadOnly(true);

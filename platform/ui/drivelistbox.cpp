@@ -32,7 +32,8 @@ void DriveListBox::refresh()
     addItem(QStringLiteral("c: [/]"), QStringLiteral("/"));
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         // Files bound into place (containers do that) are no volumes to choose.
-        if (volume.isValid() && volume.isReady() && !volume.isRoot() && QFileInfo(volume.rootPath()).isDir())
+        if (volume.isValid() && volume.isReady() && !volume.isRoot() &&
+            QFileInfo(volume.rootPath()).isDir())
             addItem(volume.rootPath(), volume.rootPath());
     }
     setCurrentIndex(qMax(0, findData(chosen)));

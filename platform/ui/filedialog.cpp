@@ -34,7 +34,8 @@ QStringList FileDialogs::toQtFilters(const QString &classicFilter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts.at(i);
         description.remove(patternPart);
-        const QString patterns = QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString patterns =
+            QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '));
         filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return filters;
@@ -45,7 +46,8 @@ QString FileDialogs::openFile(QWidget *parent, const QString &classicFilter)
     const QStringList filters = toQtFilters(classicFilter);
     if (responder())
         return responder()(filters);
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filters.join(QStringLiteral(";;")));
+    return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                        filters.join(QStringLiteral(";;")));
 }
 
 void FileDialogs::setResponder(Responder newResponder)
@@ -70,7 +72,8 @@ QString FileDialogs::saveFile(QWidget *parent, const QString &classicFilter)
     const QStringList filters = toQtFilters(classicFilter);
     if (saveResponder())
         return saveResponder()(filters);
-    return QFileDialog::getSaveFileName(parent, QString(), QString(), filters.join(QStringLiteral(";;")));
+    return QFileDialog::getSaveFileName(parent, QString(), QString(),
+                                        filters.join(QStringLiteral(";;")));
 }
 
 void FileDialogs::setSaveResponder(SaveResponder newResponder)

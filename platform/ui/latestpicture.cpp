@@ -12,7 +12,8 @@ void LatestPicture::request(std::function<QImage()> decode)
 {
     const quint64 generation = ++*generation_;
     ++pending_;
-    QTimer::singleShot(0, this, [this, decode = std::move(decode), generation] { start(decode, generation); });
+    QTimer::singleShot(
+        0, this, [this, decode = std::move(decode), generation] { start(decode, generation); });
 }
 
 void LatestPicture::start(const std::function<QImage()> &decode, quint64 generation)

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QObject>
-
 #include <atomic>
 #include <functional>
 #include <memory>

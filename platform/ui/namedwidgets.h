@@ -8,7 +8,7 @@ namespace ui {
 
 // Controls are found by their object names (by tests, by assistive technology), so every
 // control is made with its name.
-template<typename W> W *named(W *widget, const QString &name)
+template <typename W> W *named(W *widget, const QString &name)
 {
     widget->setObjectName(name);
     return widget;

@@ -10,7 +10,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
-
 #include <array>
 
 namespace ui {
@@ -57,14 +56,17 @@ struct Source
 
 Source sourceOf(const QFileInfo &info)
 {
-    const QString uri = QString::fromLatin1(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded());
+    const QString uri =
+        QString::fromLatin1(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded());
     const QByteArray md5 = QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex();
-    return {uri, QString::number(info.lastModified().toSecsSinceEpoch()), QString::fromLatin1(md5) + QStringLiteral(".png")};
+    return {uri, QString::number(info.lastModified().toSecsSinceEpoch()),
+            QString::fromLatin1(md5) + QStringLiteral(".png")};
 }
 
 bool matches(const QImage &thumbnail, const Source &source)
 {
-    return !thumbnail.isNull() && thumbnail.text(UriKey) == source.uri && thumbnail.text(MTimeKey) == source.mtime;
+    return !thumbnail.isNull() && thumbnail.text(UriKey) == source.uri &&
+           thumbnail.text(MTimeKey) == source.mtime;
 }
 
 // Written beside its final name and renamed into place, readable by the user only.
@@ -72,7 +74,8 @@ void writeThumbnail(QImage thumbnail, const Source &source, const QString &direc
 {
     if (!QDir().mkpath(directory))
         return;
-    QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(directory,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     thumbnail.setText(UriKey, source.uri);
     thumbnail.setText(MTimeKey, source.mtime);
     thumbnail.setText(QStringLiteral("Software"), QStringLiteral("Skyfolio"));

@@ -14,7 +14,8 @@ constexpr int DecodeLimitMB = 512;
 
 QImage loadPicture(const QString &path, const QSize &shownSize, Qt::AspectRatioMode mode)
 {
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread())
         qWarning("%s", UserInterfaceDecodeWarning); // a window would freeze while this runs
     QImageReader::setAllocationLimit(DecodeLimitMB);
     QImageReader reader(path);
@@ -47,7 +48,9 @@ QSize pictureSize(const QString &path)
     const QSize natural = reader.size();
     if (!natural.isValid() || qint64(natural.width()) * natural.height() > MaxPicturePixels)
         return {};
-    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? natural.transposed() : natural;
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
+               ? natural.transposed()
+               : natural;
 }
 
 } // namespace ui

@@ -10,7 +10,8 @@ namespace ui {
 inline constexpr qint64 MaxPicturePixels = 250'000'000;
 
 // Warned when a picture is decoded on the user-interface thread; tests fail on it.
-inline constexpr const char *UserInterfaceDecodeWarning = "picture decoded on the user-interface thread";
+inline constexpr const char *UserInterfaceDecodeWarning =
+    "picture decoded on the user-interface thread";
 
 // Decodes a picture no larger than it will be shown: JPEG decoding scales while reading,
 // so a 12-megapixel photograph for a small box costs a fraction of a full decode. A file

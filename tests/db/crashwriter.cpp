@@ -1,12 +1,11 @@
 // Adds entries to a catalogue one by one, printing each number once its Update has returned,
 // until it is killed: crashwriter PATH FIRST
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
 
 #include <QCoreApplication>
-
 #include <cstdio>
 
 int main(int argc, char *argv[])

@@ -1,8 +1,8 @@
 // Holds a catalogue open from a second process until its standard input closes or
 // receives a line: lockholder PATH shared|exclusive [PASSWORD]
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
-
 #include <csignal>
 
 class CrashSafetyTest : public QObject
@@ -24,7 +23,8 @@ private slots:
         qint64 confirmed = 0;
         for (int round = 0; round < 12; ++round) {
             QProcess writer;
-            writer.start(QStringLiteral(CRASHWRITER_PATH), {catalogue.path(), QString::number(confirmed + 1)});
+            writer.start(QStringLiteral(CRASHWRITER_PATH),
+                         {catalogue.path(), QString::number(confirmed + 1)});
             QVERIFY(writer.waitForStarted());
             QTest::qWait(int(random.bounded(40, 250)));
             ::kill(pid_t(writer.processId()), SIGKILL);
@@ -35,14 +35,16 @@ private slots:
                 confirmed = lines.last().toLongLong();
 
             const auto database = db::DbEngine::instance().openDatabase(catalogue.path());
-            const auto check = database->openRecordset(QStringLiteral("pragma integrity_check"), db::RecordsetType::Snapshot);
+            const auto check = database->openRecordset(QStringLiteral("pragma integrity_check"),
+                                                       db::RecordsetType::Snapshot);
             QCOMPARE(check->value(0).toString(), QStringLiteral("ok"));
             // Every reported entry is there; at most the one being written when killed is more.
-            const auto count = database->openRecordset(QStringLiteral("select count(*) from spotlog"),
-                                                       db::RecordsetType::Snapshot);
+            const auto count = database->openRecordset(
+                QStringLiteral("select count(*) from spotlog"), db::RecordsetType::Snapshot);
             const qint64 stored = count->value(0).toLongLong();
-            QVERIFY2(stored == confirmed || stored == confirmed + 1,
-                     qPrintable(QStringLiteral("%1 stored, %2 reported").arg(stored).arg(confirmed)));
+            QVERIFY2(
+                stored == confirmed || stored == confirmed + 1,
+                qPrintable(QStringLiteral("%1 stored, %2 reported").arg(stored).arg(confirmed)));
             confirmed = stored;
             database->close();
             db::DbEngine::instance().closeAll();

@@ -1,7 +1,7 @@
 // Opening catalogue files: file kinds, passwords, the lock file and other processes.
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
 #include "platform/db/filekind.h"
 #include "platform/db/recordset.h"
 #include "tests/support/testcatalogue.h"
@@ -12,10 +12,8 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTest>
-
-#include <sqlcipher/sqlite3.h>
-
 #include <functional>
+#include <sqlcipher/sqlite3.h>
 
 using db::DbEngine;
 using db::OpenOptions;
@@ -120,11 +118,14 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << int(db::UnrecognizedFormat) << "empty";
         QTest::newRow("Access Jet file") << jet << int(db::UnrecognizedFormat) << "Access";
         QTest::newRow("Access ACE file") << ace << int(db::UnrecognizedFormat) << "Access";
-        QTest::newRow("random bytes") << randomBytes(1000) << int(db::UnrecognizedFormat) << "not a catalogue";
-        QTest::newRow("a text file of whole pages") << QByteArray(4096, 'a') << int(db::UnrecognizedFormat) << "not a catalogue";
-        QTest::newRow("zeros") << QByteArray(8192, '\0') << int(db::UnrecognizedFormat) << "not a catalogue";
+        QTest::newRow("random bytes")
+            << randomBytes(1000) << int(db::UnrecognizedFormat) << "not a catalogue";
+        QTest::newRow("a text file of whole pages")
+            << QByteArray(4096, 'a') << int(db::UnrecognizedFormat) << "not a catalogue";
+        QTest::newRow("zeros") << QByteArray(8192, '\0') << int(db::UnrecognizedFormat)
+                               << "not a catalogue";
         QTest::newRow("corrupt database") << QByteArray("SQLite format 3\0", 16) + randomBytes(4080)
-                                         << int(db::CannotOpen) << "corrupt";
+                                          << int(db::CannotOpen) << "corrupt";
     }
 
     void fileKinds()
@@ -136,7 +137,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("Skyfolio.mdb"));
         writeFile(path, contents);
         QCOMPARE(openError(path), error);
-        QVERIFY2(openDescription(path).contains(descriptionMentions), qPrintable(openDescription(path)));
+        QVERIFY2(openDescription(path).contains(descriptionMentions),
+                 qPrintable(openDescription(path)));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Skyfolio.ldb"))));
     }
 
@@ -152,14 +154,16 @@ private slots:
         // The statically linked engine, not a system library that happens to be loaded.
         QCOMPARE(QString::fromUtf8(sqlite3_libversion()), QStringLiteral(SQLITE_VERSION));
         TestCatalogue catalogue;
-        const auto version = catalogue.open()->openRecordset(QStringLiteral("PRAGMA cipher_version"));
+        const auto version =
+            catalogue.open()->openRecordset(QStringLiteral("PRAGMA cipher_version"));
         QCOMPARE(version->recordCount(), 1);
         QVERIFY(!version->value(0).toString().isEmpty());
     }
 
     void passwords()
     {
-        TestCatalogue catalogue(CatalogueRecipe{.password = QStringLiteral("s3cret;=x"), .entries = 3});
+        TestCatalogue catalogue(
+            CatalogueRecipe{.password = QStringLiteral("s3cret;=x"), .entries = 3});
         DbEngine::instance().closeAll();
         QCOMPARE(db::sniffFileKind(catalogue.path()), db::FileKind::MaybeEncrypted);
 
@@ -168,10 +172,12 @@ private slots:
         QVERIFY(QFile::copy(catalogue.path(), copy));
         QCOMPARE(openError(copy), int(db::InvalidPassword));
         QCOMPARE(openError(copy, withPassword(QStringLiteral("wrong"))), int(db::InvalidPassword));
-        QVERIFY(!openDescription(copy, withPassword(QStringLiteral("wrong"))).contains(QStringLiteral("wrong")));
+        QVERIFY(!openDescription(copy, withPassword(QStringLiteral("wrong")))
+                     .contains(QStringLiteral("wrong")));
         QCOMPARE(openError(copy, withPassword(QString())), int(db::InvalidPassword));
 
-        const auto login = DbEngine::instance().openDatabase(copy, withPassword(QStringLiteral("s3cret;=x"), true));
+        const auto login = DbEngine::instance().openDatabase(
+            copy, withPassword(QStringLiteral("s3cret;=x"), true));
         const auto byPath = DbEngine::instance().openDatabase(copy);
         QCOMPARE(byPath->openRecordset(QStringLiteral("spotlog"))->recordCount(), 3);
         login->close();
@@ -186,13 +192,18 @@ private slots:
         sqlite3 *raw = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
         sqlite3_key(raw, "stock", 5);
-        QCOMPARE(sqlite3_exec(raw, "create table spotlog (Airline TEXT); insert into spotlog values ('KLM');",
-                              nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(
+            sqlite3_exec(raw,
+                         "create table spotlog (Airline TEXT); insert into spotlog values ('KLM');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(raw);
 
         QCOMPARE(openError(path, withPassword(QStringLiteral("other"))), int(db::InvalidPassword));
-        const auto database = DbEngine::instance().openDatabase(path, withPassword(QStringLiteral("stock")));
-        QCOMPARE(database->openRecordset(QStringLiteral("spotlog"))->value(0).toString(), QStringLiteral("KLM"));
+        const auto database =
+            DbEngine::instance().openDatabase(path, withPassword(QStringLiteral("stock")));
+        QCOMPARE(database->openRecordset(QStringLiteral("spotlog"))->value(0).toString(),
+                 QStringLiteral("KLM"));
     }
 
     void changePassword()
@@ -200,22 +211,27 @@ private slots:
         TestCatalogue catalogue(CatalogueRecipe{.entries = 4});
         auto &engine = DbEngine::instance();
         const auto count = [&](const OpenOptions &options) {
-            return engine.openDatabase(catalogue.path(), options)->openRecordset(QStringLiteral("spotlog"))->recordCount();
+            return engine.openDatabase(catalogue.path(), options)
+                ->openRecordset(QStringLiteral("spotlog"))
+                ->recordCount();
         };
 
         engine.changePassword(catalogue.path(), QString(), QStringLiteral("first"));
         QCOMPARE(db::sniffFileKind(catalogue.path()), db::FileKind::MaybeEncrypted);
-        QCOMPARE(openError(catalogue.path(), withPassword(QStringLiteral("wrong"))), int(db::InvalidPassword));
+        QCOMPARE(openError(catalogue.path(), withPassword(QStringLiteral("wrong"))),
+                 int(db::InvalidPassword));
         QCOMPARE(count(withPassword(QStringLiteral("first"))), 4);
 
         engine.changePassword(catalogue.path(), QStringLiteral("first"), QStringLiteral("second"));
-        QCOMPARE(openError(catalogue.path(), withPassword(QStringLiteral("first"))), int(db::InvalidPassword));
+        QCOMPARE(openError(catalogue.path(), withPassword(QStringLiteral("first"))),
+                 int(db::InvalidPassword));
         QCOMPARE(count(withPassword(QStringLiteral("second"))), 4);
 
         engine.changePassword(catalogue.path(), QStringLiteral("second"), QString());
         QCOMPARE(db::sniffFileKind(catalogue.path()), db::FileKind::PlainSqlite);
         QCOMPARE(count({}), 4);
-        QCOMPARE(QDir(catalogue.directory()).entryList(QDir::Files).filter(QStringLiteral("rekey")), QStringList());
+        QCOMPARE(QDir(catalogue.directory()).entryList(QDir::Files).filter(QStringLiteral("rekey")),
+                 QStringList());
     }
 
     void lockFileLife()

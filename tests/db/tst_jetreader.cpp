@@ -18,7 +18,8 @@ QList<QVariantList> allRows(const db::JetReader &reader, const QString &table)
 }
 
 // The first differing cell, so a failure names the row and column at fault.
-QString firstDifference(const QList<QVariantList> &actual, const JetTable &expected, const QList<int> &columns)
+QString firstDifference(const QList<QVariantList> &actual, const JetTable &expected,
+                        const QList<int> &columns)
 {
     if (actual.size() != expected.rows.size())
         return QStringLiteral("%1 rows instead of %2").arg(actual.size()).arg(expected.rows.size());
@@ -28,8 +29,11 @@ QString firstDifference(const QList<QVariantList> &actual, const JetTable &expec
             const QVariant &want = expected.rows[r].value(c);
             if (got.isNull() != want.isNull() || got.toString() != want.toString())
                 return QStringLiteral("row %1 column %2: got %3%4, expected %5%6")
-                    .arg(r).arg(expected.columns.value(c), got.isNull() ? QStringLiteral("NULL ") : QString(),
-                         got.toString().left(80), want.isNull() ? QStringLiteral("NULL ") : QString(),
+                    .arg(r)
+                    .arg(expected.columns.value(c),
+                         got.isNull() ? QStringLiteral("NULL ") : QString(),
+                         got.toString().left(80),
+                         want.isNull() ? QStringLiteral("NULL ") : QString(),
                          want.toString().left(80));
         }
     }
@@ -40,7 +44,8 @@ QList<int> textColumns(const JetTable &table)
 {
     QList<int> columns;
     for (int c = 0; c < table.columns.size(); ++c) {
-        if (table.types.isEmpty() || table.types[c] == QLatin1String("TEXT") || table.types[c] == QLatin1String("MEMO"))
+        if (table.types.isEmpty() || table.types[c] == QLatin1String("TEXT") ||
+            table.types[c] == QLatin1String("MEMO"))
             columns << c;
     }
     return columns;
@@ -85,7 +90,8 @@ private slots:
         QCOMPARE(table.toLower(), QStringLiteral("spotlog"));
         QCOMPARE(reader.columnNames(table), expected.columns);
         QCOMPARE(reader.rowCount(table), expected.rows.size());
-        const QString difference = firstDifference(allRows(reader, table), expected, textColumns(expected));
+        const QString difference =
+            firstDifference(allRows(reader, table), expected, textColumns(expected));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
@@ -101,17 +107,21 @@ private slots:
             }
             return QVariantList();
         };
-        QCOMPARE(entry(QStringLiteral("D-ABYA"))[6].toString().size(), 21208); // beyond the default bind size
+        QCOMPARE(entry(QStringLiteral("D-ABYA"))[6].toString().size(),
+                 21208); // beyond the default bind size
         QVERIFY(entry(QStringLiteral("PH-BFA"))[6].toString().contains(QStringLiteral("\r\n\r\n")));
         const QVariantList hbjma = entry(QStringLiteral("HB-JMA"));
         QVERIFY(!hbjma[4].isNull());
         QCOMPARE(hbjma[4].toString(), QString());
         QCOMPARE(hbjma[7].toString(), QStringLiteral("D:\\Fotos\\Zürich\\HB-JMA.jpg"));
         const auto allNull = std::find_if(rows.begin(), rows.end(), [](const QVariantList &row) {
-            return std::all_of(row.begin(), row.end(), [](const QVariant &v) { return v.isNull(); });
+            return std::all_of(row.begin(), row.end(),
+                               [](const QVariant &v) { return v.isNull(); });
         });
         const auto allEmpty = std::find_if(rows.begin(), rows.end(), [](const QVariantList &row) {
-            return std::all_of(row.begin(), row.end(), [](const QVariant &v) { return !v.isNull() && v.toString().isEmpty(); });
+            return std::all_of(row.begin(), row.end(), [](const QVariant &v) {
+                return !v.isNull() && v.toString().isEmpty();
+            });
         });
         QVERIFY(allNull != rows.end());
         QVERIFY(allEmpty != rows.end());
@@ -121,10 +131,14 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("format");
-        QTest::newRow("Jet 3, Access 97") << QStringLiteral("real-access/testV1997.mdb") << QStringLiteral("JET3");
-        QTest::newRow("Jet 3, Windows-1252 text") << QStringLiteral("real-access/testIndexCodesV1997.mdb") << QStringLiteral("JET3");
-        QTest::newRow("Jet 4, memos") << QStringLiteral("real-access/test2V2000.mdb") << QStringLiteral("JET4");
-        QTest::newRow("Jet 4, compressed Unicode") << QStringLiteral("real-access/testUnicodeCompV2003.mdb") << QStringLiteral("JET4");
+        QTest::newRow("Jet 3, Access 97")
+            << QStringLiteral("real-access/testV1997.mdb") << QStringLiteral("JET3");
+        QTest::newRow("Jet 3, Windows-1252 text")
+            << QStringLiteral("real-access/testIndexCodesV1997.mdb") << QStringLiteral("JET3");
+        QTest::newRow("Jet 4, memos")
+            << QStringLiteral("real-access/test2V2000.mdb") << QStringLiteral("JET4");
+        QTest::newRow("Jet 4, compressed Unicode")
+            << QStringLiteral("real-access/testUnicodeCompV2003.mdb") << QStringLiteral("JET4");
     }
 
     void accessWrittenFiles()
@@ -140,8 +154,10 @@ private slots:
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             undefinedBytesAsQuestionMarks(it.value());
             QCOMPARE(reader.columnNames(it.key()), it->columns);
-            const QString difference = firstDifference(allRows(reader, it.key()), *it, textColumns(*it));
-            QVERIFY2(difference.isEmpty(), qPrintable(it.key() + QStringLiteral(": ") + difference));
+            const QString difference =
+                firstDifference(allRows(reader, it.key()), *it, textColumns(*it));
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(it.key() + QStringLiteral(": ") + difference));
         }
     }
 
@@ -149,9 +165,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("error");
-        QTest::newRow("text file") << QByteArray("not a database\n").repeated(400) << int(db::UnrecognizedFormat);
+        QTest::newRow("text file")
+            << QByteArray("not a database\n").repeated(400) << int(db::UnrecognizedFormat);
         QTest::newRow("Jet signature only")
-            << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4076, '\0') << int(db::UnrecognizedFormat);
+            << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4076, '\0')
+            << int(db::UnrecognizedFormat);
         QTest::newRow("empty file") << QByteArray() << int(db::UnrecognizedFormat);
     }
 
@@ -195,9 +213,12 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("password");
-        QTest::newRow("protected") << QStringLiteral("spotlog-jet4-password.mdb") << QStringLiteral("Tr1-Star");
-        QTest::newRow("same rows, no password") << QStringLiteral("spotlog-jet4-v2000.mdb") << QString();
-        QTest::newRow("Access 2003") << QStringLiteral("real-access/testUnicodeCompV2003.mdb") << QString();
+        QTest::newRow("protected")
+            << QStringLiteral("spotlog-jet4-password.mdb") << QStringLiteral("Tr1-Star");
+        QTest::newRow("same rows, no password")
+            << QStringLiteral("spotlog-jet4-v2000.mdb") << QString();
+        QTest::newRow("Access 2003")
+            << QStringLiteral("real-access/testUnicodeCompV2003.mdb") << QString();
         QTest::newRow("Jet 3") << QStringLiteral("real-access/testV1997.mdb") << QString();
     }
 

@@ -14,9 +14,12 @@ namespace {
 QVariantMap entry(const QString &airline, const QString &country, const QString &type,
                   const QVariant &pic = {}, const QVariant &picLoc = {})
 {
-    return {{QStringLiteral("Airline"), airline}, {QStringLiteral("Country"), country},
-            {QStringLiteral("Type"), type},       {QStringLiteral("Registration"), QStringLiteral("R-") + type},
-            {QStringLiteral("Pic"), pic},         {QStringLiteral("PicLoc"), picLoc},
+    return {{QStringLiteral("Airline"), airline},
+            {QStringLiteral("Country"), country},
+            {QStringLiteral("Type"), type},
+            {QStringLiteral("Registration"), QStringLiteral("R-") + type},
+            {QStringLiteral("Pic"), pic},
+            {QStringLiteral("PicLoc"), picLoc},
             {QStringLiteral("SlideBox"), QStringLiteral("7")}};
 }
 
@@ -29,9 +32,14 @@ QStringList column(db::Recordset &recordset, const QString &name)
 }
 
 const QStringList HostileValues = {
-    QStringLiteral("O'Neill"), QStringLiteral("Say \"Hi\""), QStringLiteral("a;b"),
-    QStringLiteral("--x"),     QStringLiteral("*"),          QStringLiteral("100%"),
-    QStringLiteral("x' or '1'='1"), QStringLiteral("; drop table spotlog; --"),
+    QStringLiteral("O'Neill"),
+    QStringLiteral("Say \"Hi\""),
+    QStringLiteral("a;b"),
+    QStringLiteral("--x"),
+    QStringLiteral("*"),
+    QStringLiteral("100%"),
+    QStringLiteral("x' or '1'='1"),
+    QStringLiteral("; drop table spotlog; --"),
 };
 
 } // namespace
@@ -45,12 +53,16 @@ private slots:
     {
         catalogue_ = std::make_unique<TestCatalogue>();
         catalogue_->insert({
-            entry(QStringLiteral("KLM"), QStringLiteral("Netherlands"), QStringLiteral("Boeing 747-406"),
-                  QStringLiteral("x"), QStringLiteral("/p/demo001.jpg")),
-            entry(QStringLiteral("klm cityhopper"), QStringLiteral("Netherlands"), QStringLiteral("Fokker 70")),
-            entry(QStringLiteral("Aeroméxico"), QStringLiteral("México"), QStringLiteral("DC-10-30"),
-                  QStringLiteral("x"), QStringLiteral("/p/demo002.jpg")),
-            entry(QStringLiteral("AEROMÉXICO"), QStringLiteral("MÉXICO"), QStringLiteral("Boeing 767")),
+            entry(QStringLiteral("KLM"), QStringLiteral("Netherlands"),
+                  QStringLiteral("Boeing 747-406"), QStringLiteral("x"),
+                  QStringLiteral("/p/demo001.jpg")),
+            entry(QStringLiteral("klm cityhopper"), QStringLiteral("Netherlands"),
+                  QStringLiteral("Fokker 70")),
+            entry(QStringLiteral("Aeroméxico"), QStringLiteral("México"),
+                  QStringLiteral("DC-10-30"), QStringLiteral("x"),
+                  QStringLiteral("/p/demo002.jpg")),
+            entry(QStringLiteral("AEROMÉXICO"), QStringLiteral("MÉXICO"),
+                  QStringLiteral("Boeing 767")),
             entry(QStringLiteral("Lufthansa"), QString(), QStringLiteral("Airbus A340")),
         });
         database_ = catalogue_->open();
@@ -70,24 +82,54 @@ private slots:
 
         QTest::newRow("all records") << catalogue::AllRecordsSource << 5;
         QTest::newRow("linked pictures") << catalogue::LinkedPicturesSource << 2;
-        QTest::newRow("search Airline") << QStringLiteral("select * from spotlog where Airline  like '*KLM*' ") + order + QStringLiteral("; ") << 2;
+        QTest::newRow("search Airline")
+            << QStringLiteral("select * from spotlog where Airline  like '*KLM*' ") + order +
+                   QStringLiteral("; ")
+            << 2;
         QTest::newRow("search other column")
-            << QStringLiteral("select * from spotlog where Country  like '*méxico*'") + order + QStringLiteral("; ") << 2;
+            << QStringLiteral("select * from spotlog where Country  like '*méxico*'") + order +
+                   QStringLiteral("; ")
+            << 2;
         QTest::newRow("query builder, one row")
-            << QStringLiteral("select * from spotlog where Type  like '*747*'") + order + QStringLiteral("; ") << 1;
+            << QStringLiteral("select * from spotlog where Type  like '*747*'") + order +
+                   QStringLiteral("; ")
+            << 1;
         QTest::newRow("query builder, two rows")
-            << QStringLiteral("select * from spotlog where Airline  like '*klm*'And Country = 'NETHERLANDS'") << 2;
+            << QStringLiteral(
+                   "select * from spotlog where Airline  like '*klm*'And Country = 'NETHERLANDS'")
+            << 2;
         QTest::newRow("query builder, three rows")
-            << QStringLiteral("select * from spotlog where Airline  = 'klm'And Country = 'x' Or Type like '*70*'") << 1;
-        QTest::newRow("order by Country") << QStringLiteral("select * from spotlog order by Country,Airline,Type,Registration,Construction,Location") << 5;
-        QTest::newRow("order by DateM") << QStringLiteral("select * from spotlog order by DateM,Airline,Country,Type,Registration,Construction,Location") << 5;
-        QTest::newRow("order by SlideBox") << QStringLiteral("select * from spotlog order by SlideBox,Airline,Country,Type,Registration,Construction,Location") << 5;
-        QTest::newRow("distinct airlines") << QStringLiteral("select distinct airline from spotlog where airline<>''") << 4;
-        QTest::newRow("distinct countries") << QStringLiteral("select distinct country from spotlog where country<>''") << 2;
-        QTest::newRow("distinct types") << QStringLiteral("select distinct type from spotlog where type<>''") << 5;
-        QTest::newRow("pictures linked") << QStringLiteral("select * from spotlog where Pic = 'x'") << 2;
-        QTest::newRow("picture list") << QStringLiteral("SELECT SPOTLOG.PicLoc, SPOTLOG.Airline, SPOTLOG.Type, SPOTLOG.Registration FROM SPOTLOG;") << 5;
-        QTest::newRow("unused picture count") << QStringLiteral("SELECT COUNT(PicLoc) AS Summe FROM spotlog WHERE PicLoc like '/P/DEMO001.JPG'") << 1;
+            << QStringLiteral("select * from spotlog where Airline  = 'klm'And Country = 'x' Or "
+                              "Type like '*70*'")
+            << 1;
+        QTest::newRow("order by Country")
+            << QStringLiteral("select * from spotlog order by "
+                              "Country,Airline,Type,Registration,Construction,Location")
+            << 5;
+        QTest::newRow("order by DateM")
+            << QStringLiteral("select * from spotlog order by "
+                              "DateM,Airline,Country,Type,Registration,Construction,Location")
+            << 5;
+        QTest::newRow("order by SlideBox")
+            << QStringLiteral("select * from spotlog order by "
+                              "SlideBox,Airline,Country,Type,Registration,Construction,Location")
+            << 5;
+        QTest::newRow("distinct airlines")
+            << QStringLiteral("select distinct airline from spotlog where airline<>''") << 4;
+        QTest::newRow("distinct countries")
+            << QStringLiteral("select distinct country from spotlog where country<>''") << 2;
+        QTest::newRow("distinct types")
+            << QStringLiteral("select distinct type from spotlog where type<>''") << 5;
+        QTest::newRow("pictures linked")
+            << QStringLiteral("select * from spotlog where Pic = 'x'") << 2;
+        QTest::newRow("picture list")
+            << QStringLiteral("SELECT SPOTLOG.PicLoc, SPOTLOG.Airline, SPOTLOG.Type, "
+                              "SPOTLOG.Registration FROM SPOTLOG;")
+            << 5;
+        QTest::newRow("unused picture count")
+            << QStringLiteral(
+                   "SELECT COUNT(PicLoc) AS Summe FROM spotlog WHERE PicLoc like '/P/DEMO001.JPG'")
+            << 1;
     }
 
     void fixedTexts()
@@ -107,16 +149,24 @@ private slots:
 
     void equalityIgnoresCase()
     {
-        QCOMPARE(database_->openRecordset(QStringLiteral("select * from spotlog where Airline = 'klm'"))->recordCount(), 1);
-        QCOMPARE(database_->openRecordset(QStringLiteral("select * from spotlog where Country = 'méxico'"))->recordCount(), 2);
+        QCOMPARE(
+            database_->openRecordset(QStringLiteral("select * from spotlog where Airline = 'klm'"))
+                ->recordCount(),
+            1);
+        QCOMPARE(
+            database_
+                ->openRecordset(QStringLiteral("select * from spotlog where Country = 'méxico'"))
+                ->recordCount(),
+            2);
     }
 
     void orderIgnoresCase()
     {
         const auto recordset = database_->openRecordset(catalogue::AllRecordsSource);
         const QStringList airlines = column(*recordset, QStringLiteral("Airline"));
-        QCOMPARE(airlines.mid(2), (QStringList{QStringLiteral("KLM"), QStringLiteral("klm cityhopper"),
-                                               QStringLiteral("Lufthansa")}));
+        QCOMPARE(airlines.mid(2),
+                 (QStringList{QStringLiteral("KLM"), QStringLiteral("klm cityhopper"),
+                              QStringLiteral("Lufthansa")}));
         QCOMPARE(airlines.at(0).toCaseFolded(), QStringLiteral("aeroméxico"));
         QCOMPARE(airlines.at(1).toCaseFolded(), QStringLiteral("aeroméxico"));
     }
@@ -128,8 +178,17 @@ private slots:
         const auto database = legacy.open();
         database->execute(QStringLiteral("ALTER TABLE Spotlog ADD COLUMN PicLoc TEXT(255);"));
         database->execute(QStringLiteral("update spotlog set PicLoc = 'C:\\Slides\\ABC.JPG'"));
-        QCOMPARE(database->openRecordset(QStringLiteral("select * from spotlog where PicLoc = 'c:\\slides\\abc.jpg'"))->recordCount(), 1);
-        QCOMPARE(database->openRecordset(QStringLiteral("select distinct PicLoc from spotlog where PicLoc = 'C:\\SLIDES\\abc.jpg'"))->recordCount(), 1);
+        QCOMPARE(database
+                     ->openRecordset(QStringLiteral(
+                         "select * from spotlog where PicLoc = 'c:\\slides\\abc.jpg'"))
+                     ->recordCount(),
+                 1);
+        QCOMPARE(
+            database
+                ->openRecordset(QStringLiteral(
+                    "select distinct PicLoc from spotlog where PicLoc = 'C:\\SLIDES\\abc.jpg'"))
+                ->recordCount(),
+            1);
         QVERIFY(database->fieldNames(QStringLiteral("spotlog")).contains(QStringLiteral("PicLoc")));
     }
 
@@ -143,17 +202,20 @@ private slots:
 
         for (const QString &value : HostileValues) {
             const QString literal = db::quotedText(value);
-            const auto equal = database_->openRecordset(
-                QStringLiteral("select * from spotlog where Airline = '") + literal + QStringLiteral("'"));
+            const auto equal =
+                database_->openRecordset(QStringLiteral("select * from spotlog where Airline = '") +
+                                         literal + QStringLiteral("'"));
             QCOMPARE(column(*equal, QStringLiteral("Airline")), QStringList{value});
 
-            const auto like = database_->openRecordset(QStringLiteral("select * from spotlog where Airline  like '")
-                                                       + db::quotedText(db::likeLiteral(value))
-                                                       + QStringLiteral("'") + catalogue::DefaultOrder + QStringLiteral("; "));
+            const auto like = database_->openRecordset(
+                QStringLiteral("select * from spotlog where Airline  like '") +
+                db::quotedText(db::likeLiteral(value)) + QStringLiteral("'") +
+                catalogue::DefaultOrder + QStringLiteral("; "));
             QCOMPARE(column(*like, QStringLiteral("Airline")), QStringList{value});
 
-            const auto bound = database_->openRecordset(
-                QStringLiteral("select * from spotlog where Airline = ?"), db::RecordsetType::Dynaset, {value});
+            const auto bound =
+                database_->openRecordset(QStringLiteral("select * from spotlog where Airline = ?"),
+                                         db::RecordsetType::Dynaset, {value});
             QCOMPARE(column(*bound, QStringLiteral("Airline")), QStringList{value});
 
             const auto all = database_->openRecordset(catalogue::AllRecordsSource);
@@ -166,8 +228,9 @@ private slots:
 
     void secondStatementIsRefused()
     {
-        for (const QString &sql : {QStringLiteral("select * from spotlog; drop table spotlog"),
-                                   QStringLiteral("select * from spotlog where Airline = 'x'; delete from spotlog; ")}) {
+        for (const QString &sql :
+             {QStringLiteral("select * from spotlog; drop table spotlog"),
+              QStringLiteral("select * from spotlog where Airline = 'x'; delete from spotlog; ")}) {
             try {
                 database_->openRecordset(sql);
                 QFAIL("a second statement ran");

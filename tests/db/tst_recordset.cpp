@@ -6,7 +6,6 @@
 #include "tests/support/testcatalogue.h"
 
 #include <QTest>
-
 #include <functional>
 
 using db::Recordset;
@@ -40,8 +39,9 @@ private slots:
         catalogue_ = std::make_unique<TestCatalogue>();
         QList<QVariantMap> entries;
         for (const char *name : {"Delta", "Alitalia", "Condor", "Braathens", "Emirates"})
-            entries << QVariantMap{{QStringLiteral("Airline"), QString::fromLatin1(name)},
-                                   {QStringLiteral("Country"), QStringLiteral("C-") + QString::fromLatin1(name)}};
+            entries << QVariantMap{
+                {QStringLiteral("Airline"), QString::fromLatin1(name)},
+                {QStringLiteral("Country"), QStringLiteral("C-") + QString::fromLatin1(name)}};
         catalogue_->insert(entries);
         database_ = catalogue_->open();
         recordset_ = database_->openRecordset(catalogue::AllRecordsSource);
@@ -80,7 +80,8 @@ private slots:
 
     void emptySet()
     {
-        const auto empty = database_->openRecordset(QStringLiteral("select * from spotlog where Airline = 'none'"));
+        const auto empty = database_->openRecordset(
+            QStringLiteral("select * from spotlog where Airline = 'none'"));
         QVERIFY(empty->bof() && empty->eof());
         QCOMPARE(empty->recordCount(), 0);
         QCOMPARE(empty->absolutePosition(), -1);
@@ -94,9 +95,11 @@ private slots:
         QCOMPARE(recordset_->fieldCount(), 14);
         QCOMPARE(recordset_->fieldName(0), QStringLiteral("Airline"));
         QCOMPARE(recordset_->fieldName(13), QStringLiteral("Quality"));
-        QCOMPARE(recordset_->value(QStringLiteral("country")).toString(), QStringLiteral("C-Alitalia"));
+        QCOMPARE(recordset_->value(QStringLiteral("country")).toString(),
+                 QStringLiteral("C-Alitalia"));
         QVERIFY(!recordset_->value(QStringLiteral("PicLoc")).isValid()); // null
-        QCOMPARE(errorOf([&] { recordset_->value(QStringLiteral("Nope")); }), int(db::ItemNotFound));
+        QCOMPARE(errorOf([&] { recordset_->value(QStringLiteral("Nope")); }),
+                 int(db::ItemNotFound));
         QCOMPARE(errorOf([&] { recordset_->value(14); }), int(db::ItemNotFound));
     }
 
@@ -126,7 +129,8 @@ private slots:
         QCOMPARE(airline(*recordset_), QStringLiteral("Aer Lingus"));
         QCOMPARE(recordset_->absolutePosition(), 5); // new rows join the end of the set
         QVERIFY(!recordset_->value(QStringLiteral("Country")).isValid());
-        QCOMPARE(database_->openRecordset(catalogue::AllRecordsSource)->value(0).toString(), QStringLiteral("Aer Lingus"));
+        QCOMPARE(database_->openRecordset(catalogue::AllRecordsSource)->value(0).toString(),
+                 QStringLiteral("Aer Lingus"));
     }
 
     void addNewAbandonedByMoving()
@@ -151,7 +155,8 @@ private slots:
         fresh->moveLast();
         QVERIFY(!fresh->value(QStringLiteral("Country")).isValid());
         QCOMPARE(fresh->value(QStringLiteral("Info")).toString(), QStringLiteral("two\r\nlines"));
-        QCOMPARE(errorOf([&] { recordset_->setValue(0, QStringLiteral("x")); }), int(db::UpdateWithoutEdit));
+        QCOMPARE(errorOf([&] { recordset_->setValue(0, QStringLiteral("x")); }),
+                 int(db::UpdateWithoutEdit));
     }
 
     void deleteThenMove()
@@ -180,7 +185,8 @@ private slots:
 
     void deletingTheOnlyRow()
     {
-        const auto one = database_->openRecordset(QStringLiteral("select * from spotlog where Airline = 'condor'"));
+        const auto one = database_->openRecordset(
+            QStringLiteral("select * from spotlog where Airline = 'condor'"));
         one->remove();
         QCOMPARE(one->recordCount(), 0);
         QCOMPARE(errorOf([&] { one->moveNext(); }), int(db::NoCurrentRecord));
@@ -197,7 +203,8 @@ private slots:
         QCOMPARE(airline(*recordset_), QStringLiteral("Braathens"));
 
         // Only the rows of the set count.
-        const auto some = database_->openRecordset(QStringLiteral("select * from spotlog where Airline like 'd*'"));
+        const auto some = database_->openRecordset(
+            QStringLiteral("select * from spotlog where Airline like 'd*'"));
         some->findFirst(QStringLiteral("Airline = 'Condor'"));
         QVERIFY(some->noMatch());
         QCOMPARE(airline(*some), QStringLiteral("Delta"));
@@ -207,9 +214,12 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("firstField");
-        QTest::newRow("distinct") << "select distinct airline from spotlog where airline<>''" << "airline";
-        QTest::newRow("count") << "SELECT COUNT(PicLoc) AS Summe FROM spotlog" << "Summe";
-        QTest::newRow("column list") << "SELECT SPOTLOG.PicLoc, SPOTLOG.Airline FROM SPOTLOG;" << "PicLoc";
+        QTest::newRow("distinct") << "select distinct airline from spotlog where airline<>''"
+                                  << "airline";
+        QTest::newRow("count") << "SELECT COUNT(PicLoc) AS Summe FROM spotlog"
+                               << "Summe";
+        QTest::newRow("column list") << "SELECT SPOTLOG.PicLoc, SPOTLOG.Airline FROM SPOTLOG;"
+                                     << "PicLoc";
     }
 
     void readOnlySets()
@@ -236,14 +246,16 @@ private slots:
         QCOMPARE(errorOf([&] { recordset_->moveFirst(); }), int(db::ObjectClosed));
         QCOMPARE(errorOf([&] { recordset_->value(0); }), int(db::ObjectClosed));
         QCOMPARE(errorOf([&] { recordset_->addNew(); }), int(db::ObjectClosed));
-        QCOMPARE(database_->openRecordset(QStringLiteral("spotlog"))->recordCount(), 5); // the database stays open
+        QCOMPARE(database_->openRecordset(QStringLiteral("spotlog"))->recordCount(),
+                 5); // the database stays open
     }
 
     void closedDatabase()
     {
         database_->close();
         QCOMPARE(errorOf([&] { recordset_->moveLast(); }), int(db::ObjectClosed));
-        QCOMPARE(errorOf([&] { database_->execute(QStringLiteral("select 1")); }), int(db::ObjectClosed));
+        QCOMPARE(errorOf([&] { database_->execute(QStringLiteral("select 1")); }),
+                 int(db::ObjectClosed));
     }
 
 private:

@@ -1,8 +1,8 @@
 // Bound boxes and the bound grid follow the data control and write back what was typed.
 #include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
-#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/recordset.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "platform/dbwidgets/recordsetmodel.h"
 #include "tests/support/testcatalogue.h"
 
@@ -18,9 +18,11 @@ namespace {
 
 QVariant storedValue(const TestCatalogue &catalogue, const QString &airline, const QString &column)
 {
-    const auto recordset = catalogue.open()->openRecordset(
-        QStringLiteral("select * from spotlog where Airline = ?"), db::RecordsetType::Dynaset, {airline});
-    return recordset->recordCount() == 1 ? recordset->value(column) : QStringLiteral("<not one entry>");
+    const auto recordset =
+        catalogue.open()->openRecordset(QStringLiteral("select * from spotlog where Airline = ?"),
+                                        db::RecordsetType::Dynaset, {airline});
+    return recordset->recordCount() == 1 ? recordset->value(column)
+                                         : QStringLiteral("<not one entry>");
 }
 
 } // namespace
@@ -34,9 +36,11 @@ private slots:
     {
         catalogue_ = std::make_unique<TestCatalogue>();
         catalogue_->insert({
-            {{QStringLiteral("Airline"), QStringLiteral("Alitalia")}, {QStringLiteral("Country"), QStringLiteral("Italy")},
+            {{QStringLiteral("Airline"), QStringLiteral("Alitalia")},
+             {QStringLiteral("Country"), QStringLiteral("Italy")},
              {QStringLiteral("Info"), QStringLiteral("first")}},
-            {{QStringLiteral("Airline"), QStringLiteral("British Airways")}, {QStringLiteral("Country"), QStringLiteral("United Kingdom")}},
+            {{QStringLiteral("Airline"), QStringLiteral("British Airways")},
+             {QStringLiteral("Country"), QStringLiteral("United Kingdom")}},
             {{QStringLiteral("Airline"), QStringLiteral("Condor")}},
         });
         airline_ = new QLineEdit(&window_);
@@ -75,46 +79,63 @@ private slots:
         QTest::keyClicks(country_, QStringLiteral(" (Rome)"));
         info_->clear();
         control_->recordset()->moveNext();
-        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country")).toString(), QStringLiteral("Italy (Rome)"));
-        QVERIFY(!storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Info")).isValid()); // empty box writes null
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country"))
+                     .toString(),
+                 QStringLiteral("Italy (Rome)"));
+        QVERIFY(!storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Info"))
+                     .isValid()); // empty box writes null
         QCOMPARE(airline_->text(), QStringLiteral("British Airways"));
     }
 
     void valuesLongerThanTheBoxAreKept()
     {
         const QString longCountry(300, QLatin1Char('c'));
-        catalogue_->open()->execute(QStringLiteral("update spotlog set Country = ? where Airline = 'Alitalia'"), {longCountry});
+        catalogue_->open()->execute(
+            QStringLiteral("update spotlog set Country = ? where Airline = 'Alitalia'"),
+            {longCountry});
         country_->setMaxLength(255);
         control_->refresh();
         QCOMPARE(country_->text().size(), 255);
         control_->recordset()->moveNext();
-        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country")).toString(), longCountry);
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country"))
+                     .toString(),
+                 longCountry);
     }
 
     void storedLineEndsSurviveBrowsing()
     {
-        catalogue_->open()->execute(QStringLiteral("update spotlog set Info = 'two\r\nlines' where Airline = 'Alitalia'"));
+        catalogue_->open()->execute(
+            QStringLiteral("update spotlog set Info = 'two\r\nlines' where Airline = 'Alitalia'"));
         control_->refresh();
         QCOMPARE(info_->toPlainText(), QStringLiteral("two\nlines"));
         control_->recordset()->moveNext();
-        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Info")).toString(), QStringLiteral("two\r\nlines"));
+        QCOMPARE(
+            storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Info")).toString(),
+            QStringLiteral("two\r\nlines"));
     }
 
     void untouchedRowsAreNotWritten()
     {
-        catalogue_->open()->execute(QStringLiteral("update spotlog set Country = 'changed elsewhere' where Airline = 'Alitalia'"));
+        catalogue_->open()->execute(QStringLiteral(
+            "update spotlog set Country = 'changed elsewhere' where Airline = 'Alitalia'"));
         control_->recordset()->moveNext();
-        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country")).toString(), QStringLiteral("changed elsewhere"));
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country"))
+                     .toString(),
+                 QStringLiteral("changed elsewhere"));
     }
 
     void refreshAndUpdateRecordWriteBack()
     {
         country_->setText(QStringLiteral("Italia"));
         control_->refresh();
-        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country")).toString(), QStringLiteral("Italia"));
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country"))
+                     .toString(),
+                 QStringLiteral("Italia"));
         country_->setText(QStringLiteral("Italy again"));
         control_->updateRecord();
-        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country")).toString(), QStringLiteral("Italy again"));
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country"))
+                     .toString(),
+                 QStringLiteral("Italy again"));
         QVERIFY(!control_->hasPendingEdits());
     }
 
@@ -128,8 +149,10 @@ private slots:
         control_->recordset()->setBookmark(control_->recordset()->lastModified());
         QCOMPARE(airline_->text(), QStringLiteral("Delta"));
         QCOMPARE(control_->recordset()->recordCount(), 4);
-        QVERIFY(!storedValue(*catalogue_, QStringLiteral("Delta"), QStringLiteral("Country")).isValid());
-        QVERIFY(!storedValue(*catalogue_, QStringLiteral("Delta"), QStringLiteral("Info")).isValid());
+        QVERIFY(!storedValue(*catalogue_, QStringLiteral("Delta"), QStringLiteral("Country"))
+                     .isValid());
+        QVERIFY(
+            !storedValue(*catalogue_, QStringLiteral("Delta"), QStringLiteral("Info")).isValid());
     }
 
     void newEntryTypedThenMovedAwayIsStored()
@@ -137,7 +160,9 @@ private slots:
         control_->recordset()->addNew();
         airline_->setText(QStringLiteral("Emirates"));
         control_->recordset()->moveFirst();
-        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Emirates"), QStringLiteral("Airline")).toString(), QStringLiteral("Emirates"));
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Emirates"), QStringLiteral("Airline"))
+                     .toString(),
+                 QStringLiteral("Emirates"));
     }
 
     void untouchedNewEntryIsDropped()
@@ -152,10 +177,12 @@ private slots:
         QTableView view;
         db::bindGrid(&view, control_);
         // Fails the test on any insert or remove not announced before it happens.
-        QAbstractItemModelTester contract(view.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester contract(view.model(),
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(view.model()->rowCount(), 3);
         QCOMPARE(view.model()->columnCount(), 14);
-        QCOMPARE(view.model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Registration"));
+        QCOMPARE(view.model()->headerData(3, Qt::Horizontal).toString(),
+                 QStringLiteral("Registration"));
         QCOMPARE(view.model()->index(1, 0).data().toString(), QStringLiteral("British Airways"));
 
         control_->recordset()->moveLast();
@@ -164,7 +191,9 @@ private slots:
         country_->setText(QStringLiteral("Germany"));
         view.setCurrentIndex(view.model()->index(0, 1));
         QCOMPARE(airline_->text(), QStringLiteral("Alitalia"));
-        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Condor"), QStringLiteral("Country")).toString(), QStringLiteral("Germany"));
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Condor"), QStringLiteral("Country"))
+                     .toString(),
+                 QStringLiteral("Germany"));
         QCOMPARE(view.model()->index(2, 1).data().toString(), QStringLiteral("Germany"));
 
         control_->recordset()->addNew();
@@ -176,15 +205,16 @@ private slots:
         QCOMPARE(view.model()->rowCount(), 3);
         // The entry that slid under the highlight is the one a press acts on.
         QCOMPARE(view.currentIndex().row(), 0);
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(0, 0)).center());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          view.visualRect(view.model()->index(0, 0)).center());
         QCOMPARE(control_->recordset()->absolutePosition(), 0);
         QCOMPARE(airline_->text(), view.model()->index(0, 0).data().toString());
     }
 
     void failedWriteIsReportedAndTheRowStays()
     {
-        catalogue_->open()->execute(QStringLiteral(
-            "create trigger refuse before update on spotlog begin select raise(abort, 'refused'); end"));
+        catalogue_->open()->execute(QStringLiteral("create trigger refuse before update on spotlog "
+                                                   "begin select raise(abort, 'refused'); end"));
         QTableView view;
         db::bindGrid(&view, control_);
         QSignalSpy failures(control_, &db::DataControl::moveFailed);

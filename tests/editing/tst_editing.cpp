@@ -7,15 +7,15 @@
 #include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
-#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/filedialog.h"
+#include "platform/ui/namedwidgets.h"
 #include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/uitesting.h"
-#include "platform/ui/namedwidgets.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -38,11 +38,16 @@ namespace {
 QVariantMap entry(const QString &airline, const QVariant &type = QStringLiteral("Boeing 747-406"),
                   const QVariant &picLoc = {})
 {
-    return {{QStringLiteral("Airline"), airline},       {QStringLiteral("Country"), QStringLiteral("Netherlands")},
-            {QStringLiteral("Type"), type},             {QStringLiteral("Registration"), QStringLiteral("PH-") + airline.left(3)},
-            {QStringLiteral("Construction"), QStringLiteral("23999")}, {QStringLiteral("Location"), QStringLiteral("Schiphol")},
-            {QStringLiteral("Info"), QStringLiteral("Remarks on ") + airline}, {QStringLiteral("PicLoc"), picLoc},
-            {QStringLiteral("DateM"), QStringLiteral("01-05-1998")}, {QStringLiteral("SlideBox"), QStringLiteral("3")},
+    return {{QStringLiteral("Airline"), airline},
+            {QStringLiteral("Country"), QStringLiteral("Netherlands")},
+            {QStringLiteral("Type"), type},
+            {QStringLiteral("Registration"), QStringLiteral("PH-") + airline.left(3)},
+            {QStringLiteral("Construction"), QStringLiteral("23999")},
+            {QStringLiteral("Location"), QStringLiteral("Schiphol")},
+            {QStringLiteral("Info"), QStringLiteral("Remarks on ") + airline},
+            {QStringLiteral("PicLoc"), picLoc},
+            {QStringLiteral("DateM"), QStringLiteral("01-05-1998")},
+            {QStringLiteral("SlideBox"), QStringLiteral("3")},
             {QStringLiteral("Quality"), QStringLiteral("A")}};
 }
 
@@ -99,16 +104,20 @@ private slots:
     {
         QFETCH(Reply, reply);
         QFETCH(bool, deleted);
-        catalogue_->insert({entry(QStringLiteral("Alitalia")), entry(QStringLiteral("Braathens")), entry(QStringLiteral("Condor"))});
+        catalogue_->insert({entry(QStringLiteral("Alitalia")), entry(QStringLiteral("Braathens")),
+                            entry(QStringLiteral("Condor"))});
         openInEditDetailView();
         catalogue::globals().Answer = QStringLiteral("Yes"); // what an earlier question left
         const QString labelBefore = window_->Labelout->text();
         answerQuestion(reply);
         window_->Command7->click();
-        QCOMPARE(window_->windowTitle(), deleted ? QStringLiteral("Skyfolio - Total Records 2") : QStringLiteral("Skyfolio - Total Records 3"));
-        QCOMPARE(catalogue::globals().Answer, deleted ? QStringLiteral("Yes") : QStringLiteral("No"));
+        QCOMPARE(window_->windowTitle(), deleted ? QStringLiteral("Skyfolio - Total Records 2")
+                                                 : QStringLiteral("Skyfolio - Total Records 3"));
+        QCOMPARE(catalogue::globals().Answer,
+                 deleted ? QStringLiteral("Yes") : QStringLiteral("No"));
         if (deleted) {
-            QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Condor")); // the second entry of the refreshed source
+            QCOMPARE(window_->txtFields[0]->text(),
+                     QStringLiteral("Condor")); // the second entry of the refreshed source
             QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 2"));
         } else {
             QCOMPARE(window_->Labelout->text(), labelBefore);
@@ -155,7 +164,8 @@ private slots:
         window_->Command5->click();
         QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
         QCOMPARE(window_->Labelout->text(), QStringLiteral("as before"));
-        QVERIFY(window_->txtFields[0]->isEnabled() && window_->Browse->isEnabled() && window_->Datecmd->isEnabled());
+        QVERIFY(window_->txtFields[0]->isEnabled() && window_->Browse->isEnabled() &&
+                window_->Datecmd->isEnabled());
         QTest::keyClicks(window_->txtFields[0], QStringLiteral("Transavia"));
         QTest::keyClicks(window_->txtInfo, QStringLiteral("Two"));
         QTest::keyClick(window_->txtInfo, Qt::Key_Return);
@@ -169,7 +179,8 @@ private slots:
         QCOMPARE(stored->value(QStringLiteral("Airline")).toString(), QStringLiteral("Transavia"));
         QCOMPARE(stored->value(QStringLiteral("Info")).toString(), QStringLiteral("Two\nlines"));
         QCOMPARE(stored->value(QStringLiteral("Quality")).toString(), QStringLiteral("B"));
-        for (const char *column : {"Country", "Type", "Registration", "PicLoc", "Pic", "DateM", "SlideBox"})
+        for (const char *column :
+             {"Country", "Type", "Registration", "PicLoc", "Pic", "DateM", "SlideBox"})
             QVERIFY2(!stored->value(QString::fromLatin1(column)).isValid(), column);
     }
 
@@ -180,12 +191,14 @@ private slots:
         window_->Command5->click();
         QTest::keyClicks(window_->txtFields[0], QStringLiteral("Sabena"));
         closeWindow();
-        QCOMPARE(storedAirlines(), (QStringList{QStringLiteral("Alitalia"), QStringLiteral("Sabena")}));
+        QCOMPARE(storedAirlines(),
+                 (QStringList{QStringLiteral("Alitalia"), QStringLiteral("Sabena")}));
     }
 
     void updateShowsRecordOneOfTheTotal()
     {
-        catalogue_->insert({entry(QStringLiteral("Alitalia")), entry(QStringLiteral("Braathens")), entry(QStringLiteral("Condor"))});
+        catalogue_->insert({entry(QStringLiteral("Alitalia")), entry(QStringLiteral("Braathens")),
+                            entry(QStringLiteral("Condor"))});
         openInEditDetailView();
         window_->Command3->click();
         window_->txtFields[1]->setText(QStringLiteral("Deutschland"));
@@ -193,8 +206,10 @@ private slots:
         QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 3"));
         QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Condor")); // still the stored entry
         closeWindow();
-        const auto stored = catalogue_->open()->openRecordset(QStringLiteral("select * from spotlog where Airline = 'Condor'"));
-        QCOMPARE(stored->value(QStringLiteral("Country")).toString(), QStringLiteral("Deutschland"));
+        const auto stored = catalogue_->open()->openRecordset(
+            QStringLiteral("select * from spotlog where Airline = 'Condor'"));
+        QCOMPARE(stored->value(QStringLiteral("Country")).toString(),
+                 QStringLiteral("Deutschland"));
     }
 
     void browse_data()
@@ -202,9 +217,15 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("storedLink");
         QTest::addColumn<QString>("mark");
-        QTest::newRow("existing picture") << "PICTURE" << "PICTURE" << "x";
-        QTest::newRow("missing file") << "/gone/ph-bub.jpg" << "/gone/ph-bub.jpg" << "";
-        QTest::newRow("cancelled") << "" << "/old/link.jpg" << "";
+        QTest::newRow("existing picture") << "PICTURE"
+                                          << "PICTURE"
+                                          << "x";
+        QTest::newRow("missing file") << "/gone/ph-bub.jpg"
+                                      << "/gone/ph-bub.jpg"
+                                      << "";
+        QTest::newRow("cancelled") << ""
+                                   << "/old/link.jpg"
+                                   << "";
     }
 
     void browse()
@@ -214,7 +235,8 @@ private slots:
         QFETCH(QString, mark);
         chosen.replace(QStringLiteral("PICTURE"), picture_);
         storedLink.replace(QStringLiteral("PICTURE"), picture_);
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("Fokker 100"), QStringLiteral("/old/link.jpg"))});
+        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("Fokker 100"),
+                                  QStringLiteral("/old/link.jpg"))});
         openInEditDetailView();
         QStringList offered;
         ui::FileDialogs::setResponder([&](const QStringList &filters) {
@@ -222,9 +244,11 @@ private slots:
             return chosen;
         });
         window_->Browse->click();
-        QCOMPARE(offered, (QStringList{QStringLiteral("Jpeg files (*.jpg *.jpeg)"), QStringLiteral("Gif files (*.gif)"),
-                                       QStringLiteral("Bitmap files (*.bmp)"),
-                                       QStringLiteral("All picture files (*.jpg *.jpeg *.gif *.bmp)")}));
+        QCOMPARE(offered,
+                 (QStringList{QStringLiteral("Jpeg files (*.jpg *.jpeg)"),
+                              QStringLiteral("Gif files (*.gif)"),
+                              QStringLiteral("Bitmap files (*.bmp)"),
+                              QStringLiteral("All picture files (*.jpg *.jpeg *.gif *.bmp)")}));
         QCOMPARE(window_->txtFields[7]->text(), storedLink);
         // Stored at once, before any other move.
         const auto stored = catalogue_->open()->openRecordset(QStringLiteral("spotlog"));
@@ -250,7 +274,8 @@ private slots:
 
     void clearLocation()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("Fokker 100"), picture_), entry(QStringLiteral("Martinair"))});
+        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("Fokker 100"), picture_),
+                            entry(QStringLiteral("Martinair"))});
         openInEditDetailView();
         QCOMPARE(window_->txtFields[8]->text(), QStringLiteral("x"));
         window_->ClearL->click();
@@ -260,7 +285,8 @@ private slots:
         window_->ClearL->click();   // an entry without a link: nothing happens
         QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Martinair"));
         closeWindow();
-        const auto stored = catalogue_->open()->openRecordset(QStringLiteral("select * from spotlog where Airline = 'KLM'"));
+        const auto stored = catalogue_->open()->openRecordset(
+            QStringLiteral("select * from spotlog where Airline = 'KLM'"));
         QVERIFY(!stored->value(QStringLiteral("PicLoc")).isValid());
         QVERIFY(!stored->value(QStringLiteral("Pic")).isValid());
     }
@@ -282,7 +308,9 @@ private slots:
         QVERIFY(window_->txtFields[9]->text().contains(QStringLiteral("2003")));
         QCOMPARE(catalogue::globals().ChosenDate, chosen);
 
-        whenModalShown([](QWidget *dialog) { dialog->findChild<QPushButton *>(QStringLiteral("Command2"))->click(); });
+        whenModalShown([](QWidget *dialog) {
+            dialog->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        });
         window_->Datecmd->click();
         QCOMPARE(window_->txtFields[9]->text(), catalogue::Dateform::dateText(chosen));
 
@@ -311,8 +339,10 @@ private slots:
         const auto stored = catalogue_->open()->openRecordset(QStringLiteral("spotlog"));
         QCOMPARE(stored->recordCount(), 2);
         stored->moveLast();
-        for (const char *column : {"Airline", "Country", "Type", "Registration", "Construction", "Location", "DateM", "Info"})
-            QCOMPARE(stored->value(QString::fromLatin1(column)), stored->valueAt(0, stored->fieldIndex(QString::fromLatin1(column))));
+        for (const char *column : {"Airline", "Country", "Type", "Registration", "Construction",
+                                   "Location", "DateM", "Info"})
+            QCOMPARE(stored->value(QString::fromLatin1(column)),
+                     stored->valueAt(0, stored->fieldIndex(QString::fromLatin1(column))));
         for (const char *column : {"PicLoc", "Pic", "SlideBox", "Quality"})
             QVERIFY2(!stored->value(QString::fromLatin1(column)).isValid(), column);
     }
@@ -324,9 +354,11 @@ private slots:
         QTest::newRow("nothing") << QList<int>{} << QStringList{};
         QTest::newRow("date only") << QList<int>{6} << QStringList{QStringLiteral("DateM")};
         QTest::newRow("all") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7}
-                             << QStringList{QStringLiteral("Airline"), QStringLiteral("Country"), QStringLiteral("Type"),
-                                            QStringLiteral("Registration"), QStringLiteral("Construction"),
-                                            QStringLiteral("Location"), QStringLiteral("DateM"), QStringLiteral("Info")};
+                             << QStringList{
+                                    QStringLiteral("Airline"),      QStringLiteral("Country"),
+                                    QStringLiteral("Type"),         QStringLiteral("Registration"),
+                                    QStringLiteral("Construction"), QStringLiteral("Location"),
+                                    QStringLiteral("DateM"),        QStringLiteral("Info")};
     }
 
     void copySelect()
@@ -349,17 +381,20 @@ private slots:
         if (!ticked.isEmpty())
             window_->Command6->click();
         else
-            window_->txtFields[5]->setText(QStringLiteral("Somewhere")); // an empty entry needs one value to be kept
+            window_->txtFields[5]->setText(
+                QStringLiteral("Somewhere")); // an empty entry needs one value to be kept
         closeWindow();
         const auto stored = catalogue_->open()->openRecordset(QStringLiteral("spotlog"));
         QCOMPARE(stored->recordCount(), 2);
         stored->moveLast();
-        for (const QString &column : catalogue::photoColumns().mid(0, 7) + QStringList{QStringLiteral("DateM")}) {
+        for (const QString &column :
+             catalogue::photoColumns().mid(0, 7) + QStringList{QStringLiteral("DateM")}) {
             const QVariant value = stored->value(column);
             if (copiedColumns.contains(column))
                 QCOMPARE(value, stored->valueAt(0, stored->fieldIndex(column)));
             else if (column != QLatin1String("Location") || !ticked.isEmpty())
-                QVERIFY2(!value.isValid(), qPrintable(column + QLatin1Char('=') + value.toString()));
+                QVERIFY2(!value.isValid(),
+                         qPrintable(column + QLatin1Char('=') + value.toString()));
         }
     }
 
@@ -392,7 +427,8 @@ private slots:
         for (int i = 0; i < entries; ++i)
             rows << entry(QStringLiteral("Airline %1").arg(i, 2, 10, QLatin1Char('0')),
                           i == 1 ? QVariant() : QVariant(QStringLiteral("Type %1").arg(i)),
-                          i == 0 ? QVariant(picture_) : QVariant(QStringLiteral("/missing/%1.jpg").arg(i)));
+                          i == 0 ? QVariant(picture_)
+                                 : QVariant(QStringLiteral("/missing/%1.jpg").arg(i)));
         catalogue_->insert(rows);
         open();
         clickTab(*window_, QStringLiteral("ThumbGrid"));
@@ -401,17 +437,23 @@ private slots:
             shown += control<QWidget>(*window_, ui::indexed("FRAMEA", i))
                          ->isVisibleTo(control<QWidget>(*window_, QStringLiteral("FrameGRID")));
         QCOMPARE(shown, rowsShown);
-        QCOMPARE(control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->maximum(), scrollMaximum);
+        QCOMPARE(control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->maximum(),
+                 scrollMaximum);
         if (entries == 0)
             return;
-        QCOMPARE(control<QLabel>(*window_, ui::indexed("MaatLBL", 0))->text(), QStringLiteral("Airline 00"));
+        QCOMPARE(control<QLabel>(*window_, ui::indexed("MaatLBL", 0))->text(),
+                 QStringLiteral("Airline 00"));
         if (entries > 1)
-            QCOMPARE(control<QLabel>(*window_, ui::indexed("TypeLBL", 1))->text(), QString()); // a null type shows empty
-        QTRY_VERIFY(!control<QLabel>(*window_, ui::indexed("Thumb", rowsShown - 1))->pixmap().isNull());
+            QCOMPARE(control<QLabel>(*window_, ui::indexed("TypeLBL", 1))->text(),
+                     QString()); // a null type shows empty
+        QTRY_VERIFY(
+            !control<QLabel>(*window_, ui::indexed("Thumb", rowsShown - 1))->pixmap().isNull());
         if (entries == 12) {
             control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->setValue(7);
-            QCOMPARE(control<QLabel>(*window_, ui::indexed("MaatLBL", 0))->text(), QStringLiteral("Airline 07"));
-            QCOMPARE(control<QLabel>(*window_, ui::indexed("MaatLBL", 4))->text(), QStringLiteral("Airline 11"));
+            QCOMPARE(control<QLabel>(*window_, ui::indexed("MaatLBL", 0))->text(),
+                     QStringLiteral("Airline 07"));
+            QCOMPARE(control<QLabel>(*window_, ui::indexed("MaatLBL", 4))->text(),
+                     QStringLiteral("Airline 11"));
             QVERIFY(window_->Data1->recordset()->eof()); // left past the last row shown
         }
     }
@@ -430,7 +472,8 @@ private slots:
         QCOMPARE(window_->TabStrip1->tabText(6), QStringLiteral("Refresh Database"));
         QFile settings(shared::ProgramDirectory::filePath(QStringLiteral("slide.ini")));
         QVERIFY(settings.open(QIODevice::ReadOnly));
-        QCOMPARE(settings.readAll(), QByteArray("Caption = Not &use Slide Info\r\nCaption2 = N&ot use Thumbgrid\r\n"));
+        QCOMPARE(settings.readAll(),
+                 QByteArray("Caption = Not &use Slide Info\r\nCaption2 = N&ot use Thumbgrid\r\n"));
     }
 
 private:
@@ -447,7 +490,6 @@ private:
         open();
         clickTab(*window_, QStringLiteral("Edit Detail View"));
     }
-
 
     void closeWindow()
     {

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <cerrno>
 
 using files::Call;
@@ -80,7 +79,8 @@ private slots:
         writeFile(source, QByteArray(3 << 20, 'n'));
         files::Faults::failCall(Call::Write, ENOSPC, 2);
         QCOMPARE(numberOfFailedCopy(source, directory.filePath(QStringLiteral("target"))), 61);
-        QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("new")});
+        QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("new")});
     }
 
     void batchPutsEverythingInPlaceOnlyOnCommit()
@@ -114,7 +114,8 @@ private slots:
         std::vector<files::CopyBatch::Request> requests;
         for (int i = 0; i < 8; ++i) {
             writeFile(directory.filePath(QStringLiteral("s%1").arg(i)), QByteArray(1000, char(i)));
-            requests.push_back({directory.filePath(QStringLiteral("s%1").arg(i)), directory.filePath(QStringLiteral("t%1").arg(i)), true});
+            requests.push_back({directory.filePath(QStringLiteral("s%1").arg(i)),
+                                directory.filePath(QStringLiteral("t%1").arg(i)), true});
         }
         files::Faults::failCall(Call::Write, ENOSPC, 3);
         try {
@@ -140,9 +141,11 @@ private slots:
         QTemporaryDir directory;
         writeFile(directory.filePath(QStringLiteral("abc")), "abc");
         files::CopyBatch batch;
-        const auto copied = batch.stage(directory.filePath(QStringLiteral("abc")), directory.filePath(QStringLiteral("t")), true);
+        const auto copied = batch.stage(directory.filePath(QStringLiteral("abc")),
+                                        directory.filePath(QStringLiteral("t")), true);
         QCOMPARE(copied.size, 3);
-        QCOMPARE(copied.sha256.toHex(), QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        QCOMPARE(copied.sha256.toHex(),
+                 QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
     }
 
     void sameFileByIdentity()

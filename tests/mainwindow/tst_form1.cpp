@@ -5,9 +5,9 @@
 #include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
-#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
@@ -77,9 +77,12 @@ private slots:
         QTest::addColumn<int>("linked");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("linkedLabel");
-        QTest::newRow("empty table") << 0 << 0 << "Skyfolio - Total Records 0" << "";  // source stays the table
-        QTest::newRow("no linked pictures") << 3 << 0 << "Skyfolio - Total Records 3" << "";
-        QTest::newRow("some linked") << 4 << 2 << "Skyfolio - Total Records 4" << "Total pictures linked on Load:2";
+        QTest::newRow("empty table") << 0 << 0 << "Skyfolio - Total Records 0"
+                                     << ""; // source stays the table
+        QTest::newRow("no linked pictures") << 3 << 0 << "Skyfolio - Total Records 3"
+                                            << "";
+        QTest::newRow("some linked") << 4 << 2 << "Skyfolio - Total Records 4"
+                                     << "Total pictures linked on Load:2";
     }
 
     void loadingCounts()
@@ -90,21 +93,26 @@ private slots:
         QFETCH(QString, linkedLabel);
         QList<QVariantMap> rows;
         for (int i = 0; i < entries; ++i)
-            rows << entry(QStringLiteral("KLM"), QStringLiteral("PH-%1").arg(i), i < linked ? QVariant(picture_) : QVariant(),
+            rows << entry(QStringLiteral("KLM"), QStringLiteral("PH-%1").arg(i),
+                          i < linked ? QVariant(picture_) : QVariant(),
                           i < linked ? QVariant(QStringLiteral("x")) : QVariant());
         catalogue_->insert(rows);
         open();
         QCOMPARE(window_->windowTitle(), title);
         QCOMPARE(window_->Label8->text(), QString::number(entries));
         QCOMPARE(window_->Label11->text(), linkedLabel);
-        QCOMPARE(window_->Data1->recordSource(), entries ? catalogue::AllRecordsSource : QStringLiteral("SPOTLOG"));
-        QCOMPARE(clock_.pauses().mid(pausesBefore_), QList<std::chrono::milliseconds>{std::chrono::seconds(2)});
+        QCOMPARE(window_->Data1->recordSource(),
+                 entries ? catalogue::AllRecordsSource : QStringLiteral("SPOTLOG"));
+        QCOMPARE(clock_.pauses().mid(pausesBefore_),
+                 QList<std::chrono::milliseconds>{std::chrono::seconds(2)});
         QVERIFY(window_->DBGrid1->isVisibleTo(window_.get()));
-        for (QWidget *panel : {window_->Frame1, window_->Frame4, window_->Frame6, control<QWidget>(*window_, QStringLiteral("FrameGRID"))})
+        for (QWidget *panel : {window_->Frame1, window_->Frame4, window_->Frame6,
+                               control<QWidget>(*window_, QStringLiteral("FrameGRID"))})
             QVERIFY(!panel->isVisibleTo(window_.get()));
         QCOMPARE(window_->TabStrip1->currentIndex(), 0);
         QCOMPARE(window_->TabStrip1->count(), 13);
-        QVERIFY(!window_->Delete->isEnabled() && window_->popupgot->isEnabled() && !window_->popupgoto->isEnabled());
+        QVERIFY(!window_->Delete->isEnabled() && window_->popupgot->isEnabled() &&
+                !window_->popupgoto->isEnabled());
     }
 
     void views_data()
@@ -112,15 +120,24 @@ private slots:
         QTest::addColumn<QString>("tab");
         // DBGrid1 Frame1 Frame2 Frame3 Frame4 Frame6 Frame8 Frame9 GotoCMD(enabled) FrameGRID
         QTest::addColumn<QString>("states");
-        QTest::newRow("Main View") << "Main View" << "TFFFFFFFFF";
-        QTest::newRow("Edit Main View") << "Edit Main View" << "TFFFFFFFFF";
-        QTest::newRow("Detail View") << "Detail View" << "FTFFFFFFTF";
-        QTest::newRow("Edit Detail View") << "Edit Detail View" << "FTTFFFFFTF";
-        QTest::newRow("Search View") << "Search View" << "TFFFFFFFFF";
-        QTest::newRow("ThumbGrid") << "ThumbGrid" << "FTFFFFTFFT";
-        QTest::newRow("Print Screen") << "Print Screen" << "FTFFFTFFFF";
-        QTest::newRow("Stats") << "Stats" << "FTFFFFTFFF";
-        QTest::newRow("Web") << "Web" << "FTFTTFFFFF";
+        QTest::newRow("Main View") << "Main View"
+                                   << "TFFFFFFFFF";
+        QTest::newRow("Edit Main View") << "Edit Main View"
+                                        << "TFFFFFFFFF";
+        QTest::newRow("Detail View") << "Detail View"
+                                     << "FTFFFFFFTF";
+        QTest::newRow("Edit Detail View") << "Edit Detail View"
+                                          << "FTTFFFFFTF";
+        QTest::newRow("Search View") << "Search View"
+                                     << "TFFFFFFFFF";
+        QTest::newRow("ThumbGrid") << "ThumbGrid"
+                                   << "FTFFFFTFFT";
+        QTest::newRow("Print Screen") << "Print Screen"
+                                      << "FTFFFTFFFF";
+        QTest::newRow("Stats") << "Stats"
+                               << "FTFFFFTFFF";
+        QTest::newRow("Web") << "Web"
+                             << "FTFTTFFFFF";
     }
 
     void views()
@@ -130,21 +147,28 @@ private slots:
         catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"))});
         open();
         clickTab(*window_, tab);
-        const QList<QWidget *> panels = {window_->DBGrid1, window_->Frame1, window_->Frame2, window_->Frame3,
-                                         window_->Frame4,  window_->Frame6, window_->Frame8, window_->Frame9};
+        const QList<QWidget *> panels = {window_->DBGrid1, window_->Frame1, window_->Frame2,
+                                         window_->Frame3,  window_->Frame4, window_->Frame6,
+                                         window_->Frame8,  window_->Frame9};
         for (int i = 0; i < panels.size(); ++i)
-            QVERIFY2(panels[i]->isVisibleTo(window_.get()) == (states[i] == QLatin1Char('T')), qPrintable(panels[i]->objectName()));
+            QVERIFY2(panels[i]->isVisibleTo(window_.get()) == (states[i] == QLatin1Char('T')),
+                     qPrintable(panels[i]->objectName()));
         QCOMPARE(window_->GotoCMD->isEnabled(), states[8] == QLatin1Char('T'));
-        QCOMPARE(control<QWidget>(*window_, QStringLiteral("FrameGRID"))->isVisibleTo(window_.get()), states[9] == QLatin1Char('T'));
+        QCOMPARE(
+            control<QWidget>(*window_, QStringLiteral("FrameGRID"))->isVisibleTo(window_.get()),
+            states[9] == QLatin1Char('T'));
     }
 
     void popupEntriesByView_data()
     {
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("enabled"); // Delete, popupgot, popupgoto
-        QTest::newRow("Main View") << "Main View" << "FTF";
-        QTest::newRow("Edit Main View") << "Edit Main View" << "TFT";
-        QTest::newRow("Search View") << "Search View" << "FFT";
+        QTest::newRow("Main View") << "Main View"
+                                   << "FTF";
+        QTest::newRow("Edit Main View") << "Edit Main View"
+                                        << "TFT";
+        QTest::newRow("Search View") << "Search View"
+                                     << "FFT";
     }
 
     void popupEntriesByView()
@@ -208,7 +232,8 @@ private slots:
     {
         open();
         window_->Labelout->setText(QStringLiteral("as before"));
-        for (QPushButton *b : {window_->Command1, window_->Command2, window_->Command3, window_->Command4})
+        for (QPushButton *b :
+             {window_->Command1, window_->Command2, window_->Command3, window_->Command4})
             b->click();
         QCOMPARE(window_->Labelout->text(), QStringLiteral("as before"));
     }
@@ -220,7 +245,8 @@ private slots:
         open();
         window_->DBGrid1->setCurrentIndex(window_->DBGrid1->model()->index(1, 0));
         window_->popupgot->trigger();
-        QCOMPARE(window_->TabStrip1->tabText(window_->TabStrip1->currentIndex()), QStringLiteral("Detail View"));
+        QCOMPARE(window_->TabStrip1->tabText(window_->TabStrip1->currentIndex()),
+                 QStringLiteral("Detail View"));
         QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Condor"));
         QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 2"));
         QCOMPARE(window_->KeepPosition, 0);
@@ -252,11 +278,21 @@ private slots:
         QTest::addColumn<QString>("shownPath");
         QTest::addColumn<QString>("mark");
         QTest::addColumn<bool>("placeholder");
-        QTest::newRow("existing picture") << "PICTURE" << "PICTURE" << "x" << false;
-        QTest::newRow("missing file") << "/nowhere/ph-bua.jpg" << "/nowhere/ph-bua.jpg" << "" << true;
-        QTest::newRow("unfinished choice") << "*.jpg" << "" << "" << true;
-        QTest::newRow("a folder") << "FOLDER" << "FOLDER" << "" << true;
-        QTest::newRow("not a picture") << "TEXTFILE" << "TEXTFILE" << "x" << true;
+        QTest::newRow("existing picture") << "PICTURE"
+                                          << "PICTURE"
+                                          << "x" << false;
+        QTest::newRow("missing file") << "/nowhere/ph-bua.jpg"
+                                      << "/nowhere/ph-bua.jpg"
+                                      << "" << true;
+        QTest::newRow("unfinished choice") << "*.jpg"
+                                           << ""
+                                           << "" << true;
+        QTest::newRow("a folder") << "FOLDER"
+                                  << "FOLDER"
+                                  << "" << true;
+        QTest::newRow("not a picture") << "TEXTFILE"
+                                       << "TEXTFILE"
+                                       << "x" << true;
     }
 
     void pictureAndPicMark()
@@ -265,7 +301,8 @@ private slots:
         QFETCH(QString, shownPath);
         QFETCH(QString, mark);
         QFETCH(bool, placeholder);
-        const QString textFile = QDir(catalogue_->directory()).filePath(QStringLiteral("notes.jpg"));
+        const QString textFile =
+            QDir(catalogue_->directory()).filePath(QStringLiteral("notes.jpg"));
         QFile notes(textFile);
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.write("not a picture");
@@ -280,27 +317,30 @@ private slots:
         wide.fill(Qt::red);
         QVERIFY(wide.save(picture_, "JPG"));
 
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"), resolve(path), QStringLiteral("x"))});
+        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"), resolve(path),
+                                  QStringLiteral("x"))});
         open();
         clickTab(*window_, QStringLiteral("Edit Detail View"));
         QCOMPARE(window_->txtFields[7]->text(), resolve(shownPath));
         QCOMPARE(window_->txtFields[8]->text(), mark);
         QVERIFY(waitForPictures(*window_)); // the preview is decoded off the window's thread
         const QImage shown = window_->imgPicture->pixmap().toImage();
-        const bool isRed = qRed(shown.pixel(shown.width() / 2, shown.height() / 2)) > 200
-                           && qGreen(shown.pixel(shown.width() / 2, shown.height() / 2)) < 60;
+        const bool isRed = qRed(shown.pixel(shown.width() / 2, shown.height() / 2)) > 200 &&
+                           qGreen(shown.pixel(shown.width() / 2, shown.height() / 2)) < 60;
         QCOMPARE(!isRed, placeholder);
         QVERIFY(!shown.isNull());
     }
 
     void markIsStoredWithTheEntry()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"), QStringLiteral("*.jpg"), QStringLiteral("x")),
+        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"),
+                                  QStringLiteral("*.jpg"), QStringLiteral("x")),
                             entry(QStringLiteral("Martinair"), QStringLiteral("PH-MCP"))});
         open();
         clickTab(*window_, QStringLiteral("Edit Detail View"));
         QTest::mouseClick(window_->Command1, Qt::LeftButton);
-        const auto stored = catalogue_->open()->openRecordset(QStringLiteral("select * from spotlog where Airline = 'KLM'"));
+        const auto stored = catalogue_->open()->openRecordset(
+            QStringLiteral("select * from spotlog where Airline = 'KLM'"));
         QVERIFY(!stored->value(QStringLiteral("PicLoc")).isValid());
         QVERIFY(!stored->value(QStringLiteral("Pic")).isValid());
     }
@@ -312,16 +352,23 @@ private slots:
         QTest::addColumn<bool>("slideInfoShown");
         QTest::addColumn<int>("tabs");
         QTest::newRow("no file") << QByteArray() << "Not &use Slide Info" << true << 13;
-        QTest::newRow("both in use") << QByteArray("Caption = Not &use Slide Info\r\nCaption2 = N&ot use Thumbgrid\r\n")
-                                     << "Not &use Slide Info" << true << 13;
-        QTest::newRow("panel hidden") << QByteArray("Caption = &Use Slide Info\r\n") << "&Use Slide Info" << false << 13;
-        QTest::newRow("grid off") << QByteArray("Caption2 = Use &Thumbgrid\r\n") << "Not &use Slide Info" << true << 12;
-        QTest::newRow("blanks and LF only") << QByteArray("  Caption=&Use Slide Info  \nCaption2   =   Use &Thumbgrid\n")
-                                            << "&Use Slide Info" << false << 12;
-        QTest::newRow("key in other case ignored") << QByteArray("caption = &Use Slide Info\r\n") << "Not &use Slide Info" << true << 13;
-        QTest::newRow("unexpected value") << QByteArray("Caption = Maybe\r\n") << "Maybe" << false << 13;
-        QTest::newRow("line without equals repeats") << QByteArray("Caption2 = Use &Thumbgrid\r\nnonsense\r\n")
-                                                     << "Not &use Slide Info" << true << 12;
+        QTest::newRow("both in use")
+            << QByteArray("Caption = Not &use Slide Info\r\nCaption2 = N&ot use Thumbgrid\r\n")
+            << "Not &use Slide Info" << true << 13;
+        QTest::newRow("panel hidden")
+            << QByteArray("Caption = &Use Slide Info\r\n") << "&Use Slide Info" << false << 13;
+        QTest::newRow("grid off") << QByteArray("Caption2 = Use &Thumbgrid\r\n")
+                                  << "Not &use Slide Info" << true << 12;
+        QTest::newRow("blanks and LF only")
+            << QByteArray("  Caption=&Use Slide Info  \nCaption2   =   Use &Thumbgrid\n")
+            << "&Use Slide Info" << false << 12;
+        QTest::newRow("key in other case ignored")
+            << QByteArray("caption = &Use Slide Info\r\n") << "Not &use Slide Info" << true << 13;
+        QTest::newRow("unexpected value")
+            << QByteArray("Caption = Maybe\r\n") << "Maybe" << false << 13;
+        QTest::newRow("line without equals repeats")
+            << QByteArray("Caption2 = Use &Thumbgrid\r\nnonsense\r\n") << "Not &use Slide Info"
+            << true << 12;
     }
 
     void slideSettingsAreRead()
@@ -349,11 +396,13 @@ private slots:
         QTest::mouseClick(window_->Usebutton, Qt::LeftButton);
         QCOMPARE(window_->Usebutton->text(), QStringLiteral("Not &use Slide Info"));
         QVERIFY(window_->SlideInfo->isVisibleTo(window_->Frame1));
-        QCOMPARE(fileBytes(settingsPath()), QByteArray("Caption = Not &use Slide Info\r\nCaption2 = Use &Thumbgrid\r\n"));
+        QCOMPARE(fileBytes(settingsPath()),
+                 QByteArray("Caption = Not &use Slide Info\r\nCaption2 = Use &Thumbgrid\r\n"));
         QTest::mouseClick(window_->Usebutton, Qt::LeftButton);
         QCOMPARE(window_->Usebutton->text(), QStringLiteral("&Use Slide Info"));
         QVERIFY(!window_->SlideInfo->isVisibleTo(window_->Frame1));
-        QCOMPARE(fileBytes(settingsPath()), QByteArray("Caption = &Use Slide Info\r\nCaption2 = Use &Thumbgrid\r\n"));
+        QCOMPARE(fileBytes(settingsPath()),
+                 QByteArray("Caption = &Use Slide Info\r\nCaption2 = Use &Thumbgrid\r\n"));
     }
 
     void slidePanelSwitchThatCannotWrite()
@@ -374,7 +423,8 @@ private slots:
         QFile::remove(shared::ProgramDirectory::filePath(QStringLiteral("Skyfolio.hlp")));
         MessageRecorder recorder;
         clickTab(*window_, QStringLiteral("Help"));
-        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Help FILE not found, please reinstall")});
+        QCOMPARE(recorder.texts(),
+                 QStringList{QStringLiteral("Help FILE not found, please reinstall")});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Skyfolio Helpfile"));
         QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
     }
@@ -427,8 +477,10 @@ private:
         QVERIFY(window_->Form_Load());
     }
 
-
-    QString settingsPath() const { return shared::ProgramDirectory::filePath(QStringLiteral("slide.ini")); }
+    QString settingsPath() const
+    {
+        return shared::ProgramDirectory::filePath(QStringLiteral("slide.ini"));
+    }
 
     void writeSettingsFile(const QByteArray &bytes)
     {

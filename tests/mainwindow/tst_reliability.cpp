@@ -7,15 +7,15 @@
 #include "catalogue/search/search.h"
 #include "catalogue/store/globals.h"
 #include "platform/db/database.h"
-#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/latestpicture.h"
+#include "platform/ui/namedwidgets.h"
 #include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/uitesting.h"
-#include "platform/ui/namedwidgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,16 +35,16 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
-
 #include <unistd.h>
 
 using catalogue::Form1;
 
 namespace {
 
-const QStringList Airlines = {QStringLiteral("Alpha"),  QStringLiteral("Bravo"), QStringLiteral("Charlie"),
-                              QStringLiteral("Delta"),  QStringLiteral("Echo"),  QStringLiteral("Foxtrot"),
-                              QStringLiteral("Golf"),   QStringLiteral("Hotel")};
+const QStringList Airlines = {QStringLiteral("Alpha"),   QStringLiteral("Bravo"),
+                              QStringLiteral("Charlie"), QStringLiteral("Delta"),
+                              QStringLiteral("Echo"),    QStringLiteral("Foxtrot"),
+                              QStringLiteral("Golf"),    QStringLiteral("Hotel")};
 
 QVariantMap entry(const QString &airline, const QVariant &picLoc = {}, const QVariant &pic = {})
 {
@@ -62,11 +62,12 @@ QVariantMap entry(const QString &airline, const QVariant &picLoc = {}, const QVa
     if (!button->isVisible() || !button->isEnabled())
         return false;
     // Near the left edge: a check box or option button reacts to its box and caption only.
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(qMin(8, button->width() / 2), button->height() / 2));
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      QPoint(qMin(8, button->width() / 2), button->height() / 2));
     return true;
 }
 
-template<typename W> QList<W *> visibleWindows()
+template <typename W> QList<W *> visibleWindows()
 {
     // Windows with an owner are listed among the top-level widgets too.
     QList<W *> found;
@@ -79,7 +80,9 @@ template<typename W> QList<W *> visibleWindows()
 
 void answerDeleteQuestionYes()
 {
-    whenModalShown([](QWidget *dialog) { dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click(); });
+    whenModalShown([](QWidget *dialog) {
+        dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    });
 }
 
 enum class Failure { WriteLock, RefusedWrite };
@@ -121,11 +124,15 @@ private slots:
     {
         QTest::addColumn<Failure>("failure");
         QTest::addColumn<Action>("action");
-        const std::pair<const char *, Failure> failures[] = {{"write lock", Failure::WriteLock},
-                                                             {"refused write", Failure::RefusedWrite}};
+        const std::pair<const char *, Failure> failures[] = {
+            {"write lock", Failure::WriteLock}, {"refused write", Failure::RefusedWrite}};
         const std::pair<const char *, Action> actions[] = {
-            {"Next", Action::Next},     {"Last", Action::Last},   {"thumbnail scroll", Action::ThumbScroll},
-            {"search", Action::Search}, {"order", Action::Order}, {"view switch", Action::ViewSwitch},
+            {"Next", Action::Next},
+            {"Last", Action::Last},
+            {"thumbnail scroll", Action::ThumbScroll},
+            {"search", Action::Search},
+            {"order", Action::Order},
+            {"view switch", Action::ViewSwitch},
             {"close", Action::Close}};
         for (const auto &[failureName, failure] : failures) {
             for (const auto &[actionName, action] : actions)
@@ -177,13 +184,15 @@ private slots:
     {
         QTest::addColumn<QList<int>>("rowsClicked");
         QTest::addColumn<QStringList>("deleted");
-        QTest::newRow("first row twice") << QList<int>{0, 0} << QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
+        QTest::newRow("first row twice")
+            << QList<int>{0, 0} << QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
         QTest::newRow("middle row") << QList<int>{3} << QStringList{QStringLiteral("Delta")};
-        QTest::newRow("middle row twice") << QList<int>{3, 3} << QStringList{QStringLiteral("Delta"), QStringLiteral("Echo")};
-        QTest::newRow("last row, then the new last") << QList<int>{5, 4}
-                                                     << QStringList{QStringLiteral("Foxtrot"), QStringLiteral("Echo")};
-        QTest::newRow("another row after a deletion") << QList<int>{0, 2}
-                                                      << QStringList{QStringLiteral("Alpha"), QStringLiteral("Delta")};
+        QTest::newRow("middle row twice")
+            << QList<int>{3, 3} << QStringList{QStringLiteral("Delta"), QStringLiteral("Echo")};
+        QTest::newRow("last row, then the new last")
+            << QList<int>{5, 4} << QStringList{QStringLiteral("Foxtrot"), QStringLiteral("Echo")};
+        QTest::newRow("another row after a deletion")
+            << QList<int>{0, 2} << QStringList{QStringLiteral("Alpha"), QStringLiteral("Delta")};
     }
 
     void popupDeleteRemovesTheClickedEntry()
@@ -245,7 +254,8 @@ private slots:
         window_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget *top : QApplication::topLevelWidgets())
-            QVERIFY2(!qobject_cast<catalogue::QueryForm *>(top) && !qobject_cast<catalogue::Search *>(top),
+            QVERIFY2(!qobject_cast<catalogue::QueryForm *>(top) &&
+                         !qobject_cast<catalogue::Search *>(top),
                      "a search window outlived the main window");
         db::DbEngine::instance().closeAll();
         QVERIFY(!QFile::exists(catalogue_->lockFilePath()));
@@ -272,9 +282,12 @@ private slots:
     {
         QTest::addColumn<QString>("boxName");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("operator LIKE") << "Combo1is" << "LIKE";
-        QTest::newRow("field country") << "Combo1" << "country";
-        QTest::newRow("joining word aND") << "Combo4" << "aND"; // shown with the second query
+        QTest::newRow("operator LIKE") << "Combo1is"
+                                       << "LIKE";
+        QTest::newRow("field country") << "Combo1"
+                                       << "country";
+        QTest::newRow("joining word aND") << "Combo4"
+                                          << "aND"; // shown with the second query
     }
 
     void typedComboTextStaysAsTyped()
@@ -308,11 +321,15 @@ private slots:
         clickTab(*window_, QStringLiteral("Detail View"));
         QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command14"))));
         const QString before = window_->Data1->recordSource();
-        QTest::keyClicks(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->lineEdit(), QStringLiteral("country"));
-        QTest::keyClick(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->lineEdit(), Qt::Key_Return);
-        QCOMPARE(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->currentText(), QStringLiteral("country"));
+        QTest::keyClicks(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->lineEdit(),
+                         QStringLiteral("country"));
+        QTest::keyClick(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->lineEdit(),
+                        Qt::Key_Return);
+        QCOMPARE(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->currentText(),
+                 QStringLiteral("country"));
         QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command15"))));
-        QCOMPARE(window_->Data1->recordSource(), before); // letter case counts: no order of that name
+        QCOMPARE(window_->Data1->recordSource(),
+                 before); // letter case counts: no order of that name
     }
 
     void goToTakesWholeNumbersOnly_data()
@@ -320,13 +337,27 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("title"); // of the refusal; empty when it moves
         QTest::addColumn<QString>("label");
-        QTest::newRow("7.6") << "7.6" << "Numbers only" << "Record 1 of 8";
-        QTest::newRow("1e3") << "1e3" << "Numbers only" << "Record 1 of 8";
-        QTest::newRow("12abc") << "12abc" << "Numbers only" << "Record 1 of 8";
-        QTest::newRow("0") << "0" << "Out of range" << "Record 1 of 8";
-        QTest::newRow("9") << "9" << "Out of range" << "Record 1 of 8";
-        QTest::newRow("7") << "7" << "" << "Record 7 of 8";
-        QTest::newRow(" 3 ") << " 3 " << "" << "Record 3 of 8";
+        QTest::newRow("7.6") << "7.6"
+                             << "Numbers only"
+                             << "Record 1 of 8";
+        QTest::newRow("1e3") << "1e3"
+                             << "Numbers only"
+                             << "Record 1 of 8";
+        QTest::newRow("12abc") << "12abc"
+                               << "Numbers only"
+                               << "Record 1 of 8";
+        QTest::newRow("0") << "0"
+                           << "Out of range"
+                           << "Record 1 of 8";
+        QTest::newRow("9") << "9"
+                           << "Out of range"
+                           << "Record 1 of 8";
+        QTest::newRow("7") << "7"
+                           << ""
+                           << "Record 7 of 8";
+        QTest::newRow(" 3 ") << " 3 "
+                             << ""
+                             << "Record 3 of 8";
     }
 
     void goToTakesWholeNumbersOnly()
@@ -389,12 +420,14 @@ private slots:
 
     void readOnlyCatalogueIsBrowsedAsItIs()
     {
-        catalogue_->insert({entry(QStringLiteral("Alpha"), QStringLiteral("/nowhere/alpha.jpg"), QStringLiteral("x")),
+        catalogue_->insert({entry(QStringLiteral("Alpha"), QStringLiteral("/nowhere/alpha.jpg"),
+                                  QStringLiteral("x")),
                             entry(QStringLiteral("Bravo")), entry(QStringLiteral("Charlie"))});
         db::DbEngine::instance().closeAll();
         const QString directory = readOnlyCopy(catalogue_->directory());
         if (directory.isEmpty())
-            QSKIP("running as root and no read-only mount could be made: nothing here is read-only for root");
+            QSKIP("running as root and no read-only mount could be made: nothing here is read-only "
+                  "for root");
         shared::ProgramDirectory::setPath(directory);
         open();
         QVERIFY(window_->windowTitle().endsWith(QLatin1String(" (read-only)")));
@@ -409,7 +442,8 @@ private slots:
             QVERIFY(click(window_->Command1));
             QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Bravo"));
             QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command14"))));
-            control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->setCurrentText(QStringLiteral("Country"));
+            control<QComboBox>(*window_, QStringLiteral("ComboOrder"))
+                ->setCurrentText(QStringLiteral("Country"));
             QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command15"))));
             QCOMPARE(recorder.texts(), QStringList());
         }
@@ -420,8 +454,10 @@ private slots:
         QVERIFY(window_->close());
         window_.reset();
         db::DbEngine::instance().closeAll();
-        const auto database = db::DbEngine::instance().openDatabase(QDir(directory).filePath(QStringLiteral("Skyfolio.mdb")));
-        const auto marks = database->openRecordset(QStringLiteral("select Pic from spotlog where Airline = 'Alpha'"));
+        const auto database = db::DbEngine::instance().openDatabase(
+            QDir(directory).filePath(QStringLiteral("Skyfolio.mdb")));
+        const auto marks = database->openRecordset(
+            QStringLiteral("select Pic from spotlog where Airline = 'Alpha'"));
         QCOMPARE(marks->value(0).toString(), QStringLiteral("x"));
     }
 
@@ -430,10 +466,12 @@ private slots:
     void awkwardPicturesNeverHoldUpTheWindow()
     {
         QList<QVariantMap> entries;
-        QDirIterator files(QStringLiteral(SKYFOLIO_TEST_DATA "/images"), QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator files(QStringLiteral(SKYFOLIO_TEST_DATA "/images"), QDir::Files,
+                           QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
-            entries << entry(QStringLiteral("Awkward %1").arg(entries.size(), 3, 10, QLatin1Char('0')), path);
+            entries << entry(
+                QStringLiteral("Awkward %1").arg(entries.size(), 3, 10, QLatin1Char('0')), path);
         }
         QVERIFY(entries.size() > 90);
         catalogue_->insert(entries);
@@ -453,7 +491,9 @@ private slots:
         QVERIFY(!window_->imgPicture->pixmap().isNull());
 
         clickTab(*window_, QStringLiteral("ThumbGrid"));
-        for (int page = 0; page <= control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->maximum(); page += 5) {
+        for (int page = 0;
+             page <= control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->maximum();
+             page += 5) {
             control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->setValue(page);
             QVERIFY(waitForPictures(*window_));
             for (int i = 0; i < 5; ++i) {
@@ -481,7 +521,7 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
 
-    template<typename W> W *onlyVisible()
+    template <typename W> W *onlyVisible()
     {
         const QList<W *> windows = visibleWindows<W>();
         return windows.size() == 1 ? windows.first() : nullptr;
@@ -490,7 +530,8 @@ private:
     void rightClickRow(int row)
     {
         QWidget *viewport = window_->DBGrid1->viewport();
-        const QPoint at = window_->DBGrid1->visualRect(window_->DBGrid1->model()->index(row, 0)).center();
+        const QPoint at =
+            window_->DBGrid1->visualRect(window_->DBGrid1->model()->index(row, 0)).center();
         QTest::mouseClick(viewport, Qt::RightButton, {}, at);
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
         QApplication::sendEvent(viewport, &menu);
@@ -507,7 +548,9 @@ private:
             break;
         case Action::Order:
             QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command14"))));
-            control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->setCurrentIndex(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->findText(QStringLiteral("Country")));
+            control<QComboBox>(*window_, QStringLiteral("ComboOrder"))
+                ->setCurrentIndex(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))
+                                      ->findText(QStringLiteral("Country")));
             break;
         default:
             break;
@@ -524,7 +567,8 @@ private:
             QVERIFY(click(window_->Command3));
             break;
         case Action::ThumbScroll:
-            QVERIFY(control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->isVisible() && control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->isEnabled());
+            QVERIFY(control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->isVisible() &&
+                    control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->isEnabled());
             control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->setValue(1);
             break;
         case Action::Search: {
@@ -556,9 +600,10 @@ private:
             return;
         }
         for (const char *event : {"update", "insert"})
-            blocker_->execute(QStringLiteral("create trigger refuse_%1 before %1 on spotlog "
-                                             "begin select raise(abort, 'refused for the test'); end")
-                                  .arg(QLatin1String(event)));
+            blocker_->execute(
+                QStringLiteral("create trigger refuse_%1 before %1 on spotlog "
+                               "begin select raise(abort, 'refused for the test'); end")
+                    .arg(QLatin1String(event)));
     }
 
     void endFailure(Failure failure)
@@ -576,15 +621,17 @@ private:
     qint64 storedCount(const QString &country) const
     {
         const auto database = catalogue_->open();
-        const auto rows = database->openRecordset(QStringLiteral("select count(*) from spotlog where Country = ?"),
-                                                  db::RecordsetType::Snapshot, {country});
+        const auto rows = database->openRecordset(
+            QStringLiteral("select count(*) from spotlog where Country = ?"),
+            db::RecordsetType::Snapshot, {country});
         return rows->value(0).toLongLong();
     }
 
     QStringList storedAirlines() const
     {
         const auto database = catalogue_->open();
-        const auto rows = database->openRecordset(QStringLiteral("select Airline from spotlog order by Airline"));
+        const auto rows =
+            database->openRecordset(QStringLiteral("select Airline from spotlog order by Airline"));
         QStringList airlines;
         for (; !rows->eof(); rows->moveNext())
             airlines << rows->value(0).toString();
@@ -599,20 +646,24 @@ private:
         const QString target = mountPoint_->filePath(QStringLiteral("ro"));
         QDir().mkpath(target);
         const bool root = geteuid() == 0;
-        if (root && QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                                 QStringLiteral("-o"), QStringLiteral("size=16m"),
-                                                                 QStringLiteral("tmpfs"), target}) != 0)
+        if (root &&
+            QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=16m"), QStringLiteral("tmpfs"), target}) != 0)
             return {};
         if (root)
             mounted_ = target;
         for (const QString &name : QDir(source).entryList(QDir::Files))
             QFile::copy(QDir(source).filePath(name), QDir(target).filePath(name));
         if (root) {
-            if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), target}) != 0)
+            if (QProcess::execute(QStringLiteral("mount"),
+                                  {QStringLiteral("-o"), QStringLiteral("remount,ro"), target}) !=
+                0)
                 return {};
         } else {
             for (const QString &name : QDir(target).entryList(QDir::Files))
-                QFile::setPermissions(QDir(target).filePath(name), QFile::ReadOwner | QFile::ReadGroup);
+                QFile::setPermissions(QDir(target).filePath(name),
+                                      QFile::ReadOwner | QFile::ReadGroup);
             QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner);
             // QTemporaryDir can still remove it: it restores the owner's write bit first.
         }

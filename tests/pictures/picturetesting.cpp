@@ -60,8 +60,8 @@ QString PictureFixture::thumbnailDirectory() const
     return QDir(cacheHome_.path()).filePath(QStringLiteral("thumbnails"));
 }
 
-QVariantMap pictureEntry(const QVariant &airline, const QVariant &type, const QVariant &registration,
-                         const QVariant &picLoc)
+QVariantMap pictureEntry(const QVariant &airline, const QVariant &type,
+                         const QVariant &registration, const QVariant &picLoc)
 {
     QVariantMap entry;
     const std::pair<const char *, QVariant> columns[] = {
@@ -75,17 +75,19 @@ QVariantMap pictureEntry(const QVariant &airline, const QVariant &type, const QV
 
 bool waitForPictureWindows()
 {
-    return QTest::qWaitFor([] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            const auto *viewer = qobject_cast<catalogue::PicForm *>(window);
-            const auto *browser = qobject_cast<catalogue::frmThumbnail *>(window);
-            if ((viewer && !viewer->isListReady()) || (browser && !browser->isListReady()))
-                return false;
-            if ((viewer || browser) && !waitForPictures(*window, 0))
-                return false;
-        }
-        return true;
-    }, 20000);
+    return QTest::qWaitFor(
+        [] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                const auto *viewer = qobject_cast<catalogue::PicForm *>(window);
+                const auto *browser = qobject_cast<catalogue::frmThumbnail *>(window);
+                if ((viewer && !viewer->isListReady()) || (browser && !browser->isListReady()))
+                    return false;
+                if ((viewer || browser) && !waitForPictures(*window, 0))
+                    return false;
+            }
+            return true;
+        },
+        20000);
 }
 
 void doubleClickRow(catalogue::Form1 &window, const QString &registration)

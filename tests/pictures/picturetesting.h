@@ -6,7 +6,6 @@
 #include <QSize>
 #include <QTemporaryDir>
 #include <QVariantMap>
-
 #include <memory>
 
 namespace catalogue {
@@ -40,8 +39,8 @@ private:
 };
 
 // An entry; absent columns stay Null.
-QVariantMap pictureEntry(const QVariant &airline, const QVariant &type, const QVariant &registration,
-                         const QVariant &picLoc);
+QVariantMap pictureEntry(const QVariant &airline, const QVariant &type,
+                         const QVariant &registration, const QVariant &picLoc);
 
 // Waits until every picture window's list is built and its pictures are shown.
 bool waitForPictureWindows();

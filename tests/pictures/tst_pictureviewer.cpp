@@ -1,13 +1,12 @@
 // The picture viewer, its opening from the main window, the picture list behind it, and the
 // picture example and information windows.
-#include "picturetesting.h"
-
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/pictures/entrypicture.h"
 #include "catalogue/pictures/examplefrom.h"
 #include "catalogue/pictures/infoform.h"
 #include "catalogue/pictures/picform.h"
 #include "catalogue/pictures/picturewindows.h"
+#include "picturetesting.h"
 #include "platform/db/database.h"
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/pictureloader.h"
@@ -30,10 +29,10 @@ using catalogue::PicForm;
 
 namespace {
 
-const QString Bigger = QStringLiteral(
-    "The Image is bigger than 950*634. Image is Shrinked to fit the box. (Image quality is less !!!)");
-const QString Smaller = QStringLiteral(
-    "The Image is smaller than 950*634. Image is Stretched to fit the box. (Image quality is less !!!)");
+const QString Bigger = QStringLiteral("The Image is bigger than 950*634. Image is Shrinked to fit "
+                                      "the box. (Image quality is less !!!)");
+const QString Smaller = QStringLiteral("The Image is smaller than 950*634. Image is Stretched to "
+                                       "fit the box. (Image quality is less !!!)");
 
 PicForm *viewer()
 {
@@ -93,8 +92,9 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(QString, message);
-        fixture_->insert({pictureEntry(QStringLiteral("KLM"), QStringLiteral("B747"), QStringLiteral("PH-BUA"),
-                                       fixture_->picture(QStringLiteral("p.jpg"), size))});
+        fixture_->insert(
+            {pictureEntry(QStringLiteral("KLM"), QStringLiteral("B747"), QStringLiteral("PH-BUA"),
+                          fixture_->picture(QStringLiteral("p.jpg"), size))});
         doubleClickRow(fixture_->open(), QStringLiteral("PH-BUA"));
         QVERIFY(waitForPictureWindows());
         PicForm *form = viewer();
@@ -112,9 +112,10 @@ private slots:
     void fileDeletedAfterListing()
     {
         const QString gone = fixture_->picture(QStringLiteral("gone.jpg"), {951, 400});
-        fixture_->insert({pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
-                                       fixture_->picture(QStringLiteral("a.jpg"), {951, 400})),
-                          pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"), gone)});
+        fixture_->insert(
+            {pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
+                          fixture_->picture(QStringLiteral("a.jpg"), {951, 400})),
+             pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"), gone)});
         doubleClickRow(fixture_->open(), QStringLiteral("R1"));
         QVERIFY(waitForPictureWindows());
         PicForm *form = viewer();
@@ -136,14 +137,20 @@ private slots:
         QTest::addColumn<QString>("listCaption");
         QTest::addColumn<QString>("openingCaption");
         const QVariant null;
-        QTest::newRow("all three") << QVariant(QStringLiteral("KLM")) << QVariant(QStringLiteral("B747")) << QVariant(QStringLiteral("PH-BUA"))
-                                   << "KLM - B747 - PH-BUA" << "KLM - B747 - PH-BUA";
-        QTest::newRow("Null airline") << null << QVariant(QStringLiteral("B747")) << QVariant(QStringLiteral("PH-BUA")) << "B747 - PH-BUA"
+        QTest::newRow("all three")
+            << QVariant(QStringLiteral("KLM")) << QVariant(QStringLiteral("B747"))
+            << QVariant(QStringLiteral("PH-BUA")) << "KLM - B747 - PH-BUA"
+            << "KLM - B747 - PH-BUA";
+        QTest::newRow("Null airline") << null << QVariant(QStringLiteral("B747"))
+                                      << QVariant(QStringLiteral("PH-BUA")) << "B747 - PH-BUA"
                                       << " - B747 - PH-BUA";
-        QTest::newRow("Null type") << QVariant(QStringLiteral("KLM")) << null << QVariant(QStringLiteral("PH-BUA")) << "KLM - unknown - PH-BUA"
+        QTest::newRow("Null type") << QVariant(QStringLiteral("KLM")) << null
+                                   << QVariant(QStringLiteral("PH-BUA")) << "KLM - unknown - PH-BUA"
                                    << "KLM -  - PH-BUA";
-        QTest::newRow("Null registration") << QVariant(QStringLiteral("KLM")) << QVariant(QStringLiteral("B747")) << null << "KLM - B747 - unknown"
-                                           << "KLM - B747 - ";
+        QTest::newRow("Null registration")
+            << QVariant(QStringLiteral("KLM")) << QVariant(QStringLiteral("B747")) << null
+            << "KLM - B747 - unknown"
+            << "KLM - B747 - ";
     }
 
     void captions()
@@ -153,7 +160,8 @@ private slots:
         QFETCH(QVariant, registration);
         QFETCH(QString, listCaption);
         QFETCH(QString, openingCaption);
-        fixture_->insert({pictureEntry(airline, type, registration, fixture_->picture(QStringLiteral("p.jpg")))});
+        fixture_->insert({pictureEntry(airline, type, registration,
+                                       fixture_->picture(QStringLiteral("p.jpg")))});
         catalogue::Form1 &window = fixture_->open();
         clickTab(window, QStringLiteral("Detail View"));
         QTest::mouseDClick(window.imgPicture, Qt::LeftButton);
@@ -178,12 +186,14 @@ private slots:
     void opening()
     {
         QFETCH(QString, picLoc);
-        const QString path = picLoc == QLatin1String("missing")
-                                 ? QDir(fixture_->catalogue().directory()).filePath(QStringLiteral("missing.jpg"))
-                                 : picLoc;
-        fixture_->insert({pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
-                                       fixture_->picture(QStringLiteral("a.jpg"))),
-                          pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"), path)});
+        const QString path =
+            picLoc == QLatin1String("missing")
+                ? QDir(fixture_->catalogue().directory()).filePath(QStringLiteral("missing.jpg"))
+                : picLoc;
+        fixture_->insert(
+            {pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
+                          fixture_->picture(QStringLiteral("a.jpg"))),
+             pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"), path)});
         catalogue::Form1 &window = fixture_->open();
         doubleClickRow(window, QStringLiteral("R1"));
         QVERIFY(waitForPictureWindows());
@@ -206,18 +216,20 @@ private slots:
     void listInTableOrder()
     {
         QStringList paths;
-        const QStringList airlines = {QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Mid"),
-                                      QStringLiteral("Beta")};
+        const QStringList airlines = {QStringLiteral("Zeta"), QStringLiteral("Alpha"),
+                                      QStringLiteral("Mid"), QStringLiteral("Beta")};
         QList<QVariantMap> entries;
         for (const QString &airline : airlines) {
             paths << fixture_->picture(airline + QStringLiteral(".jpg"));
-            entries << pictureEntry(airline, QStringLiteral("T"), QStringLiteral("R-") + airline, paths.last());
+            entries << pictureEntry(airline, QStringLiteral("T"), QStringLiteral("R-") + airline,
+                                    paths.last());
         }
-        entries.insert(2, pictureEntry(QStringLiteral("NoPic"), QStringLiteral("T"), QStringLiteral("R-N"), QVariant()));
+        entries.insert(2, pictureEntry(QStringLiteral("NoPic"), QStringLiteral("T"),
+                                       QStringLiteral("R-N"), QVariant()));
         fixture_->insert(entries);
         catalogue::Form1 &window = fixture_->open();
-        QVERIFY(window.applyRecordSource(
-            QStringLiteral("select * from spotlog where Airline <> 'Mid' order by Registration desc")));
+        QVERIFY(window.applyRecordSource(QStringLiteral(
+            "select * from spotlog where Airline <> 'Mid' order by Registration desc")));
         doubleClickRow(window, QStringLiteral("R-Beta"));
         QVERIFY(waitForPictureWindows());
         PicForm *form = viewer();
@@ -231,7 +243,8 @@ private slots:
         for (int step : {2, 1, 0}) {
             QTest::mouseClick(form->Prev, Qt::LeftButton);
             QCOMPARE(form->PicIndex, step);
-            QCOMPARE(form->windowTitle(), airlines[step] + QStringLiteral(" - T - R-") + airlines[step]);
+            QCOMPARE(form->windowTitle(),
+                     airlines[step] + QStringLiteral(" - T - R-") + airlines[step]);
         }
         QVERIFY(!form->Prev->isEnabled() && form->cmdNext->isEnabled()); // the first one
         QVERIFY(waitForPictureWindows());
@@ -244,9 +257,10 @@ private slots:
         const QString first = fixture_->picture(QStringLiteral("first.jpg"));
         const QString trimmed = fixture_->picture(QStringLiteral("spaced.jpg"));
         QVERIFY(QFile::copy(trimmed, trimmed + QStringLiteral("  ")));
-        fixture_->insert({pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"), first),
-                          pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"),
-                                       trimmed + QStringLiteral("  "))});
+        fixture_->insert(
+            {pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"), first),
+             pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"),
+                          trimmed + QStringLiteral("  "))});
         doubleClickRow(fixture_->open(), QStringLiteral("R2"));
         QVERIFY(waitForPictureWindows());
         PicForm *form = viewer();
@@ -267,10 +281,14 @@ private slots:
             const auto database = fixture_->catalogue().open();
             database->beginTrans();
             for (int i = 0; i < 32999; ++i)
-                database->execute(QStringLiteral("insert into spotlog (Airline, Registration, PicLoc) values ('A', ?, ?)"),
-                                  {QStringLiteral("R%1").arg(i), shared});
-            database->execute(QStringLiteral("insert into spotlog (Airline, Registration, PicLoc) values ('Z', 'LAST', ?)"),
-                              {last});
+                database->execute(
+                    QStringLiteral(
+                        "insert into spotlog (Airline, Registration, PicLoc) values ('A', ?, ?)"),
+                    {QStringLiteral("R%1").arg(i), shared});
+            database->execute(
+                QStringLiteral(
+                    "insert into spotlog (Airline, Registration, PicLoc) values ('Z', 'LAST', ?)"),
+                {last});
             database->commitTrans();
             database->close();
         }
@@ -293,10 +311,11 @@ private slots:
     // The step buttons wait for the list; the picture shows before it.
     void stepButtonsHiddenUntilChosen()
     {
-        fixture_->insert({pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
-                                       fixture_->picture(QStringLiteral("a.jpg"))),
-                          pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"),
-                                       fixture_->picture(QStringLiteral("b.jpg")))});
+        fixture_->insert(
+            {pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
+                          fixture_->picture(QStringLiteral("a.jpg"))),
+             pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"),
+                          fixture_->picture(QStringLiteral("b.jpg")))});
         doubleClickRow(fixture_->open(), QStringLiteral("R1"));
         PicForm *form = viewer();
         QVERIFY(form);
@@ -311,14 +330,18 @@ private slots:
 
     void example_data()
     {
-        QTest::addColumn<QString>("file"); // "photo", "text", "deleted", or a name under tests/data/images
+        QTest::addColumn<QString>(
+            "file"); // "photo", "text", "deleted", or a name under tests/data/images
         QTest::addColumn<QString>("message"); // empty: the window shows the picture
         QTest::newRow("photograph") << "photo" << QString();
-        QTest::newRow("text file named .jpg") << "text" << "This is not a PICTURE format";
-        QTest::newRow("deleted file") << "deleted" << "Undefined error with error description:File not found";
+        QTest::newRow("text file named .jpg") << "text"
+                                              << "This is not a PICTURE format";
+        QTest::newRow("deleted file") << "deleted"
+                                      << "Undefined error with error description:File not found";
         QTest::newRow("declares 60000 x 60000")
             << "declared-60000x60000.jpg"
-            << "Undefined error with error description:The picture is too large to show (60000 × 60000 pixels)";
+            << "Undefined error with error description:The picture is too large to show (60000 × "
+               "60000 pixels)";
     }
 
     void example()
@@ -327,7 +350,8 @@ private slots:
         QFETCH(QString, message);
         QString path = fixture_->picture(QStringLiteral("photo.jpg"), {1200, 800});
         if (file == QLatin1String("text")) {
-            QFile text(QDir(fixture_->catalogue().directory()).filePath(QStringLiteral("notes.jpg")));
+            QFile text(
+                QDir(fixture_->catalogue().directory()).filePath(QStringLiteral("notes.jpg")));
             QVERIFY(text.open(QIODevice::WriteOnly));
             text.write("just some notes\n");
             path = text.fileName();
@@ -348,7 +372,8 @@ private slots:
             QVERIFY(messages.messages().isEmpty());
             const QString second = fixture_->picture(QStringLiteral("second.jpg"), {300, 200});
             window.pictureWindows()->showExample(second); // the same window shows the new file
-            QTRY_VERIFY(shown(example->Image1) != placeholderFor(catalogue::ExampleFrom::PictureBox));
+            QTRY_VERIFY(shown(example->Image1) !=
+                        placeholderFor(catalogue::ExampleFrom::PictureBox));
             QCOMPARE(window.findChildren<catalogue::ExampleFrom *>().size(), 1);
             QTest::mouseClick(example->Command1, Qt::LeftButton);
             QTRY_VERIFY(!example);
@@ -370,20 +395,27 @@ private slots:
         QVERIFY(info && info->isVisible());
         QCOMPARE(info->windowTitle(), QStringLiteral("Skyfolio-Info about the JPG's"));
         const QString quote = QStringLiteral("\"");
-        QCOMPARE(info->Label1->text(),
-                 QStringLiteral("            Doubleclicking on the smaller picture or when                     "
-                                "doubleclicking on the recordrow in the")
-                     + quote + QStringLiteral(" Main View") + quote + QStringLiteral(" or               ") + quote
-                     + QStringLiteral(" Edit Main View") + quote
-                     + QStringLiteral(" will load the picture in his actual size.") + QString(115, QLatin1Char(' '))
-                     + QStringLiteral("The size on the IMAGE box on the form is 950 * 634.")
-                     + QString(118, QLatin1Char(' '))
-                     + QStringLiteral("Pictures smaller than this will be stretched to fit this.                      "
-                                      "Pictures larger than this will be shrinked to fit this                       "
-                                      "        However the picture quality will be less."));
+        QCOMPARE(
+            info->Label1->text(),
+            QStringLiteral(
+                "            Doubleclicking on the smaller picture or when                     "
+                "doubleclicking on the recordrow in the") +
+                quote + QStringLiteral(" Main View") + quote +
+                QStringLiteral(" or               ") + quote + QStringLiteral(" Edit Main View") +
+                quote + QStringLiteral(" will load the picture in his actual size.") +
+                QString(115, QLatin1Char(' ')) +
+                QStringLiteral("The size on the IMAGE box on the form is 950 * 634.") +
+                QString(118, QLatin1Char(' ')) +
+                QStringLiteral(
+                    "Pictures smaller than this will be stretched to fit this.                     "
+                    " "
+                    "Pictures larger than this will be shrinked to fit this                       "
+                    "        However the picture quality will be less."));
         QCOMPARE(info->Label2->text(),
-                 QStringLiteral("   THIS DATABASE IS OPTIMIZED      FOR JPG'S WHERE THE IMAGES     HAVE A WIDTH OF 950 "
-                                "PIXELS          AND A HEIGHT OF 634. (1,5:1)           Just like 10*15 cm pictures"));
+                 QStringLiteral("   THIS DATABASE IS OPTIMIZED      FOR JPG'S WHERE THE IMAGES     "
+                                "HAVE A WIDTH OF 950 "
+                                "PIXELS          AND A HEIGHT OF 634. (1,5:1)           Just like "
+                                "10*15 cm pictures"));
         QVERIFY(info->Label2->font().bold());
         for (QLabel *label : {info->Label1, info->Label2}) // nothing clipped
             QVERIFY(label->height() >= label->heightForWidth(label->width()));
@@ -411,8 +443,9 @@ private slots:
     void awkwardPictures()
     {
         QFETCH(QString, file);
-        fixture_->insert({pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
-                                       QStringLiteral(SKYFOLIO_TEST_DATA "/images/") + file)});
+        fixture_->insert(
+            {pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
+                          QStringLiteral(SKYFOLIO_TEST_DATA "/images/") + file)});
         doubleClickRow(fixture_->open(), QStringLiteral("R1"));
         QVERIFY(waitForPictureWindows());
         PicForm *form = viewer();
@@ -425,8 +458,9 @@ private slots:
     // Every picture window goes with the main window.
     void closingMainWindow()
     {
-        fixture_->insert({pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
-                                       fixture_->picture(QStringLiteral("a.jpg")))});
+        fixture_->insert(
+            {pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
+                          fixture_->picture(QStringLiteral("a.jpg")))});
         catalogue::Form1 &window = fixture_->open();
         doubleClickRow(window, QStringLiteral("R1"));
         clickTab(window, QStringLiteral("Detail View"));
@@ -436,7 +470,8 @@ private slots:
         window.close();
         const auto anyVisible = [] {
             const QWidgetList windows = QApplication::topLevelWidgets();
-            return std::any_of(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); });
+            return std::any_of(windows.begin(), windows.end(),
+                               [](QWidget *w) { return w->isVisible(); });
         };
         QTRY_VERIFY(!anyVisible());
     }

@@ -1,13 +1,12 @@
 // The thumbnail browser: pages of nine, the viewer and the edit detail view from a thumbnail,
 // resizing, and the picture caches behind its cells.
-#include "picturetesting.h"
-
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/pictures/entrypicture.h"
 #include "catalogue/pictures/frmthumbnail.h"
 #include "catalogue/pictures/picform.h"
-#include "platform/dbwidgets/datacontrol.h"
+#include "picturetesting.h"
 #include "platform/db/recordset.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "tests/support/mainwindowtesting.h"
 
 #include <QApplication>
@@ -28,8 +27,8 @@ QList<QVariantMap> linkedEntries(const PictureFixture &fixture, int count)
 {
     QList<QVariantMap> entries;
     for (int i = 0; i < count; ++i)
-        entries << pictureEntry(QStringLiteral("Airline %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("T"),
-                                QStringLiteral("R%1").arg(i),
+        entries << pictureEntry(QStringLiteral("Airline %1").arg(i, 3, 10, QLatin1Char('0')),
+                                QStringLiteral("T"), QStringLiteral("R%1").arg(i),
                                 fixture.picture(QStringLiteral("p%1.jpg").arg(i)));
     return entries;
 }
@@ -47,7 +46,8 @@ frmThumbnail *openBrowser(catalogue::Form1 &window)
 
 int enabledCells(const frmThumbnail &browser)
 {
-    return int(std::count_if(browser.imgThumb.begin(), browser.imgThumb.end(), [](QLabel *l) { return l->isEnabled(); }));
+    return int(std::count_if(browser.imgThumb.begin(), browser.imgThumb.end(),
+                             [](QLabel *l) { return l->isEnabled(); }));
 }
 
 QString currentValue(catalogue::Form1 &window, const char *column)
@@ -58,7 +58,8 @@ QString currentValue(catalogue::Form1 &window, const char *column)
 QStringList cachedThumbnails(const PictureFixture &fixture)
 {
     QStringList files;
-    QDirIterator it(fixture.thumbnailDirectory(), {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(fixture.thumbnailDirectory(), {QStringLiteral("*.png")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
     return files;
@@ -101,10 +102,11 @@ private slots:
         QVERIFY(!browser->cmdPrev->isEnabled());
         for (int cell = 0; cell < frmThumbnail::Cells; ++cell) {
             QLabel *thumb = browser->imgThumb[std::size_t(cell)];
-            QCOMPARE(thumb->toolTip(), cell < firstPageCells ? QStringLiteral("Airline %1 - T - R%2")
-                                                                    .arg(cell, 3, 10, QLatin1Char('0'))
-                                                                    .arg(cell)
-                                                              : QString());
+            QCOMPARE(thumb->toolTip(), cell < firstPageCells
+                                           ? QStringLiteral("Airline %1 - T - R%2")
+                                                 .arg(cell, 3, 10, QLatin1Char('0'))
+                                                 .arg(cell)
+                                           : QString());
             QCOMPARE(thumb->pixmap().isNull(), cell >= firstPageCells);
         }
         if (!next)
@@ -115,7 +117,8 @@ private slots:
         QCOMPARE(enabledCells(*browser), secondPageCells);
         QCOMPARE(browser->cmdNext->isEnabled(), pictures > 18);
         QVERIFY(browser->cmdPrev->isEnabled());
-        QVERIFY(browser->imgThumb[std::size_t(secondPageCells)]->pixmap().isNull() || secondPageCells == 9);
+        QVERIFY(browser->imgThumb[std::size_t(secondPageCells)]->pixmap().isNull() ||
+                secondPageCells == 9);
         QTest::mouseClick(browser->cmdPrev, Qt::LeftButton);
         QCOMPARE(browser->PageStart, 0);
         QCOMPARE(enabledCells(*browser), 9);
@@ -130,7 +133,8 @@ private slots:
         fixture_ = std::make_unique<PictureFixture>(recipe);
         const QString login = QStringLiteral(";pwd=s3cret");
         fixture_->insert(linkedEntries(*fixture_, 3), login);
-        const auto loginConnection = fixture_->catalogue().open(login); // kept open, as the login is
+        const auto loginConnection =
+            fixture_->catalogue().open(login); // kept open, as the login is
         MessageRecorder messages;
         frmThumbnail *browser = openBrowser(fixture_->open());
         QVERIFY(browser);
@@ -151,7 +155,8 @@ private slots:
     // What was typed into the current entry is stored first, so its new link is listed.
     void linkNotYetStored()
     {
-        fixture_->insert({pictureEntry(QStringLiteral("KLM"), QStringLiteral("T"), QStringLiteral("R1"), QVariant())});
+        fixture_->insert({pictureEntry(QStringLiteral("KLM"), QStringLiteral("T"),
+                                       QStringLiteral("R1"), QVariant())});
         catalogue::Form1 &window = fixture_->open();
         clickTab(window, QStringLiteral("Edit Detail View"));
         const QString path = fixture_->picture(QStringLiteral("new.jpg"));
@@ -188,14 +193,21 @@ private slots:
         QTest::addColumn<QString>("search"); // a record source for the main window first, or empty
         QTest::addColumn<bool>("found");
         const QVariant null;
-        QTest::newRow("all three") << QVariant(QStringLiteral("KLM")) << QVariant(QStringLiteral("B747")) << QVariant(QStringLiteral("PH-BUA")) << QString() << true;
-        QTest::newRow("no airline") << null << QVariant(QStringLiteral("B747")) << QVariant(QStringLiteral("PH-BUA")) << QString() << true;
-        QTest::newRow("only a type") << null << QVariant(QStringLiteral("B747")) << null << QString() << true;
+        QTest::newRow("all three")
+            << QVariant(QStringLiteral("KLM")) << QVariant(QStringLiteral("B747"))
+            << QVariant(QStringLiteral("PH-BUA")) << QString() << true;
+        QTest::newRow("no airline") << null << QVariant(QStringLiteral("B747"))
+                                    << QVariant(QStringLiteral("PH-BUA")) << QString() << true;
+        QTest::newRow("only a type")
+            << null << QVariant(QStringLiteral("B747")) << null << QString() << true;
         QTest::newRow("none") << null << null << null << QString() << false;
-        QTest::newRow("apostrophe") << QVariant(QStringLiteral("O'Neill Air")) << QVariant(QStringLiteral("Shorts 360")) << QVariant(QStringLiteral("EI-BEG"))
-                                    << QString() << true;
-        QTest::newRow("outside the search") << QVariant(QStringLiteral("KLM")) << QVariant(QStringLiteral("B747")) << QVariant(QStringLiteral("PH-BUA"))
-                                            << "select * from spotlog where Airline = 'Other'" << false;
+        QTest::newRow("apostrophe")
+            << QVariant(QStringLiteral("O'Neill Air")) << QVariant(QStringLiteral("Shorts 360"))
+            << QVariant(QStringLiteral("EI-BEG")) << QString() << true;
+        QTest::newRow("outside the search")
+            << QVariant(QStringLiteral("KLM")) << QVariant(QStringLiteral("B747"))
+            << QVariant(QStringLiteral("PH-BUA")) << "select * from spotlog where Airline = 'Other'"
+            << false;
     }
 
     void rightClick()
@@ -205,9 +217,10 @@ private slots:
         QFETCH(QVariant, registration);
         QFETCH(QString, search);
         QFETCH(bool, found);
-        fixture_->insert({pictureEntry(QStringLiteral("Other"), QStringLiteral("A320"), QStringLiteral("OTHER-1"),
-                                       QVariant()),
-                          pictureEntry(airline, type, registration, fixture_->picture(QStringLiteral("p.jpg")))});
+        fixture_->insert({pictureEntry(QStringLiteral("Other"), QStringLiteral("A320"),
+                                       QStringLiteral("OTHER-1"), QVariant()),
+                          pictureEntry(airline, type, registration,
+                                       fixture_->picture(QStringLiteral("p.jpg")))});
         catalogue::Form1 &window = fixture_->open();
         if (!search.isEmpty())
             QVERIFY(window.applyRecordSource(search));
@@ -217,7 +230,8 @@ private slots:
         const QString before = currentValue(window, "Registration");
         MessageRecorder messages;
         QTest::mouseClick(browser->imgThumb[0], Qt::RightButton);
-        QCOMPARE(window.TabStrip1->tabData(window.TabStrip1->currentIndex()).toString(), QStringLiteral("EditDetail"));
+        QCOMPARE(window.TabStrip1->tabData(window.TabStrip1->currentIndex()).toString(),
+                 QStringLiteral("EditDetail"));
         QVERIFY(messages.messages().isEmpty());
         if (found) {
             QCOMPARE(currentValue(window, "Airline"), airline.toString());
@@ -267,10 +281,12 @@ private slots:
     void awkwardPictures()
     {
         QList<QVariantMap> entries;
-        QDirIterator it(QStringLiteral(SKYFOLIO_TEST_DATA "/images"), QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(QStringLiteral(SKYFOLIO_TEST_DATA "/images"), QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            entries << pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QFileInfo(path).fileName(), path);
+            entries << pictureEntry(QStringLiteral("A"), QStringLiteral("T"),
+                                    QFileInfo(path).fileName(), path);
         }
         QVERIFY(entries.size() > 90);
         fixture_->insert(entries);
@@ -279,7 +295,8 @@ private slots:
         QCOMPARE(qsizetype(browser->pictureList()->size()), entries.size());
         for (;;) {
             for (QLabel *cell : browser->imgThumb)
-                QVERIFY2(!cell->isEnabled() || !cell->pixmap().isNull(), qPrintable(cell->toolTip()));
+                QVERIFY2(!cell->isEnabled() || !cell->pixmap().isNull(),
+                         qPrintable(cell->toolTip()));
             if (!browser->cmdNext->isEnabled())
                 break;
             QTest::mouseClick(browser->cmdNext, Qt::LeftButton);
@@ -293,7 +310,8 @@ private slots:
         fixture_->insert(linkedEntries(*fixture_, 9 * 6));
         frmThumbnail *browser = openBrowser(fixture_->open());
         QVERIFY(browser);
-        QTRY_COMPARE(cachedThumbnails(*fixture_).size(), 18); // the first page and its prefetched next
+        QTRY_COMPARE(cachedThumbnails(*fixture_).size(),
+                     18); // the first page and its prefetched next
         for (int page = 1; page < 5; ++page)
             QTest::mouseClick(browser->cmdNext, Qt::LeftButton);
         QVERIFY(waitForPictureWindows());

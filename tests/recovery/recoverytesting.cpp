@@ -1,13 +1,12 @@
 #include "recoverytesting.h"
 
-#include "recovery/form1.h"
-#include "recovery/worker.h"
-#include "tests/support/uitesting.h"
-
 #include "platform/db/dbengine.h"
 #include "platform/files/faults.h"
 #include "platform/ui/directorylistbox.h"
+#include "recovery/form1.h"
+#include "recovery/worker.h"
 #include "shared/programdirectory.h"
+#include "tests/support/uitesting.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,12 +41,14 @@ void RecoveryProgram::setDiskette(const QString &directory) const
     qputenv("SKYFOLIO_DISKETTE_DIR", QFile::encodeName(directory));
 }
 
-QStringList RecoveryProgram::linkNewPictures(const QString &directory, int count, const QString &stem) const
+QStringList RecoveryProgram::linkNewPictures(const QString &directory, int count,
+                                             const QString &stem) const
 {
     QDir().mkpath(directory);
     QStringList paths;
     for (int i = 0; i < count; ++i) {
-        const QString path = QDir(directory).filePath(stem + QString::number(i) + QStringLiteral(".jpg"));
+        const QString path =
+            QDir(directory).filePath(stem + QString::number(i) + QStringLiteral(".jpg"));
         writeFile(path, QByteArray(1000 + i, char('a' + i % 26)) + path.toUtf8());
         paths << path;
     }
@@ -71,14 +72,16 @@ void RecoveryProgram::link(const QStringList &picLocs) const
 {
     QList<QVariantMap> entries;
     for (const QString &picLoc : picLocs)
-        entries.append({{QStringLiteral("Airline"), QStringLiteral("KLM %1").arg(entries.size(), 4, 10, QLatin1Char('0'))},
+        entries.append({{QStringLiteral("Airline"),
+                         QStringLiteral("KLM %1").arg(entries.size(), 4, 10, QLatin1Char('0'))},
                         {QStringLiteral("PicLoc"), picLoc},
                         {QStringLiteral("Pic"), QStringLiteral("x")}});
     catalogue_.insert(entries);
     db::DbEngine::instance().closeAll();
 }
 
-OpenedWindow::OpenedWindow(const char *opener, const char *windowName) : main(std::make_unique<recovery::Form1>())
+OpenedWindow::OpenedWindow(const char *opener, const char *windowName)
+    : main(std::make_unique<recovery::Form1>())
 {
     main->Form_Load();
     main->show();
@@ -96,7 +99,8 @@ void OpenedWindow::choose(const QString &path) const
 bool OpenedWindow::startPictureBackup(const QString &directory) const
 {
     choose(directory);
-    return clickVisible(window, QStringLiteral("Check1")) && clickVisible(window, QStringLiteral("Command1(0)"));
+    return clickVisible(window, QStringLiteral("Check1")) &&
+           clickVisible(window, QStringLiteral("Command1(0)"));
 }
 
 QString OpenedWindow::text(const char *name) const
@@ -131,12 +135,14 @@ Tmpfs::Tmpfs(const QString &size, bool readOnly)
     QStringList options{QStringLiteral("size=") + size};
     if (readOnly)
         options << QStringLiteral("ro");
-    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          options.join(QLatin1Char(',')), QStringLiteral("tmpfs"), path()});
-    mounted_ = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+    mount.start(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                 options.join(QLatin1Char(',')), QStringLiteral("tmpfs"), path()});
+    mounted_ = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit &&
+               mount.exitCode() == 0;
     if (!mounted_)
-        reason_ = QStringLiteral("cannot mount a tmpfs here (needs root): ")
-                  + QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
+        reason_ = QStringLiteral("cannot mount a tmpfs here (needs root): ") +
+                  QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
 }
 
 Tmpfs::~Tmpfs()
@@ -147,14 +153,16 @@ Tmpfs::~Tmpfs()
 
 bool Tmpfs::remountReadOnly()
 {
-    return QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), path()}) == 0;
+    return QProcess::execute(QStringLiteral("mount"),
+                             {QStringLiteral("-o"), QStringLiteral("remount,ro"), path()}) == 0;
 }
 
 bool clickVisible(QWidget *window, const QString &name)
 {
     auto *button = window->findChild<QAbstractButton *>(name);
     if (!button || !button->isVisible() || !button->isEnabled()) {
-        QTest::qFail(qPrintable(QStringLiteral("%1 cannot be clicked").arg(name)), __FILE__, __LINE__);
+        QTest::qFail(qPrintable(QStringLiteral("%1 cannot be clicked").arg(name)), __FILE__,
+                     __LINE__);
         return false;
     }
     QTest::mouseClick(button, Qt::LeftButton);

@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QWidget>
-
 #include <memory>
 #include <utility>
 
@@ -30,7 +29,8 @@ public:
     void setDiskette(const QString &directory) const;
 
     // Entries linking `count` new pictures of distinct content in directory; returns their paths.
-    QStringList linkNewPictures(const QString &directory, int count, const QString &stem = QStringLiteral("p")) const;
+    QStringList linkNewPictures(const QString &directory, int count,
+                                const QString &stem = QStringLiteral("p")) const;
     // "one/a.jpg" holding "lower" and "two/A.JPG" holding "upper", both linked.
     std::pair<QString, QString> linkSameNamedPictures() const;
     // One entry per path, each linking that path.
@@ -63,8 +63,8 @@ private:
     QString reason_;
 };
 
-#define SKIP_WITHOUT(volume)                                                                     \
-    if (!(volume).isMounted())                                                                   \
+#define SKIP_WITHOUT(volume)                                                                       \
+    if (!(volume).isMounted())                                                                     \
     QSKIP(qPrintable((volume).reason()))
 
 // Recovery's main window, loaded and shown, and the window one of its buttons opened.
@@ -85,8 +85,7 @@ struct OpenedWindow
 };
 
 // The named control of a window, which must be on screen and enabled to be clicked.
-template<typename Widget = QWidget>
-Widget *child(QWidget *window, const QString &name)
+template <typename Widget = QWidget> Widget *child(QWidget *window, const QString &name)
 {
     return window->findChild<Widget *>(name);
 }

@@ -1,9 +1,8 @@
 // Recovery's start, its Yes/No question and the diskette copies.
-#include "recoverytesting.h"
-
+#include "platform/files/faults.h"
 #include "recovery/form1.h"
 #include "recovery/globals.h"
-#include "platform/files/faults.h"
+#include "recoverytesting.h"
 #include "shared/programdirectory.h"
 #include "tests/support/uitesting.h"
 
@@ -15,17 +14,17 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
-
 #include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
 const QString Backup = QStringLiteral("Command1");
 const QString Restore = QStringLiteral("Command2");
-const QString WriteProtected = QStringLiteral("Could not copy, Diskette is write protected or Database is open!");
+const QString WriteProtected =
+    QStringLiteral("Could not copy, Diskette is write protected or Database is open!");
 
 enum class Setup { ClipMissing, DatabaseMissing, BadDiskette, DiskFull, NoDiskette };
 
@@ -81,8 +80,10 @@ void answerQuestion(const char *button)
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Restoring DataBase"));
         QCOMPARE(child<QLabel>(dialog, QStringLiteral("Label1"))->text(),
                  QStringLiteral("Are you sure you want to restore OR replace the DataBase  ?"));
-        QCOMPARE(child<QAbstractButton>(dialog, QStringLiteral("Command1"))->text(), QStringLiteral("&Yes"));
-        QCOMPARE(child<QAbstractButton>(dialog, QStringLiteral("Command2"))->text(), QStringLiteral("&No"));
+        QCOMPARE(child<QAbstractButton>(dialog, QStringLiteral("Command1"))->text(),
+                 QStringLiteral("&Yes"));
+        QCOMPARE(child<QAbstractButton>(dialog, QStringLiteral("Command2"))->text(),
+                 QStringLiteral("&No"));
         if (button)
             clickVisible(dialog, QString::fromLatin1(button));
         else
@@ -130,7 +131,8 @@ private slots:
         MessageRecorder recorder;
         QVERIFY(!recovery::Form1().Form_Load());
         QCOMPARE(recorder.texts(),
-                 QStringList{QStringLiteral("Recovery Utility can not be used, because Skyfolio software is running.")});
+                 QStringList{QStringLiteral(
+                     "Recovery Utility can not be used, because Skyfolio software is running.")});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Recovery Utility"));
         QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
     }
@@ -148,13 +150,15 @@ private slots:
         const QString lockFile = QDir(program.directory()).filePath(QStringLiteral("Skyfolio.ldb"));
         // Start-up opens and closes the catalogue twice before the main window keeps it open.
         QElapsedTimer held;
-        QVERIFY(QTest::qWaitFor([&] {
-            if (!lockedByAProcess(lockFile))
-                held.invalidate();
-            else if (!held.isValid())
-                held.start();
-            return held.isValid() && held.elapsed() > 1000;
-        }, 30000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!lockedByAProcess(lockFile))
+                    held.invalidate();
+                else if (!held.isValid())
+                    held.start();
+                return held.isValid() && held.elapsed() > 1000;
+            },
+            30000));
 
         QVERIFY(clickVisible(window.get(), Backup));
         QVERIFY(waitForMessages(recorder, 1));
@@ -170,16 +174,20 @@ private slots:
         QVERIFY(clickVisible(window.get(), Backup));
         auto *form2 = window->findChild<QWidget *>(QStringLiteral("Form2"));
         QVERIFY(form2 && form2->isVisible());
-        QCOMPARE(form2->windowTitle(), QStringLiteral("Backup from DataBase to Diskette in progress..."));
-        QCOMPARE(child<QLabel>(form2, QStringLiteral("Animation1"))->movie()->state(), QMovie::Running);
+        QCOMPARE(form2->windowTitle(),
+                 QStringLiteral("Backup from DataBase to Diskette in progress..."));
+        QCOMPARE(child<QLabel>(form2, QStringLiteral("Animation1"))->movie()->state(),
+                 QMovie::Running);
         QVERIFY(!child<QWidget>(window.get(), QStringLiteral("Command4"))->isEnabled());
         QVERIFY(waitForMessages(recorder, 1));
-        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("DatabaseRecovery diskette has been created successfully")});
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral(
+                                       "DatabaseRecovery diskette has been created successfully")});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Diskette"));
         QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Information);
         QCOMPARE(contentOf(disketteCopy(program)), contentOf(program.database()));
         QTRY_VERIFY(!window->findChild<QWidget *>(QStringLiteral("Form2")));
-        QCOMPARE(QDir(program.diskette()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("skyfolio.mdb")});
+        QCOMPARE(QDir(program.diskette()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("skyfolio.mdb")});
         QVERIFY(child<QWidget>(window.get(), QStringLiteral("Command4"))->isEnabled());
     }
 
@@ -188,18 +196,21 @@ private slots:
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
-        QTest::newRow("clip missing") << Setup::ClipMissing << QStringLiteral("1.AVI file not found, please reinstall")
-                                      << QStringLiteral("Avi not found");
-        QTest::newRow("catalogue missing") << Setup::DatabaseMissing << QStringLiteral("Database not found!")
-                                           << QStringLiteral("Diskette");
-        QTest::newRow("input/output error") << Setup::BadDiskette
-                                            << QStringLiteral("Bad diskette, please replace the diskette")
-                                            << QStringLiteral("Diskette");
+        QTest::newRow("clip missing")
+            << Setup::ClipMissing << QStringLiteral("1.AVI file not found, please reinstall")
+            << QStringLiteral("Avi not found");
+        QTest::newRow("catalogue missing")
+            << Setup::DatabaseMissing << QStringLiteral("Database not found!")
+            << QStringLiteral("Diskette");
+        QTest::newRow("input/output error")
+            << Setup::BadDiskette << QStringLiteral("Bad diskette, please replace the diskette")
+            << QStringLiteral("Diskette");
         QTest::newRow("disk full") << Setup::DiskFull << QStringLiteral("No diskspace on diskette")
                                    << QStringLiteral("Diskette");
-        QTest::newRow("no diskette") << Setup::NoDiskette
-                                     << QStringLiteral("No diskette found in drive A or no diskette drive is found")
-                                     << QStringLiteral("Diskette");
+        QTest::newRow("no diskette")
+            << Setup::NoDiskette
+            << QStringLiteral("No diskette found in drive A or no diskette drive is found")
+            << QStringLiteral("Diskette");
     }
 
     void backupFailures()
@@ -219,7 +230,8 @@ private slots:
         QCOMPARE(recorder.messages().first().title, title);
         QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
         QCOMPARE(contentOf(disketteCopy(program)), earlierCopy);
-        QCOMPARE(QDir(program.diskette()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("skyfolio.mdb")});
+        QCOMPARE(QDir(program.diskette()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("skyfolio.mdb")});
         QTRY_VERIFY(!window->findChild<QWidget *>(QStringLiteral("Form2")));
     }
 
@@ -237,8 +249,10 @@ private slots:
         QVERIFY(clickVisible(window.get(), Backup));
         QVERIFY(waitForMessages(recorder, 1));
         QCOMPARE(recorder.texts(), QStringList{QStringLiteral("No diskspace on diskette")});
-        QCOMPARE(contentOf(QDir(stick.path()).filePath(QStringLiteral("skyfolio.mdb"))), earlierCopy);
-        QCOMPARE(QDir(stick.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("skyfolio.mdb")});
+        QCOMPARE(contentOf(QDir(stick.path()).filePath(QStringLiteral("skyfolio.mdb"))),
+                 earlierCopy);
+        QCOMPARE(QDir(stick.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("skyfolio.mdb")});
     }
 
     void writeProtectedDiskette()
@@ -293,7 +307,8 @@ private slots:
         QCOMPARE(window->findChild<QWidget *>(QStringLiteral("Form2"))->windowTitle(),
                  QStringLiteral("Restoring DataBase from Diskette in progress..."));
         QVERIFY(waitForMessages(recorder, 1));
-        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Database has been restored successfully")});
+        QCOMPARE(recorder.texts(),
+                 QStringList{QStringLiteral("Database has been restored successfully")});
         QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Information);
         QCOMPARE(contentOf(program.database()), contentOf(saved.path()));
         QVERIFY(!QFile::exists(program.database() + QStringLiteral("-journal")));
@@ -304,13 +319,18 @@ private slots:
         QTest::addColumn<QByteArray>("disketteContent"); // empty: no file
         QTest::addColumn<int>("faultErrno");
         QTest::addColumn<QString>("textStart");
-        QTest::newRow("no skyfolio.mdb") << QByteArray() << 0 << QStringLiteral("Database not found!");
-        QTest::newRow("not a catalogue") << QByteArray("a letter, not a catalogue\n") << 0
-                                         << QStringLiteral("Undefined error with error description:Unrecognized database format");
-        QTest::newRow("hard disk full") << QByteArray("use the catalogue") << ENOSPC
-                                        << QStringLiteral("Undefined error with error description:");
-        QTest::newRow("bad diskette") << QByteArray("use the catalogue") << EIO
-                                      << QStringLiteral("Bad diskette, please replace the diskette");
+        QTest::newRow("no skyfolio.mdb")
+            << QByteArray() << 0 << QStringLiteral("Database not found!");
+        QTest::newRow("not a catalogue")
+            << QByteArray("a letter, not a catalogue\n") << 0
+            << QStringLiteral(
+                   "Undefined error with error description:Unrecognized database format");
+        QTest::newRow("hard disk full")
+            << QByteArray("use the catalogue") << ENOSPC
+            << QStringLiteral("Undefined error with error description:");
+        QTest::newRow("bad diskette")
+            << QByteArray("use the catalogue") << EIO
+            << QStringLiteral("Bad diskette, please replace the diskette");
     }
 
     void restoreRefused()
@@ -325,17 +345,20 @@ private slots:
         else if (!disketteContent.isEmpty())
             writeFile(disketteCopy(program), disketteContent);
         if (faultErrno)
-            files::Faults::failCall(faultErrno == EIO ? files::Call::Read : files::Call::Write, faultErrno);
+            files::Faults::failCall(faultErrno == EIO ? files::Call::Read : files::Call::Write,
+                                    faultErrno);
         const QByteArray before = contentOf(program.database());
         MessageRecorder recorder;
         const auto window = loadedForm1();
         answerQuestion("Command1");
         QVERIFY(clickVisible(window.get(), Restore));
         QVERIFY(waitForMessages(recorder, 1));
-        QVERIFY2(recorder.texts().first().startsWith(textStart), qPrintable(recorder.texts().first()));
+        QVERIFY2(recorder.texts().first().startsWith(textStart),
+                 qPrintable(recorder.texts().first()));
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Diskette"));
         QCOMPARE(contentOf(program.database()), before);
-        QCOMPARE(QDir(program.directory()).entryList({QStringLiteral(".Skyfolio*")}, QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(program.directory())
+                     .entryList({QStringLiteral(".Skyfolio*")}, QDir::Files | QDir::Hidden),
                  QStringList());
     }
 
@@ -350,13 +373,15 @@ private slots:
         for (const QString &name : QDir(program.directory()).entryList(QDir::Files))
             QFile::copy(QDir(program.directory()).filePath(name), QDir(disk.path()).filePath(name));
         shared::ProgramDirectory::setPath(disk.path());
-        const QByteArray before = contentOf(QDir(disk.path()).filePath(QStringLiteral("Skyfolio.mdb")));
+        const QByteArray before =
+            contentOf(QDir(disk.path()).filePath(QStringLiteral("Skyfolio.mdb")));
         MessageRecorder recorder;
         const auto window = loadedForm1();
         answerQuestion("Command1");
         QVERIFY(clickVisible(window.get(), Restore));
         QVERIFY(waitForMessages(recorder, 1));
-        QVERIFY2(recorder.texts().first().startsWith(QStringLiteral("Undefined error with error description:")),
+        QVERIFY2(recorder.texts().first().startsWith(
+                     QStringLiteral("Undefined error with error description:")),
                  qPrintable(recorder.texts().first()));
         QCOMPARE(contentOf(QDir(disk.path()).filePath(QStringLiteral("Skyfolio.mdb"))), before);
     }

@@ -1,10 +1,9 @@
 // The copy window in both modes, the picture backup and the make-directory window.
-#include "recoverytesting.h"
-
-#include "recovery/form1.h"
-#include "recovery/globals.h"
 #include "platform/ui/directorylistbox.h"
 #include "platform/ui/drivelistbox.h"
+#include "recovery/form1.h"
+#include "recovery/globals.h"
+#include "recoverytesting.h"
 #include "tests/support/uitesting.h"
 
 #include <QDir>
@@ -19,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace {
 
 const QString SaveButton = QStringLiteral("Command1(0)");
@@ -27,7 +25,8 @@ const QString RestoreButton = QStringLiteral("Command1(1)");
 
 QJsonArray manifestIn(const QString &directory)
 {
-    return QJsonDocument::fromJson(contentOf(QDir(directory).filePath(QStringLiteral("Skyfolio-pictures.json"))))
+    return QJsonDocument::fromJson(
+               contentOf(QDir(directory).filePath(QStringLiteral("Skyfolio-pictures.json"))))
         .object()
         .value(QStringLiteral("pictures"))
         .toArray();
@@ -54,8 +53,9 @@ private slots:
         QTest::newRow("checked") << true << QStringLiteral("Picture/DataBase BACKUP")
                                  << QStringLiteral("&Save DataBase/Pictures")
                                  << QStringLiteral("DataBase and Pictures will be saved in");
-        QTest::newRow("unchecked again") << false << QStringLiteral("Copy Database to any location")
-                                         << QStringLiteral("&Save DataBase") << QStringLiteral("DataBase will be saved in");
+        QTest::newRow("unchecked again")
+            << false << QStringLiteral("Copy Database to any location")
+            << QStringLiteral("&Save DataBase") << QStringLiteral("DataBase will be saved in");
     }
 
     void check1()
@@ -90,7 +90,8 @@ private slots:
         QVERIFY(waitForMessages(recorder, 1));
         QCOMPARE(recorder.texts(), QStringList{QStringLiteral("DataBase Saved")});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Saved"));
-        QCOMPARE(contentOf(QDir(target.path()).filePath(QStringLiteral("Skyfolio.mdb"))), contentOf(program.database()));
+        QCOMPARE(contentOf(QDir(target.path()).filePath(QStringLiteral("Skyfolio.mdb"))),
+                 contentOf(program.database()));
     }
 
     void programDirectoryAsTarget_data()
@@ -145,7 +146,8 @@ private slots:
         MessageRecorder recorder;
         OpenedWindow copy("Command5", "Form3");
         QCOMPARE(copy.window->windowTitle(), QStringLiteral("Restore DataBase from any location"));
-        QVERIFY(!copy.shown("Check1") && !copy.shown("Label2") && !copy.shown("Label4") && !copy.shown("Command1(0)"));
+        QVERIFY(!copy.shown("Check1") && !copy.shown("Label2") && !copy.shown("Label4") &&
+                !copy.shown("Command1(0)"));
         copy.choose(source.path());
         QCOMPARE(copy.shown("Label1"), backupThere);
         QCOMPARE(child<QPushButton>(copy.window, RestoreButton)->isEnabled(), backupThere);
@@ -164,10 +166,12 @@ private slots:
         QTest::addColumn<int>("missing");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("10 present") << 0
-                                    << QStringList{QStringLiteral("10 linked Pictures are Saved"), QStringLiteral("DataBase Saved")};
+                                    << QStringList{QStringLiteral("10 linked Pictures are Saved"),
+                                                   QStringLiteral("DataBase Saved")};
         QTest::newRow("2 of 10 missing")
             << 2
-            << QStringList{QStringLiteral("2 Pictures are not saved and 8 are saved, please use Verify Broken Links in the ADMIN TOOLS"),
+            << QStringList{QStringLiteral("2 Pictures are not saved and 8 are saved, please use "
+                                          "Verify Broken Links in the ADMIN TOOLS"),
                            QStringLiteral("DataBase Saved")};
     }
 
@@ -176,7 +180,8 @@ private slots:
         QFETCH(int, missing);
         QFETCH(QStringList, messages);
         RecoveryProgram program;
-        const QStringList pictures = program.linkNewPictures(QDir(program.directory()).filePath(QStringLiteral("pics")), 10);
+        const QStringList pictures =
+            program.linkNewPictures(QDir(program.directory()).filePath(QStringLiteral("pics")), 10);
         for (int i = 0; i < missing; ++i)
             QFile::remove(pictures.at(i * 3));
         QTemporaryDir target;
@@ -185,16 +190,20 @@ private slots:
         QVERIFY(copy.startPictureBackup(target.path()));
         QVERIFY(waitForMessages(recorder, 2));
         QCOMPARE(recorder.texts(), messages);
-        QCOMPARE(recorder.messages().first().icon, missing ? ui::MessageIcon::Critical : ui::MessageIcon::Information);
+        QCOMPARE(recorder.messages().first().icon,
+                 missing ? ui::MessageIcon::Critical : ui::MessageIcon::Information);
         QCOMPARE(copy.window->windowTitle(), QStringLiteral("%1 from 10").arg(10 - missing));
         QVERIFY(!copy.shown("ProgressBar1") && !copy.shown("Label3"));
         QVERIFY(child<QWidget>(copy.window, SaveButton)->isEnabled());
         for (const QString &picture : pictures) {
             if (QFile::exists(picture))
-                QCOMPARE(contentOf(QDir(target.path()).filePath(QFileInfo(picture).fileName())), contentOf(picture));
+                QCOMPARE(contentOf(QDir(target.path()).filePath(QFileInfo(picture).fileName())),
+                         contentOf(picture));
         }
-        QCOMPARE(filesIn(target.path()).size(), 10 - missing + 2); // the catalogue and the manifest too
-        QCOMPARE(contentOf(QDir(target.path()).filePath(QStringLiteral("Skyfolio.mdb"))), contentOf(program.database()));
+        QCOMPARE(filesIn(target.path()).size(),
+                 10 - missing + 2); // the catalogue and the manifest too
+        QCOMPARE(contentOf(QDir(target.path()).filePath(QStringLiteral("Skyfolio.mdb"))),
+                 contentOf(program.database()));
         QCOMPARE(manifestIn(target.path()).size(), 10 - missing);
     }
 
@@ -203,11 +212,16 @@ private slots:
         QTest::addColumn<bool>("protectedCatalogue");
         QTest::addColumn<bool>("pictures");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty, pictures ticked") << false << true << QStringLiteral("No records found");
-        QTest::newRow("empty, catalogue alone") << false << false << QStringLiteral("DataBase Saved");
+        QTest::newRow("empty, pictures ticked")
+            << false << true << QStringLiteral("No records found");
+        QTest::newRow("empty, catalogue alone")
+            << false << false << QStringLiteral("DataBase Saved");
         QTest::newRow("password, pictures ticked")
-            << true << true << QStringLiteral("DataBase password protected, please unlock with change password tool");
-        QTest::newRow("password, catalogue alone") << true << false << QStringLiteral("DataBase Saved");
+            << true << true
+            << QStringLiteral(
+                   "DataBase password protected, please unlock with change password tool");
+        QTest::newRow("password, catalogue alone")
+            << true << false << QStringLiteral("DataBase Saved");
     }
 
     void refusedOrCatalogueAlone()
@@ -218,7 +232,8 @@ private slots:
         RecoveryProgram program;
         if (protectedCatalogue) {
             // At a path this process never opened, so no password is known.
-            const TestCatalogue made(CatalogueRecipe{.password = QStringLiteral("Tr0mso"), .entries = 3, .pictures = 0});
+            const TestCatalogue made(
+                CatalogueRecipe{.password = QStringLiteral("Tr0mso"), .entries = 3, .pictures = 0});
             QFile::remove(program.database());
             QFile::copy(made.path(), program.database());
         }
@@ -231,8 +246,10 @@ private slots:
         QVERIFY(clickVisible(copy.window, SaveButton));
         QVERIFY(waitForMessages(recorder, 1));
         QCOMPARE(recorder.texts(), QStringList{message});
-        QCOMPARE(recorder.messages().first().title, pictures ? QStringLiteral("DataBase") : QStringLiteral("Saved"));
-        QCOMPARE(filesIn(target.path()), pictures ? QStringList() : QStringList{QStringLiteral("Skyfolio.mdb")});
+        QCOMPARE(recorder.messages().first().title,
+                 pictures ? QStringLiteral("DataBase") : QStringLiteral("Saved"));
+        QCOMPARE(filesIn(target.path()),
+                 pictures ? QStringList() : QStringList{QStringLiteral("Skyfolio.mdb")});
     }
 
     void sameNameInTwoDirectories()
@@ -245,13 +262,18 @@ private slots:
         QVERIFY(copy.startPictureBackup(target.path()));
         QVERIFY(waitForMessages(recorder, 2));
         QCOMPARE(recorder.texts().first(), QStringLiteral("2 linked Pictures are Saved"));
-        QCOMPARE(contentOf(QDir(target.path()).filePath(QStringLiteral("a.jpg"))), QByteArray("lower"));
+        QCOMPARE(contentOf(QDir(target.path()).filePath(QStringLiteral("a.jpg"))),
+                 QByteArray("lower"));
         const QJsonArray manifest = manifestIn(target.path());
         QCOMPARE(manifest.size(), 2);
         const QJsonObject second = manifest.at(1).toObject();
         QCOMPARE(second.value(QStringLiteral("picLoc")).toString(), upper);
-        QVERIFY(second.value(QStringLiteral("file")).toString().compare(QStringLiteral("a.jpg"), Qt::CaseInsensitive) != 0);
-        QCOMPARE(contentOf(QDir(target.path()).filePath(second.value(QStringLiteral("file")).toString())), QByteArray("upper"));
+        QVERIFY(second.value(QStringLiteral("file"))
+                    .toString()
+                    .compare(QStringLiteral("a.jpg"), Qt::CaseInsensitive) != 0);
+        QCOMPARE(contentOf(
+                     QDir(target.path()).filePath(second.value(QStringLiteral("file")).toString())),
+                 QByteArray("upper"));
     }
 
     void targetHoldingALinkedPicture()
@@ -306,15 +328,18 @@ private slots:
         OpenedWindow copy("Command4", "Form3");
         auto *drives = child<ui::DriveListBox>(copy.window, QStringLiteral("Drive1"));
         QVERIFY(drives->setDrive(mountPoint));
-        QCOMPARE(child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"))->path(), mountPoint);
+        QCOMPARE(child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"))->path(),
+                 mountPoint);
         QVERIFY(drives->setDrive(QStringLiteral("/")));
         QVERIFY(QProcess::execute(QStringLiteral("umount"), {mountPoint}) == 0);
         QVERIFY(drives->setDrive(mountPoint));
         QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Drive not ready")});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Drive"));
-        QCOMPARE(child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"))->path(), QStringLiteral("/"));
+        QCOMPARE(child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"))->path(),
+                 QStringLiteral("/"));
         // Mounted again for the fixture to take down.
-        QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), mountPoint});
+        QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                    QStringLiteral("tmpfs"), mountPoint});
     }
 
     void makeDirectory_data()
@@ -323,11 +348,14 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: none, and the window closes
         QTest::addColumn<QStringList>("directories");
         const QString old = QStringLiteral("old");
-        QTest::newRow("new") << QStringLiteral("Backup 2026") << QString() << QStringList{QStringLiteral("Backup 2026"), old};
-        QTest::newRow("existing") << old << QStringLiteral("Directory Already excist") << QStringList{old};
+        QTest::newRow("new") << QStringLiteral("Backup 2026") << QString()
+                             << QStringList{QStringLiteral("Backup 2026"), old};
+        QTest::newRow("existing") << old << QStringLiteral("Directory Already excist")
+                                  << QStringList{old};
         QTest::newRow("empty") << QString() << QString() << QStringList{old};
-        QTest::newRow("parent missing") << QStringLiteral("none/new")
-                                        << QStringLiteral("Undefined error with error description:") << QStringList{old};
+        QTest::newRow("parent missing")
+            << QStringLiteral("none/new")
+            << QStringLiteral("Undefined error with error description:") << QStringList{old};
     }
 
     void makeDirectory()
@@ -354,11 +382,14 @@ private slots:
         QCOMPARE(stayedOpen, !message.isEmpty());
         QCOMPARE(recorder.messages().size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty()) {
-            QVERIFY2(recorder.texts().first().startsWith(message), qPrintable(recorder.texts().first()));
+            QVERIFY2(recorder.texts().first().startsWith(message),
+                     qPrintable(recorder.texts().first()));
             QCOMPARE(recorder.messages().first().title, QStringLiteral("Directory"));
         }
-        QCOMPARE(QDir(target.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), directories);
-        QCOMPARE(child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"))->path(), target.path());
+        QCOMPARE(QDir(target.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+                 directories);
+        QCOMPARE(child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"))->path(),
+                 target.path());
     }
 };
 

@@ -27,13 +27,15 @@ QString resource(const QString &name)
 
 QPageLayout a4()
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36),
+                       QPageLayout::Point);
 }
 
 QVariantMap entry(const QString &airline, const QVariant &info = {})
 {
     return {{QStringLiteral("Airline"), airline.isNull() ? QVariant() : QVariant(airline)},
-            {QStringLiteral("Country"), QStringLiteral("Latvia")}, {QStringLiteral("Info"), info}};
+            {QStringLiteral("Country"), QStringLiteral("Latvia")},
+            {QStringLiteral("Info"), info}};
 }
 
 // The first column of every line on every page, in order.
@@ -47,10 +49,12 @@ QStringList firstColumn(const ReportDocument &document)
     return texts;
 }
 
-std::unique_ptr<ReportDocument> prepared(const TestCatalogue &catalogue, const QString &templateFile, const QString &formula = {})
+std::unique_ptr<ReportDocument> prepared(const TestCatalogue &catalogue,
+                                         const QString &templateFile, const QString &formula = {})
 {
     auto document = std::make_unique<ReportDocument>(
-        catalogue.path(), ReportLayout(ReportTemplate::load(resource(templateFile)), a4()), SelectionFormula::parse(formula));
+        catalogue.path(), ReportLayout(ReportTemplate::load(resource(templateFile)), a4()),
+        SelectionFormula::parse(formula));
     document->open();
     const std::atomic_bool cancel = false;
     if (!document->prepare(cancel))
@@ -81,18 +85,27 @@ private slots:
         QTest::addColumn<QPageLayout::Orientation>("orientation");
         QTest::addColumn<int>("fontSize");
         QTest::addColumn<QStringList>("fields");
-        const QStringList acter = {QStringLiteral("Airline"), QStringLiteral("Country"), QStringLiteral("Type"), QStringLiteral("Registration")};
+        const QStringList acter = {QStringLiteral("Airline"), QStringLiteral("Country"),
+                                   QStringLiteral("Type"), QStringLiteral("Registration")};
         const QString info = QStringLiteral("Info"), location = QStringLiteral("Location");
         const auto portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
         QTest::newRow("actr") << "actr.rpt" << portrait << 10 << acter;
         QTest::newRow("actri") << "actri.rpt" << landscape << 10 << acter + QStringList{info};
         QTest::newRow("actrl") << "actrl.rpt" << landscape << 10 << acter + QStringList{location};
-        QTest::newRow("actrli") << "actrli.rpt" << landscape << 8 << acter + QStringList{location, info};
-        QTest::newRow("actrcl") << "actrcl.rpt" << landscape << 10 << acter + QStringList{QStringLiteral("Construction"), location};
-        QTest::newRow("actrcli") << "actrcli.rpt" << landscape << 8 << acter + QStringList{QStringLiteral("Construction"), location, info};
-        QTest::newRow("summary") << "summary.rpt" << portrait << 6 << acter + QStringList{location, info};
+        QTest::newRow("actrli") << "actrli.rpt" << landscape << 8
+                                << acter + QStringList{location, info};
+        QTest::newRow("actrcl") << "actrcl.rpt" << landscape << 10
+                                << acter + QStringList{QStringLiteral("Construction"), location};
+        QTest::newRow("actrcli") << "actrcli.rpt" << landscape << 8
+                                 << acter +
+                                        QStringList{QStringLiteral("Construction"), location, info};
+        QTest::newRow("summary") << "summary.rpt" << portrait << 6
+                                 << acter + QStringList{location, info};
         QTest::newRow("detail") << "detail.rpt" << portrait << 10
-                                << acter + QString(QStringLiteral("Construction Location Info PicLoc SlideBox SlideTray SlidePos Pic DateM Quality")).split(QLatin1Char(' '));
+                                << acter + QString(QStringLiteral(
+                                                       "Construction Location Info PicLoc SlideBox "
+                                                       "SlideTray SlidePos Pic DateM Quality"))
+                                               .split(QLatin1Char(' '));
     }
 
     void templates()
@@ -107,19 +120,26 @@ private slots:
         QCOMPARE(tpl.fontSize, fontSize);
         QCOMPARE(tpl.fieldNames(), fields);
         QCOMPARE(tpl.block, file == QStringLiteral("detail.rpt"));
-        QCOMPARE(tpl.order.join(QLatin1Char(',')), QStringLiteral("Airline,Country,Type,Registration,Construction,Location"));
+        QCOMPARE(tpl.order.join(QLatin1Char(',')),
+                 QStringLiteral("Airline,Country,Type,Registration,Construction,Location"));
     }
 
     void badTemplates_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("where");
-        QTest::newRow("unknown key") << "table spotlog\ncolour red\n" << "bad.rpt, line 2:";
-        QTest::newRow("width not a number") << "table spotlog\n\ncolumn wide Airline A\n" << "bad.rpt, line 3:";
-        QTest::newRow("field not a name") << "table spotlog\ncolumn 10 Air;line A\n" << "bad.rpt, line 2:";
-        QTest::newRow("order not a name") << "table spotlog\norder Airline, 1=1\n" << "bad.rpt, line 2:";
-        QTest::newRow("mixed") << "table spotlog\ncolumn 10 Airline A\nlabel Country C\n" << "bad.rpt, line 3:";
-        QTest::newRow("no fields") << "table spotlog\n# nothing\n" << "bad.rpt, line 3:";
+        QTest::newRow("unknown key") << "table spotlog\ncolour red\n"
+                                     << "bad.rpt, line 2:";
+        QTest::newRow("width not a number") << "table spotlog\n\ncolumn wide Airline A\n"
+                                            << "bad.rpt, line 3:";
+        QTest::newRow("field not a name") << "table spotlog\ncolumn 10 Air;line A\n"
+                                          << "bad.rpt, line 2:";
+        QTest::newRow("order not a name") << "table spotlog\norder Airline, 1=1\n"
+                                          << "bad.rpt, line 2:";
+        QTest::newRow("mixed") << "table spotlog\ncolumn 10 Airline A\nlabel Country C\n"
+                               << "bad.rpt, line 3:";
+        QTest::newRow("no fields") << "table spotlog\n# nothing\n"
+                                   << "bad.rpt, line 3:";
     }
 
     void badTemplates()
@@ -137,7 +157,8 @@ private slots:
 
     void missingTemplate()
     {
-        QCOMPARE(errorNumber([] { ReportTemplate::load(resource(QStringLiteral("none.rpt"))); }), int(TemplateNotFound));
+        QCOMPARE(errorNumber([] { ReportTemplate::load(resource(QStringLiteral("none.rpt"))); }),
+                 int(TemplateNotFound));
     }
 
     void formulas_data()
@@ -145,16 +166,36 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("panel's field formula") << "{SPOTLOG. Airline} like 'Air*' " << "Airline" << "Air*";
-        QTest::newRow("linked pictures") << "{SPOTLOG. Pic} like  '*x*'" << "Pic" << "*x*";
-        QTest::newRow("reset") << "{SPOTLOG.Airline} LIKE '*'" << "Airline" << "*";
-        QTest::newRow("spaces, case") << " { spotlog . Type }  LiKe  'B7?7'" << "Type" << "B7?7";
-        QTest::newRow("doubled quote") << "{SPOTLOG. Airline} like 'O''Neill' " << "Airline" << "O'Neill";
-        QTest::newRow("quote cannot extend") << "{SPOTLOG. Airline} like 'x'' or ''1''=''1' " << "Airline" << "x' or '1'='1";
-        QTest::newRow("no shape") << "{SPOTLOG. Airline} = 'x'" << "" << "";
-        QTest::newRow("trailing text") << "{SPOTLOG. Airline} like 'x' or 1=1" << "" << "";
-        QTest::newRow("lone quote") << "{SPOTLOG. Airline} like 'O'Neill' " << "" << "";
-        QTest::newRow("field with a space") << "{SPOTLOG. Linked Pictures} like 'x' " << "" << "";
+        QTest::newRow("panel's field formula") << "{SPOTLOG. Airline} like 'Air*' "
+                                               << "Airline"
+                                               << "Air*";
+        QTest::newRow("linked pictures") << "{SPOTLOG. Pic} like  '*x*'"
+                                         << "Pic"
+                                         << "*x*";
+        QTest::newRow("reset") << "{SPOTLOG.Airline} LIKE '*'"
+                               << "Airline"
+                               << "*";
+        QTest::newRow("spaces, case") << " { spotlog . Type }  LiKe  'B7?7'"
+                                      << "Type"
+                                      << "B7?7";
+        QTest::newRow("doubled quote") << "{SPOTLOG. Airline} like 'O''Neill' "
+                                       << "Airline"
+                                       << "O'Neill";
+        QTest::newRow("quote cannot extend") << "{SPOTLOG. Airline} like 'x'' or ''1''=''1' "
+                                             << "Airline"
+                                             << "x' or '1'='1";
+        QTest::newRow("no shape") << "{SPOTLOG. Airline} = 'x'"
+                                  << ""
+                                  << "";
+        QTest::newRow("trailing text") << "{SPOTLOG. Airline} like 'x' or 1=1"
+                                       << ""
+                                       << "";
+        QTest::newRow("lone quote") << "{SPOTLOG. Airline} like 'O'Neill' "
+                                    << ""
+                                    << "";
+        QTest::newRow("field with a space") << "{SPOTLOG. Linked Pictures} like 'x' "
+                                            << ""
+                                            << "";
     }
 
     void formulas()
@@ -176,18 +217,30 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("prefix") << "Air*" << "AirBaltic" << true;
-        QTest::newRow("case counts") << "Air*" << "airBaltic" << false;
-        QTest::newRow("one character") << "KL?" << "KLM" << true;
-        QTest::newRow("one, not two") << "KL?" << "KLMX" << false;
-        QTest::newRow("no wildcard, exact") << "KLM" << "KLM" << true;
-        QTest::newRow("no wildcard, longer") << "KLM" << "KLM Cityhopper" << false;
-        QTest::newRow("inside") << "*x*" << "x" << true;
-        QTest::newRow("inside, absent") << "*x*" << "X" << false;
-        QTest::newRow("star on empty") << "*" << "" << true;
-        QTest::newRow("backtracking") << "*a*b" << "aXaYb" << true;
-        QTest::newRow("others literal") << "[A]#%" << "[A]#%" << true;
-        QTest::newRow("others literal, no class") << "[A]" << "A" << false;
+        QTest::newRow("prefix") << "Air*"
+                                << "AirBaltic" << true;
+        QTest::newRow("case counts") << "Air*"
+                                     << "airBaltic" << false;
+        QTest::newRow("one character") << "KL?"
+                                       << "KLM" << true;
+        QTest::newRow("one, not two") << "KL?"
+                                      << "KLMX" << false;
+        QTest::newRow("no wildcard, exact") << "KLM"
+                                            << "KLM" << true;
+        QTest::newRow("no wildcard, longer") << "KLM"
+                                             << "KLM Cityhopper" << false;
+        QTest::newRow("inside") << "*x*"
+                                << "x" << true;
+        QTest::newRow("inside, absent") << "*x*"
+                                        << "X" << false;
+        QTest::newRow("star on empty") << "*"
+                                       << "" << true;
+        QTest::newRow("backtracking") << "*a*b"
+                                      << "aXaYb" << true;
+        QTest::newRow("others literal") << "[A]#%"
+                                        << "[A]#%" << true;
+        QTest::newRow("others literal, no class") << "[A]"
+                                                  << "A" << false;
     }
 
     void wildcards()
@@ -202,16 +255,22 @@ private slots:
     {
         const auto reset = SelectionFormula::parse(QStringLiteral("{SPOTLOG.Airline} LIKE '*'"));
         QVERIFY(reset.matches(QVariant()));
-        QVERIFY(!SelectionFormula::parse(QStringLiteral("{SPOTLOG.Airline} LIKE '?*'")).matches(QVariant()));
+        QVERIFY(!SelectionFormula::parse(QStringLiteral("{SPOTLOG.Airline} LIKE '?*'"))
+                     .matches(QVariant()));
     }
 
     void selection_data()
     {
         QTest::addColumn<QString>("formula");
         QTest::addColumn<QStringList>("airlines");
-        QTest::newRow("none") << "" << list({"", "Air France", "AirBaltic", "airBaltic", "KLM", "O'Neill"});
-        QTest::newRow("Air*") << "{SPOTLOG. Airline} like 'Air*' " << list({"Air France", "AirBaltic"});
-        QTest::newRow("reset takes null") << "{SPOTLOG.Airline} LIKE '*'" << list({"", "Air France", "AirBaltic", "airBaltic", "KLM", "O'Neill"});
+        QTest::newRow("none") << ""
+                              << list({"", "Air France", "AirBaltic", "airBaltic", "KLM",
+                                       "O'Neill"});
+        QTest::newRow("Air*") << "{SPOTLOG. Airline} like 'Air*' "
+                              << list({"Air France", "AirBaltic"});
+        QTest::newRow("reset takes null")
+            << "{SPOTLOG.Airline} LIKE '*'"
+            << list({"", "Air France", "AirBaltic", "airBaltic", "KLM", "O'Neill"});
         QTest::newRow("quoted") << "{SPOTLOG. airline} like 'O''Neill' " << list({"O'Neill"});
         QTest::newRow("nothing") << "{SPOTLOG. Airline} like 'Z*' " << QStringList{};
     }
@@ -221,8 +280,9 @@ private slots:
         QFETCH(QString, formula);
         QFETCH(QStringList, airlines);
         TestCatalogue catalogue;
-        catalogue.insert({entry(QStringLiteral("KLM")), entry(QStringLiteral("AirBaltic")), entry(QStringLiteral("airBaltic")),
-                          entry(QStringLiteral("Air France")), entry(QStringLiteral("O'Neill")), entry(QString())});
+        catalogue.insert({entry(QStringLiteral("KLM")), entry(QStringLiteral("AirBaltic")),
+                          entry(QStringLiteral("airBaltic")), entry(QStringLiteral("Air France")),
+                          entry(QStringLiteral("O'Neill")), entry(QString())});
         const auto document = prepared(catalogue, QStringLiteral("actr.rpt"), formula);
         QCOMPARE(document->entryCount(), qint64(airlines.size()));
         QCOMPARE(document->pageCount(), 1); // headings only when nothing matches
@@ -233,8 +293,10 @@ private slots:
     {
         QTest::addColumn<QString>("formula");
         QTest::addColumn<QString>("named");
-        QTest::newRow("field") << "{SPOTLOG. Foo} like 'x' " << "Foo";
-        QTest::newRow("table") << "{OTHER. Airline} like 'x' " << "OTHER";
+        QTest::newRow("field") << "{SPOTLOG. Foo} like 'x' "
+                               << "Foo";
+        QTest::newRow("table") << "{OTHER. Airline} like 'x' "
+                               << "OTHER";
     }
 
     void unknownNames()
@@ -242,8 +304,10 @@ private slots:
         QFETCH(QString, formula);
         QFETCH(QString, named);
         TestCatalogue catalogue;
-        ReportDocument document(catalogue.path(), ReportLayout(ReportTemplate::load(resource(QStringLiteral("actr.rpt"))), a4()),
-                                SelectionFormula::parse(formula));
+        ReportDocument document(
+            catalogue.path(),
+            ReportLayout(ReportTemplate::load(resource(QStringLiteral("actr.rpt"))), a4()),
+            SelectionFormula::parse(formula));
         try {
             document.open();
             QFAIL("no error");
@@ -284,7 +348,9 @@ private slots:
         for (int i = 0; i < 300; ++i)
             entries << entry(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')));
         catalogue.insert(entries);
-        ReportDocument document(catalogue.path(), ReportLayout(ReportTemplate::load(resource(QStringLiteral("actr.rpt"))), a4()), {});
+        ReportDocument document(
+            catalogue.path(),
+            ReportLayout(ReportTemplate::load(resource(QStringLiteral("actr.rpt"))), a4()), {});
         document.open();
         int pagesKnown = 0;
         QString firstEntry;

@@ -22,14 +22,16 @@ class NoPrinterTest : public QObject
 private slots:
     void printWithoutDefaultPrinter()
     {
-        QVERIFY2(QPrinterInfo::defaultPrinter().isNull(), "a default printer answers: CUPS_SERVER is not set as expected");
+        QVERIFY2(QPrinterInfo::defaultPrinter().isNull(),
+                 "a default printer answers: CUPS_SERVER is not set as expected");
         TestCatalogue catalogue;
         useAsProgramDirectory(catalogue);
         catalogue.insert({{{QStringLiteral("Airline"), QStringLiteral("KLM")}}});
         Form1 window;
         QVERIFY(window.Form_Load());
         clickTab(window, QStringLiteral("Print Screen"));
-        QTest::mouseClick(window.printOptions[0], Qt::LeftButton, {}, QPoint(8, window.printOptions[0]->height() / 2));
+        QTest::mouseClick(window.printOptions[0], Qt::LeftButton, {},
+                          QPoint(8, window.printOptions[0]->height() / 2));
         QTest::mouseClick(window.Command9, Qt::LeftButton);
         QCOMPARE(window.printPanel()->previews().size(), std::size_t(1));
         report::ReportPreview *preview = window.printPanel()->previews().front();

@@ -34,7 +34,10 @@ QString run(const QString &program, const QStringList &arguments)
 int pdfPages(const QString &path)
 {
     const QString info = run(QStringLiteral("pdfinfo"), {path});
-    return info.section(QStringLiteral("Pages:"), 1).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+    return info.section(QStringLiteral("Pages:"), 1)
+        .section(QLatin1Char('\n'), 0, 0)
+        .trimmed()
+        .toInt();
 }
 
 QString pdfText(const QString &path)
@@ -68,7 +71,8 @@ private slots:
         useAsProgramDirectory(*catalogue_);
         QList<QVariantMap> entries;
         for (int i = 0; i < 400; ++i)
-            entries << QVariantMap{{QStringLiteral("Airline"), QStringLiteral("Airline%1").arg(i, 4, 10, QLatin1Char('0'))},
+            entries << QVariantMap{{QStringLiteral("Airline"),
+                                    QStringLiteral("Airline%1").arg(i, 4, 10, QLatin1Char('0'))},
                                    {QStringLiteral("Info"), QStringLiteral("remark")}};
         catalogue_->insert(entries);
         window_ = std::make_unique<Form1>();
@@ -99,7 +103,8 @@ private slots:
         QVERIFY(click(preview->findChild<QPushButton *>(QStringLiteral("print"))));
         QTRY_VERIFY(!preview->busy());
         QString printed;
-        QTRY_VERIFY_WITH_TIMEOUT((printed = newFile(out, before)).size() > 0 && pdfPages(printed) > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (printed = newFile(out, before)).size() > 0 && pdfPages(printed) > 0, 60000);
         // cups-pdf passes the job through Ghostscript, whose Type 3 fonts pdftotext cannot
         // read back; the job's pages and title are what survive the queue.
         const int pages = pdfPages(printed);
@@ -122,7 +127,8 @@ private slots:
         const QString text = pdfText(path);
         QVERIFY(text.contains(QStringLiteral("Airline0000")));
         QVERIFY(text.contains(QStringLiteral("Airline0399")));
-        QCOMPARE(QDir(directory.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+        QCOMPARE(QDir(directory.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("report.pdf")});
     }
 
     void cancelledExportKeepsExistingFile()
@@ -141,7 +147,8 @@ private slots:
         QTRY_VERIFY(!preview->busy());
         QVERIFY(existing.open(QIODevice::ReadOnly));
         QCOMPARE(existing.readAll(), QByteArray("old"));
-        QCOMPARE(QDir(directory.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+        QCOMPARE(QDir(directory.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("report.pdf")});
     }
 
 private:

@@ -38,7 +38,8 @@ QStringList list(std::initializer_list<const char *> items)
 QVariantMap entry(const QVariant &airline, bool linked = false)
 {
     const QString picture = shared::ProgramDirectory::filePath(QStringLiteral("no.jpg"));
-    return {{QStringLiteral("Airline"), airline}, {QStringLiteral("Country"), QStringLiteral("Latvia")},
+    return {{QStringLiteral("Airline"), airline},
+            {QStringLiteral("Country"), QStringLiteral("Latvia")},
             {QStringLiteral("Pic"), linked ? QVariant(QStringLiteral("x")) : QVariant()},
             {QStringLiteral("PicLoc"), linked ? QVariant(picture) : QVariant()}};
 }
@@ -47,7 +48,8 @@ QVariantMap entry(const QVariant &airline, bool linked = false)
 {
     if (!button->isVisible() || !button->isEnabled())
         return false;
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(qMin(8, button->width() / 2), button->height() / 2));
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      QPoint(qMin(8, button->width() / 2), button->height() / 2));
     return true;
 }
 
@@ -98,8 +100,10 @@ private slots:
         catalogue::globals().reset();
         catalogue_ = std::make_unique<TestCatalogue>();
         useAsProgramDirectory(*catalogue_);
-        catalogue_->insert({entry(QStringLiteral("KLM"), true), entry(QStringLiteral("AirBaltic")), entry(QStringLiteral("airBaltic"), true),
-                            entry(QStringLiteral("Air France")), entry(QStringLiteral("O'Neill")), entry(QVariant())});
+        catalogue_->insert({entry(QStringLiteral("KLM"), true), entry(QStringLiteral("AirBaltic")),
+                            entry(QStringLiteral("airBaltic"), true),
+                            entry(QStringLiteral("Air France")), entry(QStringLiteral("O'Neill")),
+                            entry(QVariant())});
         window_ = std::make_unique<Form1>();
         QVERIFY(window_->Form_Load());
         clickTab(*window_, QStringLiteral("Print Screen"));
@@ -116,7 +120,9 @@ private slots:
     {
         MessageRecorder messages;
         QVERIFY(click(window_->Command9));
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("No print outlay option selected, please choose a print option")});
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral(
+                     "No print outlay option selected, please choose a print option")});
         QCOMPARE(messages.messages().front().title, QStringLiteral("Print"));
         QVERIFY(previews(*window_).isEmpty());
     }
@@ -125,7 +131,9 @@ private slots:
     {
         MessageRecorder messages;
         QVERIFY(click(window_->printOptions[6]));
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("The Detail print report will cost you a lot of paper !!!")});
+        QCOMPARE(messages.texts(),
+                 QStringList{
+                     QStringLiteral("The Detail print report will cost you a lot of paper !!!")});
         QCOMPARE(messages.messages().front().title, QStringLiteral("Amount of pages"));
         QCOMPARE(messages.messages().front().icon, ui::MessageIcon::Exclamation);
         QVERIFY(window_->printOptions[6]->isChecked());
@@ -142,19 +150,28 @@ private slots:
         const QString airStar = QStringLiteral("Air France|AirBaltic");
         const QString linked = QStringLiteral("airBaltic|KLM");
         QTest::newRow("none ever set") << list({"print"}) << QStringList{all} << QStringList{};
-        QTest::newRow("Air*") << list({"pick Airline", "type Air*", "set", "print"}) << QStringList{airStar} << QStringList{};
-        QTest::newRow("?") << list({"pick Airline", "type ?LM", "set", "print"}) << list({"KLM"}) << QStringList{};
-        QTest::newRow("no wildcard") << list({"pick Airline", "type AirBaltic", "set", "print"}) << list({"AirBaltic"}) << QStringList{};
-        QTest::newRow("linked pictures") << list({"pick Linked Pictures", "print"}) << QStringList{linked} << QStringList{};
+        QTest::newRow("Air*") << list({"pick Airline", "type Air*", "set", "print"})
+                              << QStringList{airStar} << QStringList{};
+        QTest::newRow("?") << list({"pick Airline", "type ?LM", "set", "print"}) << list({"KLM"})
+                           << QStringList{};
+        QTest::newRow("no wildcard") << list({"pick Airline", "type AirBaltic", "set", "print"})
+                                     << list({"AirBaltic"}) << QStringList{};
+        QTest::newRow("linked pictures")
+            << list({"pick Linked Pictures", "print"}) << QStringList{linked} << QStringList{};
         // The pattern box still holds the linked-pictures text, which no airline matches.
-        QTest::newRow("state 1,1") << list({"pick Linked Pictures", "field Airline", "set", "print"})
-                                   << QStringList{QString(), linked} << QStringList{};
-        QTest::newRow("field after filter") << list({"pick Airline", "type Air*", "set", "print", "pick Country", "print"})
-                                            << QStringList{airStar, airStar} << QStringList{};
-        QTest::newRow("reset") << list({"pick Airline", "type K*", "set", "reset", "print"}) << QStringList{all} << QStringList{};
-        QTest::newRow("pasted quote") << list({"pick Airline", "paste O'Neill", "set", "print"}) << list({"O'Neill"}) << QStringList{};
+        QTest::newRow("state 1,1")
+            << list({"pick Linked Pictures", "field Airline", "set", "print"})
+            << QStringList{QString(), linked} << QStringList{};
+        QTest::newRow("field after filter")
+            << list({"pick Airline", "type Air*", "set", "print", "pick Country", "print"})
+            << QStringList{airStar, airStar} << QStringList{};
+        QTest::newRow("reset") << list({"pick Airline", "type K*", "set", "reset", "print"})
+                               << QStringList{all} << QStringList{};
+        QTest::newRow("pasted quote") << list({"pick Airline", "paste O'Neill", "set", "print"})
+                                      << list({"O'Neill"}) << QStringList{};
         QTest::newRow("field Foo") << list({"field Foo", "type x", "set", "print"}) << QStringList{}
-                                   << list({"Undefined error with error description:Field Foo is not a column of table spotlog"});
+                                   << list({"Undefined error with error description:Field Foo is "
+                                            "not a column of table spotlog"});
     }
 
     void filters()
@@ -217,9 +234,11 @@ private slots:
 
     void linkedPicturesThenAnotherFieldThenReset()
     {
-        const QString linkedLabel = QStringLiteral("Filter: All Entries which have a link to a picture will be print");
+        const QString linkedLabel =
+            QStringLiteral("Filter: All Entries which have a link to a picture will be print");
         QVERIFY(pick(window_->Combofields, QStringLiteral("Linked Pictures")));
-        QCOMPARE(window_->FilterText->text(), QStringLiteral("FilterBox disabled with this option"));
+        QCOMPARE(window_->FilterText->text(),
+                 QStringLiteral("FilterBox disabled with this option"));
         QVERIFY(!window_->FilterText->isEnabled());
         QCOMPARE(window_->Labelfilter->text(), linkedLabel);
         QVERIFY(window_->Labelfilter->isVisible());
@@ -243,7 +262,8 @@ private slots:
         QTest::keyClicks(window_->FilterText, QStringLiteral("K*"));
         QVERIFY(click(window_->Setfilter));
         QCOMPARE(window_->Labelfilter->text(),
-                 QStringLiteral("Filter: You have placed a filter on Airline with the following filter definition: K*"));
+                 QStringLiteral("Filter: You have placed a filter on Airline with the following "
+                                "filter definition: K*"));
     }
 
     void quoteKeysTyped_data()
@@ -275,11 +295,18 @@ private slots:
         QTest::addColumn<QStringList>("previews");
         QTest::addColumn<QString>("message");
         const QString all = QStringLiteral("|Air France|AirBaltic|airBaltic|KLM|O'Neill");
-        QTest::newRow("missing, others work") << "" << "" << QStringList{all} << "No Crystal report found";
-        QTest::newRow("current directory wins") << "current" << "table spotlog\ncolumn 50 Country C\n"
-                                                << QStringList{QStringLiteral("Latvia|Latvia|Latvia|Latvia|Latvia|Latvia"), all} << "";
-        QTest::newRow("malformed") << "program" << "table spotlog\ncolumn x Airline A\n" << QStringList{all}
-                                   << "Undefined error with error description:%1, line 2: expected a number from 1 to 100, found \"x\"";
+        QTest::newRow("missing, others work")
+            << ""
+            << "" << QStringList{all} << "No Crystal report found";
+        QTest::newRow("current directory wins")
+            << "current"
+            << "table spotlog\ncolumn 50 Country C\n"
+            << QStringList{QStringLiteral("Latvia|Latvia|Latvia|Latvia|Latvia|Latvia"), all} << "";
+        QTest::newRow("malformed") << "program"
+                                   << "table spotlog\ncolumn x Airline A\n"
+                                   << QStringList{all}
+                                   << "Undefined error with error description:%1, line 2: expected "
+                                      "a number from 1 to 100, found \"x\"";
     }
 
     void templateFiles()
@@ -291,7 +318,8 @@ private slots:
         QTemporaryDir current;
         const QString previousCurrent = QDir::currentPath();
         QDir::setCurrent(current.path());
-        const QString folder = place == QLatin1String("current") ? current.path() : shared::ProgramDirectory::path();
+        const QString folder =
+            place == QLatin1String("current") ? current.path() : shared::ProgramDirectory::path();
         const QString path = QDir(folder).filePath(QStringLiteral("actr.rpt"));
         QFile::remove(path);
         if (!place.isEmpty()) {
@@ -311,7 +339,8 @@ private slots:
             shown << listed(*preview);
         }
         QCOMPARE(shown, previews);
-        QCOMPARE(recorder.texts(), message.isEmpty() ? QStringList() : QStringList{message.arg(path)});
+        QCOMPARE(recorder.texts(),
+                 message.isEmpty() ? QStringList() : QStringList{message.arg(path)});
     }
 
     void closingMainWindowClosesPreviews()

@@ -7,9 +7,9 @@
 #include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
-#include "platform/dbwidgets/datacontrol.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
+#include "platform/dbwidgets/datacontrol.h"
 #include "shared/programdirectory.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/uitesting.h"
@@ -30,18 +30,24 @@ using catalogue::Form1;
 
 namespace {
 
-const QString Order = QStringLiteral("order by Airline,Country,Type,Registration,Construction,Location");
+const QString Order =
+    QStringLiteral("order by Airline,Country,Type,Registration,Construction,Location");
 
 // picture: a file that exists, so the main window keeps the entry's mark.
-QVariantMap entry(const QString &airline, const QString &country, const QString &type, const QString &picture = {})
+QVariantMap entry(const QString &airline, const QString &country, const QString &type,
+                  const QString &picture = {})
 {
     const QVariant pic = picture.isEmpty() ? QVariant() : QVariant(QStringLiteral("x"));
     const QVariant picLoc = picture.isEmpty() ? QVariant() : QVariant(picture);
-    return {{QStringLiteral("Airline"), airline}, {QStringLiteral("Country"), country}, {QStringLiteral("Type"), type},
-            {QStringLiteral("Registration"), QStringLiteral("R-") + airline.left(4)}, {QStringLiteral("Pic"), pic},
+    return {{QStringLiteral("Airline"), airline},
+            {QStringLiteral("Country"), country},
+            {QStringLiteral("Type"), type},
+            {QStringLiteral("Registration"), QStringLiteral("R-") + airline.left(4)},
+            {QStringLiteral("Pic"), pic},
             {QStringLiteral("PicLoc"), picLoc},
             {QStringLiteral("SlideBox"), QString::number(airline.size())},
-            {QStringLiteral("DateM"), QStringLiteral("0") + QString::number(airline.size() % 9) + QStringLiteral("-01-1999")}};
+            {QStringLiteral("DateM"), QStringLiteral("0") + QString::number(airline.size() % 9) +
+                                          QStringLiteral("-01-1999")}};
 }
 
 QString withOrder(const char *head, const char *tail = "; ")
@@ -62,12 +68,18 @@ private slots:
         useAsProgramDirectory(*catalogue_);
         const QString picture = shared::ProgramDirectory::filePath(QStringLiteral("no.jpg"));
         catalogue_->insert({
-            entry(QStringLiteral("KLM"), QStringLiteral("Netherlands"), QStringLiteral("Boeing 747-406"), picture),
-            entry(QStringLiteral("KLM Cityhopper"), QStringLiteral("Netherlands"), QStringLiteral("Fokker 70")),
-            entry(QStringLiteral("Air France"), QStringLiteral("France"), QStringLiteral("Airbus A320"), picture),
-            entry(QStringLiteral("O'Neill Air"), QStringLiteral("Ireland"), QStringLiteral("Shorts 360")),
-            entry(QStringLiteral("x' or '1'='1"), QStringLiteral("Nowhere"), QStringLiteral("Hack")),
-            entry(QStringLiteral("; drop table spotlog; --"), QStringLiteral("Nowhere"), QStringLiteral("Hack")),
+            entry(QStringLiteral("KLM"), QStringLiteral("Netherlands"),
+                  QStringLiteral("Boeing 747-406"), picture),
+            entry(QStringLiteral("KLM Cityhopper"), QStringLiteral("Netherlands"),
+                  QStringLiteral("Fokker 70")),
+            entry(QStringLiteral("Air France"), QStringLiteral("France"),
+                  QStringLiteral("Airbus A320"), picture),
+            entry(QStringLiteral("O'Neill Air"), QStringLiteral("Ireland"),
+                  QStringLiteral("Shorts 360")),
+            entry(QStringLiteral("x' or '1'='1"), QStringLiteral("Nowhere"),
+                  QStringLiteral("Hack")),
+            entry(QStringLiteral("; drop table spotlog; --"), QStringLiteral("Nowhere"),
+                  QStringLiteral("Hack")),
         });
         window_ = std::make_unique<Form1>();
         QVERIFY(window_->Form_Load());
@@ -90,25 +102,36 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QStringList>("airlines");
-        QTest::newRow("Airline with wildcards") << 0 << true << "klm"
-            << withOrder("select * from spotlog where Airline  like '*klm*' ")
+        QTest::newRow("Airline with wildcards")
+            << 0 << true << "klm" << withOrder("select * from spotlog where Airline  like '*klm*' ")
             << QStringList{QStringLiteral("KLM"), QStringLiteral("KLM Cityhopper")};
-        QTest::newRow("Airline exact") << 0 << false << "KLM"
-            << withOrder("select * from spotlog where Airline  like 'KLM' ") << QStringList{QStringLiteral("KLM")};
-        QTest::newRow("Country without wildcards") << 1 << false << "France"
-            << withOrder("select * from spotlog where Country  like 'France'") << QStringList{QStringLiteral("Air France")};
-        QTest::newRow("Type with own pattern") << 2 << false << "Boeing 7#7*"
-            << withOrder("select * from spotlog where Type  like 'Boeing 7#7*'") << QStringList{QStringLiteral("KLM")};
+        QTest::newRow("Airline exact")
+            << 0 << false << "KLM" << withOrder("select * from spotlog where Airline  like 'KLM' ")
+            << QStringList{QStringLiteral("KLM")};
+        QTest::newRow("Country without wildcards")
+            << 1 << false << "France"
+            << withOrder("select * from spotlog where Country  like 'France'")
+            << QStringList{QStringLiteral("Air France")};
+        QTest::newRow("Type with own pattern")
+            << 2 << false << "Boeing 7#7*"
+            << withOrder("select * from spotlog where Type  like 'Boeing 7#7*'")
+            << QStringList{QStringLiteral("KLM")};
         QTest::newRow("Remarks") << 8 << true << "nothing"
-            << withOrder("select * from spotlog where Info  like '*nothing*'") << QStringList{};
-        QTest::newRow("Slide box") << 9 << false << "3"
-            << withOrder("select * from spotlog where SlideBox  like '3'") << QStringList{QStringLiteral("KLM")};
-        QTest::newRow("pasted quote") << 0 << true << "O'Neill"
-            << withOrder("select * from spotlog where Airline  like '*O''Neill*' ") << QStringList{QStringLiteral("O'Neill Air")};
-        QTest::newRow("always-true trick") << 0 << false << "x' or '1'='1"
+                                 << withOrder("select * from spotlog where Info  like '*nothing*'")
+                                 << QStringList{};
+        QTest::newRow("Slide box")
+            << 9 << false << "3" << withOrder("select * from spotlog where SlideBox  like '3'")
+            << QStringList{QStringLiteral("KLM")};
+        QTest::newRow("pasted quote")
+            << 0 << true << "O'Neill"
+            << withOrder("select * from spotlog where Airline  like '*O''Neill*' ")
+            << QStringList{QStringLiteral("O'Neill Air")};
+        QTest::newRow("always-true trick")
+            << 0 << false << "x' or '1'='1"
             << withOrder("select * from spotlog where Airline  like 'x'' or ''1''=''1' ")
             << QStringList{QStringLiteral("x' or '1'='1")};
-        QTest::newRow("second statement") << 0 << false << "; drop table spotlog; --"
+        QTest::newRow("second statement")
+            << 0 << false << "; drop table spotlog; --"
             << withOrder("select * from spotlog where Airline  like '; drop table spotlog; --' ")
             << QStringList{QStringLiteral("; drop table spotlog; --")};
     }
@@ -127,7 +150,8 @@ private slots:
         search->Command1->click();
         QCOMPARE(window_->Data1->recordSource(), source);
         QCOMPARE(shownAirlines(), airlines);
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records ") + QString::number(airlines.size()));
+        QCOMPARE(window_->windowTitle(),
+                 QStringLiteral("Skyfolio - Total Records ") + QString::number(airlines.size()));
         QVERIFY(window_->Delete->isEnabled());
         QTRY_VERIFY(!window_->findChild<catalogue::Search *>());
         QCOMPARE(tableSize(), 6);
@@ -151,8 +175,10 @@ private slots:
         search->Command1->click();
         search->Text1->setText(QStringLiteral("KLM"));
         search->Command1->click();
-        QCOMPARE(recorder.texts(), (QStringList{QStringLiteral("Search box cannot be empty, please fill in a search string"),
-                                               QStringLiteral("No search field selected")}));
+        QCOMPARE(recorder.texts(),
+                 (QStringList{
+                     QStringLiteral("Search box cannot be empty, please fill in a search string"),
+                     QStringLiteral("No search field selected")}));
         for (const ui::Message &message : recorder.messages()) {
             QCOMPARE(message.title, QStringLiteral("Search"));
             QCOMPARE(message.icon, ui::MessageIcon::Information);
@@ -173,7 +199,8 @@ private slots:
         search->Option1[6]->click();
         search->Command1->click();
         QCOMPARE(window_->Data1->recordSource(), catalogue::LinkedPicturesSource);
-        QCOMPARE(shownAirlines(), (QStringList{QStringLiteral("Air France"), QStringLiteral("KLM")}));
+        QCOMPARE(shownAirlines(),
+                 (QStringList{QStringLiteral("Air France"), QStringLiteral("KLM")}));
     }
 
     void cancelFromTheMainWindowReloadsEverything()
@@ -186,7 +213,8 @@ private slots:
         QCOMPARE(shownAirlines().size(), 1);
         window_->SearchC->click();
         window_->findChild<catalogue::Search *>()->Command2->click();
-        QCOMPARE(window_->TabStrip1->tabText(window_->TabStrip1->currentIndex()), QStringLiteral("Refresh Database"));
+        QCOMPARE(window_->TabStrip1->tabText(window_->TabStrip1->currentIndex()),
+                 QStringLiteral("Refresh Database"));
         QCOMPARE(shownAirlines().size(), 6);
         QCOMPARE(catalogue::globals().SearchFromMainWindow, false);
     }
@@ -211,9 +239,11 @@ private slots:
         search(QStringLiteral("France"), 1);
         const QString before = window_->Data1->recordSource();
         MessageRecorder recorder;
-        QVERIFY(!window_->applyRecordSource(QStringLiteral("select * from spotlog where Nope  like 'x'")));
+        QVERIFY(!window_->applyRecordSource(
+            QStringLiteral("select * from spotlog where Nope  like 'x'")));
         QCOMPARE(recorder.messages().size(), 1);
-        QVERIFY(recorder.texts().first().startsWith(QStringLiteral("The catalogue could not be searched")));
+        QVERIFY(recorder.texts().first().startsWith(
+            QStringLiteral("The catalogue could not be searched")));
         QCOMPARE(window_->Data1->recordSource(), before);
         QCOMPARE(shownAirlines(), QStringList{QStringLiteral("Air France")});
     }
@@ -224,24 +254,37 @@ private slots:
         QTest::addColumn<QStringList>("joins");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QStringList>("airlines");
-        QTest::newRow("one row, like") << QStringList{QStringLiteral("Airline|like|KLM")} << QStringList{}
+        QTest::newRow("one row, like")
+            << QStringList{QStringLiteral("Airline|like|KLM")} << QStringList{}
             << withOrder("select * from spotlog where Airline  like '*KLM*'")
             << QStringList{QStringLiteral("KLM"), QStringLiteral("KLM Cityhopper")};
-        QTest::newRow("one row, equals") << QStringList{QStringLiteral("Airline|=|klm")} << QStringList{}
-            << withOrder("select * from spotlog where Airline  = 'klm'") << QStringList{QStringLiteral("KLM")};
-        QTest::newRow("LIKE adds no wildcards") << QStringList{QStringLiteral("airline|LIKE|KLM")} << QStringList{}
-            << withOrder("select * from spotlog where airline  LIKE 'KLM'") << QStringList{QStringLiteral("KLM")};
-        QTest::newRow("two rows") << QStringList{QStringLiteral("Airline|=|KLM"), QStringLiteral("Country|like|Neth")}
-            << QStringList{QStringLiteral("And")}
-            << QStringLiteral("select * from spotlog where Airline  = 'KLM'And Country like '*Neth*'")
+        QTest::newRow("one row, equals")
+            << QStringList{QStringLiteral("Airline|=|klm")} << QStringList{}
+            << withOrder("select * from spotlog where Airline  = 'klm'")
             << QStringList{QStringLiteral("KLM")};
-        QTest::newRow("three rows") << QStringList{QStringLiteral("Airline|=|KLM"), QStringLiteral("Country|=|x"), QStringLiteral("Type|like|A3")}
+        QTest::newRow("LIKE adds no wildcards")
+            << QStringList{QStringLiteral("airline|LIKE|KLM")} << QStringList{}
+            << withOrder("select * from spotlog where airline  LIKE 'KLM'")
+            << QStringList{QStringLiteral("KLM")};
+        QTest::newRow("two rows")
+            << QStringList{QStringLiteral("Airline|=|KLM"), QStringLiteral("Country|like|Neth")}
+            << QStringList{QStringLiteral("And")}
+            << QStringLiteral(
+                   "select * from spotlog where Airline  = 'KLM'And Country like '*Neth*'")
+            << QStringList{QStringLiteral("KLM")};
+        QTest::newRow("three rows")
+            << QStringList{QStringLiteral("Airline|=|KLM"), QStringLiteral("Country|=|x"),
+                           QStringLiteral("Type|like|A3")}
             << QStringList{QStringLiteral("And"), QStringLiteral("or")}
-            << QStringLiteral("select * from spotlog where Airline  = 'KLM'And Country = 'x' or Type like '*A3*'")
+            << QStringLiteral("select * from spotlog where Airline  = 'KLM'And Country = 'x' or "
+                              "Type like '*A3*'")
             << QStringList{QStringLiteral("Air France")};
-        QTest::newRow("values stay values") << QStringList{QStringLiteral("Airline|=|x' or '1'='1"), QStringLiteral("Country|=|'; drop table spotlog; --")}
+        QTest::newRow("values stay values")
+            << QStringList{QStringLiteral("Airline|=|x' or '1'='1"),
+                           QStringLiteral("Country|=|'; drop table spotlog; --")}
             << QStringList{QStringLiteral("Or")}
-            << QStringLiteral("select * from spotlog where Airline  = 'x'' or ''1''=''1'Or Country = '''; drop table spotlog; --'")
+            << QStringLiteral("select * from spotlog where Airline  = 'x'' or ''1''=''1'Or Country "
+                              "= '''; drop table spotlog; --'")
             << QStringList{QStringLiteral("x' or '1'='1")};
     }
 
@@ -273,7 +316,8 @@ private slots:
         QCOMPARE(recorder.texts(), QStringList());
         QCOMPARE(window_->Data1->recordSource(), source);
         QCOMPARE(shownAirlines(), airlines);
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records ") + QString::number(airlines.size()));
+        QCOMPARE(window_->windowTitle(),
+                 QStringLiteral("Skyfolio - Total Records ") + QString::number(airlines.size()));
         QVERIFY(builder->isVisible());
         QCOMPARE(tableSize(), 6);
     }
@@ -283,11 +327,24 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty field box of an unused row") << "Combo3" << "" << "One of the FIELDS or OPERATOR is EMPTY";
-        QTest::newRow("unknown field") << "Combo1" << "Nope" << "\"Nope\" is not a field of the catalogue; choose one from the list.";
-        QTest::newRow("field with SQL") << "Combo1" << "Airline = Airline or Airline" << "\"Airline = Airline or Airline\" is not a field of the catalogue; choose one from the list.";
-        QTest::newRow("other operator") << "Combo1is" << "<>" << "\"<>\" is not an operator; use = or like.";
-        QTest::newRow("operator with SQL") << "Combo1is" << "= 'a' or ''=" << "\"= 'a' or ''=\" is not an operator; use = or like.";
+        QTest::newRow("empty field box of an unused row")
+            << "Combo3"
+            << ""
+            << "One of the FIELDS or OPERATOR is EMPTY";
+        QTest::newRow("unknown field")
+            << "Combo1"
+            << "Nope"
+            << "\"Nope\" is not a field of the catalogue; choose one from the list.";
+        QTest::newRow("field with SQL") << "Combo1"
+                                        << "Airline = Airline or Airline"
+                                        << "\"Airline = Airline or Airline\" is not a field of the "
+                                           "catalogue; choose one from the list.";
+        QTest::newRow("other operator") << "Combo1is"
+                                        << "<>"
+                                        << "\"<>\" is not an operator; use = or like.";
+        QTest::newRow("operator with SQL") << "Combo1is"
+                                           << "= 'a' or ''="
+                                           << "\"= 'a' or ''=\" is not an operator; use = or like.";
     }
 
     void queryRefusals()
@@ -317,7 +374,8 @@ private slots:
         builder->Text2->setText(QStringLiteral("b"));
         MessageRecorder recorder;
         builder->Command1->click();
-        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("\"xor\" cannot join two queries; use And or Or.")});
+        QCOMPARE(recorder.texts(),
+                 QStringList{QStringLiteral("\"xor\" cannot join two queries; use And or Or.")});
     }
 
     void emptyCriteriaStillRewriteTheCounters()
@@ -329,9 +387,11 @@ private slots:
         {
             MessageRecorder recorder;
             builder->Command1->click();
-            QCOMPARE(recorder.texts(), QStringList{QStringLiteral("One of the Search Criteria is EMPTY")});
+            QCOMPARE(recorder.texts(),
+                     QStringList{QStringLiteral("One of the Search Criteria is EMPTY")});
         }
-        QCOMPARE(builder->Text4->text(), QStringLiteral("KLM")); // the rows were prepared all the same
+        QCOMPARE(builder->Text4->text(),
+                 QStringLiteral("KLM")); // the rows were prepared all the same
         QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 6"));
         builder->Check1->click();
         builder->Text1->clear();
@@ -361,14 +421,29 @@ private slots:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("source");
         QTest::newRow("Airline") << "Airline (default)" << withOrder("select * from spotlog ", "");
-        QTest::newRow("Country") << "Country" << "select * from spotlog order by Country,Airline,Type,Registration,Construction,Location";
-        QTest::newRow("Type") << "Type" << "select * from spotlog order by Type,Airline,Country,Registration,Construction,Location";
-        QTest::newRow("Registration") << "Registration" << "select * from spotlog order by Registration,Airline,Country,Type,Construction,Location";
-        QTest::newRow("Location") << "Location Taken" << "select * from spotlog order by Location,Airline,Country,Type,Registration,Construction";
-        QTest::newRow("Date") << "Date Taken" << "select * from spotlog order by DateM,Airline,Country,Type,Registration,Construction,Location";
-        QTest::newRow("Slide box typed") << "Slide Box Number" << "select * from spotlog order by SlideBox,Airline,Country,Type,Registration,Construction,Location";
-        QTest::newRow("lower case orders nothing") << "slide box number" << "";
-        QTest::newRow("empty orders nothing") << "" << "";
+        QTest::newRow("Country") << "Country"
+                                 << "select * from spotlog order by "
+                                    "Country,Airline,Type,Registration,Construction,Location";
+        QTest::newRow("Type") << "Type"
+                              << "select * from spotlog order by "
+                                 "Type,Airline,Country,Registration,Construction,Location";
+        QTest::newRow("Registration") << "Registration"
+                                      << "select * from spotlog order by "
+                                         "Registration,Airline,Country,Type,Construction,Location";
+        QTest::newRow("Location") << "Location Taken"
+                                  << "select * from spotlog order by "
+                                     "Location,Airline,Country,Type,Registration,Construction";
+        QTest::newRow("Date") << "Date Taken"
+                              << "select * from spotlog order by "
+                                 "DateM,Airline,Country,Type,Registration,Construction,Location";
+        QTest::newRow("Slide box typed")
+            << "Slide Box Number"
+            << "select * from spotlog order by "
+               "SlideBox,Airline,Country,Type,Registration,Construction,Location";
+        QTest::newRow("lower case orders nothing") << "slide box number"
+                                                   << "";
+        QTest::newRow("empty orders nothing") << ""
+                                              << "";
     }
 
     void orders()
@@ -402,23 +477,31 @@ private slots:
 
     void orderPanelSwitch()
     {
-        QCOMPARE(control<QPushButton>(*window_, QStringLiteral("Command14"))->text(), QStringLiteral("Use &Order by"));
+        QCOMPARE(control<QPushButton>(*window_, QStringLiteral("Command14"))->text(),
+                 QStringLiteral("Use &Order by"));
         control<QPushButton>(*window_, QStringLiteral("Command14"))->click();
         control<QPushButton>(*window_, QStringLiteral("Command14"))->click();
         QVERIFY(control<QGroupBox>(*window_, QStringLiteral("OrderFrame"))->isHidden());
-        QCOMPARE(control<QPushButton>(*window_, QStringLiteral("Command14"))->text(), QStringLiteral("&Use Order by"));
+        QCOMPARE(control<QPushButton>(*window_, QStringLiteral("Command14"))->text(),
+                 QStringLiteral("&Use Order by"));
     }
 
     void goTo_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("title"); // of the message; empty when the move succeeds
-        QTest::newRow("last") << "250" << "";
-        QTest::newRow("one past the end") << "251" << "Out of range";
-        QTest::newRow("zero") << "0" << "Out of range";
-        QTest::newRow("letters") << "abc" << "Numbers only";
-        QTest::newRow("beyond 16 bits") << "70000" << "Out of range";
-        QTest::newRow("empty") << "" << "Missing record number";
+        QTest::newRow("last") << "250"
+                              << "";
+        QTest::newRow("one past the end") << "251"
+                                          << "Out of range";
+        QTest::newRow("zero") << "0"
+                              << "Out of range";
+        QTest::newRow("letters") << "abc"
+                                 << "Numbers only";
+        QTest::newRow("beyond 16 bits") << "70000"
+                                        << "Out of range";
+        QTest::newRow("empty") << ""
+                               << "Missing record number";
     }
 
     void goTo()
@@ -427,7 +510,8 @@ private slots:
         QFETCH(QString, title);
         QList<QVariantMap> more;
         for (int i = 0; i < 244; ++i)
-            more << entry(QStringLiteral("Zz %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("C"), QStringLiteral("T"));
+            more << entry(QStringLiteral("Zz %1").arg(i, 3, 10, QLatin1Char('0')),
+                          QStringLiteral("C"), QStringLiteral("T"));
         catalogue_->insert(more);
         window_->TabStrip1->setCurrentIndex(window_->tabIndex(QStringLiteral("EditDetail")));
         QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 250"));
@@ -447,7 +531,8 @@ private slots:
         QCOMPARE(recorder.messages().size(), 1);
         QCOMPARE(recorder.messages().first().title, title);
         if (!typed.isEmpty()) {
-            QCOMPARE(recorder.texts().first(), QStringLiteral("Record number must be between 0 - 250 "));
+            QCOMPARE(recorder.texts().first(),
+                     QStringLiteral("Record number must be between 0 - 250 "));
             QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
             QCOMPARE(go->RecordTEXT->text(), QString());
         }
@@ -482,7 +567,7 @@ private:
         return findTopLevel<catalogue::QueryForm>();
     }
 
-    template<typename W> static W *findTopLevel()
+    template <typename W> static W *findTopLevel()
     {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (auto *found = qobject_cast<W *>(widget); found && found->isVisible())

@@ -55,7 +55,8 @@ private slots:
         QTest::keyClicks(&box, QStringLiteral("s"));
         QVERIFY(!guard.keyRejected());
         QCOMPARE(box.text(), QStringLiteral("ONeills"));
-        QCOMPARE(recorder.texts(), (QStringList{QStringLiteral(" Key ' NOT allowed!"), QStringLiteral("Key \" NOT allowed!")}));
+        QCOMPARE(recorder.texts(), (QStringList{QStringLiteral(" Key ' NOT allowed!"),
+                                                QStringLiteral("Key \" NOT allowed!")}));
         for (const ui::Message &message : recorder.messages()) {
             QCOMPARE(message.title, QStringLiteral("Invalid Character"));
             QCOMPARE(message.icon, ui::MessageIcon::Exclamation);
@@ -71,7 +72,8 @@ private slots:
         QVERIFY(photo.save(large, "JPG"));
         const QImage shown = ui::loadPicture(large, QSize(160, 120));
         QCOMPARE(shown.size(), QSize(160, 120));
-        QCOMPARE(ui::loadPicture(large, QSize(200, 200), Qt::KeepAspectRatio).size(), QSize(200, 150));
+        QCOMPARE(ui::loadPicture(large, QSize(200, 200), Qt::KeepAspectRatio).size(),
+                 QSize(200, 150));
     }
 
     void placeholderStandsForUnusablePictures()
@@ -92,12 +94,15 @@ private slots:
         const QImage expected = catalogue::entryPicture(QString(), QSize(64, 48));
         QVERIFY(!expected.isNull());
         // A tiny file declaring 60000 x 60000 pixels is refused before any decoding.
-        const QString declaredHuge = QStringLiteral(SKYFOLIO_TEST_DATA "/images/declared-60000x60000.jpg");
+        const QString declaredHuge =
+            QStringLiteral(SKYFOLIO_TEST_DATA "/images/declared-60000x60000.jpg");
         QVERIFY(QFile::exists(declaredHuge));
-        for (const QString &path : {QStringLiteral("*.jpg"), dir.filePath(QStringLiteral("missing.jpg")),
-                                    notPicture.fileName(), dir.path(), declaredHuge})
+        for (const QString &path :
+             {QStringLiteral("*.jpg"), dir.filePath(QStringLiteral("missing.jpg")),
+              notPicture.fileName(), dir.path(), declaredHuge})
             QCOMPARE(catalogue::entryPicture(path, QSize(64, 48)), expected);
-        QCOMPARE(catalogue::entryPicture(dir.filePath(QStringLiteral("real.bmp")), QSize(64, 48)).pixel(10, 10),
+        QCOMPARE(catalogue::entryPicture(dir.filePath(QStringLiteral("real.bmp")), QSize(64, 48))
+                     .pixel(10, 10),
                  qRgb(255, 0, 0));
     }
 };

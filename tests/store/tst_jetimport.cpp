@@ -2,8 +2,8 @@
 // layout lacks, the password carried over, and refusals that leave nothing behind.
 #include "catalogue/store/jetimport.h"
 #include "catalogue/store/photorecord.h"
-#include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
 #include "tests/support/jettestdata.h"
 
 #include <QCryptographicHash>
@@ -50,9 +50,10 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("added");
         QTest::newRow("all columns") << QStringLiteral("spotlog-jet4-v2000.mdb") << QStringList();
-        QTest::newRow("without PicLoc") << QStringLiteral("spotlog-legacy-no-picloc.mdb") << catalogue::photoColumns().mid(7);
-        QTest::newRow("without Pic, table Spotlog") << QStringLiteral("spotlog-legacy-no-pic.mdb")
-                                                    << catalogue::photoColumns().mid(11);
+        QTest::newRow("without PicLoc")
+            << QStringLiteral("spotlog-legacy-no-picloc.mdb") << catalogue::photoColumns().mid(7);
+        QTest::newRow("without Pic, table Spotlog")
+            << QStringLiteral("spotlog-legacy-no-pic.mdb") << catalogue::photoColumns().mid(11);
         QTest::newRow("empty") << QStringLiteral("spotlog-empty.mdb") << QStringList();
     }
 
@@ -65,8 +66,8 @@ private slots:
         QTemporaryDir directory;
         const QString out = directory.filePath(QStringLiteral("New.mdb"));
         QList<int> progress;
-        const catalogue::JetImportReport report =
-            catalogue::writeCatalogueFromJet(jetTestFile(file), out, {}, [&](int percent) { progress << percent; });
+        const catalogue::JetImportReport report = catalogue::writeCatalogueFromJet(
+            jetTestFile(file), out, {}, [&](int percent) { progress << percent; });
 
         QCOMPARE(report.table.toLower(), QStringLiteral("spotlog"));
         QCOMPARE(report.addedColumns, added);
@@ -93,7 +94,8 @@ private slots:
         catalogue::writeCatalogueFromJet(jetTestFile(file), out, password);
         db::DbEngine::instance().closeAll();
         try {
-            db::DbEngine::instance().openDatabase(out, db::OpenOptions{.connect = QStringLiteral(";pwd=wrong")});
+            db::DbEngine::instance().openDatabase(
+                out, db::OpenOptions{.connect = QStringLiteral(";pwd=wrong")});
             QFAIL("opened with a wrong password");
         } catch (const db::DbError &error) {
             QCOMPARE(error.number(), int(db::InvalidPassword));
@@ -107,7 +109,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
         const QByteArray whole = jetBytes(QStringLiteral("spotlog-jet4-v2000.mdb"));
-        QTest::newRow("no table spotlog") << jetBytes(QStringLiteral("real-access/testV1997.mdb")) << "no table spotlog";
+        QTest::newRow("no table spotlog")
+            << jetBytes(QStringLiteral("real-access/testV1997.mdb")) << "no table spotlog";
         QTest::newRow("truncated") << whole.left(whole.size() / 2) << "";
         QTest::newRow("Jet header only") << whole.left(4096) << "";
     }
@@ -126,7 +129,8 @@ private slots:
             QVERIFY(!error.message().isEmpty());
             QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
         }
-        QCOMPARE(QDir(directory.path()).entryList(QDir::Files), QStringList{QStringLiteral("Old.mdb")});
+        QCOMPARE(QDir(directory.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Old.mdb")});
         QCOMPARE(fileHash(jet), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
     }
 
@@ -139,7 +143,8 @@ private slots:
         QTest::newRow("first seven") << all.mid(0, 7) << QString();
         QTest::newRow("PicLoc in other letter case")
             << all.mid(0, 7) + QStringList{QStringLiteral("Picloc")} << QStringLiteral("Picloc");
-        QTest::newRow("a column of its own") << all + QStringList{QStringLiteral("Owner")} << QStringLiteral("Owner");
+        QTest::newRow("a column of its own")
+            << all + QStringList{QStringLiteral("Owner")} << QStringLiteral("Owner");
         QTest::newRow("without Info") << all.mid(0, 6) << QStringLiteral("Info");
     }
 
@@ -151,7 +156,8 @@ private slots:
             catalogue::checkJetColumns(columns);
             QVERIFY2(refused.isEmpty(), "accepted");
         } catch (const catalogue::JetImportError &error) {
-            QVERIFY2(!refused.isEmpty() && error.message().contains(refused), qPrintable(error.message()));
+            QVERIFY2(!refused.isEmpty() && error.message().contains(refused),
+                     qPrintable(error.message()));
         }
     }
 

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <csignal>
 #include <sys/resource.h>
 
@@ -115,13 +114,15 @@ private slots:
         QCOMPARE(mainWindows_, 1);
 
         const JetTable expected = expectedSpotlog(file);
-        const bool mappingOffered = windowsPicturePaths(expected) > 0; // and declined by the recorder
+        const bool mappingOffered =
+            windowsPicturePaths(expected) > 0; // and declined by the recorder
         QCOMPARE(recorder.messages().size(), mappingOffered ? 3 : 2);
         const ui::Message question = recorder.messages().at(0);
         QCOMPARE(question.buttons, ui::MessageButtons::YesNo);
         QCOMPARE(question.icon, ui::MessageIcon::Question);
         const qsizetype rows = expected.rows.size();
-        QVERIFY2(recorder.texts().at(1).contains(QStringLiteral("%1 entries read, %1 written").arg(rows)),
+        QVERIFY2(recorder.texts().at(1).contains(
+                     QStringLiteral("%1 entries read, %1 written").arg(rows)),
                  qPrintable(recorder.texts().at(1)));
 
         db::DbEngine::instance().closeAll();
@@ -147,7 +148,8 @@ private slots:
         QString password;
         expectedSpotlog(file, &password);
         if (!password.isEmpty())
-            whenModalShown([&](QWidget *dialog) { typePasswordAndPress(dialog, password, "cmdOK"); });
+            whenModalShown(
+                [&](QWidget *dialog) { typePasswordAndPress(dialog, password, "cmdOK"); });
         JetProgramDirectory program(contentOf(jetTestFile(file)));
         QVERIFY(QDir(program.directory.path()).mkdir(QStringLiteral("slides")));
         const QString folder = program.file(QStringLiteral("slides"));
@@ -158,23 +160,31 @@ private slots:
             return caption.contains(QStringLiteral("C:\\Slides\\")) ? folder : QString();
         });
         MessageRecorder recorder;
-        for (int i = 0; i < 4; ++i) // import, the report's OK, map folders, store the previewed paths
+        for (int i = 0; i < 4;
+             ++i) // import, the report's OK, map folders, store the previewed paths
             recorder.queueAnswer(ui::MessageAnswer::Yes);
         QVERIFY(startup().Main());
         ui::FileDialogs::setFolderResponder({});
 
         QCOMPARE(recorder.messages().size(), 4);
         const qsizetype windows = windowsPicturePaths(expectedSpotlog(file));
-        QVERIFY2(recorder.texts().at(2).startsWith(QStringLiteral("%1 imported entries link their pictures by Windows paths").arg(windows)),
+        QVERIFY2(recorder.texts().at(2).startsWith(
+                     QStringLiteral("%1 imported entries link their pictures by Windows paths")
+                         .arg(windows)),
                  qPrintable(recorder.texts().at(2)));
-        QVERIFY2(recorder.texts().at(3).contains(QStringLiteral("pictures under C:\\Slides\\ exist in")), qPrintable(recorder.texts().at(3)));
-        QVERIFY(recorder.texts().at(3).startsWith(QStringLiteral("2 of the "))); // PH-BFA is there twice
-        QVERIFY(captions.size() > 1); // one folder question per Windows folder
+        QVERIFY2(
+            recorder.texts().at(3).contains(QStringLiteral("pictures under C:\\Slides\\ exist in")),
+            qPrintable(recorder.texts().at(3)));
+        QVERIFY(recorder.texts().at(3).startsWith(
+            QStringLiteral("2 of the "))); // PH-BFA is there twice
+        QVERIFY(captions.size() > 1);      // one folder question per Windows folder
 
         const auto database = db::DbEngine::instance().openDatabase(program.catalogue());
         const auto count = [&](const QString &condition) {
-            return database->openRecordset(QStringLiteral("select count(*) from spotlog where PicLoc like ?") + condition,
-                                           db::RecordsetType::Dynaset, {folder + QStringLiteral("/*")})
+            return database
+                ->openRecordset(QStringLiteral("select count(*) from spotlog where PicLoc like ?") +
+                                    condition,
+                                db::RecordsetType::Dynaset, {folder + QStringLiteral("/*")})
                 ->value(0)
                 .toInt();
         };
@@ -184,7 +194,8 @@ private slots:
 
     void noLeavesEverything()
     {
-        JetProgramDirectory program(contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"))));
+        JetProgramDirectory program(
+            contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"))));
         MessageRecorder recorder;
         recorder.queueAnswer(ui::MessageAnswer::No);
         QVERIFY(!startup().Main());
@@ -224,7 +235,8 @@ private slots:
             ++logins;
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Skyfolio-Login"));
             typePasswordAndPress(dialog, password.toLower(), "cmdOK"); // letter case counts
-            selectedAfterWrongPassword = dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->selectedText();
+            selectedAfterWrongPassword =
+                dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->selectedText();
             typePasswordAndPress(dialog, password, "cmdOK");
         });
         QVERIFY(startup().Main());
@@ -237,7 +249,8 @@ private slots:
 
         db::DbEngine::instance().closeAll();
         catalogue::globals().LoginDatabase.reset();
-        QCOMPARE(db::sniffFileKind(program.catalogue()), db::FileKind::MaybeEncrypted); // protected for real now
+        QCOMPARE(db::sniffFileKind(program.catalogue()),
+                 db::FileKind::MaybeEncrypted); // protected for real now
         QCOMPARE(contentOf(program.file(QStringLiteral("Skyfolio.jet.mdb"))), program.original);
         const QString difference = differenceFromExpected(program.catalogue(), file, password);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -245,10 +258,12 @@ private slots:
 
     void passwordCancelled()
     {
-        JetProgramDirectory program(contentOf(jetTestFile(QStringLiteral("spotlog-jet4-password.mdb"))));
+        JetProgramDirectory program(
+            contentOf(jetTestFile(QStringLiteral("spotlog-jet4-password.mdb"))));
         MessageRecorder recorder;
         recorder.queueAnswer(ui::MessageAnswer::Yes);
-        whenModalShown([](QWidget *dialog) { typePasswordAndPress(dialog, QString(), "cmdCancel"); });
+        whenModalShown(
+            [](QWidget *dialog) { typePasswordAndPress(dialog, QString(), "cmdCancel"); });
         QVERIFY(!startup().Main());
         QCOMPARE(mainWindows_, 0);
         QCOMPARE(recorder.messages().size(), 1);
@@ -261,11 +276,13 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
         const QByteArray whole = contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb")));
-        QTest::newRow("no table spotlog") << contentOf(jetTestFile(QStringLiteral("real-access/testV1997.mdb")))
-                                          << QStringLiteral("no table spotlog");
+        QTest::newRow("no table spotlog")
+            << contentOf(jetTestFile(QStringLiteral("real-access/testV1997.mdb")))
+            << QStringLiteral("no table spotlog");
         QTest::newRow("truncated") << whole.left(whole.size() / 2) << QString();
         QTest::newRow("Jet header only")
-            << QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2000, '\0') << QString();
+            << QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2000, '\0')
+            << QString();
     }
 
     void refusedUntouched()
@@ -280,7 +297,8 @@ private slots:
         QCOMPARE(recorder.messages().size(), 2);
         const ui::Message failure = recorder.messages().at(1);
         QCOMPARE(failure.icon, ui::MessageIcon::Critical);
-        QVERIFY2(failure.text.startsWith(QStringLiteral("Skyfolio.mdb could not be imported; it is unchanged.")),
+        QVERIFY2(failure.text.startsWith(
+                     QStringLiteral("Skyfolio.mdb could not be imported; it is unchanged.")),
                  qPrintable(failure.text));
         QVERIFY2(failure.text.contains(reason), qPrintable(failure.text));
         QCOMPARE(program.files(), QStringList{catalogue::CatalogueFileName});
@@ -289,7 +307,8 @@ private slots:
 
     void failingWriteRenamesNothing()
     {
-        JetProgramDirectory program(contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"))));
+        JetProgramDirectory program(
+            contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"))));
         MessageRecorder recorder;
         recorder.queueAnswer(ui::MessageAnswer::Yes);
         {
@@ -306,12 +325,14 @@ private slots:
 private:
     catalogue::modGlobals startup()
     {
-        return catalogue::modGlobals([this] { ++mainWindows_; }, [this] {
-            auto window = std::make_unique<QWidget>();
-            auto *bar = new QProgressBar(window.get());
-            connect(bar, &QProgressBar::valueChanged, this, [this](int value) { progress_ << value; });
-            return window;
-        });
+        return catalogue::modGlobals([this] { ++mainWindows_; },
+                                     [this] {
+                                         auto window = std::make_unique<QWidget>();
+                                         auto *bar = new QProgressBar(window.get());
+                                         connect(bar, &QProgressBar::valueChanged, this,
+                                                 [this](int value) { progress_ << value; });
+                                         return window;
+                                     });
     }
 
     InstantClock clock_;

@@ -5,16 +5,16 @@
 #include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
-#include "tests/support/testcatalogue.h"
 #include "shared/programdirectory.h"
+#include "tests/support/testcatalogue.h"
 #include "tests/support/uitesting.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QSysInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTest>
 
 using catalogue::Layout;
@@ -28,8 +28,11 @@ struct ProtectedProgramDirectory
 {
     explicit ProtectedProgramDirectory(Layout layout)
     {
-        const TestCatalogue made(CatalogueRecipe{.layout = layout, .password = QStringLiteral("Tr0mso"), .entries = 3,
-                                                 .pictures = 0, .largePictures = 0});
+        const TestCatalogue made(CatalogueRecipe{.layout = layout,
+                                                 .password = QStringLiteral("Tr0mso"),
+                                                 .entries = 3,
+                                                 .pictures = 0,
+                                                 .largePictures = 0});
         db::DbEngine::instance().closeAll();
         QFile::copy(made.path(), path());
     }
@@ -48,7 +51,9 @@ QStringList columns(const QString &path, const QString &connect = {})
 {
     db::OpenOptions options;
     options.connect = connect;
-    return db::DbEngine::instance().openDatabase(path, options)->fieldNames(QStringLiteral("spotlog"));
+    return db::DbEngine::instance()
+        .openDatabase(path, options)
+        ->fieldNames(QStringLiteral("spotlog"));
 }
 
 // The id of a process that has run and ended.
@@ -83,7 +88,9 @@ private slots:
         QFile(QDir(empty.path()).filePath(catalogue::LockFileName)).open(QIODevice::WriteOnly);
         MessageRecorder recorder;
         QVERIFY(!startup().Main());
-        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Skyfolio.mdb not found, you may use the recovery utility")});
+        QCOMPARE(recorder.texts(),
+                 QStringList{
+                     QStringLiteral("Skyfolio.mdb not found, you may use the recovery utility")});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Skyfolio"));
         QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
         QCOMPARE(mainWindows_, 0);
@@ -99,8 +106,11 @@ private slots:
         QTest::newRow("empty: not ours to judge") << QByteArray() << false;
         QTest::newRow("a live process here") << host + ' ' + live + '\n' << false;
         QTest::newRow("another host") << "elsewhere.example " + dead + '\n' << false;
-        QTest::newRow("a live and a dead process") << host + ' ' + dead + '\n' + host + ' ' + live + '\n' << false;
-        QTest::newRow("binary from another program") << QByteArray("\x01\x02 PC-1\0\0\0", 11) << false;
+        QTest::newRow("a live and a dead process")
+            << host + ' ' + dead + '\n' + host + ' ' + live + '\n'
+            << false;
+        QTest::newRow("binary from another program")
+            << QByteArray("\x01\x02 PC-1\0\0\0", 11) << false;
         QTest::newRow("a process here that ended") << host + ' ' + dead + '\n' << true;
     }
 
@@ -153,13 +163,15 @@ private slots:
     void columnNamedInOtherLetterCase()
     {
         TestCatalogue catalogue(CatalogueRecipe{.layout = Layout::WithoutPicLoc});
-        catalogue.open()->execute(QStringLiteral("ALTER TABLE spotlog ADD COLUMN Picloc TEXT(255)"));
+        catalogue.open()->execute(
+            QStringLiteral("ALTER TABLE spotlog ADD COLUMN Picloc TEXT(255)"));
         db::DbEngine::instance().closeAll();
         shared::ProgramDirectory::setPath(catalogue.directory());
         MessageRecorder recorder;
         QVERIFY(!startup().Main());
         QCOMPARE(recorder.messages().size(), 1);
-        QVERIFY2(recorder.texts().first().startsWith(QStringLiteral("Error:3380 ")), qPrintable(recorder.texts().first()));
+        QVERIFY2(recorder.texts().first().startsWith(QStringLiteral("Error:3380 ")),
+                 qPrintable(recorder.texts().first()));
         QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::None);
         QCOMPARE(mainWindows_, 0);
     }
@@ -173,7 +185,8 @@ private slots:
         whenModalShown([&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Skyfolio-Login"));
             typePasswordAndPress(dialog, QStringLiteral("tromso"), "cmdOK"); // letter case counts
-            selectedAfterWrongPassword = dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->selectedText();
+            selectedAfterWrongPassword =
+                dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword"))->selectedText();
             typePasswordAndPress(dialog, QStringLiteral("Tr0mso"), "cmdOK");
         });
         QVERIFY(startup().Main());
@@ -191,7 +204,8 @@ private slots:
         ProtectedProgramDirectory program(Layout::Current);
         shared::ProgramDirectory::setPath(program.directory.path());
         MessageRecorder recorder;
-        whenModalShown([](QWidget *dialog) { typePasswordAndPress(dialog, QString(), "cmdCancel"); });
+        whenModalShown(
+            [](QWidget *dialog) { typePasswordAndPress(dialog, QString(), "cmdCancel"); });
         QVERIFY(!startup().Main());
         QCOMPARE(recorder.texts(), QStringList());
         QCOMPARE(mainWindows_, 0);

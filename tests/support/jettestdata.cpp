@@ -33,7 +33,9 @@ QStringList texts(const QJsonValue &array)
 // JSON null becomes a null QVariant, which is what the reader gives for NULL.
 JetTable table(const QJsonObject &object)
 {
-    JetTable table{texts(object.value(QStringLiteral("columns"))), texts(object.value(QStringLiteral("types"))), {}};
+    JetTable table{texts(object.value(QStringLiteral("columns"))),
+                   texts(object.value(QStringLiteral("types"))),
+                   {}};
     for (const QJsonValue row : object.value(QStringLiteral("rows")).toArray()) {
         QVariantList values;
         for (const QJsonValue value : row.toArray())
@@ -64,8 +66,9 @@ qsizetype windowsPicturePaths(const JetTable &table)
     if (picLoc < 0)
         return 0;
     const QRegularExpression windows(QStringLiteral("^([A-Za-z]:|\\\\\\\\)"));
-    return std::count_if(table.rows.begin(), table.rows.end(),
-                         [&](const QVariantList &row) { return windows.match(row[picLoc].toString()).hasMatch(); });
+    return std::count_if(table.rows.begin(), table.rows.end(), [&](const QVariantList &row) {
+        return windows.match(row[picLoc].toString()).hasMatch();
+    });
 }
 
 QMap<QString, JetTable> expectedTables(const QString &mdbName)
@@ -77,7 +80,8 @@ QMap<QString, JetTable> expectedTables(const QString &mdbName)
     return out;
 }
 
-QString differenceFromExpected(const QString &cataloguePath, const QString &mdbName, const QString &password)
+QString differenceFromExpected(const QString &cataloguePath, const QString &mdbName,
+                               const QString &password)
 {
     const JetTable expected = expectedSpotlog(mdbName);
     db::OpenOptions options;
@@ -85,7 +89,9 @@ QString differenceFromExpected(const QString &cataloguePath, const QString &mdbN
     const auto database = db::DbEngine::instance().openDatabase(cataloguePath, options);
     const auto entries = database->openRecordset(QStringLiteral("spotlog"));
     if (entries->recordCount() != expected.rows.size())
-        return QStringLiteral("%1 entries instead of %2").arg(entries->recordCount()).arg(expected.rows.size());
+        return QStringLiteral("%1 entries instead of %2")
+            .arg(entries->recordCount())
+            .arg(expected.rows.size());
     for (qint64 r = 0; r < entries->recordCount(); ++r) {
         for (int f = 0; f < entries->fieldCount(); ++f) {
             const qsizetype c = expected.columns.indexOf(entries->fieldName(f));
@@ -93,7 +99,9 @@ QString differenceFromExpected(const QString &cataloguePath, const QString &mdbN
             const QVariant got = entries->valueAt(r, f);
             if (got.isNull() != want.isNull() || got.toString() != want.toString())
                 return QStringLiteral("entry %1 %2: got %3, expected %4")
-                    .arg(r).arg(entries->fieldName(f), got.isNull() ? QStringLiteral("NULL") : got.toString().left(60),
+                    .arg(r)
+                    .arg(entries->fieldName(f),
+                         got.isNull() ? QStringLiteral("NULL") : got.toString().left(60),
                          want.isNull() ? QStringLiteral("NULL") : want.toString().left(60));
         }
     }

@@ -12,7 +12,7 @@ QString jetTestFile(const QString &name);
 struct JetTable
 {
     QStringList columns;
-    QStringList types; // "TEXT", "MEMO", ... where the expected file names them
+    QStringList types;        // "TEXT", "MEMO", ... where the expected file names them
     QList<QVariantList> rows; // a value is a QString or a null QVariant
 };
 
@@ -28,4 +28,5 @@ QMap<QString, JetTable> expectedTables(const QString &mdbName);
 // Compares every entry of the catalogue at cataloguePath, in table order, with the rows of the
 // Jet test file mdbName; columns the Jet file lacks must be NULL. The first difference, or
 // an empty text when the catalogue holds exactly those rows.
-QString differenceFromExpected(const QString &cataloguePath, const QString &mdbName, const QString &password = {});
+QString differenceFromExpected(const QString &cataloguePath, const QString &mdbName,
+                               const QString &password = {});

@@ -1,9 +1,8 @@
 #include "mainwindowtesting.h"
 
-#include "testcatalogue.h"
-
 #include "catalogue/mainwindow/form1.h"
 #include "platform/ui/latestpicture.h"
+#include "testcatalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +16,8 @@ void clickTab(catalogue::Form1 &window, const QString &caption)
         qFatal("the main window was not shown");
     for (int i = 0; i < window.TabStrip1->count(); ++i) {
         if (window.TabStrip1->tabText(i) == caption) {
-            QTest::mouseClick(window.TabStrip1, Qt::LeftButton, {}, window.TabStrip1->tabRect(i).center());
+            QTest::mouseClick(window.TabStrip1, Qt::LeftButton, {},
+                              window.TabStrip1->tabRect(i).center());
             return;
         }
     }
@@ -28,7 +28,10 @@ bool waitForPictures(const QObject &window, int timeoutMs)
 {
     const auto loaders = window.findChildren<ui::LatestPicture *>();
     return QTest::qWaitFor(
-        [&] { return std::none_of(loaders.begin(), loaders.end(), [](auto *l) { return l->isPending(); }); },
+        [&] {
+            return std::none_of(loaders.begin(), loaders.end(),
+                                [](auto *l) { return l->isPending(); });
+        },
         timeoutMs);
 }
 

@@ -1,9 +1,8 @@
 #include "uitesting.h"
 
-#include "testcatalogue.h"
-
 #include "catalogue/store/globals.h"
 #include "shared/programdirectory.h"
+#include "testcatalogue.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +16,8 @@ MessageRecorder::MessageRecorder()
         messages_.append(message);
         if (!answers_.isEmpty())
             return answers_.takeFirst();
-        return message.buttons == ui::MessageButtons::Ok ? ui::MessageAnswer::Ok : ui::MessageAnswer::No;
+        return message.buttons == ui::MessageButtons::Ok ? ui::MessageAnswer::Ok
+                                                         : ui::MessageAnswer::No;
     });
 }
 
@@ -48,7 +48,9 @@ void whenModalShown(std::function<void(QWidget *dialog)> step)
 
 InstantClock::InstantClock() : previous_(catalogue::globals().pause)
 {
-    catalogue::globals().pause = [this](std::chrono::milliseconds duration) { pauses_.append(duration); };
+    catalogue::globals().pause = [this](std::chrono::milliseconds duration) {
+        pauses_.append(duration);
+    };
 }
 
 InstantClock::~InstantClock()
@@ -59,8 +61,9 @@ InstantClock::~InstantClock()
 void useAsProgramDirectory(const TestCatalogue &catalogue)
 {
     shared::ProgramDirectory::setPath(catalogue.directory());
-    for (const char *name : {"no.jpg", "Skyfolio.hlp", "actr.rpt", "actri.rpt", "actrl.rpt", "actrli.rpt", "actrcl.rpt",
-                             "actrcli.rpt", "detail.rpt", "summary.rpt"}) {
+    for (const char *name :
+         {"no.jpg", "Skyfolio.hlp", "actr.rpt", "actri.rpt", "actrl.rpt", "actrli.rpt",
+          "actrcl.rpt", "actrcli.rpt", "detail.rpt", "summary.rpt"}) {
         const QString target = QDir(catalogue.directory()).filePath(QString::fromLatin1(name));
         QFile::remove(target);
         QFile::copy(QStringLiteral(SKYFOLIO_RESOURCES "/") + QString::fromLatin1(name), target);

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
-
 #include <chrono>
 #include <functional>
 
@@ -30,7 +29,7 @@ private:
 
 // The control of that object name in the window itself, not in one of its own windows (the
 // search screen, dialogs) that may use the same names; null when there is none.
-template<typename T> T *control(const QWidget &window, const QString &name)
+template <typename T> T *control(const QWidget &window, const QString &name)
 {
     for (T *found : window.findChildren<T *>(name)) {
         if (found->window() == &window)

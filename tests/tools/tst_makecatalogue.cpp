@@ -25,7 +25,8 @@ QStringList rows(const TestCatalogue &catalogue)
             const QVariant value = recordset->valueAt(r, f);
             values << (value.isValid() ? value.toString() : QStringLiteral("<null>"));
         }
-        out << values.join(QLatin1Char('|')).replace(catalogue.directory(), QStringLiteral("<dir>"));
+        out << values.join(QLatin1Char('|'))
+                   .replace(catalogue.directory(), QStringLiteral("<dir>"));
     }
     return out;
 }
@@ -53,13 +54,17 @@ private slots:
     {
         QTest::addColumn<Layout>("layout");
         QTest::addColumn<QString>("columns");
-        const QString first7 = QStringLiteral("Airline,Country,Type,Registration,Construction,Location,Info");
-        QTest::newRow("current") << Layout::Current
-                                 << first7 + QStringLiteral(",PicLoc,SlideBox,SlideTray,SlidePos,Pic,DateM,Quality");
+        const QString first7 =
+            QStringLiteral("Airline,Country,Type,Registration,Construction,Location,Info");
+        QTest::newRow("current")
+            << Layout::Current
+            << first7 + QStringLiteral(",PicLoc,SlideBox,SlideTray,SlidePos,Pic,DateM,Quality");
         QTest::newRow("without PicLoc") << Layout::WithoutPicLoc << first7;
-        QTest::newRow("without Pic") << Layout::WithoutPic << first7 + QStringLiteral(",PicLoc,SlideBox,SlideTray,SlidePos");
-        QTest::newRow("without DateM") << Layout::WithoutDateM
-                                       << first7 + QStringLiteral(",PicLoc,SlideBox,SlideTray,SlidePos,Pic");
+        QTest::newRow("without Pic")
+            << Layout::WithoutPic << first7 + QStringLiteral(",PicLoc,SlideBox,SlideTray,SlidePos");
+        QTest::newRow("without DateM")
+            << Layout::WithoutDateM
+            << first7 + QStringLiteral(",PicLoc,SlideBox,SlideTray,SlidePos,Pic");
     }
 
     void layouts()
@@ -67,7 +72,8 @@ private slots:
         QFETCH(Layout, layout);
         QFETCH(QString, columns);
         TestCatalogue catalogue(CatalogueRecipe{.layout = layout, .entries = 20});
-        QCOMPARE(catalogue.open()->fieldNames(QStringLiteral("spotlog")).join(QLatin1Char(',')), columns);
+        QCOMPARE(catalogue.open()->fieldNames(QStringLiteral("spotlog")).join(QLatin1Char(',')),
+                 columns);
         QCOMPARE(rows(catalogue).size(), 20);
     }
 
@@ -82,7 +88,8 @@ private slots:
 
     void demoEntriesAndPictures()
     {
-        const TestCatalogue catalogue(CatalogueRecipe{.entries = 400, .seed = 3, .pictures = 6, .largePictures = 1});
+        const TestCatalogue catalogue(
+            CatalogueRecipe{.entries = 400, .seed = 3, .pictures = 6, .largePictures = 1});
         const auto recordset = catalogue.open()->openRecordset(QStringLiteral("spotlog"));
         const int picLoc = recordset->fieldIndex(QStringLiteral("PicLoc"));
         const int pic = recordset->fieldIndex(QStringLiteral("Pic"));
@@ -108,7 +115,8 @@ private slots:
 
         QStringList formats;
         QSize largest;
-        for (const QFileInfo &file : QDir(catalogue.recipe().pictureDirectory).entryInfoList(QDir::Files)) {
+        for (const QFileInfo &file :
+             QDir(catalogue.recipe().pictureDirectory).entryInfoList(QDir::Files)) {
             QImageReader reader(file.filePath());
             QVERIFY2(reader.canRead(), qPrintable(file.fileName()));
             formats << QString::fromLatin1(reader.format());
@@ -117,24 +125,34 @@ private slots:
         }
         formats.removeDuplicates();
         formats.sort();
-        QCOMPARE(formats, (QStringList{QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg")}));
+        QCOMPARE(formats, (QStringList{QStringLiteral("bmp"), QStringLiteral("gif"),
+                                       QStringLiteral("jpeg")}));
         QCOMPARE(largest, QSize(4000, 3000));
     }
 
     void protectedCatalogue()
     {
-        const TestCatalogue catalogue(CatalogueRecipe{.password = QStringLiteral("pw"), .entries = 5, .pictures = 1, .largePictures = 0});
+        const TestCatalogue catalogue(CatalogueRecipe{
+            .password = QStringLiteral("pw"), .entries = 5, .pictures = 1, .largePictures = 0});
         QCOMPARE(db::sniffFileKind(catalogue.path()), db::FileKind::MaybeEncrypted);
-        QCOMPARE(catalogue.open(QStringLiteral(";pwd=pw"))->openRecordset(QStringLiteral("spotlog"))->recordCount(), 5);
+        QCOMPARE(catalogue.open(QStringLiteral(";pwd=pw"))
+                     ->openRecordset(QStringLiteral("spotlog"))
+                     ->recordCount(),
+                 5);
     }
 
     void commandLine()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Skyfolio.mdb"));
-        QCOMPARE(runTool({QStringLiteral("--layout"), QStringLiteral("no-pic"), QStringLiteral("--entries"), QStringLiteral("5"),
-                          QStringLiteral("--picture-count"), QStringLiteral("1"), QStringLiteral("--large-pictures"), QStringLiteral("0"), path}), 0);
-        QCOMPARE(runTool({QStringLiteral("--change-password"), QStringLiteral("--new"), QStringLiteral("later"), path}), 0);
+        QCOMPARE(runTool({QStringLiteral("--layout"), QStringLiteral("no-pic"),
+                          QStringLiteral("--entries"), QStringLiteral("5"),
+                          QStringLiteral("--picture-count"), QStringLiteral("1"),
+                          QStringLiteral("--large-pictures"), QStringLiteral("0"), path}),
+                 0);
+        QCOMPARE(runTool({QStringLiteral("--change-password"), QStringLiteral("--new"),
+                          QStringLiteral("later"), path}),
+                 0);
         QCOMPARE(db::sniffFileKind(path), db::FileKind::MaybeEncrypted);
         db::OpenOptions options;
         options.connect = QStringLiteral(";pwd=later");
@@ -143,7 +161,10 @@ private slots:
         database->close();
 
         QString errors;
-        QCOMPARE(runTool({QStringLiteral("--layout"), QStringLiteral("odd"), dir.filePath(QStringLiteral("x.mdb"))}, &errors), 1);
+        QCOMPARE(runTool({QStringLiteral("--layout"), QStringLiteral("odd"),
+                          dir.filePath(QStringLiteral("x.mdb"))},
+                         &errors),
+                 1);
         QVERIFY(errors.contains(QStringLiteral("unknown layout")));
         QCOMPARE(runTool({path}, &errors), 1); // never overwrites a catalogue
         QVERIFY(errors.contains(QStringLiteral("3204")));
@@ -156,16 +177,20 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("refusal"); // empty when the import succeeds
         const QString password = QStringLiteral("--password");
-        QTest::newRow("all columns") << QStringLiteral("spotlog-jet4-v2000.mdb") << QStringList() << QString();
-        QTest::newRow("legacy layout") << QStringLiteral("spotlog-legacy-no-picloc.mdb") << QStringList() << QString();
-        QTest::newRow("right password") << QStringLiteral("spotlog-jet4-password.mdb")
-                                        << QStringList{password, QStringLiteral("Tr1-Star")} << QString();
-        QTest::newRow("wrong password") << QStringLiteral("spotlog-jet4-password.mdb")
-                                        << QStringList{password, QStringLiteral("tr1-star")} << QStringLiteral("password");
-        QTest::newRow("no password given") << QStringLiteral("spotlog-jet4-password.mdb") << QStringList()
-                                           << QStringLiteral("password");
-        QTest::newRow("no table spotlog") << QStringLiteral("real-access/testV1997.mdb") << QStringList()
-                                          << QStringLiteral("no table spotlog");
+        QTest::newRow("all columns")
+            << QStringLiteral("spotlog-jet4-v2000.mdb") << QStringList() << QString();
+        QTest::newRow("legacy layout")
+            << QStringLiteral("spotlog-legacy-no-picloc.mdb") << QStringList() << QString();
+        QTest::newRow("right password")
+            << QStringLiteral("spotlog-jet4-password.mdb")
+            << QStringList{password, QStringLiteral("Tr1-Star")} << QString();
+        QTest::newRow("wrong password")
+            << QStringLiteral("spotlog-jet4-password.mdb")
+            << QStringList{password, QStringLiteral("tr1-star")} << QStringLiteral("password");
+        QTest::newRow("no password given") << QStringLiteral("spotlog-jet4-password.mdb")
+                                           << QStringList() << QStringLiteral("password");
+        QTest::newRow("no table spotlog") << QStringLiteral("real-access/testV1997.mdb")
+                                          << QStringList() << QStringLiteral("no table spotlog");
     }
 
     void importJet()
@@ -177,7 +202,9 @@ private slots:
         const QString out = dir.filePath(QStringLiteral("Skyfolio.mdb"));
         QString errors;
         QString output;
-        const int exitCode = runTool(options + QStringList{QStringLiteral("--import-jet"), jetTestFile(file), out}, &errors, &output);
+        const int exitCode =
+            runTool(options + QStringList{QStringLiteral("--import-jet"), jetTestFile(file), out},
+                    &errors, &output);
         if (!refusal.isEmpty()) {
             QCOMPARE(exitCode, 1);
             QVERIFY2(errors.contains(refusal), qPrintable(errors));
@@ -186,13 +213,18 @@ private slots:
         }
         QVERIFY2(exitCode == 0, qPrintable(errors));
         const qsizetype rows = expectedSpotlog(file).rows.size();
-        QVERIFY2(output.contains(QStringLiteral("%1 rows recorded, %1 read, %1 written").arg(rows)), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("%1 rows recorded, %1 read, %1 written").arg(rows)),
+                 qPrintable(output));
         const QString difference = differenceFromExpected(out, file, options.value(1));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         db::DbEngine::instance().closeAll();
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Skyfolio.mdb")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Skyfolio.mdb")});
 
-        QCOMPARE(runTool(options + QStringList{QStringLiteral("--import-jet"), jetTestFile(file), out}, &errors), 1);
+        QCOMPARE(
+            runTool(options + QStringList{QStringLiteral("--import-jet"), jetTestFile(file), out},
+                    &errors),
+            1);
         QVERIFY2(errors.contains(QStringLiteral("not overwritten")), qPrintable(errors));
     }
 
@@ -203,9 +235,12 @@ private slots:
         const QString out = dir.filePath(QStringLiteral("Skyfolio.mdb"));
         QCOMPARE(runTool({QStringLiteral("--import-jet"), jetTestFile(file), out}), 0);
         QString output;
-        QCOMPARE(runTool({QStringLiteral("--map-pictures"), QStringLiteral("C:\\Slides\\"), QStringLiteral("--to"), dir.path(), out},
-                         nullptr, &output), 0);
-        QVERIFY2(output.contains(QStringLiteral(" entries mapped, 0 of their pictures exist")), qPrintable(output));
+        QCOMPARE(runTool({QStringLiteral("--map-pictures"), QStringLiteral("C:\\Slides\\"),
+                          QStringLiteral("--to"), dir.path(), out},
+                         nullptr, &output),
+                 0);
+        QVERIFY2(output.contains(QStringLiteral(" entries mapped, 0 of their pictures exist")),
+                 qPrintable(output));
         QVERIFY(!differenceFromExpected(out, file).isEmpty());
         db::DbEngine::instance().closeAll();
         QCOMPARE(runTool({QStringLiteral("--unmap-pictures"), out}, nullptr, &output), 0);

@@ -63,7 +63,8 @@ private slots:
         const QModelIndex second = list.model()->index(1, 0, list.rootIndex());
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(second).center());
         QCOMPARE(clicked.size(), 1);
-        QCOMPARE(clicked.first().first().toString(), QDir(directory.path()).filePath(QStringLiteral("b")));
+        QCOMPARE(clicked.first().first().toString(),
+                 QDir(directory.path()).filePath(QStringLiteral("b")));
         QCOMPARE(list.path(), QDir(directory.path()).filePath(QStringLiteral("b")));
     }
 };

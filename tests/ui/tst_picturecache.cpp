@@ -16,7 +16,8 @@ namespace {
 QString thumbnailName(const QString &path)
 {
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
-    return QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
+    return QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
+           QStringLiteral(".png");
 }
 
 void writePicture(const QString &path, const QColor &colour, const QDateTime &modified)
@@ -77,11 +78,14 @@ private slots:
             return;
         }
         QCOMPARE(root.entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{directory});
-        QCOMPARE(QDir(root.filePath(directory)).entryList(QDir::Files), QStringList{thumbnailName(picture_)});
+        QCOMPARE(QDir(root.filePath(directory)).entryList(QDir::Files),
+                 QStringList{thumbnailName(picture_)});
         const QString file = root.filePath(directory + QLatin1Char('/') + thumbnailName(picture_));
         const QImage thumbnail(file);
-        QCOMPARE(thumbnail.text(QStringLiteral("Thumb::URI")), QUrl::fromLocalFile(picture_).toString());
-        QCOMPARE(thumbnail.text(QStringLiteral("Thumb::MTime")), QString::number(when_.toSecsSinceEpoch()));
+        QCOMPARE(thumbnail.text(QStringLiteral("Thumb::URI")),
+                 QUrl::fromLocalFile(picture_).toString());
+        QCOMPARE(thumbnail.text(QStringLiteral("Thumb::MTime")),
+                 QString::number(when_.toSecsSinceEpoch()));
         QCOMPARE(QFile::permissions(file) & 0x0077, QFileDevice::Permissions()); // the owner's only
     }
 
@@ -98,13 +102,14 @@ private slots:
     {
         QFETCH(bool, newMTime);
         QFETCH(bool, corruptThumbnail);
-        const QString file = QDir(ui::PictureCache::thumbnailDirectory()).filePath(QStringLiteral("x-large/")
-                                                                                   + thumbnailName(picture_));
+        const QString file = QDir(ui::PictureCache::thumbnailDirectory())
+                                 .filePath(QStringLiteral("x-large/") + thumbnailName(picture_));
         QCOMPARE(centre(ui::PictureCache().load(picture_, {300, 200})), QColor(Qt::red));
         if (newMTime)
             writePicture(picture_, Qt::blue, when_.addSecs(60));
         if (corruptThumbnail) {
-            writePicture(picture_, Qt::blue, when_); // the same mtime: only a bad thumbnail makes it decode
+            writePicture(picture_, Qt::blue,
+                         when_); // the same mtime: only a bad thumbnail makes it decode
             QFile broken(file);
             QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
             broken.write("\x89PNG\r\n\x1a\n broken");
@@ -121,10 +126,12 @@ private slots:
         text.write("not a picture");
         text.close();
         QVERIFY(ui::PictureCache().load(text.fileName(), {300, 200}).isNull());
-        const QDir fail(QDir(ui::PictureCache::thumbnailDirectory()).filePath(QStringLiteral("fail")));
+        const QDir fail(
+            QDir(ui::PictureCache::thumbnailDirectory()).filePath(QStringLiteral("fail")));
         QCOMPARE(fail.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
-        QVERIFY(QFile::exists(fail.filePath(fail.entryList(QDir::Dirs | QDir::NoDotAndDotDot).first() + QLatin1Char('/')
-                                            + thumbnailName(text.fileName()))));
+        QVERIFY(
+            QFile::exists(fail.filePath(fail.entryList(QDir::Dirs | QDir::NoDotAndDotDot).first() +
+                                        QLatin1Char('/') + thumbnailName(text.fileName()))));
     }
 
     // The memory cache keeps what fits its byte limit, the least recently used going first.

@@ -1,9 +1,8 @@
 #include "cataloguemaker.h"
 
+#include "catalogue/store/photorecord.h"
 #include "demodata.h"
 #include "demopictures.h"
-
-#include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 
@@ -47,17 +46,20 @@ QString insertStatement(const QStringList &columns)
 
 void fill(db::Database &database, const CatalogueRecipe &recipe, const QStringList &columns)
 {
-    const QString directory = recipe.pictureDirectory.isEmpty()
-                                  ? QFileInfo(recipe.path).absoluteDir().filePath(QStringLiteral("pictures"))
-                                  : recipe.pictureDirectory;
+    const QString directory =
+        recipe.pictureDirectory.isEmpty()
+            ? QFileInfo(recipe.path).absoluteDir().filePath(QStringLiteral("pictures"))
+            : recipe.pictureDirectory;
     DemoData random(recipe.seed);
-    const QStringList pictures = makeDemoPictures(directory, recipe.pictures, recipe.largePictures, random);
+    const QStringList pictures =
+        makeDemoPictures(directory, recipe.pictures, recipe.largePictures, random);
     const qsizetype picLoc = columns.indexOf(QStringLiteral("PicLoc"));
     const qsizetype pic = columns.indexOf(QStringLiteral("Pic"));
     const QString insert = insertStatement(columns);
     for (qint64 done = 0; done < recipe.entries;) {
         database.beginTrans();
-        for (const qint64 end = qMin(recipe.entries, done + RowsPerTransaction); done < end; ++done) {
+        for (const qint64 end = qMin(recipe.entries, done + RowsPerTransaction); done < end;
+             ++done) {
             const PictureLink link = linkFor(random, pictures, directory);
             QVariantList row = random.entry(columns, link.path.toString());
             if (picLoc >= 0)

@@ -15,10 +15,16 @@ struct Operator
 
 // Operators with their country, registration prefix and some types they flew.
 const Operator Operators[] = {
-    {"KLM", "Netherlands", "PH-", {"Boeing 747-406", "Boeing 737-8K2", "McDonnell Douglas MD-11", "Fokker 100"}},
+    {"KLM",
+     "Netherlands",
+     "PH-",
+     {"Boeing 747-406", "Boeing 737-8K2", "McDonnell Douglas MD-11", "Fokker 100"}},
     {"Martinair", "Netherlands", "PH-", {"Boeing 767-31A", "McDonnell Douglas MD-11CF"}},
     {"Transavia", "Netherlands", "PH-", {"Boeing 737-3K2", "Boeing 757-2K2"}},
-    {"British Airways", "United Kingdom", "G-", {"Boeing 747-436", "Concorde", "Airbus A320-232", "BAe 146-200"}},
+    {"British Airways",
+     "United Kingdom",
+     "G-",
+     {"Boeing 747-436", "Concorde", "Airbus A320-232", "BAe 146-200"}},
     {"Lufthansa", "Germany", "D-", {"Airbus A340-313", "Boeing 747-430", "Airbus A321-131"}},
     {"Condor", "Germany", "D-", {"Boeing 757-330", "McDonnell Douglas DC-10-30"}},
     {"Air France", "France", "F-", {"Airbus A300B4", "Boeing 747-228B", "Airbus A319-111"}},
@@ -41,16 +47,20 @@ const Operator Operators[] = {
     {"Ryanair", "Ireland", "EI-", {"Boeing 737-8AS", "BAC One-Eleven 500"}},
 };
 
-const char *const Locations[] = {
-    "Amsterdam Schiphol", "London Heathrow", "Frankfurt", "Paris CDG", "Brussels",
-    "Zürich", "Madrid Barajas", "Rome Fiumicino", "Kastrup", "Keflavík", "New York JFK",
-    "Miami", "Los Angeles", "Toronto", "Sydney", "Tokyo Narita", "Singapore Changi",
-    "Dublin", "Maastricht", "Rotterdam", "Manchester", "Wien-Schwechat"};
+const char *const Locations[] = {"Amsterdam Schiphol", "London Heathrow",  "Frankfurt",
+                                 "Paris CDG",          "Brussels",         "Zürich",
+                                 "Madrid Barajas",     "Rome Fiumicino",   "Kastrup",
+                                 "Keflavík",           "New York JFK",     "Miami",
+                                 "Los Angeles",        "Toronto",          "Sydney",
+                                 "Tokyo Narita",       "Singapore Changi", "Dublin",
+                                 "Maastricht",         "Rotterdam",        "Manchester",
+                                 "Wien-Schwechat"};
 
-const char *const Remarks[] = {
-    "Landing runway 27", "Taxiing to the gate", "Special colours", "Retro livery",
-    "Last flight of the type", "Seen from the viewing deck", "Evening light", "Rainy day",
-    "Engine run-up", "Delivery flight"};
+const char *const Remarks[] = {"Landing runway 27",       "Taxiing to the gate",
+                               "Special colours",         "Retro livery",
+                               "Last flight of the type", "Seen from the viewing deck",
+                               "Evening light",           "Rainy day",
+                               "Engine run-up",           "Delivery flight"};
 
 const char *const Qualities[] = {"A", "B", "C", "Good", "Fair"};
 
@@ -93,12 +103,15 @@ QVariantList DemoData::entry(const QStringList &columns, const QString &pictureP
     QHash<QString, QVariant> values;
     values.insert(QStringLiteral("Airline"), QString::fromUtf8(op.airline));
     values.insert(QStringLiteral("Country"), QString::fromUtf8(op.country));
-    values.insert(QStringLiteral("Type"), QString::fromUtf8(types.begin()[pick(int(types.size()))]));
+    values.insert(QStringLiteral("Type"),
+                  QString::fromUtf8(types.begin()[pick(int(types.size()))]));
     values.insert(QStringLiteral("Registration"), registration(*this, op));
     values.insert(QStringLiteral("Construction"), QString::number(10000 + pick(40000)));
-    values.insert(QStringLiteral("Location"), QString::fromUtf8(Locations[pick(int(std::size(Locations)))]));
+    values.insert(QStringLiteral("Location"),
+                  QString::fromUtf8(Locations[pick(int(std::size(Locations)))]));
     if (pick(3) == 0)
-        values.insert(QStringLiteral("Info"), QString::fromUtf8(Remarks[pick(int(std::size(Remarks)))]));
+        values.insert(QStringLiteral("Info"),
+                      QString::fromUtf8(Remarks[pick(int(std::size(Remarks)))]));
     if (!picturePath.isEmpty())
         values.insert(QStringLiteral("PicLoc"), picturePath);
     values.insert(QStringLiteral("SlideBox"), QString::number(1 + pick(40)));
@@ -107,7 +120,8 @@ QVariantList DemoData::entry(const QStringList &columns, const QString &pictureP
     const QDate taken = QDate(1975, 1, 1).addDays(pick(365 * 45));
     values.insert(QStringLiteral("DateM"), taken.toString(QStringLiteral("dd-MM-yyyy")));
     if (pick(4) != 0)
-        values.insert(QStringLiteral("Quality"), QString::fromUtf8(Qualities[pick(int(std::size(Qualities)))]));
+        values.insert(QStringLiteral("Quality"),
+                      QString::fromUtf8(Qualities[pick(int(std::size(Qualities)))]));
     // Some entries lack a type, as hand-kept catalogues do.
     if (pick(50) == 0)
         values.remove(QStringLiteral("Type"));

@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <QVariantList>
-
 #include <cstdint>
 
 // Realistic, repeatable demo entries: the same seed always gives the same catalogue.

@@ -16,7 +16,8 @@ QImage drawAircraft(const QSize &size, DemoData &random, int number)
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor sky = QColor::fromHsv(190 + random.pick(40), 60 + random.pick(120), 150 + random.pick(100));
+    const QColor sky =
+        QColor::fromHsv(190 + random.pick(40), 60 + random.pick(120), 150 + random.pick(100));
     QLinearGradient gradient(0, 0, 0, size.height());
     gradient.setColorAt(0, sky.lighter(130));
     gradient.setColorAt(1, sky.darker(120));
@@ -66,8 +67,9 @@ QStringList makeDemoPictures(const QString &directory, int count, int largeCount
     static const char *const Extensions[] = {"jpg", "gif", "bmp"};
     QStringList paths;
     for (int i = 0; i < count; ++i) {
-        const QString path = QDir(directory).filePath(
-            QStringLiteral("demo%1.%2").arg(i + 1, 3, 10, QLatin1Char('0')).arg(QLatin1String(Extensions[i % 3])));
+        const QString path = QDir(directory).filePath(QStringLiteral("demo%1.%2")
+                                                          .arg(i + 1, 3, 10, QLatin1Char('0'))
+                                                          .arg(QLatin1String(Extensions[i % 3])));
         save(drawAircraft(QSize(480, 320), random, i + 1), path);
         paths << QDir::toNativeSeparators(path);
     }

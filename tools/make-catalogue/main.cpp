@@ -1,15 +1,12 @@
 // make-catalogue: writes catalogue files for tests, benchmarks and the demo.
 #include "cataloguemaker.h"
 #include "importjet.h"
-
-
-#include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTextStream>
-
 #include <stdexcept>
 
 namespace {
@@ -24,8 +21,8 @@ catalogue::Layout parseLayout(const QString &name)
         return catalogue::Layout::WithoutPic;
     if (name == QLatin1String("no-datem"))
         return catalogue::Layout::WithoutDateM;
-    throw std::runtime_error("unknown layout " + name.toStdString()
-                             + " (current, no-picloc, no-pic, no-datem)");
+    throw std::runtime_error("unknown layout " + name.toStdString() +
+                             " (current, no-picloc, no-pic, no-datem)");
 }
 
 } // namespace
@@ -37,41 +34,61 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Writes a new catalogue file, or changes the password of an existing one."));
+    parser.setApplicationDescription(
+        QStringLiteral("Writes a new catalogue file, or changes the password of an existing one."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The catalogue file."));
-    const QCommandLineOption layout(QStringLiteral("layout"),
-        QStringLiteral("Table layout: current, no-picloc, no-pic or no-datem."), QStringLiteral("layout"),
-        QStringLiteral("current"));
-    const QCommandLineOption password(QStringLiteral("password"),
-        QStringLiteral("Protect the new catalogue with this password."), QStringLiteral("password"));
+    const QCommandLineOption layout(
+        QStringLiteral("layout"),
+        QStringLiteral("Table layout: current, no-picloc, no-pic or no-datem."),
+        QStringLiteral("layout"), QStringLiteral("current"));
+    const QCommandLineOption password(
+        QStringLiteral("password"), QStringLiteral("Protect the new catalogue with this password."),
+        QStringLiteral("password"));
     const QCommandLineOption entries(QStringLiteral("entries"),
-        QStringLiteral("Number of demo entries."), QStringLiteral("n"), QStringLiteral("0"));
-    const QCommandLineOption seed(QStringLiteral("seed"),
-        QStringLiteral("Seed of the demo data."), QStringLiteral("seed"), QStringLiteral("1"));
-    const QCommandLineOption pictures(QStringLiteral("pictures"),
-        QStringLiteral("Folder for the demo pictures (default: pictures beside the file)."), QStringLiteral("dir"));
+                                     QStringLiteral("Number of demo entries."), QStringLiteral("n"),
+                                     QStringLiteral("0"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the demo data."),
+                                  QStringLiteral("seed"), QStringLiteral("1"));
+    const QCommandLineOption pictures(
+        QStringLiteral("pictures"),
+        QStringLiteral("Folder for the demo pictures (default: pictures beside the file)."),
+        QStringLiteral("dir"));
     const QCommandLineOption pictureCount(QStringLiteral("picture-count"),
-        QStringLiteral("Number of small demo pictures."), QStringLiteral("n"), QStringLiteral("30"));
+                                          QStringLiteral("Number of small demo pictures."),
+                                          QStringLiteral("n"), QStringLiteral("30"));
     const QCommandLineOption largeCount(QStringLiteral("large-pictures"),
-        QStringLiteral("Number of 12-megapixel demo pictures."), QStringLiteral("n"), QStringLiteral("2"));
-    const QCommandLineOption changePassword(QStringLiteral("change-password"),
-        QStringLiteral("Change the password of an existing catalogue: --old and --new (empty removes it)."));
-    const QCommandLineOption oldPassword(QStringLiteral("old"), QStringLiteral("Current password."), QStringLiteral("password"));
-    const QCommandLineOption newPassword(QStringLiteral("new"), QStringLiteral("New password."), QStringLiteral("password"));
-    const QCommandLineOption importJet(QStringLiteral("import-jet"),
-        QStringLiteral("Import the old Jet/Access catalogue file into the new catalogue path; a protected file "
-                       "needs its --password."), QStringLiteral("file"));
-    const QCommandLineOption mapPrefix(QStringLiteral("map-pictures"),
-        QStringLiteral("In an existing catalogue, replace this Windows picture path prefix (C:\\Slides\\) by --to."),
+                                        QStringLiteral("Number of 12-megapixel demo pictures."),
+                                        QStringLiteral("n"), QStringLiteral("2"));
+    const QCommandLineOption changePassword(
+        QStringLiteral("change-password"),
+        QStringLiteral(
+            "Change the password of an existing catalogue: --old and --new (empty removes it)."));
+    const QCommandLineOption oldPassword(QStringLiteral("old"), QStringLiteral("Current password."),
+                                         QStringLiteral("password"));
+    const QCommandLineOption newPassword(QStringLiteral("new"), QStringLiteral("New password."),
+                                         QStringLiteral("password"));
+    const QCommandLineOption importJet(
+        QStringLiteral("import-jet"),
+        QStringLiteral("Import the old Jet/Access catalogue file into the new catalogue path; a "
+                       "protected file "
+                       "needs its --password."),
+        QStringLiteral("file"));
+    const QCommandLineOption mapPrefix(
+        QStringLiteral("map-pictures"),
+        QStringLiteral("In an existing catalogue, replace this Windows picture path prefix "
+                       "(C:\\Slides\\) by --to."),
         QStringLiteral("prefix"));
-    const QCommandLineOption mapFolder(QStringLiteral("to"), QStringLiteral("Local folder for --map-pictures."),
-        QStringLiteral("folder"));
-    const QCommandLineOption unmap(QStringLiteral("unmap-pictures"),
-        QStringLiteral("In an existing catalogue, bring back the picture paths every mapping replaced."));
+    const QCommandLineOption mapFolder(QStringLiteral("to"),
+                                       QStringLiteral("Local folder for --map-pictures."),
+                                       QStringLiteral("folder"));
+    const QCommandLineOption unmap(
+        QStringLiteral("unmap-pictures"),
+        QStringLiteral(
+            "In an existing catalogue, bring back the picture paths every mapping replaced."));
     parser.addOptions({layout, password, entries, seed, pictures, pictureCount, largeCount,
-                       changePassword, oldPassword, newPassword, importJet, mapPrefix, mapFolder, unmap});
+                       changePassword, oldPassword, newPassword, importJet, mapPrefix, mapFolder,
+                       unmap});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -82,7 +99,8 @@ int main(int argc, char *argv[])
     const QString path = parser.positionalArguments().constFirst();
     try {
         if (parser.isSet(changePassword)) {
-            db::DbEngine::instance().changePassword(path, parser.value(oldPassword), parser.value(newPassword));
+            db::DbEngine::instance().changePassword(path, parser.value(oldPassword),
+                                                    parser.value(newPassword));
             return 0;
         }
         if (parser.isSet(importJet)) {
@@ -92,7 +110,8 @@ int main(int argc, char *argv[])
         }
         if (parser.isSet(mapPrefix)) {
             QTextStream out(stdout);
-            mapPictures(path, parser.value(password), parser.value(mapPrefix), parser.value(mapFolder), out);
+            mapPictures(path, parser.value(password), parser.value(mapPrefix),
+                        parser.value(mapFolder), out);
             return 0;
         }
         if (parser.isSet(unmap)) {
