@@ -10,6 +10,7 @@
 #include "platform/ui/messagebox.h"
 #include "shared/programdirectory.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -153,9 +154,11 @@ void startup(benchmark::State &state, qint64 entries)
             marks = Marks();
             clock.start();
             auto *window = new catalogue::Form1;
-            QObject::connect(window->Data1, &db::DataControl::recordsetReplaced, &watcher,
+            auto *data = window->findChild<db::DataControl *>(QStringLiteral("Data1"));
+            QObject::connect(data, &db::DataControl::recordsetReplaced, &watcher,
                              [&] { marks.refreshes.push_back(clock.nsecsElapsed()); });
-            watcher.grid = window->DBGrid1->viewport();
+            watcher.grid =
+                window->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"))->viewport();
             const qint64 constructed = clock.nsecsElapsed();
             const bool loaded = window->Form_Load();
             const qint64 loadedAt = clock.nsecsElapsed();
@@ -168,8 +171,9 @@ void startup(benchmark::State &state, qint64 entries)
             const qint64 usable = clock.nsecsElapsed();
             state.SetIterationTime(double(usable) / 1e9);
 
-            rows = window->Data1->recordset() ? window->Data1->recordset()->recordCount() : 0;
-            linked = window->labellinked->text().toLongLong();
+            rows = data->recordset() ? data->recordset()->recordCount() : 0;
+            linked =
+                window->findChild<QLabel *>(QStringLiteral("labellinked"))->text().toLongLong();
             window->close();
             delete window;
             watcher.grid = nullptr;

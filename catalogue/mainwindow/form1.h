@@ -6,44 +6,31 @@
 #include <QPointer>
 #include <array>
 
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QMenu;
-class QAction;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
-class QRadioButton;
-class QScrollBar;
 class QStatusBar;
-class QTabBar;
-class QTableView;
-class QTimer;
 
 namespace db {
 class DataControl;
-class Recordset;
-} // namespace db
-
-namespace ui {
-class LatestPicture;
 }
 
 namespace catalogue {
 
+class CatalogueGrid;
+class Counters;
+class DetailPanel;
 class Gotoform;
-class PrintPanel;
 class OrderByForm;
-class OrderPanel;
-class ThumbGridPanel;
 class PictureWindows;
+class PrintPanel;
 class QueryForm;
 class Search;
+class ThumbGridPanel;
+class Views;
 
-// The main window: the bound grid, the detail panel with the picture, and the tab strip of
-// views. Controls carry the names the rest of the program and the tests know them by.
+// The main window: it assembles the grid, the detail panel, the other views' panels and the
+// tab strip, runs each view's steps, and is what the other windows know of it.
 class Form1 : public QMainWindow, public CatalogueView
 {
     Q_OBJECT
@@ -55,27 +42,12 @@ public:
     // The loading steps and the initial counts; false when the catalogue could not be read.
     bool Form_Load();
 
-    // Both halves: the title from the record count, then the position text from record 1.
-    void RefreshCounters();
-    void refreshCounters() override { RefreshCounters(); }
-    // The title half alone; false when the record source is empty.
-    bool RefreshTitle();
-    void RefreshPosition();
+    void refreshCounters() override;
     void showPositionText() override;
-
-    void SetDetailEditing(bool enabled);
-    void SetNavigationEnabled(bool enabled);
-    void selectTab(const QString &key);
     void selectView(View view) override;
-    int tabIndex(const QString &key) const;
-
-    // Sets and runs a record source; when the store cannot run it the user is told and the
-    // record source before it comes back. False in that case.
     bool applyRecordSource(const QString &source) override;
     db::Recordset *currentRecordset() const override;
     QStringList catalogueColumns() const override;
-
-    // The search screen (one at a time), the query builder that replaces it, and closing both.
     void showSearch(bool ownedByMainWindow) override;
     void closeSearch() override;
     void showQueryBuilder() override;
@@ -83,176 +55,68 @@ public:
     QString currentPicturePath() const override;
     void showPictureViewer(const QString &caption, const QString &path) override;
     void activateCatalogue() override;
-    PictureWindows *pictureWindows() const { return pictures_; }
-
-    // The seven orders, by the exact text of an order box; other texts change nothing.
     bool performOrder(const QString &choice) override;
 
+    PictureWindows *pictureWindows() const { return pictures_; }
     PrintPanel *printPanel() const { return printPanel_; }
-
-    // Detail box k as text; box 6 is the several-line Info box.
-    QString fieldText(int k) const;
-    void setFieldText(int k, const QString &text);
-
-    db::DataControl *Data1;
-    QTabBar *TabStrip1;
-    QTableView *DBGrid1;
-    QWidget *Frame1;
-    QWidget *Frame4;
-    QWidget *Frame6;
-    QLabel *Label8;
-    QLabel *labellinked;
-    QLabel *Label11;
-    QStatusBar *StatusBar1;
-    QMenu *Popup;
-    QAction *Delete;
-    QAction *popupgot;
-    QAction *popupgoto;
-    QAction *OrderBy;
-
-    std::array<QLineEdit *, 10> txtFields{}; // [6] stays null: Info is txtInfo
-    QPlainTextEdit *txtInfo;
-    std::array<QLabel *, 9> lblLabels{};
-    QLabel *imgPicture;
-    QLabel *Label3;
-    QLabel *Labelout;
-    QLabel *RecordLabel;
-    QPushButton *Command1;
-    QPushButton *Command2;
-    QPushButton *Command3;
-    QPushButton *Command4;
-    QPushButton *GotoCMD;
-    QGroupBox *Frame2;
-    QPushButton *Command5;
-    QPushButton *Command6;
-    QPushButton *Command7;
-    QPushButton *CMDCopyAll;
-    QPushButton *CMDCopySel;
-    QPushButton *Browse;
-    QPushButton *ClearL;
-    QPushButton *Datecmd;
-    QPushButton *SearchC;
-    QPushButton *Command8;
-    QPushButton *Infocommand;
-    QPushButton *Command13;
-    QGroupBox *Adminframe;
-    QPushButton *CMDTabel;
-    QPushButton *Command12;
-    QPushButton *Command11;
-    QPushButton *Command10;
-    QPushButton *Usebutton;
-    QGroupBox *SlideInfo;
-    std::array<QLineEdit *, 4> Text1{};
-    QGroupBox *Frame3;
-    QWidget *Frame8;
-    QGroupBox *Frame9;
-    std::array<QLabel *, 4> statsLabels{}; // Label13 to Label16
-    QWidget *MSChart1;
-    QPushButton *WhichCMD;
-    QPushButton *ChartCMD;
-
-    QGroupBox *Frame7;
-    std::array<QRadioButton *, 8> printOptions{}; // Option1(0), Option1(1), ..., Option4, Option5
-    QPushButton *Command9;
-    QGroupBox *FilterFrame;
-    QComboBox *Combofields;
-    QLineEdit *FilterText;
-    QPushButton *Setfilter;
-    QPushButton *ResetFilter;
-    QLabel *Labelfilter;
-    QLabel *CapsLock;
-    QTimer *Timer1;
-
-    int KeepPosition = 0;
-    int BlinkCount = 1;
-
-public slots:
-    void TabStrip1_Click();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void Usebutton_Click();
-    void popupgot_Click();
-    void popupgoto_Click();
-    void Timer1_Timer();
-    void Command5_Click();
-    void Command6_Click();
-    void Command7_Click();
-    void Delete_Click();
-    void Browse_Click();
-    void ClearL_Click();
-    void Datecmd_Click();
-    void CMDCopyAll_Click();
-    void CMDCopySel_Click();
-    void CMDTabel_Click();
-    void searchc_Click();
-    void OrderBy_Click();
-    void GotoCMD_Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildWindow();
-    QWidget *buildDetailPanel();
-    QWidget *buildDetailFields();
-    QWidget *buildSidePanel();
     QWidget *buildStatsPanel();
-    QWidget *buildPrintPanel();
-    void bindDetailBoxes();
-    void buildTabs();
     void wireEvents();
 
-    void walkWithSplash();
     void countAtLoad();
     void countLinkedPictures();
     void applySlideSettings();
-    void applyThumbGridCaption();
-    void writeSlideSettings();
-    void setThumbGridTab(bool present);
+    bool saveSlideSettings();
+    void CMDTabel_Click();
 
-    void runView(const QString &caption);
+    void runView(View view);
     void showMainView(bool editing);
     qint64 enterDetailView();
     void finishDetailView(qint64 count);
-    void setSlideBoxesEnabled(bool enabled);
     void showDetailView();
     void showEditDetailView();
     void showSearchView();
-    Search *openSearch(QWidget *owner);
     void showThumbGridView();
     void showRefreshDatabase();
-    void showPrintScreen();
     void showHelp();
+    void goToDetailView(View view);
 
-    void stepRecord(bool forward);
-    void txtFields_Change(int k);
-    void startNewEntry(const std::array<bool, 8> &copied);
-    void enableNewEntryEditing(bool withBrowse);
-    void showPendingTotal();
-    void changeLabel8(int delta);
-    bool deleteCurrentEntry();
-    bool saveSlideSettings();
-    void showPreview(const QString &path);
-    void showTitle();
-    void DBGrid1_MouseDown(const QPoint &position);
-    void goToDetailView(const QString &key);
+    Search *openSearch(QWidget *owner);
+    void searchc_Click();
+    void OrderBy_Click();
+    void GotoCMD_Click();
     bool storePendingEdits();
-    qint64 recordCount() const;
 
+    db::DataControl *Data1; // the record source everything shown is bound to
+    Counters *counters_;
+    Views *views_;
+    CatalogueGrid *DBGrid1;
+    DetailPanel *detail_;
+    QWidget *Frame1; // the detail panel, with the statistics over it when they show
+    QWidget *Frame4; // the web panel
+    PrintPanel *printPanel_;
+    ThumbGridPanel *thumbGrid_;
+    QWidget *Frame8;                       // the statistics
+    QGroupBox *Frame9;                     // the amounts beside the chart
+    std::array<QLabel *, 4> statsLabels{}; // Label13 to Label16
+    QWidget *MSChart1;                     // the chart
+    QPushButton *WhichCMD;                 // 2D or 3D bars
+    QPushButton *ChartCMD;                 // draws the chart
+    QLabel *labellinked;                   // the linked pictures counted at load
+    QLabel *Label11;                       // says that count
+    QStatusBar *StatusBar1;
+    PictureWindows *pictures_;
     QPointer<Search> search_;
     QPointer<QueryForm> queryForm_;
     QPointer<Gotoform> gotoForm_;
     QPointer<OrderByForm> orderForm_;
-    PictureWindows *pictures_;
-    PrintPanel *printPanel_;
-    ui::LatestPicture *previewPicture_;
-    ThumbGridPanel *thumbGrid_;
-    OrderPanel *orderPanel_;
-    QString currentPreviewPath_;
-    bool previewShown_ = false;
+    // Set while the pop-up opens a detail view on the entry clicked in the grid.
+    bool keepPosition_ = false;
 };
 
 } // namespace catalogue

@@ -1,14 +1,60 @@
 #include "frmsplash.h"
 
 #include "catalogue/pictures/entrypicture.h"
+#include "catalogue/store/catalogueschema.h"
+#include "catalogue/store/globals.h"
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
 #include "platform/ui/latestpicture.h"
 
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <functional>
+#include <optional>
 
 namespace catalogue {
+namespace {
+
+// Errors come back as the result.
+std::optional<db::DbError> walk(const QString &path, const std::function<void(int)> &report)
+{
+    try {
+        const auto database = db::DbEngine::instance().openDatabase(path);
+        try {
+            ensureIndexes(*database);
+        } catch (const db::DbError &) {
+            // A read-only catalogue still opens; its searches are only slower.
+        }
+        const auto table =
+            database->openRecordset(QStringLiteral("spotlog"), db::RecordsetType::Dynaset);
+        if (table->recordCount() > 0) {
+            table->moveLast();
+            table->moveFirst();
+        }
+        globals().pause(std::chrono::seconds(2));
+        int reported = -1;
+        report(0);
+        while (!table->eof()) {
+            const int percent = int(table->percentPosition());
+            if (percent != reported) // a million rows, a hundred steps
+                report(reported = percent);
+            table->moveNext();
+        }
+        return std::nullopt;
+    } catch (const db::DbError &error) {
+        return error;
+    }
+}
+
+} // namespace
 
 frmSplash::frmSplash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), ProgressBar1(new QProgressBar),
@@ -43,6 +89,31 @@ frmSplash::frmSplash(QWidget *parent)
     adjustSize();
     if (const QScreen *shown = screen())
         move(shown->availableGeometry().center() - rect().center());
+}
+
+void frmSplash::walkCatalogue(const QString &path)
+{
+    frmSplash splash;
+    splash.show();
+    splash.ProgressBar1->setRange(0, 100);
+    QPointer<frmSplash> shown(&splash);
+    const auto report = [shown](int percent) {
+        QMetaObject::invokeMethod(shown, [shown, percent] {
+            if (!shown)
+                return;
+            shown->Label2->show();
+            shown->ProgressBar1->show();
+            shown->ProgressBar1->setValue(percent);
+        });
+    };
+    QFutureWatcher<std::optional<db::DbError>> watcher;
+    QEventLoop waiting;
+    connect(&watcher, &QFutureWatcherBase::finished, &waiting, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run(walk, path, report));
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    splash.close();
+    if (const auto failure = watcher.result())
+        throw *failure;
 }
 
 } // namespace catalogue

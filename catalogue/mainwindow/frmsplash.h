@@ -15,6 +15,12 @@ class frmSplash : public QWidget
 public:
     explicit frmSplash(QWidget *parent = nullptr);
 
+    // Walks the catalogue once behind the splash, as the catalogue has always opened: the
+    // indexes made where the file allows, the table counted, the pause, then one pass with
+    // progress. The walk runs on a worker with its own connection while the splash stays
+    // painted; a store error is thrown here.
+    static void walkCatalogue(const QString &path);
+
     QProgressBar *ProgressBar1;
     QLabel *Label2;
 };

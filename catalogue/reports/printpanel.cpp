@@ -4,6 +4,8 @@
 #include "catalogue/store/photorecord.h"
 #include "platform/db/sqlquote.h"
 #include "platform/report/reportpreview.h"
+#include "platform/ui/comboboxes.h"
+#include "platform/ui/namedwidgets.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
@@ -11,10 +13,14 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace catalogue {
 
@@ -31,41 +37,136 @@ const QString LinkedPicturesFormula = QStringLiteral("{SPOTLOG. Pic} like  '*x*'
 const QString ResetFormula = QStringLiteral("{SPOTLOG.Airline} LIKE '*'");
 } // namespace
 
-PrintPanel::PrintPanel(QWidget *window, const Controls &controls)
-    : QObject(window), window_(window), c_(controls), keyGuard_(new shared::QuoteKeyGuard(this))
+using ui::button;
+using ui::label;
+using ui::named;
+
+PrintPanel::PrintPanel(QWidget *parent)
+    : QWidget(parent), keyGuard_(new shared::QuoteKeyGuard(this))
 {
-    keyGuard_->watch(c_.FilterText);
+    setObjectName(QStringLiteral("Frame6"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(buildOptions());
+    layout->addWidget(buildFilterFrame());
+    layout->addStretch();
+    Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+
+    keyGuard_->watch(FilterText);
     engine_.onPreviewError = [this](const report::ReportError &error) { reportFailure(error); };
     using shared::connectGuarded;
-    connectGuarded(c_.Command9, &QPushButton::clicked, window_, [this] { Command9_Click(); });
-    connectGuarded(c_.printOptions[6], &QRadioButton::clicked, window_,
-                   [this] { Option4_Click(); });
-    connectGuarded(c_.Combofields, &QComboBox::activated, window_, [this] { Combofields_Click(); });
-    connectGuarded(c_.Setfilter, &QPushButton::clicked, window_, [this] { Setfilter_Click(); });
-    connectGuarded(c_.ResetFilter, &QPushButton::clicked, window_, [this] { ResetFilter_Click(); });
+    connectGuarded(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connectGuarded(printOptions[6], &QRadioButton::clicked, this, [this] { Option4_Click(); });
+    connectGuarded(Combofields, &QComboBox::activated, this, [this] { Combofields_Click(); });
+    connectGuarded(Setfilter, &QPushButton::clicked, this, [this] { Setfilter_Click(); });
+    connectGuarded(ResetFilter, &QPushButton::clicked, this, [this] { ResetFilter_Click(); });
+    connect(Timer1, &QTimer::timeout, this, &PrintPanel::Timer1_Timer);
+}
+
+QWidget *PrintPanel::buildOptions()
+{
+    static const char *const Options[][2] = {
+        {"Option1(0)", "Airline, Country, Type, Registration (Portrait Format,  Font size 10)"},
+        {"Option1(1)",
+         "Airline, Country, Type, Registration, Further Info (Landscape Format, Font size 10)"},
+        {"Option2(0)",
+         "Airline, Country, Type, Registration, Location Taken (Landscape Format, Font size 10)"},
+        {"Option2(1)", "Airline, Country, Type, Registration, Location Taken, Further Info "
+                       "(Landscape Format, Font size 8)"},
+        {"Option3(0)", "Airline, Country, Type, Registration, Construction Number, Location Taken "
+                       "(Landscape Format, Font size 10)"},
+        {"Option3(1)", "Airline, Country, Type, Registration, Construction Number, Location Taken, "
+                       "Remarks (Landscape Format, Font size 8)"},
+        {"Option4", "Detail Print (All fields, Portrait Format)"},
+        {"Option5", "Airline, Country, Type, Registration, Location Taken, Remarks (Portrait "
+                    "Format, Font size 6)"},
+    };
+    auto *frame = named(new QGroupBox(QStringLiteral("Print Options")), QStringLiteral("Frame7"));
+    auto *options = new QVBoxLayout(frame);
+    options->addWidget(
+        new QLabel(QStringLiteral("Please select the print outlay by clicking an option below.")));
+    for (std::size_t i = 0; i < printOptions.size(); ++i) {
+        printOptions[i] = named(new QRadioButton(QString::fromUtf8(Options[i][1])),
+                                QString::fromUtf8(Options[i][0]));
+        options->addWidget(printOptions[i]);
+    }
+    Command9 = button(QStringLiteral("Command9"), QStringLiteral("Print / P&review"));
+    options->addWidget(Command9, 0, Qt::AlignLeft);
+    return frame;
+}
+
+QWidget *PrintPanel::buildFilterFrame()
+{
+    auto *frame =
+        named(new QGroupBox(QStringLiteral("Filter Definitions")), QStringLiteral("FilterFrame"));
+    Combofields = named(new QComboBox, QStringLiteral("Combofields"));
+    ui::makeEditableVerbatim(Combofields);
+    Combofields->setEditText(SelectField);
+    FilterText = named(new QLineEdit, QStringLiteral("FilterText"));
+    Setfilter = button(QStringLiteral("Setfilter"), QStringLiteral("&Set Filter"));
+    ResetFilter = button(QStringLiteral("ResetFilter"), QStringLiteral("&Reset Filter"));
+    Labelfilter = label(QStringLiteral("Labelfilter"), QString());
+    Labelfilter->hide();
+    CapsLock = label(QStringLiteral("CapsLock"),
+                     QStringLiteral("!!!! Filter definitions are CAPS sensitive !!!!"));
+    auto *filter = new QGridLayout(frame);
+    filter->addWidget(Combofields, 0, 0);
+    filter->addWidget(FilterText, 0, 1);
+    filter->addWidget(Setfilter, 0, 2);
+    filter->addWidget(ResetFilter, 0, 3);
+    filter->addWidget(Labelfilter, 1, 0, 1, 4);
+    filter->addWidget(CapsLock, 2, 0, 1, 4);
+    filter->setColumnStretch(1, 1);
+    return frame;
+}
+
+void PrintPanel::fillFieldList()
+{
+    for (const char *field :
+         {"Airline", "Country", "Type", "Registration", "Location", "Linked Pictures"})
+        Combofields->addItem(QString::fromUtf8(field));
+    Combofields->setEditText(SelectField);
+}
+
+void PrintPanel::startBlinking()
+{
+    BlinkCount = 1;
+    Timer1->start();
+}
+
+void PrintPanel::Timer1_Timer()
+{
+    if (BlinkCount == 12) {
+        Timer1->stop();
+        CapsLock->show();
+        return;
+    }
+    CapsLock->setVisible(!CapsLock->isVisible());
+    ++BlinkCount;
 }
 
 void PrintPanel::Command9_Click()
 {
     const auto chosen =
-        std::find_if(c_.printOptions.begin(), c_.printOptions.end(),
+        std::find_if(printOptions.begin(), printOptions.end(),
                      [](const QRadioButton *option) { return option->isChecked(); });
-    if (chosen == c_.printOptions.end()) {
+    if (chosen == printOptions.end()) {
         shared::showMessage(
-            window_,
+            window(),
             QStringLiteral("No print outlay option selected, please choose a print option"),
             QStringLiteral("Print"), ui::MessageIcon::Information);
         return;
     }
-    const QString &templateFile = TemplateFiles[std::size_t(chosen - c_.printOptions.begin())];
+    const QString &templateFile = TemplateFiles[std::size_t(chosen - printOptions.begin())];
     try {
         const Globals &g = globals();
         if (g.FilterMode == 1) {
             // The pattern goes through the one quoting routine: a pasted quote stays text.
-            engine_.SelectionFormula = QStringLiteral("{SPOTLOG. ") +
-                                       c_.Combofields->currentText() + QStringLiteral("} like ") +
-                                       QStringLiteral("'") + db::quotedText(c_.FilterText->text()) +
-                                       QStringLiteral("'") + QStringLiteral(" ");
+            engine_.SelectionFormula = QStringLiteral("{SPOTLOG. ") + Combofields->currentText() +
+                                       QStringLiteral("} like ") + QStringLiteral("'") +
+                                       db::quotedText(FilterText->text()) + QStringLiteral("'") +
+                                       QStringLiteral(" ");
             runReport(templateFile);
         }
         if (g.FilterMode == 0)
@@ -87,7 +188,7 @@ void PrintPanel::runReport(const QString &templateFile)
     // Started from elsewhere the current directory holds no template: the program's do.
     engine_.searchDirectories = {QDir::currentPath(), shared::ProgramDirectory::path()};
     previews_.erase(std::remove(previews_.begin(), previews_.end(), nullptr), previews_.end());
-    previews_.emplace_back(engine_.run(window_));
+    previews_.emplace_back(engine_.run(window()));
 }
 
 void PrintPanel::reportFailure(const report::ReportError &error) const
@@ -95,15 +196,15 @@ void PrintPanel::reportFailure(const report::ReportError &error) const
     const auto critical = ui::MessageIcon::Critical;
     switch (error.number()) {
     case report::TemplateNotFound:
-        shared::showMessage(window_, QStringLiteral("No Crystal report found"),
+        shared::showMessage(window(), QStringLiteral("No Crystal report found"),
                             QStringLiteral("Print"), critical);
         break;
     case report::NoDefaultPrinter:
-        shared::showMessage(window_, QStringLiteral("No default printer found "),
+        shared::showMessage(window(), QStringLiteral("No default printer found "),
                             QStringLiteral("Print"), critical);
         break;
     default:
-        shared::showMessage(window_,
+        shared::showMessage(window(),
                             QStringLiteral("Undefined error with error description:") +
                                 error.description(),
                             shared::ProgramTitle, critical);
@@ -112,44 +213,44 @@ void PrintPanel::reportFailure(const report::ReportError &error) const
 
 void PrintPanel::Option4_Click()
 {
-    shared::showMessage(window_,
+    shared::showMessage(window(),
                         QStringLiteral("The Detail print report will cost you a lot of paper !!!"),
                         QStringLiteral("Amount of pages"), ui::MessageIcon::Exclamation);
 }
 
 void PrintPanel::Combofields_Click()
 {
-    if (c_.Combofields->currentText() != LinkedPictures) {
+    if (Combofields->currentText() != LinkedPictures) {
         globals().FilterMode = 0;
         globals().LinkedPicturesFilter = 0;
-        c_.FilterText->clear();
-        c_.FilterText->setEnabled(true);
+        FilterText->clear();
+        FilterText->setEnabled(true);
         return;
     }
-    c_.FilterText->setText(QStringLiteral("FilterBox disabled with this option"));
-    c_.FilterText->setEnabled(false);
+    FilterText->setText(QStringLiteral("FilterBox disabled with this option"));
+    FilterText->setEnabled(false);
     Setfilter_Click();
 }
 
 void PrintPanel::Setfilter_Click()
 {
-    const QString field = c_.Combofields->currentText();
-    if (c_.FilterText->text().isEmpty() || field == SelectField) {
-        shared::showMessage(window_, QStringLiteral("Field or Filter Definition missing !"),
+    const QString field = Combofields->currentText();
+    if (FilterText->text().isEmpty() || field == SelectField) {
+        shared::showMessage(window(), QStringLiteral("Field or Filter Definition missing !"),
                             shared::ProgramTitle, ui::MessageIcon::Exclamation);
         return;
     }
     if (field != LinkedPictures) {
-        c_.Labelfilter->setText(QStringLiteral("Filter: You have placed a filter on ") + field +
-                                QStringLiteral(" with the following filter definition: ") +
-                                c_.FilterText->text());
-        c_.Labelfilter->show();
+        Labelfilter->setText(QStringLiteral("Filter: You have placed a filter on ") + field +
+                             QStringLiteral(" with the following filter definition: ") +
+                             FilterText->text());
+        Labelfilter->show();
         globals().FilterMode = 1;
         return;
     }
-    c_.Labelfilter->setText(
+    Labelfilter->setText(
         QStringLiteral("Filter: All Entries which have a link to a picture will be print"));
-    c_.Labelfilter->show();
+    Labelfilter->show();
     globals().LinkedPicturesFilter = 1;
     globals().FilterMode = 3;
 }
@@ -159,10 +260,10 @@ void PrintPanel::ResetFilter_Click()
     globals().FilterMode = 0;
     globals().LinkedPicturesFilter = 0;
     engine_.SelectionFormula = ResetFormula;
-    c_.Labelfilter->hide();
-    c_.Labelfilter->clear();
-    c_.Combofields->setEditText(SelectField);
-    c_.FilterText->clear();
+    Labelfilter->hide();
+    Labelfilter->clear();
+    Combofields->setEditText(SelectField);
+    FilterText->clear();
 }
 
 void PrintPanel::closePreviews()

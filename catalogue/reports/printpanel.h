@@ -2,8 +2,8 @@
 
 #include "platform/report/reportengine.h"
 
-#include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <array>
 #include <vector>
 
@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QWidget;
+class QTimer;
 
 namespace report {
 class ReportPreview;
@@ -24,44 +24,48 @@ class QuoteKeyGuard;
 
 namespace catalogue {
 
-// The print panel's logic: the layout options, "Print / P&review" and the filter frame.
-// It works on controls the main window lays out and keeps the report engine, whose
-// selection formula lasts for the run.
-class PrintPanel : public QObject
+// The "Print Screen" panel: the layout options, "Print / P&review" and the filter frame. It
+// keeps the report engine, whose selection formula lasts for the run; the previews belong to
+// the main window.
+class PrintPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    struct Controls
-    {
-        std::array<QRadioButton *, 8> printOptions{};
-        QPushButton *Command9 = nullptr;
-        QComboBox *Combofields = nullptr;
-        QLineEdit *FilterText = nullptr;
-        QPushButton *Setfilter = nullptr;
-        QPushButton *ResetFilter = nullptr;
-        QLabel *Labelfilter = nullptr;
-    };
+    explicit PrintPanel(QWidget *parent = nullptr);
 
-    // window owns the previews and parents the messages.
-    PrintPanel(QWidget *window, const Controls &controls);
+    // The fields a filter may be placed on, as loading offers them.
+    void fillFieldList();
+    // The view's step: the caps warning blinks afresh.
+    void startBlinking();
 
     void Command9_Click();
     void Option4_Click();
     void Combofields_Click();
     void Setfilter_Click();
     void ResetFilter_Click();
+    void Timer1_Timer();
 
     void closePreviews();
     const std::vector<QPointer<report::ReportPreview>> &previews() const { return previews_; }
     const report::ReportEngine &CrystalReport1() const { return engine_; }
 
 private:
+    QWidget *buildOptions();
+    QWidget *buildFilterFrame();
     void runReport(const QString &templateFile);
     void reportFailure(const report::ReportError &error) const;
 
-    QWidget *window_;
-    Controls c_;
+    std::array<QRadioButton *, 8> printOptions{}; // Option1(0), Option1(1), ..., Option4, Option5
+    QPushButton *Command9;                        // prints or previews the chosen layout
+    QComboBox *Combofields;                       // the field a filter is placed on
+    QLineEdit *FilterText;                        // the filter's pattern
+    QPushButton *Setfilter;
+    QPushButton *ResetFilter;
+    QLabel *Labelfilter; // says which filter is in force
+    QLabel *CapsLock;    // the warning that blinks when the view opens
+    QTimer *Timer1;      // the blink
+    int BlinkCount = 1;
     shared::QuoteKeyGuard *keyGuard_;
     report::ReportEngine engine_;
     std::vector<QPointer<report::ReportPreview>> previews_;

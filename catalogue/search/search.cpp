@@ -187,4 +187,14 @@ void Search::Command3_Click()
     view_.showQueryBuilder();
 }
 
+bool Search::searchesWithinResults() const
+{
+    return within->isChecked();
+}
+
+void Search::disableWithinResults()
+{
+    within->setEnabled(false);
+}
+
 } // namespace catalogue

@@ -29,6 +29,11 @@ class Search : public ui::ModelessDialog
 public:
     explicit Search(CatalogueView &view, QWidget *owner = nullptr);
 
+    // Whether the next search runs within the results of the last one.
+    bool searchesWithinResults() const;
+    // Opened afresh, a search covers the whole catalogue.
+    void disableWithinResults();
+
     QLabel *Label1;
     QLineEdit *Text1;
     QCheckBox *Check1;

@@ -108,19 +108,20 @@ private slots:
                             entry(QStringLiteral("Condor"))});
         openInEditDetailView();
         catalogue::globals().Answer = QStringLiteral("Yes"); // what an earlier question left
-        const QString labelBefore = window_->Labelout->text();
+        const QString labelBefore = controlNamed<QLabel>(*window_, "Labelout")->text();
         answerQuestion(reply);
-        window_->Command7->click();
+        QVERIFY(click(*window_, "Command7"));
         QCOMPARE(window_->windowTitle(), deleted ? QStringLiteral("Skyfolio - Total Records 2")
                                                  : QStringLiteral("Skyfolio - Total Records 3"));
         QCOMPARE(catalogue::globals().Answer,
                  deleted ? QStringLiteral("Yes") : QStringLiteral("No"));
         if (deleted) {
-            QCOMPARE(window_->txtFields[0]->text(),
+            QCOMPARE(detailBox(*window_, 0)->text(),
                      QStringLiteral("Condor")); // the second entry of the refreshed source
-            QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 2"));
+            QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                     QStringLiteral("Record 1 of 2"));
         } else {
-            QCOMPARE(window_->Labelout->text(), labelBefore);
+            QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(), labelBefore);
         }
         closeWindow();
         QCOMPARE(storedAirlines().contains(QStringLiteral("Alitalia")), !deleted);
@@ -132,12 +133,13 @@ private slots:
         openInEditDetailView();
         MessageRecorder recorder;
         answerQuestion(Reply::Yes);
-        window_->Command7->click();
+        QVERIFY(click(*window_, "Command7"));
         QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 0"));
-        QCOMPARE(window_->Labelout->text(), QString());
-        QVERIFY(!window_->txtFields[0]->isEnabled());
-        QVERIFY(!window_->Command1->isEnabled());
-        QVERIFY(!window_->Text1[0]->isEnabled());
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(), QString());
+        QVERIFY(!detailBox(*window_, 0)->isEnabled());
+        QVERIFY(!controlNamed<QPushButton>(*window_, "Command1")->isEnabled());
+        QVERIFY(
+            !controlNamed<QLineEdit>(*window_, qPrintable(ui::indexed("Text1", 0)))->isEnabled());
         QCOMPARE(recorder.texts(), QStringList());
         closeWindow();
         QCOMPARE(storedAirlines(), QStringList());
@@ -148,11 +150,12 @@ private slots:
         catalogue_->insert({entry(QStringLiteral("Alitalia")), entry(QStringLiteral("Braathens"))});
         openInEditDetailView();
         clickTab(*window_, QStringLiteral("Edit Main View"));
-        window_->Labelout->setText(QStringLiteral("Record 1 of 2"));
+        controlNamed<QLabel>(*window_, "Labelout")->setText(QStringLiteral("Record 1 of 2"));
         answerQuestion(Reply::Yes);
-        window_->Delete->trigger();
+        controlNamed<QAction>(*window_, "Delete")->trigger();
         QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 2"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 1 of 2"));
         closeWindow();
         QCOMPARE(storedAirlines(), QStringList{QStringLiteral("Braathens")});
     }
@@ -160,19 +163,24 @@ private slots:
     void newEntryOnAnEmptyCatalogueIsStoredWithNulls()
     {
         openInEditDetailView();
-        window_->Labelout->setText(QStringLiteral("as before"));
-        window_->Command5->click();
+        controlNamed<QLabel>(*window_, "Labelout")->setText(QStringLiteral("as before"));
+        QVERIFY(click(*window_, "Command5"));
         QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("as before"));
-        QVERIFY(window_->txtFields[0]->isEnabled() && window_->Browse->isEnabled() &&
-                window_->Datecmd->isEnabled());
-        QTest::keyClicks(window_->txtFields[0], QStringLiteral("Transavia"));
-        QTest::keyClicks(window_->txtInfo, QStringLiteral("Two"));
-        QTest::keyClick(window_->txtInfo, Qt::Key_Return);
-        QTest::keyClicks(window_->txtInfo, QStringLiteral("lines"));
-        QTest::keyClicks(window_->Text1[3], QStringLiteral("B"));
-        window_->Command6->click();
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 1"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(), QStringLiteral("as before"));
+        QVERIFY(detailBox(*window_, 0)->isEnabled() &&
+                controlNamed<QPushButton>(*window_, "Browse")->isEnabled() &&
+                controlNamed<QPushButton>(*window_, "Datecmd")->isEnabled());
+        QTest::keyClicks(detailBox(*window_, 0), QStringLiteral("Transavia"));
+        QTest::keyClicks(controlNamed<QPlainTextEdit>(*window_, "txtFields(6)"),
+                         QStringLiteral("Two"));
+        QTest::keyClick(controlNamed<QPlainTextEdit>(*window_, "txtFields(6)"), Qt::Key_Return);
+        QTest::keyClicks(controlNamed<QPlainTextEdit>(*window_, "txtFields(6)"),
+                         QStringLiteral("lines"));
+        QTest::keyClicks(controlNamed<QLineEdit>(*window_, qPrintable(ui::indexed("Text1", 3))),
+                         QStringLiteral("B"));
+        QVERIFY(click(*window_, "Command6"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 1 of 1"));
         closeWindow();
         const auto stored = catalogue_->open()->openRecordset(QStringLiteral("spotlog"));
         QCOMPARE(stored->recordCount(), 1);
@@ -188,8 +196,8 @@ private slots:
     {
         catalogue_->insert({entry(QStringLiteral("Alitalia"))});
         openInEditDetailView();
-        window_->Command5->click();
-        QTest::keyClicks(window_->txtFields[0], QStringLiteral("Sabena"));
+        QVERIFY(click(*window_, "Command5"));
+        QTest::keyClicks(detailBox(*window_, 0), QStringLiteral("Sabena"));
         closeWindow();
         QCOMPARE(storedAirlines(),
                  (QStringList{QStringLiteral("Alitalia"), QStringLiteral("Sabena")}));
@@ -200,11 +208,13 @@ private slots:
         catalogue_->insert({entry(QStringLiteral("Alitalia")), entry(QStringLiteral("Braathens")),
                             entry(QStringLiteral("Condor"))});
         openInEditDetailView();
-        window_->Command3->click();
-        window_->txtFields[1]->setText(QStringLiteral("Deutschland"));
-        window_->Command6->click();
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 3"));
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Condor")); // still the stored entry
+        QVERIFY(click(*window_, "Command3"));
+        detailBox(*window_, 1)->setText(QStringLiteral("Deutschland"));
+        QVERIFY(click(*window_, "Command6"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 1 of 3"));
+        QCOMPARE(detailBox(*window_, 0)->text(),
+                 QStringLiteral("Condor")); // still the stored entry
         closeWindow();
         const auto stored = catalogue_->open()->openRecordset(
             QStringLiteral("select * from spotlog where Airline = 'Condor'"));
@@ -243,13 +253,13 @@ private slots:
             offered = filters;
             return chosen;
         });
-        window_->Browse->click();
+        QVERIFY(click(*window_, "Browse"));
         QCOMPARE(offered,
                  (QStringList{QStringLiteral("Jpeg files (*.jpg *.jpeg)"),
                               QStringLiteral("Gif files (*.gif)"),
                               QStringLiteral("Bitmap files (*.bmp)"),
                               QStringLiteral("All picture files (*.jpg *.jpeg *.gif *.bmp)")}));
-        QCOMPARE(window_->txtFields[7]->text(), storedLink);
+        QCOMPARE(detailBox(*window_, 7)->text(), storedLink);
         // Stored at once, before any other move.
         const auto stored = catalogue_->open()->openRecordset(QStringLiteral("spotlog"));
         QCOMPARE(stored->value(QStringLiteral("PicLoc")).toString(), storedLink);
@@ -259,16 +269,16 @@ private slots:
     void browseWithoutAnEntryStoresNothing()
     {
         openInEditDetailView();
-        window_->Browse->setEnabled(true);
+        controlNamed<QPushButton>(*window_, "Browse")->setEnabled(true);
         MessageRecorder recorder;
         bool asked = false;
         ui::FileDialogs::setResponder([&](const QStringList &) {
             asked = true;
             return picture_;
         });
-        window_->Browse->click();
+        QVERIFY(click(*window_, "Browse"));
         QVERIFY(!asked);
-        QCOMPARE(window_->txtFields[7]->text(), QString());
+        QCOMPARE(detailBox(*window_, 7)->text(), QString());
         QCOMPARE(recorder.messages().size(), 1);
     }
 
@@ -277,13 +287,13 @@ private slots:
         catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("Fokker 100"), picture_),
                             entry(QStringLiteral("Martinair"))});
         openInEditDetailView();
-        QCOMPARE(window_->txtFields[8]->text(), QStringLiteral("x"));
-        window_->ClearL->click();
-        QCOMPARE(window_->txtFields[7]->text(), QString());
-        QCOMPARE(window_->txtFields[8]->text(), QString());
-        window_->Command1->click(); // stored when moving on
-        window_->ClearL->click();   // an entry without a link: nothing happens
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Martinair"));
+        QCOMPARE(detailBox(*window_, 8)->text(), QStringLiteral("x"));
+        QVERIFY(click(*window_, "ClearL"));
+        QCOMPARE(detailBox(*window_, 7)->text(), QString());
+        QCOMPARE(detailBox(*window_, 8)->text(), QString());
+        QVERIFY(click(*window_, "Command1")); // stored when moving on
+        QVERIFY(click(*window_, "ClearL"));   // an entry without a link: nothing happens
+        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Martinair"));
         closeWindow();
         const auto stored = catalogue_->open()->openRecordset(
             QStringLiteral("select * from spotlog where Airline = 'KLM'"));
@@ -303,38 +313,41 @@ private slots:
             calendar->setSelectedDate(chosen);
             dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
         });
-        window_->Datecmd->click();
-        QCOMPARE(window_->txtFields[9]->text(), catalogue::Dateform::dateText(chosen));
-        QVERIFY(window_->txtFields[9]->text().contains(QStringLiteral("2003")));
+        QVERIFY(click(*window_, "Datecmd"));
+        QCOMPARE(detailBox(*window_, 9)->text(), catalogue::Dateform::dateText(chosen));
+        QVERIFY(detailBox(*window_, 9)->text().contains(QStringLiteral("2003")));
         QCOMPARE(catalogue::globals().ChosenDate, chosen);
 
         whenModalShown([](QWidget *dialog) {
             dialog->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
         });
-        window_->Datecmd->click();
-        QCOMPARE(window_->txtFields[9]->text(), catalogue::Dateform::dateText(chosen));
+        QVERIFY(click(*window_, "Datecmd"));
+        QCOMPARE(detailBox(*window_, 9)->text(), catalogue::Dateform::dateText(chosen));
 
         // The search mode writes the search box and leaves the entry's date alone.
         QLineEdit searchBox;
-        catalogue::Dateform searchMode(window_->txtFields[9], &searchBox);
+        catalogue::Dateform searchMode(detailBox(*window_, 9), &searchBox);
         searchMode.Command1->setText(QStringLiteral("&Search this Date"));
         searchMode.Calendar1->setSelectedDate(QDate(1999, 1, 2));
         searchMode.Command1->click();
         QCOMPARE(searchBox.text(), catalogue::Dateform::dateText(QDate(1999, 1, 2)));
-        QCOMPARE(window_->txtFields[9]->text(), catalogue::Dateform::dateText(chosen));
+        QCOMPARE(detailBox(*window_, 9)->text(), catalogue::Dateform::dateText(chosen));
     }
 
     void copyAllLeavesThePictureBehind()
     {
         catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("Fokker 100"), picture_)});
         openInEditDetailView();
-        window_->Browse->setEnabled(false);
-        window_->CMDCopyAll->click();
+        controlNamed<QPushButton>(*window_, "Browse")->setEnabled(false);
+        QVERIFY(click(*window_, "CMDCopyAll"));
         QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 2"));
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 2"));
-        QVERIFY(!window_->Browse->isEnabled()); // unlike New, copying does not offer Browse
-        QVERIFY(window_->Datecmd->isEnabled() && window_->Command6->isEnabled());
-        window_->Command6->click();
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 1 of 2"));
+        QVERIFY(!controlNamed<QPushButton>(*window_, "Browse")
+                     ->isEnabled()); // unlike New, copying does not offer Browse
+        QVERIFY(controlNamed<QPushButton>(*window_, "Datecmd")->isEnabled() &&
+                controlNamed<QPushButton>(*window_, "Command6")->isEnabled());
+        QVERIFY(click(*window_, "Command6"));
         closeWindow();
         const auto stored = catalogue_->open()->openRecordset(QStringLiteral("spotlog"));
         QCOMPARE(stored->recordCount(), 2);
@@ -376,13 +389,13 @@ private slots:
                 select->Check1[i]->setChecked(true);
             select->Command3->click();
         });
-        window_->CMDCopySel->click();
+        QVERIFY(click(*window_, "CMDCopySel"));
         QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 2"));
         if (!ticked.isEmpty())
-            window_->Command6->click();
+            QVERIFY(click(*window_, "Command6"));
         else
-            window_->txtFields[5]->setText(
-                QStringLiteral("Somewhere")); // an empty entry needs one value to be kept
+            detailBox(*window_, 5)
+                ->setText(QStringLiteral("Somewhere")); // an empty entry needs one value to be kept
         closeWindow();
         const auto stored = catalogue_->open()->openRecordset(QStringLiteral("spotlog"));
         QCOMPARE(stored->recordCount(), 2);
@@ -403,7 +416,7 @@ private slots:
         catalogue_->insert({entry(QStringLiteral("KLM"))});
         openInEditDetailView();
         whenModalShown([](QWidget *dialog) { dialog->close(); });
-        window_->CMDCopySel->click();
+        QVERIFY(click(*window_, "CMDCopySel"));
         QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
     }
 
@@ -454,22 +467,28 @@ private slots:
                      QStringLiteral("Airline 07"));
             QCOMPARE(control<QLabel>(*window_, ui::indexed("MaatLBL", 4))->text(),
                      QStringLiteral("Airline 11"));
-            QVERIFY(window_->Data1->recordset()->eof()); // left past the last row shown
+            QVERIFY(controlNamed<db::DataControl>(*window_, "Data1")
+                        ->recordset()
+                        ->eof()); // left past the last row shown
         }
     }
 
     void thumbGridTabSwitch()
     {
         open();
-        QCOMPARE(window_->TabStrip1->count(), 13);
-        window_->CMDTabel->click();
-        QCOMPARE(window_->CMDTabel->text(), QStringLiteral("Use &Thumbgrid"));
-        QCOMPARE(window_->TabStrip1->count(), 12);
-        QCOMPARE(window_->tabIndex(QStringLiteral("Tgrid")), -1);
-        window_->CMDTabel->click();
-        QCOMPARE(window_->CMDTabel->text(), QStringLiteral("N&ot use Thumbgrid"));
-        QCOMPARE(window_->TabStrip1->tabText(5), QStringLiteral("ThumbGrid"));
-        QCOMPARE(window_->TabStrip1->tabText(6), QStringLiteral("Refresh Database"));
+        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->count(), 13);
+        controlNamed<QPushButton>(*window_, "CMDTabel")->click();
+        QCOMPARE(controlNamed<QPushButton>(*window_, "CMDTabel")->text(),
+                 QStringLiteral("Use &Thumbgrid"));
+        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->count(), 12);
+        QVERIFY(!tabCaptions(*window_).contains(QStringLiteral("ThumbGrid")));
+        controlNamed<QPushButton>(*window_, "CMDTabel")->click();
+        QCOMPARE(controlNamed<QPushButton>(*window_, "CMDTabel")->text(),
+                 QStringLiteral("N&ot use Thumbgrid"));
+        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->tabText(5),
+                 QStringLiteral("ThumbGrid"));
+        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->tabText(6),
+                 QStringLiteral("Refresh Database"));
         QFile settings(shared::ProgramDirectory::filePath(QStringLiteral("slide.ini")));
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QCOMPARE(settings.readAll(),

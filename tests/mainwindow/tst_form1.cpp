@@ -8,6 +8,7 @@
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
+#include "platform/ui/namedwidgets.h"
 #include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
@@ -99,20 +100,23 @@ private slots:
         catalogue_->insert(rows);
         open();
         QCOMPARE(window_->windowTitle(), title);
-        QCOMPARE(window_->Label8->text(), QString::number(entries));
-        QCOMPARE(window_->Label11->text(), linkedLabel);
-        QCOMPARE(window_->Data1->recordSource(),
+        QCOMPARE(controlNamed<QLabel>(*window_, "Label8")->text(), QString::number(entries));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Label11")->text(), linkedLabel);
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
                  entries ? catalogue::AllRecordsSource : QStringLiteral("SPOTLOG"));
         QCOMPARE(clock_.pauses().mid(pausesBefore_),
                  QList<std::chrono::milliseconds>{std::chrono::seconds(2)});
-        QVERIFY(window_->DBGrid1->isVisibleTo(window_.get()));
-        for (QWidget *panel : {window_->Frame1, window_->Frame4, window_->Frame6,
-                               control<QWidget>(*window_, QStringLiteral("FrameGRID"))})
+        QVERIFY(controlNamed<QTableView>(*window_, "DBGrid1")->isVisibleTo(window_.get()));
+        for (QWidget *panel :
+             {controlNamed<QWidget>(*window_, "Frame1"), controlNamed<QWidget>(*window_, "Frame4"),
+              controlNamed<QWidget>(*window_, "Frame6"),
+              control<QWidget>(*window_, QStringLiteral("FrameGRID"))})
             QVERIFY(!panel->isVisibleTo(window_.get()));
-        QCOMPARE(window_->TabStrip1->currentIndex(), 0);
-        QCOMPARE(window_->TabStrip1->count(), 13);
-        QVERIFY(!window_->Delete->isEnabled() && window_->popupgot->isEnabled() &&
-                !window_->popupgoto->isEnabled());
+        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->currentIndex(), 0);
+        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->count(), 13);
+        QVERIFY(!controlNamed<QAction>(*window_, "Delete")->isEnabled() &&
+                controlNamed<QAction>(*window_, "popupgot")->isEnabled() &&
+                !controlNamed<QAction>(*window_, "popupgoto")->isEnabled());
     }
 
     void views_data()
@@ -147,13 +151,19 @@ private slots:
         catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"))});
         open();
         clickTab(*window_, tab);
-        const QList<QWidget *> panels = {window_->DBGrid1, window_->Frame1, window_->Frame2,
-                                         window_->Frame3,  window_->Frame4, window_->Frame6,
-                                         window_->Frame8,  window_->Frame9};
+        const QList<QWidget *> panels = {controlNamed<QTableView>(*window_, "DBGrid1"),
+                                         controlNamed<QWidget>(*window_, "Frame1"),
+                                         controlNamed<QGroupBox>(*window_, "Frame2"),
+                                         controlNamed<QGroupBox>(*window_, "Frame3"),
+                                         controlNamed<QWidget>(*window_, "Frame4"),
+                                         controlNamed<QWidget>(*window_, "Frame6"),
+                                         controlNamed<QWidget>(*window_, "Frame8"),
+                                         controlNamed<QGroupBox>(*window_, "Frame9")};
         for (int i = 0; i < panels.size(); ++i)
             QVERIFY2(panels[i]->isVisibleTo(window_.get()) == (states[i] == QLatin1Char('T')),
                      qPrintable(panels[i]->objectName()));
-        QCOMPARE(window_->GotoCMD->isEnabled(), states[8] == QLatin1Char('T'));
+        QCOMPARE(controlNamed<QPushButton>(*window_, "GotoCMD")->isEnabled(),
+                 states[8] == QLatin1Char('T'));
         QCOMPARE(
             control<QWidget>(*window_, QStringLiteral("FrameGRID"))->isVisibleTo(window_.get()),
             states[9] == QLatin1Char('T'));
@@ -178,18 +188,22 @@ private slots:
         open();
         clickTab(*window_, QStringLiteral("Edit Main View"));
         clickTab(*window_, tab);
-        QCOMPARE(window_->Delete->isEnabled(), enabled[0] == QLatin1Char('T'));
-        QCOMPARE(window_->popupgot->isEnabled(), enabled[1] == QLatin1Char('T'));
-        QCOMPARE(window_->popupgoto->isEnabled(), enabled[2] == QLatin1Char('T'));
+        QCOMPARE(controlNamed<QAction>(*window_, "Delete")->isEnabled(),
+                 enabled[0] == QLatin1Char('T'));
+        QCOMPARE(controlNamed<QAction>(*window_, "popupgot")->isEnabled(),
+                 enabled[1] == QLatin1Char('T'));
+        QCOMPARE(controlNamed<QAction>(*window_, "popupgoto")->isEnabled(),
+                 enabled[2] == QLatin1Char('T'));
     }
 
     void detailViewsOverEmptySourceStayDisabled()
     {
         open();
         clickTab(*window_, QStringLiteral("Edit Detail View"));
-        QVERIFY(!window_->txtFields[0]->isEnabled());
-        QVERIFY(!window_->Text1[0]->isEnabled());
-        QVERIFY(!window_->Command1->isEnabled());
+        QVERIFY(!detailBox(*window_, 0)->isEnabled());
+        QVERIFY(
+            !controlNamed<QLineEdit>(*window_, qPrintable(ui::indexed("Text1", 0)))->isEnabled());
+        QVERIFY(!controlNamed<QPushButton>(*window_, "Command1")->isEnabled());
         QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 0"));
     }
 
@@ -201,41 +215,51 @@ private slots:
                             entry(QStringLiteral("Delta"), QStringLiteral("N101DA"))});
         open();
         clickTab(*window_, QStringLiteral("Edit Detail View"));
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 4"));
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Alitalia"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 1 of 4"));
+        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Alitalia"));
 
-        QTest::mouseClick(window_->Command2, Qt::LeftButton); // Previous at the first stays
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 4"));
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Alitalia"));
+        QVERIFY(click(*window_, "Command2")); // Previous at the first stays
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 1 of 4"));
+        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Alitalia"));
 
-        QTest::mouseClick(window_->Command3, Qt::LeftButton);
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 4 of 4"));
-        QTest::mouseClick(window_->Command1, Qt::LeftButton); // Next at the last stays
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 4 of 4"));
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Delta"));
-        QTest::mouseClick(window_->Command2, Qt::LeftButton);
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 3 of 4"));
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Condor"));
+        QVERIFY(click(*window_, "Command3"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 4 of 4"));
+        QVERIFY(click(*window_, "Command1")); // Next at the last stays
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 4 of 4"));
+        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Delta"));
+        QVERIFY(click(*window_, "Command2"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 3 of 4"));
+        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Condor"));
 
-        QTest::mouseClick(window_->Command4, Qt::LeftButton);
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 4"));
+        QVERIFY(click(*window_, "Command4"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 1 of 4"));
 
         // A row chosen in the grid moves the entry but not the counter.
-        window_->DBGrid1->setCurrentIndex(window_->DBGrid1->model()->index(2, 0));
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Condor"));
-        QTest::mouseClick(window_->Command1, Qt::LeftButton);
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Delta"));
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 2 of 4"));
+        controlNamed<QTableView>(*window_, "DBGrid1")
+            ->setCurrentIndex(controlNamed<QTableView>(*window_, "DBGrid1")->model()->index(2, 0));
+        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Condor"));
+        QVERIFY(click(*window_, "Command1"));
+        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Delta"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 2 of 4"));
     }
 
     void navigationOnEmptySourceDoesNothing()
     {
         open();
-        window_->Labelout->setText(QStringLiteral("as before"));
-        for (QPushButton *b :
-             {window_->Command1, window_->Command2, window_->Command3, window_->Command4})
+        controlNamed<QLabel>(*window_, "Labelout")->setText(QStringLiteral("as before"));
+        for (QPushButton *b : {controlNamed<QPushButton>(*window_, "Command1"),
+                               controlNamed<QPushButton>(*window_, "Command2"),
+                               controlNamed<QPushButton>(*window_, "Command3"),
+                               controlNamed<QPushButton>(*window_, "Command4")})
             b->click();
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("as before"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(), QStringLiteral("as before"));
     }
 
     void goToDetailViewKeepsTheGridRow()
@@ -243,16 +267,18 @@ private slots:
         catalogue_->insert({entry(QStringLiteral("Alitalia"), QStringLiteral("I-DAWA")),
                             entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA"))});
         open();
-        window_->DBGrid1->setCurrentIndex(window_->DBGrid1->model()->index(1, 0));
-        window_->popupgot->trigger();
-        QCOMPARE(window_->TabStrip1->tabText(window_->TabStrip1->currentIndex()),
+        controlNamed<QTableView>(*window_, "DBGrid1")
+            ->setCurrentIndex(controlNamed<QTableView>(*window_, "DBGrid1")->model()->index(1, 0));
+        controlNamed<QAction>(*window_, "popupgot")->trigger();
+        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")
+                     ->tabText(controlNamed<QTabBar>(*window_, "TabStrip1")->currentIndex()),
                  QStringLiteral("Detail View"));
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Condor"));
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 2"));
-        QCOMPARE(window_->KeepPosition, 0);
+        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Condor"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 1 of 2"));
         clickTab(*window_, QStringLiteral("Main View"));
         clickTab(*window_, QStringLiteral("Detail View")); // through the tab: the first entry
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Alitalia"));
+        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Alitalia"));
     }
 
     void rightClickChoosesTheClickedEntry()
@@ -263,13 +289,16 @@ private slots:
         open();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        const QRect third = window_->DBGrid1->visualRect(window_->DBGrid1->model()->index(2, 0));
-        emit window_->DBGrid1->customContextMenuRequested(third.center());
-        QVERIFY(window_->Popup->isVisible());
-        window_->Popup->close();
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Condor"));
-        window_->popupgot->trigger();
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Condor"));
+        const QRect third =
+            controlNamed<QTableView>(*window_, "DBGrid1")
+                ->visualRect(controlNamed<QTableView>(*window_, "DBGrid1")->model()->index(2, 0));
+        emit controlNamed<QTableView>(*window_, "DBGrid1")
+            ->customContextMenuRequested(third.center());
+        QVERIFY(controlNamed<QMenu>(*window_, "Popup")->isVisible());
+        controlNamed<QMenu>(*window_, "Popup")->close();
+        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Condor"));
+        controlNamed<QAction>(*window_, "popupgot")->trigger();
+        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Condor"));
     }
 
     void pictureAndPicMark_data()
@@ -321,10 +350,10 @@ private slots:
                                   QStringLiteral("x"))});
         open();
         clickTab(*window_, QStringLiteral("Edit Detail View"));
-        QCOMPARE(window_->txtFields[7]->text(), resolve(shownPath));
-        QCOMPARE(window_->txtFields[8]->text(), mark);
+        QCOMPARE(detailBox(*window_, 7)->text(), resolve(shownPath));
+        QCOMPARE(detailBox(*window_, 8)->text(), mark);
         QVERIFY(waitForPictures(*window_)); // the preview is decoded off the window's thread
-        const QImage shown = window_->imgPicture->pixmap().toImage();
+        const QImage shown = controlNamed<QLabel>(*window_, "imgPicture")->pixmap().toImage();
         const bool isRed = qRed(shown.pixel(shown.width() / 2, shown.height() / 2)) > 200 &&
                            qGreen(shown.pixel(shown.width() / 2, shown.height() / 2)) < 60;
         QCOMPARE(!isRed, placeholder);
@@ -338,7 +367,7 @@ private slots:
                             entry(QStringLiteral("Martinair"), QStringLiteral("PH-MCP"))});
         open();
         clickTab(*window_, QStringLiteral("Edit Detail View"));
-        QTest::mouseClick(window_->Command1, Qt::LeftButton);
+        QVERIFY(click(*window_, "Command1"));
         const auto stored = catalogue_->open()->openRecordset(
             QStringLiteral("select * from spotlog where Airline = 'KLM'"));
         QVERIFY(!stored->value(QStringLiteral("PicLoc")).isValid());
@@ -380,27 +409,36 @@ private slots:
         if (!file.isNull())
             writeSettingsFile(file);
         open();
-        QCOMPARE(window_->Usebutton->text(), useCaption);
-        QCOMPARE(window_->SlideInfo->isVisibleTo(window_->Frame1), slideInfoShown);
-        QCOMPARE(window_->TabStrip1->count(), tabs);
-        QCOMPARE(window_->TabStrip1->tabText(0), QStringLiteral("Main View"));
+        QCOMPARE(controlNamed<QPushButton>(*window_, "Usebutton")->text(), useCaption);
+        QCOMPARE(controlNamed<QGroupBox>(*window_, "SlideInfo")
+                     ->isVisibleTo(controlNamed<QWidget>(*window_, "Frame1")),
+                 slideInfoShown);
+        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->count(), tabs);
+        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->tabText(0),
+                 QStringLiteral("Main View"));
         if (tabs == 13)
-            QCOMPARE(window_->TabStrip1->tabText(5), QStringLiteral("ThumbGrid"));
-        QCOMPARE(window_->TabStrip1->currentIndex(), 0);
+            QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->tabText(5),
+                     QStringLiteral("ThumbGrid"));
+        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->currentIndex(), 0);
     }
 
     void slidePanelSwitchWritesTheFile()
     {
         writeSettingsFile("Caption = Maybe\r\nCaption2 = Use &Thumbgrid\r\nextra = 1\r\n");
         open();
-        QTest::mouseClick(window_->Usebutton, Qt::LeftButton);
-        QCOMPARE(window_->Usebutton->text(), QStringLiteral("Not &use Slide Info"));
-        QVERIFY(window_->SlideInfo->isVisibleTo(window_->Frame1));
+        clickTab(*window_, QStringLiteral("Detail View"));
+        QVERIFY(click(*window_, "Usebutton"));
+        QCOMPARE(controlNamed<QPushButton>(*window_, "Usebutton")->text(),
+                 QStringLiteral("Not &use Slide Info"));
+        QVERIFY(controlNamed<QGroupBox>(*window_, "SlideInfo")
+                    ->isVisibleTo(controlNamed<QWidget>(*window_, "Frame1")));
         QCOMPARE(fileBytes(settingsPath()),
                  QByteArray("Caption = Not &use Slide Info\r\nCaption2 = Use &Thumbgrid\r\n"));
-        QTest::mouseClick(window_->Usebutton, Qt::LeftButton);
-        QCOMPARE(window_->Usebutton->text(), QStringLiteral("&Use Slide Info"));
-        QVERIFY(!window_->SlideInfo->isVisibleTo(window_->Frame1));
+        QVERIFY(click(*window_, "Usebutton"));
+        QCOMPARE(controlNamed<QPushButton>(*window_, "Usebutton")->text(),
+                 QStringLiteral("&Use Slide Info"));
+        QVERIFY(!controlNamed<QGroupBox>(*window_, "SlideInfo")
+                     ->isVisibleTo(controlNamed<QWidget>(*window_, "Frame1")));
         QCOMPARE(fileBytes(settingsPath()),
                  QByteArray("Caption = &Use Slide Info\r\nCaption2 = Use &Thumbgrid\r\n"));
     }
@@ -410,11 +448,14 @@ private slots:
         open();
         QVERIFY(QDir().mkpath(settingsPath())); // a folder in the file's place cannot be written
         MessageRecorder recorder;
-        QTest::mouseClick(window_->Usebutton, Qt::LeftButton);
+        clickTab(*window_, QStringLiteral("Detail View"));
+        QVERIFY(click(*window_, "Usebutton"));
         QCOMPARE(recorder.messages().size(), 1);
         QVERIFY(recorder.texts().first().contains(QStringLiteral("slide.ini")));
-        QCOMPARE(window_->Usebutton->text(), QStringLiteral("Not &use Slide Info"));
-        QVERIFY(window_->SlideInfo->isVisibleTo(window_->Frame1));
+        QCOMPARE(controlNamed<QPushButton>(*window_, "Usebutton")->text(),
+                 QStringLiteral("Not &use Slide Info"));
+        QVERIFY(controlNamed<QGroupBox>(*window_, "SlideInfo")
+                    ->isVisibleTo(controlNamed<QWidget>(*window_, "Frame1")));
     }
 
     void help()
@@ -433,18 +474,21 @@ private slots:
     {
         open();
         clickTab(*window_, QStringLiteral("Print Screen"));
-        QVERIFY(window_->Timer1->isActive());
+        auto *timer = controlNamed<QTimer>(*window_, "Timer1");
+        auto *capsLock = controlNamed<QLabel>(*window_, "CapsLock");
+        const auto *panel = controlNamed<QWidget>(*window_, "Frame6");
+        QVERIFY(timer->isActive());
         QList<bool> seen;
-        while (window_->Timer1->isActive() && seen.size() < 20) {
-            window_->Timer1_Timer();
-            seen << window_->CapsLock->isVisibleTo(window_->Frame6);
-        }
+        // Connected after the window's own handler, so each tick is seen once it has run.
+        connect(timer, &QTimer::timeout, this, [&] { seen << capsLock->isVisibleTo(panel); });
+        timer->setInterval(1);
+        QTRY_VERIFY(!timer->isActive());
         QCOMPARE(seen.size(), 12); // eleven changes, then it stays
         QVERIFY(seen.last());
         for (int i = 1; i < 11; ++i)
             QVERIFY(seen[i] != seen[i - 1]);
         clickTab(*window_, QStringLiteral("Print Screen"));
-        QCOMPARE(window_->BlinkCount, 1);
+        QVERIFY(timer->isActive()); // blinks afresh
     }
 
     void closingReleasesTheCatalogue()
@@ -453,7 +497,7 @@ private slots:
         open();
         clickTab(*window_, QStringLiteral("Edit Detail View"));
         QVERIFY(QFile::exists(catalogue_->lockFilePath()));
-        window_->txtFields[1]->setText(QStringLiteral("Nederland"));
+        detailBox(*window_, 1)->setText(QStringLiteral("Nederland"));
         QVERIFY(window_->close());
         QVERIFY(!QFile::exists(catalogue_->lockFilePath()));
         const auto stored = catalogue_->open()->openRecordset(QStringLiteral("spotlog"));

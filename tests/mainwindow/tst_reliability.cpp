@@ -56,17 +56,6 @@ QVariantMap entry(const QString &airline, const QVariant &picLoc = {}, const QVa
             {QStringLiteral("Pic"), pic}};
 }
 
-// Clicks a control the way a user can: only when it is visible and enabled.
-[[nodiscard]] bool click(QAbstractButton *button)
-{
-    if (!button->isVisible() || !button->isEnabled())
-        return false;
-    // Near the left edge: a check box or option button reacts to its box and caption only.
-    QTest::mouseClick(button, Qt::LeftButton, {},
-                      QPoint(qMin(8, button->width() / 2), button->height() / 2));
-    return true;
-}
-
 template <typename W> QList<W *> visibleWindows()
 {
     // Windows with an owner are listed among the top-level widgets too.
@@ -150,11 +139,11 @@ private slots:
         open();
         clickTab(*window_, QStringLiteral("Edit Detail View"));
         prepare(action);
-        QLineEdit *country = window_->txtFields[1];
+        QLineEdit *country = detailBox(*window_, 1);
         QVERIFY(country->isVisible() && country->isEnabled() && !country->isReadOnly());
         country->selectAll();
         QTest::keyClicks(country, QStringLiteral("Typed"));
-        const QString position = window_->Labelout->text();
+        const QString position = controlNamed<QLabel>(*window_, "Labelout")->text();
 
         startFailure(failure);
         {
@@ -166,7 +155,8 @@ private slots:
             QVERIFY(window_->isVisible());
             QCOMPARE(country->text(), QStringLiteral("Typed"));
             if (action == Action::Next || action == Action::Last)
-                QCOMPARE(window_->Labelout->text(), position); // the move was refused
+                QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                         position); // the move was refused
         }
         QCOMPARE(storedCount(QStringLiteral("Typed")), 0);
 
@@ -204,11 +194,11 @@ private slots:
         clickTab(*window_, QStringLiteral("Edit Main View"));
         for (int row : rowsClicked) {
             rightClickRow(row);
-            QVERIFY(window_->Popup->isVisible());
-            QVERIFY(window_->Delete->isEnabled());
+            QVERIFY(controlNamed<QMenu>(*window_, "Popup")->isVisible());
+            QVERIFY(controlNamed<QAction>(*window_, "Delete")->isEnabled());
             answerDeleteQuestionYes();
-            window_->Delete->trigger();
-            window_->Popup->close();
+            controlNamed<QAction>(*window_, "Delete")->trigger();
+            controlNamed<QMenu>(*window_, "Popup")->close();
         }
         QVERIFY(window_->close());
         window_.reset();
@@ -231,8 +221,8 @@ private slots:
         insertAirlines(3);
         open();
         clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(window_->GotoCMD));
-        QVERIFY(click(window_->SearchC));
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "GotoCMD")));
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "SearchC")));
         if (!searchOwnedByMainWindow) {
             QVERIFY(click(onlyVisible<catalogue::Search>()->Command3));
             QVERIFY(click(onlyVisible<catalogue::QueryForm>()->Command2));
@@ -240,8 +230,8 @@ private slots:
         QVERIFY(click(onlyVisible<catalogue::Search>()->Command3)); // the query builder stays open
         clickTab(*window_, QStringLiteral("Main View"));
         rightClickRow(0);
-        window_->OrderBy->trigger();
-        window_->Popup->close();
+        controlNamed<QAction>(*window_, "OrderBy")->trigger();
+        controlNamed<QMenu>(*window_, "Popup")->close();
         QVERIFY(onlyVisible<catalogue::QueryForm>());
         QVERIFY(onlyVisible<catalogue::Gotoform>());
         QVERIFY(onlyVisible<catalogue::OrderByForm>());
@@ -266,7 +256,7 @@ private slots:
         insertAirlines(3);
         open();
         clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(window_->SearchC));
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "SearchC")));
         QPointer<catalogue::Search> first = onlyVisible<catalogue::Search>();
         QVERIFY(click(first->Command3));
         QVERIFY(click(onlyVisible<catalogue::QueryForm>()->Command2));
@@ -297,7 +287,7 @@ private slots:
         insertAirlines(3);
         open();
         clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(window_->SearchC));
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "SearchC")));
         QVERIFY(click(onlyVisible<catalogue::Search>()->Command3));
         catalogue::QueryForm *builder = onlyVisible<catalogue::QueryForm>();
         auto *box = builder->findChild<QComboBox *>(boxName);
@@ -320,7 +310,7 @@ private slots:
         open();
         clickTab(*window_, QStringLiteral("Detail View"));
         QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command14"))));
-        const QString before = window_->Data1->recordSource();
+        const QString before = controlNamed<db::DataControl>(*window_, "Data1")->recordSource();
         QTest::keyClicks(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->lineEdit(),
                          QStringLiteral("country"));
         QTest::keyClick(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->lineEdit(),
@@ -328,7 +318,7 @@ private slots:
         QCOMPARE(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->currentText(),
                  QStringLiteral("country"));
         QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command15"))));
-        QCOMPARE(window_->Data1->recordSource(),
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
                  before); // letter case counts: no order of that name
     }
 
@@ -368,7 +358,7 @@ private slots:
         insertAirlines(8);
         open();
         clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(window_->GotoCMD));
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "GotoCMD")));
         auto *go = onlyVisible<catalogue::Gotoform>();
         QTest::keyClicks(go->RecordTEXT, typed);
         MessageRecorder recorder;
@@ -376,13 +366,14 @@ private slots:
         QCOMPARE(recorder.messages().size(), title.isEmpty() ? 0 : 1);
         if (!title.isEmpty())
             QCOMPARE(recorder.messages().first().title, title);
-        QCOMPARE(window_->Labelout->text(), label);
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(), label);
         const int expectedRow = title.isEmpty() ? typed.trimmed().toInt() - 1 : 0;
-        QCOMPARE(window_->Data1->recordset()->absolutePosition(), expectedRow);
-        QCOMPARE(window_->txtFields[0]->text(), Airlines.at(expectedRow));
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordset()->absolutePosition(),
+                 expectedRow);
+        QCOMPARE(detailBox(*window_, 0)->text(), Airlines.at(expectedRow));
         if (title.isEmpty()) { // Next goes on from there
-            QVERIFY(click(window_->Command1));
-            QCOMPARE(window_->txtFields[0]->text(), Airlines.at(expectedRow + 1));
+            QVERIFY(click(controlNamed<QPushButton>(*window_, "Command1")));
+            QCOMPARE(detailBox(*window_, 0)->text(), Airlines.at(expectedRow + 1));
         }
     }
 
@@ -391,14 +382,14 @@ private slots:
         insertAirlines(3);
         open();
         clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(window_->GotoCMD));
-        QVERIFY(click(window_->GotoCMD));
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "GotoCMD")));
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "GotoCMD")));
         QCOMPARE(visibleWindows<catalogue::Gotoform>().size(), 1);
         clickTab(*window_, QStringLiteral("Main View"));
         for (int i = 0; i < 2; ++i) {
             rightClickRow(1);
-            window_->OrderBy->trigger();
-            window_->Popup->close();
+            controlNamed<QAction>(*window_, "OrderBy")->trigger();
+            controlNamed<QMenu>(*window_, "Popup")->close();
         }
         QCOMPARE(visibleWindows<catalogue::OrderByForm>().size(), 1);
     }
@@ -410,12 +401,13 @@ private slots:
         open();
         clickTab(*window_, QStringLiteral("Detail View"));
         clickTab(*window_, QStringLiteral("ThumbGrid"));
-        QVERIFY(window_->Data1->recordset()->eof());
+        QVERIFY(controlNamed<db::DataControl>(*window_, "Data1")->recordset()->eof());
         MessageRecorder recorder;
-        QVERIFY(click(window_->Command1));
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "Command1")));
         QCOMPARE(recorder.texts(), QStringList());
-        QCOMPARE(window_->Data1->recordset()->absolutePosition(), 2);
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Charlie"));
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordset()->absolutePosition(),
+                 2);
+        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Charlie"));
     }
 
     void readOnlyCatalogueIsBrowsedAsItIs()
@@ -434,13 +426,13 @@ private slots:
         QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 3 (read-only)"));
 
         clickTab(*window_, QStringLiteral("Edit Detail View"));
-        QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Alpha"));
-        QCOMPARE(window_->txtFields[8]->text(), QStringLiteral("x")); // shown as stored
-        QVERIFY(window_->txtFields[0]->isReadOnly());
+        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Alpha"));
+        QCOMPARE(detailBox(*window_, 8)->text(), QStringLiteral("x")); // shown as stored
+        QVERIFY(detailBox(*window_, 0)->isReadOnly());
         {
             MessageRecorder recorder;
-            QVERIFY(click(window_->Command1));
-            QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Bravo"));
+            QVERIFY(click(controlNamed<QPushButton>(*window_, "Command1")));
+            QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Bravo"));
             QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command14"))));
             control<QComboBox>(*window_, QStringLiteral("ComboOrder"))
                 ->setCurrentText(QStringLiteral("Country"));
@@ -448,7 +440,7 @@ private slots:
             QCOMPARE(recorder.texts(), QStringList());
         }
         MessageRecorder recorder;
-        QVERIFY(click(window_->Command5)); // New
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "Command5"))); // New
         QCOMPARE(recorder.messages().size(), 1);
         QVERIFY(recorder.texts().first().startsWith(QLatin1String("Error:3027")));
         QVERIFY(window_->close());
@@ -480,15 +472,19 @@ private slots:
         auto *preview = window_->findChild<ui::LatestPicture *>(QStringLiteral("previewPicture"));
         QVERIFY(preview);
         for (int i = 1; i < entries.size(); ++i) {
-            QVERIFY(click(window_->Command1));
+            QVERIFY(click(controlNamed<QPushButton>(*window_, "Command1")));
             QVERIFY2(preview->isPending(), "the picture was decoded while the window waited");
-            if (window_->txtFields[7]->text().endsWith(QLatin1String("declared-60000x60000.jpg"))) {
+            if (detailBox(*window_, 7)
+                    ->text()
+                    .endsWith(QLatin1String("declared-60000x60000.jpg"))) {
                 QVERIFY(waitForPictures(*window_));
-                QVERIFY(!window_->imgPicture->pixmap().isNull()); // the placeholder
+                QVERIFY(!controlNamed<QLabel>(*window_, "imgPicture")
+                             ->pixmap()
+                             .isNull()); // the placeholder
             }
         }
         QVERIFY(waitForPictures(*window_));
-        QVERIFY(!window_->imgPicture->pixmap().isNull());
+        QVERIFY(!controlNamed<QLabel>(*window_, "imgPicture")->pixmap().isNull());
 
         clickTab(*window_, QStringLiteral("ThumbGrid"));
         for (int page = 0;
@@ -529,9 +525,11 @@ private:
 
     void rightClickRow(int row)
     {
-        QWidget *viewport = window_->DBGrid1->viewport();
+        QWidget *viewport = controlNamed<QTableView>(*window_, "DBGrid1")->viewport();
         const QPoint at =
-            window_->DBGrid1->visualRect(window_->DBGrid1->model()->index(row, 0)).center();
+            controlNamed<QTableView>(*window_, "DBGrid1")
+                ->visualRect(controlNamed<QTableView>(*window_, "DBGrid1")->model()->index(row, 0))
+                .center();
         QTest::mouseClick(viewport, Qt::RightButton, {}, at);
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
         QApplication::sendEvent(viewport, &menu);
@@ -544,7 +542,7 @@ private:
             clickTab(*window_, QStringLiteral("ThumbGrid"));
             break;
         case Action::Search:
-            QVERIFY(click(window_->SearchC));
+            QVERIFY(click(controlNamed<QPushButton>(*window_, "SearchC")));
             break;
         case Action::Order:
             QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command14"))));
@@ -561,10 +559,10 @@ private:
     {
         switch (action) {
         case Action::Next:
-            QVERIFY(click(window_->Command1));
+            QVERIFY(click(controlNamed<QPushButton>(*window_, "Command1")));
             break;
         case Action::Last:
-            QVERIFY(click(window_->Command3));
+            QVERIFY(click(controlNamed<QPushButton>(*window_, "Command3")));
             break;
         case Action::ThumbScroll:
             QVERIFY(control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->isVisible() &&

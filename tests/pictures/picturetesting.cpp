@@ -92,7 +92,7 @@ bool waitForPictureWindows()
 
 void doubleClickRow(catalogue::Form1 &window, const QString &registration)
 {
-    QAbstractItemModel *model = window.DBGrid1->model();
+    QAbstractItemModel *model = controlNamed<QTableView>(window, "DBGrid1")->model();
     int column = 0;
     while (model->headerData(column, Qt::Horizontal).toString() != QLatin1String("Registration"))
         ++column;
@@ -100,10 +100,13 @@ void doubleClickRow(catalogue::Form1 &window, const QString &registration)
         const QModelIndex index = model->index(row, column);
         if (index.data().toString() != registration)
             continue;
-        window.DBGrid1->scrollTo(index);
-        const QPoint centre = window.DBGrid1->visualRect(index).center();
-        QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(window.DBGrid1->viewport(), Qt::LeftButton, {}, centre);
+        controlNamed<QTableView>(window, "DBGrid1")->scrollTo(index);
+        const QPoint centre =
+            controlNamed<QTableView>(window, "DBGrid1")->visualRect(index).center();
+        QTest::mouseClick(controlNamed<QTableView>(window, "DBGrid1")->viewport(), Qt::LeftButton,
+                          {}, centre);
+        QTest::mouseDClick(controlNamed<QTableView>(window, "DBGrid1")->viewport(), Qt::LeftButton,
+                           {}, centre);
         return;
     }
     qFatal("no row %s", qPrintable(registration));

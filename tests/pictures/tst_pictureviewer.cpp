@@ -164,7 +164,7 @@ private slots:
                                        fixture_->picture(QStringLiteral("p.jpg")))});
         catalogue::Form1 &window = fixture_->open();
         clickTab(window, QStringLiteral("Detail View"));
-        QTest::mouseDClick(window.imgPicture, Qt::LeftButton);
+        QTest::mouseDClick(controlNamed<QLabel>(window, "imgPicture"), Qt::LeftButton);
         QVERIFY(waitForPictureWindows());
         PicForm *form = viewer();
         QVERIFY(form);
@@ -294,9 +294,9 @@ private slots:
         }
         catalogue::Form1 &window = fixture_->open();
         clickTab(window, QStringLiteral("Detail View"));
-        QTest::mouseClick(window.Command3, Qt::LeftButton); // "&Last Record"
+        QVERIFY(click(window, "Command3")); // "&Last Record"
         QCOMPARE(window.currentPicturePath(), last);
-        QTest::mouseDClick(window.imgPicture, Qt::LeftButton);
+        QTest::mouseDClick(controlNamed<QLabel>(window, "imgPicture"), Qt::LeftButton);
         QVERIFY(waitForPictureWindows());
         PicForm *form = viewer();
         QCOMPARE(qsizetype(form->pictureList()->size()), 33000);
@@ -390,7 +390,7 @@ private slots:
     {
         catalogue::Form1 &window = fixture_->open();
         clickTab(window, QStringLiteral("Detail View"));
-        QTest::mouseClick(window.Infocommand, Qt::LeftButton);
+        QVERIFY(click(window, "Infocommand"));
         auto *info = window.findChild<catalogue::Infoform *>();
         QVERIFY(info && info->isVisible());
         QCOMPARE(info->windowTitle(), QStringLiteral("Skyfolio-Info about the JPG's"));
@@ -419,7 +419,7 @@ private slots:
         QVERIFY(info->Label2->font().bold());
         for (QLabel *label : {info->Label1, info->Label2}) // nothing clipped
             QVERIFY(label->height() >= label->heightForWidth(label->width()));
-        QTest::mouseClick(window.Infocommand, Qt::LeftButton);
+        QVERIFY(click(window, "Infocommand"));
         QCOMPARE(window.findChildren<catalogue::Infoform *>().size(), 1); // raised, not doubled
         QTest::mouseClick(info->Close, Qt::LeftButton);
         QTRY_VERIFY(window.findChildren<catalogue::Infoform *>().isEmpty());
@@ -464,8 +464,8 @@ private slots:
         catalogue::Form1 &window = fixture_->open();
         doubleClickRow(window, QStringLiteral("R1"));
         clickTab(window, QStringLiteral("Detail View"));
-        QTest::mouseClick(window.Infocommand, Qt::LeftButton);
-        QTest::mouseClick(window.Command8, Qt::LeftButton);
+        QVERIFY(click(window, "Infocommand"));
+        QVERIFY(click(window, "Command8"));
         QVERIFY(viewer());
         window.close();
         const auto anyVisible = [] {

@@ -37,7 +37,8 @@ QList<QVariantMap> linkedEntries(const PictureFixture &fixture, int count)
 frmThumbnail *openBrowser(catalogue::Form1 &window)
 {
     clickTab(window, QStringLiteral("Detail View"));
-    QTest::mouseClick(window.Command8, Qt::LeftButton);
+    if (!click(window, "Command8"))
+        return nullptr;
     auto *browser = window.findChild<frmThumbnail *>();
     if (browser && !waitForPictureWindows())
         return nullptr;
@@ -52,7 +53,10 @@ int enabledCells(const frmThumbnail &browser)
 
 QString currentValue(catalogue::Form1 &window, const char *column)
 {
-    return window.Data1->recordset()->value(QString::fromLatin1(column)).toString();
+    return controlNamed<db::DataControl>(window, "Data1")
+        ->recordset()
+        ->value(QString::fromLatin1(column))
+        .toString();
 }
 
 QStringList cachedThumbnails(const PictureFixture &fixture)
@@ -148,7 +152,7 @@ private slots:
         fixture_->insert(linkedEntries(*fixture_, 2));
         catalogue::Form1 &window = fixture_->open();
         frmThumbnail *first = openBrowser(window);
-        QTest::mouseClick(window.Command8, Qt::LeftButton);
+        QVERIFY(click(window, "Command8"));
         QCOMPARE(window.findChildren<frmThumbnail *>(), QList<frmThumbnail *>{first});
     }
 
@@ -160,7 +164,7 @@ private slots:
         catalogue::Form1 &window = fixture_->open();
         clickTab(window, QStringLiteral("Edit Detail View"));
         const QString path = fixture_->picture(QStringLiteral("new.jpg"));
-        window.txtFields[7]->setText(path);
+        detailBox(window, 7)->setText(path);
         frmThumbnail *browser = openBrowser(window);
         QVERIFY(browser);
         QCOMPARE(browser->pictureList()->size(), std::size_t(1));
@@ -226,11 +230,13 @@ private slots:
             QVERIFY(window.applyRecordSource(search));
         frmThumbnail *browser = openBrowser(window);
         QVERIFY(browser);
-        window.Data1->recordset()->moveFirst();
+        controlNamed<db::DataControl>(window, "Data1")->recordset()->moveFirst();
         const QString before = currentValue(window, "Registration");
         MessageRecorder messages;
         QTest::mouseClick(browser->imgThumb[0], Qt::RightButton);
-        QCOMPARE(window.TabStrip1->tabData(window.TabStrip1->currentIndex()).toString(),
+        QCOMPARE(controlNamed<QTabBar>(window, "TabStrip1")
+                     ->tabData(controlNamed<QTabBar>(window, "TabStrip1")->currentIndex())
+                     .toString(),
                  QStringLiteral("EditDetail"));
         QVERIFY(messages.messages().isEmpty());
         if (found) {
@@ -265,14 +271,14 @@ private slots:
         catalogue::Form1 &window = fixture_->open();
         clickTab(window, QStringLiteral("Detail View"));
         MessageRecorder messages;
-        QTest::mouseClick(window.Command8, Qt::LeftButton);
+        QVERIFY(click(window, "Command8"));
         QPointer<frmThumbnail> browser = window.findChild<frmThumbnail *>();
         QVERIFY(browser && browser->ListProgress->isVisible());
         QTest::mouseClick(browser->cmdClose, Qt::LeftButton);
         QTRY_VERIFY(!browser);
         QTest::qWait(50);
         QVERIFY(messages.messages().isEmpty());
-        QTest::mouseClick(window.Command8, Qt::LeftButton); // a fresh one
+        QVERIFY(click(window, "Command8")); // a fresh one
         QVERIFY(waitForPictureWindows());
         QCOMPARE(enabledCells(*window.findChild<frmThumbnail *>()), 9);
     }

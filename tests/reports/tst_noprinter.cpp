@@ -30,9 +30,8 @@ private slots:
         Form1 window;
         QVERIFY(window.Form_Load());
         clickTab(window, QStringLiteral("Print Screen"));
-        QTest::mouseClick(window.printOptions[0], Qt::LeftButton, {},
-                          QPoint(8, window.printOptions[0]->height() / 2));
-        QTest::mouseClick(window.Command9, Qt::LeftButton);
+        QVERIFY(click(printOption(window, 0)));
+        QVERIFY(click(window, "Command9"));
         QCOMPARE(window.printPanel()->previews().size(), std::size_t(1));
         report::ReportPreview *preview = window.printPanel()->previews().front();
         QTRY_VERIFY(!preview->busy());

@@ -50,14 +50,6 @@ QStringList pdfFiles(const QDir &directory)
     return directory.entryList({QStringLiteral("*.pdf")}, QDir::Files);
 }
 
-[[nodiscard]] bool click(QPushButton *button)
-{
-    if (!button || !button->isVisible() || !button->isEnabled())
-        return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    return true;
-}
-
 } // namespace
 
 class PrintingTest : public QObject
@@ -155,9 +147,8 @@ private:
     ReportPreview *openPreview(int option)
     {
         MessageRecorder messages; // the detail layout's paper warning
-        QTest::mouseClick(window_->printOptions[std::size_t(option)], Qt::LeftButton, {},
-                          QPoint(8, window_->printOptions[std::size_t(option)]->height() / 2));
-        QTest::mouseClick(window_->Command9, Qt::LeftButton);
+        if (!click(printOption(*window_, option)) || !click(*window_, "Command9"))
+            return nullptr;
         const auto &previews = window_->printPanel()->previews();
         ReportPreview *preview = previews.empty() ? nullptr : previews.back().data();
         if (!preview || !QTest::qWaitFor([preview] { return !preview->busy(); }, 60000))

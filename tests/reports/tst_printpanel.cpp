@@ -44,15 +44,6 @@ QVariantMap entry(const QVariant &airline, bool linked = false)
             {QStringLiteral("PicLoc"), linked ? QVariant(picture) : QVariant()}};
 }
 
-[[nodiscard]] bool click(QAbstractButton *button)
-{
-    if (!button->isVisible() || !button->isEnabled())
-        return false;
-    QTest::mouseClick(button, Qt::LeftButton, {},
-                      QPoint(qMin(8, button->width() / 2), button->height() / 2));
-    return true;
-}
-
 // Chooses an entry from the combo's drop-down list, as a user does with the mouse.
 [[nodiscard]] bool pick(QComboBox *combo, const QString &text)
 {
@@ -119,7 +110,7 @@ private slots:
     void noLayoutChosen()
     {
         MessageRecorder messages;
-        QVERIFY(click(window_->Command9));
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "Command9")));
         QCOMPARE(messages.texts(),
                  QStringList{QStringLiteral(
                      "No print outlay option selected, please choose a print option")});
@@ -130,13 +121,13 @@ private slots:
     void detailWarningKeepsChoice()
     {
         MessageRecorder messages;
-        QVERIFY(click(window_->printOptions[6]));
+        QVERIFY(click(controlNamed<QRadioButton>(*window_, "Option4")));
         QCOMPARE(messages.texts(),
                  QStringList{
                      QStringLiteral("The Detail print report will cost you a lot of paper !!!")});
         QCOMPARE(messages.messages().front().title, QStringLiteral("Amount of pages"));
         QCOMPARE(messages.messages().front().icon, ui::MessageIcon::Exclamation);
-        QVERIFY(window_->printOptions[6]->isChecked());
+        QVERIFY(controlNamed<QRadioButton>(*window_, "Option4")->isChecked());
     }
 
     // Steps: "pick X" from the list, "type X" into the pattern, "paste X", "field X" typed
@@ -180,26 +171,28 @@ private slots:
         QFETCH(QStringList, previews);
         QFETCH(QStringList, messages);
         MessageRecorder recorder;
-        QVERIFY(click(window_->printOptions[0]));
+        QVERIFY(click(controlNamed<QRadioButton>(*window_, "Option1(0)")));
         for (const QString &step : steps) {
             const QString argument = step.section(QLatin1Char(' '), 1);
             if (step.startsWith(QLatin1String("pick ")))
-                QVERIFY(pick(window_->Combofields, argument));
+                QVERIFY(pick(controlNamed<QComboBox>(*window_, "Combofields"), argument));
             else if (step.startsWith(QLatin1String("type ")))
-                QTest::keyClicks(window_->FilterText, argument);
+                QTest::keyClicks(controlNamed<QLineEdit>(*window_, "FilterText"), argument);
             else if (step.startsWith(QLatin1String("paste "))) {
                 QApplication::clipboard()->setText(argument);
-                window_->FilterText->setFocus();
-                QTest::keySequence(window_->FilterText, QKeySequence::Paste);
+                controlNamed<QLineEdit>(*window_, "FilterText")->setFocus();
+                QTest::keySequence(controlNamed<QLineEdit>(*window_, "FilterText"),
+                                   QKeySequence::Paste);
             } else if (step.startsWith(QLatin1String("field "))) {
-                window_->Combofields->lineEdit()->selectAll();
-                QTest::keyClicks(window_->Combofields->lineEdit(), argument);
+                controlNamed<QComboBox>(*window_, "Combofields")->lineEdit()->selectAll();
+                QTest::keyClicks(controlNamed<QComboBox>(*window_, "Combofields")->lineEdit(),
+                                 argument);
             } else if (step == QLatin1String("set"))
-                QVERIFY(click(window_->Setfilter));
+                QVERIFY(click(controlNamed<QPushButton>(*window_, "Setfilter")));
             else if (step == QLatin1String("reset"))
-                QVERIFY(click(window_->ResetFilter));
+                QVERIFY(click(controlNamed<QPushButton>(*window_, "ResetFilter")));
             else
-                QVERIFY(click(window_->Command9));
+                QVERIFY(click(controlNamed<QPushButton>(*window_, "Command9")));
         }
         QStringList shown;
         for (ReportPreview *preview : ::previews(*window_)) {
@@ -223,12 +216,13 @@ private slots:
         QFETCH(QString, pattern);
         MessageRecorder messages;
         if (pattern.isEmpty())
-            QVERIFY(pick(window_->Combofields, QStringLiteral("Airline")));
-        QTest::keyClicks(window_->FilterText, pattern);
-        QVERIFY(click(window_->Setfilter));
+            QVERIFY(
+                pick(controlNamed<QComboBox>(*window_, "Combofields"), QStringLiteral("Airline")));
+        QTest::keyClicks(controlNamed<QLineEdit>(*window_, "FilterText"), pattern);
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "Setfilter")));
         QCOMPARE(messages.texts(), list({"Field or Filter Definition missing !"}));
         QCOMPARE(messages.messages().front().title, QStringLiteral("Skyfolio"));
-        QVERIFY(window_->Labelfilter->isHidden());
+        QVERIFY(controlNamed<QLabel>(*window_, "Labelfilter")->isHidden());
         QCOMPARE(catalogue::globals().FilterMode, 0);
     }
 
@@ -236,32 +230,37 @@ private slots:
     {
         const QString linkedLabel =
             QStringLiteral("Filter: All Entries which have a link to a picture will be print");
-        QVERIFY(pick(window_->Combofields, QStringLiteral("Linked Pictures")));
-        QCOMPARE(window_->FilterText->text(),
+        QVERIFY(pick(controlNamed<QComboBox>(*window_, "Combofields"),
+                     QStringLiteral("Linked Pictures")));
+        QCOMPARE(controlNamed<QLineEdit>(*window_, "FilterText")->text(),
                  QStringLiteral("FilterBox disabled with this option"));
-        QVERIFY(!window_->FilterText->isEnabled());
-        QCOMPARE(window_->Labelfilter->text(), linkedLabel);
-        QVERIFY(window_->Labelfilter->isVisible());
+        QVERIFY(!controlNamed<QLineEdit>(*window_, "FilterText")->isEnabled());
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelfilter")->text(), linkedLabel);
+        QVERIFY(controlNamed<QLabel>(*window_, "Labelfilter")->isVisible());
         QCOMPARE(catalogue::globals().FilterMode, 3);
         QCOMPARE(catalogue::globals().LinkedPicturesFilter, 1);
 
-        QVERIFY(click(window_->ResetFilter));
-        QVERIFY(!window_->FilterText->isEnabled()); // until another field is chosen
-        QVERIFY(window_->Labelfilter->isHidden());
-        QCOMPARE(window_->Combofields->currentText(), QStringLiteral("Select Field"));
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "ResetFilter")));
+        QVERIFY(!controlNamed<QLineEdit>(*window_, "FilterText")
+                     ->isEnabled()); // until another field is chosen
+        QVERIFY(controlNamed<QLabel>(*window_, "Labelfilter")->isHidden());
+        QCOMPARE(controlNamed<QComboBox>(*window_, "Combofields")->currentText(),
+                 QStringLiteral("Select Field"));
         QCOMPARE(catalogue::globals().LinkedPicturesFilter, 0);
 
-        QVERIFY(pick(window_->Combofields, QStringLiteral("Linked Pictures")));
-        QVERIFY(pick(window_->Combofields, QStringLiteral("Airline")));
-        QVERIFY(window_->FilterText->isEnabled());
-        QVERIFY(window_->FilterText->text().isEmpty());
-        QCOMPARE(window_->Labelfilter->text(), linkedLabel); // kept until the next set or reset
+        QVERIFY(pick(controlNamed<QComboBox>(*window_, "Combofields"),
+                     QStringLiteral("Linked Pictures")));
+        QVERIFY(pick(controlNamed<QComboBox>(*window_, "Combofields"), QStringLiteral("Airline")));
+        QVERIFY(controlNamed<QLineEdit>(*window_, "FilterText")->isEnabled());
+        QVERIFY(controlNamed<QLineEdit>(*window_, "FilterText")->text().isEmpty());
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelfilter")->text(),
+                 linkedLabel); // kept until the next set or reset
         QCOMPARE(catalogue::globals().FilterMode, 0);
         QCOMPARE(catalogue::globals().LinkedPicturesFilter, 0);
 
-        QTest::keyClicks(window_->FilterText, QStringLiteral("K*"));
-        QVERIFY(click(window_->Setfilter));
-        QCOMPARE(window_->Labelfilter->text(),
+        QTest::keyClicks(controlNamed<QLineEdit>(*window_, "FilterText"), QStringLiteral("K*"));
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "Setfilter")));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelfilter")->text(),
                  QStringLiteral("Filter: You have placed a filter on Airline with the following "
                                 "filter definition: K*"));
     }
@@ -279,9 +278,9 @@ private slots:
         QFETCH(QChar, key);
         QFETCH(QString, message);
         MessageRecorder messages;
-        QTest::keyClicks(window_->FilterText, QStringLiteral("Air"));
-        QTest::keyClick(window_->FilterText, key.toLatin1());
-        QCOMPARE(window_->FilterText->text(), QStringLiteral("Air"));
+        QTest::keyClicks(controlNamed<QLineEdit>(*window_, "FilterText"), QStringLiteral("Air"));
+        QTest::keyClick(controlNamed<QLineEdit>(*window_, "FilterText"), key.toLatin1());
+        QCOMPARE(controlNamed<QLineEdit>(*window_, "FilterText")->text(), QStringLiteral("Air"));
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(messages.messages().front().title, QStringLiteral("Invalid Character"));
     }
@@ -329,8 +328,8 @@ private slots:
         }
         MessageRecorder recorder;
         for (int option : {0, 1}) {
-            QVERIFY(click(window_->printOptions[option]));
-            QVERIFY(click(window_->Command9));
+            QVERIFY(click(printOption(*window_, option)));
+            QVERIFY(click(controlNamed<QPushButton>(*window_, "Command9")));
         }
         QDir::setCurrent(previousCurrent);
         QStringList shown;
@@ -345,8 +344,8 @@ private slots:
 
     void closingMainWindowClosesPreviews()
     {
-        QVERIFY(click(window_->printOptions[0]));
-        QVERIFY(click(window_->Command9));
+        QVERIFY(click(controlNamed<QRadioButton>(*window_, "Option1(0)")));
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "Command9")));
         QPointer<ReportPreview> preview = previews(*window_).value(0);
         QVERIFY(preview);
         window_->close();

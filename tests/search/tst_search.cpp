@@ -11,6 +11,7 @@
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
 #include "shared/programdirectory.h"
+#include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/uitesting.h"
 
@@ -148,11 +149,11 @@ private slots:
         search->Check1->setChecked(wildcards);
         search->Option1[field]->click();
         search->Command1->click();
-        QCOMPARE(window_->Data1->recordSource(), source);
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(), source);
         QCOMPARE(shownAirlines(), airlines);
         QCOMPARE(window_->windowTitle(),
                  QStringLiteral("Skyfolio - Total Records ") + QString::number(airlines.size()));
-        QVERIFY(window_->Delete->isEnabled());
+        QVERIFY(controlNamed<QAction>(*window_, "Delete")->isEnabled());
         QTRY_VERIFY(!window_->findChild<catalogue::Search *>());
         QCOMPARE(tableSize(), 6);
     }
@@ -163,9 +164,14 @@ private slots:
         search->Text1->setText(QStringLiteral("KLM"));
         search->Option1[0]->click();
         search->Command1->click();
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 2"));
-        window_->Command1->click();
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 2 of 2"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 1 of 2"));
+        clickTab(*window_, QStringLiteral("Detail View")); // the same two entries
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 1 of 2"));
+        QVERIFY(click(*window_, "Command1"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 2 of 2"));
     }
 
     void validationMessages()
@@ -198,22 +204,25 @@ private slots:
         QCOMPARE(search->Text1->text(), QString());
         search->Option1[6]->click();
         search->Command1->click();
-        QCOMPARE(window_->Data1->recordSource(), catalogue::LinkedPicturesSource);
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+                 catalogue::LinkedPicturesSource);
         QCOMPARE(shownAirlines(),
                  (QStringList{QStringLiteral("Air France"), QStringLiteral("KLM")}));
     }
 
     void cancelFromTheMainWindowReloadsEverything()
     {
-        window_->SearchC->click();
+        clickTab(*window_, QStringLiteral("Detail View"));
+        QVERIFY(click(*window_, "SearchC"));
         auto *search = window_->findChild<catalogue::Search *>();
         search->Text1->setText(QStringLiteral("France"));
         search->Option1[1]->click();
         search->Command1->click();
         QCOMPARE(shownAirlines().size(), 1);
-        window_->SearchC->click();
+        QVERIFY(click(*window_, "SearchC"));
         window_->findChild<catalogue::Search *>()->Command2->click();
-        QCOMPARE(window_->TabStrip1->tabText(window_->TabStrip1->currentIndex()),
+        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")
+                     ->tabText(controlNamed<QTabBar>(*window_, "TabStrip1")->currentIndex()),
                  QStringLiteral("Refresh Database"));
         QCOMPARE(shownAirlines().size(), 6);
         QCOMPARE(catalogue::globals().SearchFromMainWindow, false);
@@ -229,22 +238,22 @@ private slots:
         catalogue::Search *fresh = findTopLevel<catalogue::Search>();
         QVERIFY(fresh && fresh->isVisible());
         QVERIFY(fresh->Check1->isChecked());
-        const int tabBefore = window_->TabStrip1->currentIndex();
+        const int tabBefore = controlNamed<QTabBar>(*window_, "TabStrip1")->currentIndex();
         fresh->Command2->click();
-        QCOMPARE(window_->TabStrip1->currentIndex(), tabBefore);
+        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->currentIndex(), tabBefore);
     }
 
     void sourceTheStoreCannotRunKeepsAUsableSource()
     {
         search(QStringLiteral("France"), 1);
-        const QString before = window_->Data1->recordSource();
+        const QString before = controlNamed<db::DataControl>(*window_, "Data1")->recordSource();
         MessageRecorder recorder;
         QVERIFY(!window_->applyRecordSource(
             QStringLiteral("select * from spotlog where Nope  like 'x'")));
         QCOMPARE(recorder.messages().size(), 1);
         QVERIFY(recorder.texts().first().startsWith(
             QStringLiteral("The catalogue could not be searched")));
-        QCOMPARE(window_->Data1->recordSource(), before);
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(), before);
         QCOMPARE(shownAirlines(), QStringList{QStringLiteral("Air France")});
     }
 
@@ -314,7 +323,7 @@ private slots:
         MessageRecorder recorder;
         builder->Command1->click();
         QCOMPARE(recorder.texts(), QStringList());
-        QCOMPARE(window_->Data1->recordSource(), source);
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(), source);
         QCOMPARE(shownAirlines(), airlines);
         QCOMPARE(window_->windowTitle(),
                  QStringLiteral("Skyfolio - Total Records ") + QString::number(airlines.size()));
@@ -355,14 +364,14 @@ private slots:
         catalogue::QueryForm *builder = openQueryBuilder();
         builder->findChild<QComboBox *>(box)->setEditText(typed);
         builder->Text1->setText(QStringLiteral("KLM"));
-        const QString before = window_->Data1->recordSource();
-        window_->Labelout->setText(QStringLiteral("as before"));
+        const QString before = controlNamed<db::DataControl>(*window_, "Data1")->recordSource();
+        controlNamed<QLabel>(*window_, "Labelout")->setText(QStringLiteral("as before"));
         MessageRecorder recorder;
         builder->Command1->click();
         QCOMPARE(recorder.texts(), QStringList{message});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Qeury Builder"));
-        QCOMPARE(window_->Data1->recordSource(), before);
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("as before"));
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(), before);
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(), QStringLiteral("as before"));
     }
 
     void joiningWordIsChecked()
@@ -383,7 +392,7 @@ private slots:
         catalogue::QueryForm *builder = openQueryBuilder();
         builder->Check1->click();
         builder->Text1->setText(QStringLiteral("KLM"));
-        window_->Labelout->setText(QStringLiteral("as before"));
+        controlNamed<QLabel>(*window_, "Labelout")->setText(QStringLiteral("as before"));
         {
             MessageRecorder recorder;
             builder->Command1->click();
@@ -392,7 +401,8 @@ private slots:
         }
         QCOMPARE(builder->Text4->text(),
                  QStringLiteral("KLM")); // the rows were prepared all the same
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 6"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 1 of 6"));
         builder->Check1->click();
         builder->Text1->clear();
         MessageRecorder recorder;
@@ -451,27 +461,30 @@ private slots:
         QFETCH(QString, choice);
         QFETCH(QString, source);
         search(QStringLiteral("France"), 1);
-        const QString before = window_->Data1->recordSource();
+        const QString before = controlNamed<db::DataControl>(*window_, "Data1")->recordSource();
         control<QPushButton>(*window_, QStringLiteral("Command14"))->click();
         QVERIFY(!control<QGroupBox>(*window_, QStringLiteral("OrderFrame"))->isHidden());
         control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->setEditText(choice);
         control<QPushButton>(*window_, QStringLiteral("Command15"))->click();
-        QCOMPARE(window_->Data1->recordSource(), source.isEmpty() ? before : source);
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+                 source.isEmpty() ? before : source);
         if (!source.isEmpty()) {
             QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 6"));
-            QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 6"));
+            QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                     QStringLiteral("Record 1 of 6"));
         }
 
         // The same through the window of the pop-up menu, which closes either way.
-        window_->Data1->setRecordSource(before);
-        window_->Data1->refresh();
-        window_->OrderBy->trigger();
+        controlNamed<db::DataControl>(*window_, "Data1")->setRecordSource(before);
+        controlNamed<db::DataControl>(*window_, "Data1")->refresh();
+        controlNamed<QAction>(*window_, "OrderBy")->trigger();
         auto *form = window_->findChild<catalogue::OrderByForm *>();
         QCOMPARE(form->windowTitle(), QStringLiteral("Skyfolio-Order BY"));
         QCOMPARE(form->ComboOrder->count(), 6);
         form->ComboOrder->setEditText(choice);
         form->Command15->click();
-        QCOMPARE(window_->Data1->recordSource(), source.isEmpty() ? before : source);
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+                 source.isEmpty() ? before : source);
         QTRY_VERIFY(!window_->findChild<catalogue::OrderByForm *>());
     }
 
@@ -513,9 +526,10 @@ private slots:
             more << entry(QStringLiteral("Zz %1").arg(i, 3, 10, QLatin1Char('0')),
                           QStringLiteral("C"), QStringLiteral("T"));
         catalogue_->insert(more);
-        window_->TabStrip1->setCurrentIndex(window_->tabIndex(QStringLiteral("EditDetail")));
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 250"));
-        window_->GotoCMD->click();
+        clickTab(*window_, QStringLiteral("Edit Detail View"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 1 of 250"));
+        QVERIFY(click(*window_, "GotoCMD"));
         auto *go = window_->findChild<catalogue::Gotoform *>();
         QCOMPARE(go->windowTitle(), QStringLiteral("Goto Record"));
         go->RecordTEXT->setText(typed);
@@ -523,8 +537,9 @@ private slots:
         go->Gotoexe->click();
         if (title.isEmpty()) {
             QCOMPARE(recorder.texts(), QStringList());
-            QCOMPARE(window_->txtFields[0]->text(), QStringLiteral("Zz 243"));
-            QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 250 of 250"));
+            QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Zz 243"));
+            QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                     QStringLiteral("Record 250 of 250"));
             QTRY_VERIFY(!window_->findChild<catalogue::Gotoform *>());
             return;
         }
@@ -536,26 +551,29 @@ private slots:
             QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
             QCOMPARE(go->RecordTEXT->text(), QString());
         }
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 1 of 250"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 1 of 250"));
         QVERIFY(go->isVisible());
     }
 
     void goToThenNext()
     {
-        window_->TabStrip1->setCurrentIndex(window_->tabIndex(QStringLiteral("EditDetail")));
-        window_->GotoCMD->click();
+        clickTab(*window_, QStringLiteral("Edit Detail View"));
+        QVERIFY(click(*window_, "GotoCMD"));
         auto *go = window_->findChild<catalogue::Gotoform *>();
         go->RecordTEXT->setText(QStringLiteral("3"));
         go->Gotoexe->click();
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 3 of 6"));
-        window_->Command1->click();
-        QCOMPARE(window_->Labelout->text(), QStringLiteral("Record 4 of 6"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 3 of 6"));
+        QVERIFY(click(*window_, "Command1"));
+        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                 QStringLiteral("Record 4 of 6"));
     }
 
 private:
     catalogue::Search *openSearch()
     {
-        window_->TabStrip1->setCurrentIndex(window_->tabIndex(QStringLiteral("Search")));
+        clickTab(*window_, QStringLiteral("Search View"));
         auto *search = window_->findChild<catalogue::Search *>();
         Q_ASSERT(search);
         return search;
@@ -586,7 +604,7 @@ private:
 
     QStringList shownAirlines() const
     {
-        const db::Recordset *rs = window_->Data1->recordset();
+        const db::Recordset *rs = controlNamed<db::DataControl>(*window_, "Data1")->recordset();
         QStringList airlines;
         for (qint64 i = 0; i < rs->recordCount(); ++i)
             airlines << rs->valueAt(i, 0).toString();

@@ -1,23 +1,77 @@
 #include "mainwindowtesting.h"
 
 #include "catalogue/mainwindow/form1.h"
+#include "platform/db/dbengine.h"
 #include "platform/ui/latestpicture.h"
-#include "testcatalogue.h"
+#include "platform/ui/namedwidgets.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+
+const QWidget *owningWindow(const QObject *object)
+{
+    for (const QObject *o = object; o; o = o->parent()) {
+        const auto *widget = qobject_cast<const QWidget *>(o);
+        if (widget && widget->isWindow() && !qobject_cast<const QMenu *>(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+QLineEdit *detailBox(const QWidget &window, int k)
+{
+    return controlNamed<QLineEdit>(window, qPrintable(ui::indexed("txtFields", k)));
+}
+
+bool click(QAbstractButton *button)
+{
+    if (!button->isVisible() || !button->isEnabled()) {
+        qWarning("%s cannot be clicked: it is %s", qPrintable(button->objectName()),
+                 button->isVisible() ? "disabled" : "hidden");
+        return false;
+    }
+    // Near the left edge: a tick box or option reacts on its mark and caption only.
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      QPoint(qMin(8, button->width() / 2), button->height() / 2));
+    return true;
+}
+
+bool click(const QWidget &window, const char *name)
+{
+    return click(controlNamed<QAbstractButton>(window, name));
+}
+
+QRadioButton *printOption(const QWidget &window, int i)
+{
+    static const char *const Names[] = {"Option1(0)", "Option1(1)", "Option2(0)", "Option2(1)",
+                                        "Option3(0)", "Option3(1)", "Option4",    "Option5"};
+    return controlNamed<QRadioButton>(window, Names[i]);
+}
+
+QStringList tabCaptions(const QWidget &window)
+{
+    const auto *tabs = controlNamed<QTabBar>(window, "TabStrip1");
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    return captions;
+}
 
 void clickTab(catalogue::Form1 &window, const QString &caption)
 {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         qFatal("the main window was not shown");
-    for (int i = 0; i < window.TabStrip1->count(); ++i) {
-        if (window.TabStrip1->tabText(i) == caption) {
-            QTest::mouseClick(window.TabStrip1, Qt::LeftButton, {},
-                              window.TabStrip1->tabRect(i).center());
+    auto *tabs = controlNamed<QTabBar>(window, "TabStrip1");
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == caption) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
             return;
         }
     }
@@ -41,4 +95,34 @@ QString addPictureFile(const TestCatalogue &catalogue, const QString &fileName)
     const QString path = directory.filePath(fileName);
     QFile::copy(directory.filePath(QStringLiteral("no.jpg")), path);
     return path;
+}
+
+MainWindowFixture::MainWindowFixture(CatalogueRecipe recipe) : catalogue_(std::move(recipe))
+{
+    useAsProgramDirectory(catalogue_);
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    discard();
+}
+
+bool MainWindowFixture::open()
+{
+    window_ = std::make_unique<catalogue::Form1>();
+    return window_->Form_Load();
+}
+
+bool MainWindowFixture::openShown()
+{
+    if (!open())
+        return false;
+    window_->show();
+    return QTest::qWaitForWindowExposed(window_.get());
+}
+
+void MainWindowFixture::discard()
+{
+    window_.reset();
+    db::DbEngine::instance().closeAll();
 }

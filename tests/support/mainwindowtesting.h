@@ -1,13 +1,50 @@
 #pragma once
 
-#include <QString>
+#include "tests/support/testcatalogue.h"
+#include "tests/support/uitesting.h"
+
+#include <QStringList>
+#include <memory>
 
 namespace catalogue {
 class Form1;
 }
 
+class QAbstractButton;
+class QLineEdit;
+class QRadioButton;
 class QObject;
-class TestCatalogue;
+class QWidget;
+
+// The window an object belongs to: its nearest window, with pop-up menus counting as part of
+// the window that opened them.
+const QWidget *owningWindow(const QObject *object);
+
+// The object of that name that belongs to the window: a control, a menu, an action, a timer,
+// the data control. The run stops when there is none, so a renamed control cannot pass as
+// absent.
+template <typename T> T *controlNamed(const QWidget &window, const char *name)
+{
+    for (T *found : window.findChildren<T *>(QString::fromUtf8(name))) {
+        if (owningWindow(found) == &window)
+            return found;
+    }
+    qFatal("no control %s in %s", name, qPrintable(window.objectName()));
+}
+
+// Detail box k, 0 to 9 except the several-line Info box 6.
+QLineEdit *detailBox(const QWidget &window, int k);
+
+// Clicks the button as a user can; false, with the reason logged, when it is hidden or
+// disabled.
+[[nodiscard]] bool click(QAbstractButton *button);
+[[nodiscard]] bool click(const QWidget &window, const char *name);
+
+// Layout option i of the print panel, in the order the panel lists them.
+QRadioButton *printOption(const QWidget &window, int i);
+
+// The captions of the tab strip, left to right.
+QStringList tabCaptions(const QWidget &window);
 
 // Shows the main window and clicks the tab with this caption, as a user does.
 void clickTab(catalogue::Form1 &window, const QString &caption);
@@ -18,3 +55,28 @@ bool waitForPictures(const QObject &window, int timeoutMs = 10000);
 
 // A picture file in the catalogue's directory (a copy of the placeholder), by its full path.
 QString addPictureFile(const TestCatalogue &catalogue, const QString &fileName);
+
+// A catalogue in a program directory of its own, the main window on it and instant pauses:
+// the set-up every main-window suite shares.
+class MainWindowFixture
+{
+public:
+    explicit MainWindowFixture(CatalogueRecipe recipe = {});
+    ~MainWindowFixture();
+
+    TestCatalogue &catalogue() { return catalogue_; }
+    const InstantClock &clock() const { return clock_; }
+    // Loads the main window as the program does; false when loading fails.
+    [[nodiscard]] bool open();
+    // Loads and shows it; false when either fails.
+    [[nodiscard]] bool openShown();
+    catalogue::Form1 &window() { return *window_; }
+    bool isOpen() const { return window_ != nullptr; }
+    // Deletes the window and closes every connection, as when the program has ended.
+    void discard();
+
+private:
+    InstantClock clock_;
+    TestCatalogue catalogue_;
+    std::unique_ptr<catalogue::Form1> window_;
+};

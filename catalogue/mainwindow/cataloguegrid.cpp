@@ -1,0 +1,71 @@
+#include "cataloguegrid.h"
+
+#include "platform/dbwidgets/datacontrol.h"
+#include "platform/dbwidgets/recordsetmodel.h"
+#include "platform/ui/namedwidgets.h"
+#include "shared/errorboundary.h"
+
+#include <QHeaderView>
+#include <QMenu>
+
+namespace catalogue {
+
+using ui::named;
+
+CatalogueGrid::CatalogueGrid(db::DataControl &source, QWidget *parent)
+    : QTableView(parent), source_(source),
+      Popup(named(new QMenu(QStringLiteral("&Popup"), this), QStringLiteral("Popup")))
+{
+    setObjectName(QStringLiteral("DBGrid1"));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    db::bindGrid(this, &source_);
+
+    Delete = named(Popup->addAction(QStringLiteral("&Delete")), QStringLiteral("Delete"));
+    popupgot =
+        named(Popup->addAction(QStringLiteral("G&oto Detail View")), QStringLiteral("popupgot"));
+    popupgoto = named(Popup->addAction(QStringLiteral("&Goto Edit Detail View")),
+                      QStringLiteral("popupgoto"));
+    OrderBy = named(Popup->addAction(QStringLiteral("&Order By")), QStringLiteral("OrderBy"));
+
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+        shared::guarded(this, [&] { DBGrid1_MouseDown(position); });
+    });
+    connect(&source_, &db::DataControl::recordsetReplaced, this, &CatalogueGrid::hideDetailColumns);
+}
+
+void CatalogueGrid::setPopupActions(bool deleting, bool detail, bool editDetail)
+{
+    Delete->setEnabled(deleting);
+    popupgot->setEnabled(detail);
+    popupgoto->setEnabled(editDetail);
+}
+
+void CatalogueGrid::fitColumns()
+{
+    horizontalHeader()->setResizeContentsPrecision(60);
+    resizeColumnsToContents();
+}
+
+// The grid shows the columns up to Pic; the date and the quality live in the detail view.
+void CatalogueGrid::hideDetailColumns()
+{
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        const QString name = model()->headerData(column, Qt::Horizontal).toString();
+        setColumnHidden(column, name == QLatin1String("DateM") || name == QLatin1String("Quality"));
+    }
+}
+
+// The entry under the pointer becomes current first, so the menu acts on the clicked entry.
+void CatalogueGrid::DBGrid1_MouseDown(const QPoint &position)
+{
+    const QModelIndex clicked = indexAt(position);
+    if (clicked.isValid()) {
+        setCurrentIndex(clicked);
+        source_.moveToRow(clicked.row()); // also when the highlight already stood there
+    }
+    Popup->popup(viewport()->mapToGlobal(position));
+}
+
+} // namespace catalogue

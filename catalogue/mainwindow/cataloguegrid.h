@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QTableView>
+
+class QAction;
+class QMenu;
+
+namespace db {
+class DataControl;
+}
+
+namespace catalogue {
+
+// The grid of entries bound to the record source, with its pop-up menu.
+class CatalogueGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit CatalogueGrid(db::DataControl &source, QWidget *parent = nullptr);
+
+    QAction *deleteAction() const { return Delete; }
+    QAction *detailAction() const { return popupgot; }
+    QAction *editDetailAction() const { return popupgoto; }
+    QAction *orderAction() const { return OrderBy; }
+    // Which of the three entry actions the pop-up offers.
+    void setPopupActions(bool deleting, bool detail, bool editDetail);
+    // Widths from the first rows only: measuring a large catalogue would stall.
+    void fitColumns();
+
+private:
+    void hideDetailColumns();
+    void DBGrid1_MouseDown(const QPoint &position);
+
+    db::DataControl &source_;
+    QMenu *Popup;
+    QAction *Delete;    // removes the entry clicked, after asking
+    QAction *popupgot;  // the entry clicked in the detail view
+    QAction *popupgoto; // the entry clicked in the edit detail view
+    QAction *OrderBy;   // the order window
+};
+
+} // namespace catalogue

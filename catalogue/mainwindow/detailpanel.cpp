@@ -1,0 +1,571 @@
+#include "detailpanel.h"
+
+#include "catalogue/editing/copyselect.h"
+#include "catalogue/editing/dateform.h"
+#include "catalogue/pictures/entrypicture.h"
+#include "catalogue/store/globals.h"
+#include "counters.h"
+#include "orderpanel.h"
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
+#include "platform/dbwidgets/datacontrol.h"
+#include "platform/ui/filedialog.h"
+#include "platform/ui/latestpicture.h"
+#include "platform/ui/namedwidgets.h"
+#include "shared/errorboundary.h"
+#include "shared/messages.h"
+#include "shared/msgboxr.h"
+#include "shared/programdirectory.h"
+#include "slidepanel.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace catalogue {
+namespace {
+const QString NotUseThumbgrid = QStringLiteral("N&ot use Thumbgrid");
+} // namespace
+
+using ui::button;
+using ui::indexed;
+using ui::label;
+using ui::named;
+
+DetailPanel::DetailPanel(db::DataControl &source, Counters &counters, CatalogueView &view,
+                         std::function<bool()> saveSettings, QWidget *parent)
+    : QWidget(parent), source_(source), counters_(counters),
+      slidePanel_(new SlidePanel(source, std::move(saveSettings))),
+      previewPicture_(new ui::LatestPicture(this))
+{
+    previewPicture_->setObjectName(QStringLiteral("previewPicture"));
+    auto *fieldsColumn = new QVBoxLayout;
+    fieldsColumn->setContentsMargins(0, 0, 0, 0);
+    fieldsColumn->addLayout(buildFields(), 1);
+    fieldsColumn->addLayout(buildNavigation());
+    fieldsColumn->addWidget(Frame2);
+    fieldsColumn->addWidget(slidePanel_);
+
+    auto *columns = new QHBoxLayout(this);
+    columns->setContentsMargins(8, 8, 8, 8);
+    columns->addLayout(fieldsColumn, 3);
+    columns->addWidget(buildSide(view), 2);
+    bindBoxes();
+    wire();
+}
+
+QLayout *DetailPanel::buildFields()
+{
+    static const char *const Captions[] = {"Airline:",
+                                           "Country:",
+                                           "Type:",
+                                           "Registration:",
+                                           "Construction Number:",
+                                           "Location Taken:",
+                                           "Info:",
+                                           "Picture Location:",
+                                           "Date Taken:"};
+    for (int i = 0; i < 9; ++i)
+        lblLabels[i] = label(indexed("lblLabels", i), QString::fromUtf8(Captions[i]));
+    for (int k = 0; k < 10; ++k) {
+        if (k != 6)
+            txtFields[k] = named(new QLineEdit, indexed("txtFields", k));
+    }
+    txtInfo = named(new QPlainTextEdit, indexed("txtFields", 6));
+    txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtInfo->setTabChangesFocus(true);
+    for (int k : {0, 1, 2, 3})
+        txtFields[k]->setMaxLength(255);
+    for (int k : {4, 5})
+        txtFields[k]->setMaxLength(50);
+    txtFields[8]->setMaximumWidth(
+        txtFields[8]->fontMetrics().horizontalAdvance(QStringLiteral("xxxx")) + 12);
+    txtFields[8]->setToolTip(QStringLiteral("x when the linked picture exists"));
+
+    Browse = button(QStringLiteral("Browse"), QStringLiteral("&Browse......"));
+    ClearL = button(QStringLiteral("ClearL"), QStringLiteral("Clear Location..."));
+    Datecmd = button(QStringLiteral("Datecmd"), QStringLiteral("Calen&dar"));
+
+    auto *fields = new QGridLayout;
+    for (int k = 0; k < 6; ++k) {
+        fields->addWidget(lblLabels[k], k, 0);
+        fields->addWidget(txtFields[k], k, 1, 1, 3);
+        lblLabels[k]->setBuddy(txtFields[k]);
+    }
+    fields->addWidget(lblLabels[6], 6, 0, Qt::AlignTop);
+    fields->addWidget(txtInfo, 6, 1, 1, 3);
+    lblLabels[6]->setBuddy(txtInfo);
+    fields->addWidget(lblLabels[7], 7, 0);
+    fields->addWidget(txtFields[7], 7, 1, 1, 2);
+    fields->addWidget(txtFields[8], 7, 3);
+    lblLabels[7]->setBuddy(txtFields[7]);
+    auto *linkButtons = new QHBoxLayout;
+    linkButtons->addWidget(Browse);
+    linkButtons->addWidget(ClearL);
+    linkButtons->addStretch();
+    fields->addLayout(linkButtons, 8, 1, 1, 3);
+    fields->addWidget(lblLabels[8], 9, 0);
+    fields->addWidget(txtFields[9], 9, 1);
+    fields->addWidget(Datecmd, 9, 2);
+    lblLabels[8]->setBuddy(txtFields[9]);
+    fields->setColumnStretch(1, 1);
+    fields->setRowStretch(6, 1);
+    return fields;
+}
+
+QLayout *DetailPanel::buildNavigation()
+{
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("&Next"));
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("&Previous"));
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("&Last Record"));
+    Command4 = button(QStringLiteral("Command4"), QStringLiteral("&First Record"));
+    GotoCMD = button(QStringLiteral("GotoCMD"), QStringLiteral("&Goto Record"));
+    auto *navigation = new QHBoxLayout;
+    for (QWidget *w : {Command4, Command2, Command1, Command3})
+        navigation->addWidget(w);
+    navigation->addSpacing(12);
+    navigation->addWidget(counters_.position(), 1);
+    navigation->addWidget(counters_.positionTotal());
+    navigation->addWidget(GotoCMD);
+
+    Frame2 = named(new QGroupBox(QStringLiteral("Edit Controls")), QStringLiteral("Frame2"));
+    Command5 = button(QStringLiteral("Command5"), QStringLiteral("&New"));
+    Command6 = button(QStringLiteral("Command6"), QStringLiteral("&Update"));
+    Command7 = button(QStringLiteral("Command7"), QStringLiteral("&Delete"));
+    CMDCopyAll = button(QStringLiteral("CMDCopyAll"), QStringLiteral("&Copy All"));
+    CMDCopySel = button(QStringLiteral("CMDCopySel"), QStringLiteral("Cop&y Select"));
+    auto *edit = new QHBoxLayout(Frame2);
+    for (QPushButton *b : {Command5, Command6, Command7, CMDCopyAll, CMDCopySel})
+        edit->addWidget(b);
+    return navigation;
+}
+
+QWidget *DetailPanel::buildSide(CatalogueView &view)
+{
+    imgPicture = label(QStringLiteral("imgPicture"), QString());
+    imgPicture->setMinimumSize(320, 240);
+    imgPicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    imgPicture->setAlignment(Qt::AlignCenter);
+    imgPicture->setFrameShape(QFrame::StyledPanel);
+    imgPicture->setAccessibleName(QStringLiteral("Picture of the entry"));
+    Label3 = label(QStringLiteral("Label3"), QStringLiteral("Double Click for Larger IMAGE"));
+    Label3->setAlignment(Qt::AlignCenter);
+
+    SearchC = button(QStringLiteral("SearchC"), QStringLiteral("Search...."));
+    Command8 = button(QStringLiteral("Command8"), QStringLiteral("&Thumbnails"));
+    Infocommand = button(QStringLiteral("Infocommand"), QStringLiteral("&Info"));
+    orderPanel_ = new OrderPanel(view);
+
+    Command13 = button(QStringLiteral("Command13"), QStringLiteral("&Use Admin Tools"));
+    Adminframe = named(new QGroupBox(QStringLiteral("Admin Tools")), QStringLiteral("Adminframe"));
+    CMDTabel = button(QStringLiteral("CMDTabel"), NotUseThumbgrid);
+    Command12 = button(QStringLiteral("Command12"), QStringLiteral("Verify &Picture Directory"));
+    Command11 = button(QStringLiteral("Command11"), QStringLiteral("&Cleanup DataBase"));
+    Command10 = button(QStringLiteral("Command10"), QStringLiteral("&Verify Broken JPG Links"));
+    auto *admin = new QGridLayout(Adminframe);
+    admin->addWidget(Command10, 0, 0);
+    admin->addWidget(Command12, 0, 1);
+    admin->addWidget(Command11, 1, 0);
+    admin->addWidget(CMDTabel, 1, 1);
+    Adminframe->hide();
+
+    Frame3 = named(new QGroupBox, QStringLiteral("Frame3"));
+    auto *hint = new QLabel(QStringLiteral("After you have performed a search on the database you "
+                                           "can click on the \"Refresh Database\" Tabstrip "
+                                           "to reload the database with al excisting records."));
+    hint->setWordWrap(true);
+    (new QVBoxLayout(Frame3))->addWidget(hint);
+    Frame3->hide();
+
+    auto *buttons = new QGridLayout;
+    buttons->addWidget(SearchC, 0, 0);
+    buttons->addWidget(Command8, 0, 1);
+    buttons->addWidget(Infocommand, 0, 2);
+    buttons->addWidget(slidePanel_->toggleButton(), 1, 0);
+    buttons->addWidget(orderPanel_->toggleButton(), 1, 1);
+    buttons->addWidget(Command13, 1, 2);
+
+    auto *side = new QWidget;
+    auto *column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(imgPicture, 1);
+    column->addWidget(Label3);
+    column->addLayout(buttons);
+    column->addWidget(orderPanel_);
+    column->addWidget(Adminframe);
+    column->addWidget(Frame3);
+    return side;
+}
+
+void DetailPanel::bindBoxes()
+{
+    // PicLoc is bound last so that its change handling sets the Pic mark after the stored
+    // mark has been shown.
+    static const char *const Columns[] = {"Airline",      "Country",  "Type", "Registration",
+                                          "Construction", "Location", "Info", "PicLoc",
+                                          "Pic",          "DateM"};
+    for (int k : {0, 1, 2, 3, 4, 5, 8, 9})
+        source_.bind(txtFields[k], QString::fromUtf8(Columns[k]));
+    source_.bind(txtInfo, QStringLiteral("Info"));
+    source_.bind(txtFields[7], QStringLiteral("PicLoc"));
+    slidePanel_->bind();
+}
+
+void DetailPanel::wire()
+{
+    using shared::connectGuarded;
+    connectGuarded(Command1, &QPushButton::clicked, this, &DetailPanel::Command1_Click);
+    connectGuarded(Command2, &QPushButton::clicked, this, &DetailPanel::Command2_Click);
+    connectGuarded(Command3, &QPushButton::clicked, this, &DetailPanel::Command3_Click);
+    connectGuarded(Command4, &QPushButton::clicked, this, &DetailPanel::Command4_Click);
+    connectGuarded(Command5, &QPushButton::clicked, this, &DetailPanel::Command5_Click);
+    connectGuarded(Command6, &QPushButton::clicked, this, &DetailPanel::Command6_Click);
+    connectGuarded(Command7, &QPushButton::clicked, this, &DetailPanel::Command7_Click);
+    connectGuarded(CMDCopyAll, &QPushButton::clicked, this, &DetailPanel::CMDCopyAll_Click);
+    connectGuarded(CMDCopySel, &QPushButton::clicked, this, &DetailPanel::CMDCopySel_Click);
+    connectGuarded(Browse, &QPushButton::clicked, this, &DetailPanel::Browse_Click);
+    connectGuarded(ClearL, &QPushButton::clicked, this, &DetailPanel::ClearL_Click);
+    connectGuarded(Datecmd, &QPushButton::clicked, this, &DetailPanel::Datecmd_Click);
+    connect(GotoCMD, &QPushButton::clicked, this, &DetailPanel::gotoRequested);
+    connect(SearchC, &QPushButton::clicked, this, &DetailPanel::searchRequested);
+    connect(Command8, &QPushButton::clicked, this, &DetailPanel::thumbnailsRequested);
+    connect(Infocommand, &QPushButton::clicked, this, &DetailPanel::infoRequested);
+    for (int k = 0; k < 10; ++k) {
+        if (k != 6)
+            connect(txtFields[k], &QLineEdit::textChanged, this,
+                    [this, k] { txtFields_Change(k); });
+    }
+    connect(txtInfo, &QPlainTextEdit::textChanged, this, [this] { txtFields_Change(6); });
+    connect(previewPicture_, &ui::LatestPicture::ready, this, [this](const QImage &picture) {
+        QPixmap pixmap = QPixmap::fromImage(picture);
+        pixmap.setDevicePixelRatio(devicePixelRatioF());
+        imgPicture->setPixmap(pixmap);
+    });
+}
+
+// ---------------------------------------------------------------- states of the views
+
+void DetailPanel::showLoaded()
+{
+    Datecmd->setEnabled(false);
+    Frame2->hide();
+    Browse->setEnabled(false);
+    ClearL->setEnabled(false);
+    showPreview(txtFields[7]->text());
+}
+
+void DetailPanel::showForViewing(bool hasEntries)
+{
+    Datecmd->setEnabled(false);
+    SetDetailEditing(false);
+    slidePanel_->setBoxesEnabled(false);
+    Browse->setEnabled(false);
+    ClearL->setEnabled(false);
+    SetNavigationEnabled(hasEntries);
+}
+
+void DetailPanel::showForEditing(bool hasEntries)
+{
+    Browse->setEnabled(true);
+    ClearL->setEnabled(true);
+    SetDetailEditing(hasEntries);
+    slidePanel_->setBoxesEnabled(hasEntries);
+    Frame3->hide();
+}
+
+void DetailPanel::disableCalendar()
+{
+    Datecmd->setEnabled(false);
+}
+
+void DetailPanel::hideSearchHint()
+{
+    Frame3->hide();
+}
+
+void DetailPanel::cancelPreview()
+{
+    previewPicture_->cancel();
+}
+
+void DetailPanel::SetDetailEditing(bool enabled)
+{
+    for (int k = 0; k < 10; ++k) {
+        if (k != 6)
+            txtFields[k]->setEnabled(enabled);
+    }
+    txtInfo->setEnabled(enabled);
+    txtFields[7]->setEnabled(false); // the picture path is set through Browse and Clear only
+    for (QWidget *w : {Command1, Command2, Command3, Command4, Command6, Datecmd, Browse})
+        w->setEnabled(enabled);
+}
+
+void DetailPanel::SetNavigationEnabled(bool enabled)
+{
+    for (QWidget *w : {Command1, Command2, Command3, Command4, Command6})
+        w->setEnabled(enabled);
+}
+
+// ---------------------------------------------------------------- navigation
+
+// Next and Previous: i counts on from where it stood, and stays within 1 to n.
+void DetailPanel::stepRecord(bool forward)
+{
+    const qint64 count = counters_.recordCount();
+    if (count == 0)
+        return;
+    db::Recordset *rs = source_.recordset();
+    // Already past an end (the thumbnail grid reads on beyond the last entry): the step
+    // lands on that end instead of failing.
+    if (forward && rs->eof())
+        rs->moveLast();
+    else if (!forward && rs->bof())
+        rs->moveFirst();
+    else
+        forward ? rs->moveNext() : rs->movePrevious();
+    const qint64 current = globals().CurrentRecordNo;
+    if (current != (forward ? count : 1)) {
+        globals().CurrentRecordNo = current + (forward ? 1 : -1);
+        counters_.showPositionText();
+    }
+    if (forward && rs->eof())
+        rs->moveLast();
+    else if (!forward && rs->bof())
+        rs->moveFirst();
+}
+
+void DetailPanel::Command1_Click()
+{
+    stepRecord(true);
+}
+
+void DetailPanel::Command2_Click()
+{
+    stepRecord(false);
+}
+
+void DetailPanel::Command3_Click()
+{
+    if (counters_.recordCount() == 0)
+        return;
+    source_.recordset()->moveLast();
+    counters_.showAtLast();
+}
+
+void DetailPanel::Command4_Click()
+{
+    if (counters_.recordCount() == 0)
+        return;
+    source_.recordset()->moveFirst();
+    counters_.showAtFirst();
+}
+
+// ---------------------------------------------------------------- picture and Pic mark
+
+QString DetailPanel::fieldText(int k) const
+{
+    return k == 6 ? txtInfo->toPlainText() : txtFields[k]->text();
+}
+
+void DetailPanel::setFieldText(int k, const QString &text)
+{
+    if (k == 6)
+        txtInfo->setPlainText(text);
+    else
+        txtFields[k]->setText(text);
+}
+
+QString DetailPanel::picturePath() const
+{
+    return txtFields[7]->text();
+}
+
+void DetailPanel::txtFields_Change(int k)
+{
+    const QString path = txtFields[7]->text();
+    if (!source_.isUpdatable()) {
+        // A file that cannot be written is shown as it is: no mark is corrected behind the
+        // user's back, since no correction could ever be stored.
+        if (k == 7)
+            showPreview(isPictureLink(path) ? path : QString());
+        return;
+    }
+    const bool exists = shared::fileExists(path);
+    if (!exists)
+        txtFields[8]->clear();
+    if (k != 7)
+        return;
+    if (isPictureLink(path)) {
+        showPreview(path);
+        txtFields[8]->setText(exists ? QStringLiteral("x") : QString());
+    } else {
+        showPreview(QString());
+        txtFields[7]->clear();
+        txtFields[8]->clear();
+    }
+}
+
+// Decoding runs on the thread pool and only the latest request is shown, so stepping
+// through many entries, or an enormous picture, never holds up the window.
+void DetailPanel::showPreview(const QString &path)
+{
+    currentPreviewPath_ = path;
+    previewShown_ = true;
+    const QSize size =
+        imgPicture->contentsRect().size() * devicePixelRatioF(); // sharp on dense screens
+    previewPicture_->request(
+        [path, size] { return entryPicture(path, size, Qt::KeepAspectRatio); });
+}
+
+void DetailPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (previewShown_)
+        showPreview(currentPreviewPath_);
+}
+
+// ---------------------------------------------------------------- new, update, delete, copy
+
+void DetailPanel::enableNewEntryEditing(bool withBrowse)
+{
+    for (QWidget *w : {Command6, Command1, Command2, Command3, Command4, Datecmd})
+        w->setEnabled(true);
+    Browse->setEnabled(withBrowse || Browse->isEnabled());
+    for (int k : {0, 1, 2, 3, 4, 5, 9})
+        txtFields[k]->setEnabled(true);
+    txtInfo->setEnabled(true);
+    slidePanel_->setBoxesEnabled(true);
+}
+
+void DetailPanel::Command5_Click()
+{
+    source_.recordset()->addNew();
+    counters_.changeTotal(+1);
+    enableNewEntryEditing(true);
+    counters_.showPendingTotal();
+}
+
+void DetailPanel::Command6_Click()
+{
+    db::Recordset *rs = source_.recordset();
+    source_.updateRecord();
+    rs->setBookmark(rs->lastModified());
+    if (counters_.recordCount() != 0)
+        counters_.RefreshPosition();
+}
+
+// A deletion the store refuses is reported: the entry is still there, and the user must not
+// believe otherwise.
+bool DetailPanel::deleteCurrentEntry()
+{
+    if (shared::MsgBoxR::ask(shared::DeleteEntryTexts, globals().Answer, this) !=
+        QLatin1String("Yes"))
+        return false;
+    if (counters_.recordCount() == 0)
+        return false;
+    if (!shared::guarded(this, [this] { source_.recordset()->remove(); }))
+        return false;
+    counters_.changeTotal(-1);
+    return true;
+}
+
+// After the deletion a store error ends the handler quietly; the steps already done stay
+// done (the final move fails, for one, when the last entry went).
+void DetailPanel::Command7_Click()
+{
+    if (!deleteCurrentEntry())
+        return;
+    try {
+        source_.refresh();
+        if (counters_.recordCount() != 0) {
+            counters_.showAfterDeletion();
+        } else {
+            counters_.clearPosition();
+            SetDetailEditing(false);
+            slidePanel_->setBoxesEnabled(false);
+        }
+        db::Recordset *rs = source_.recordset();
+        rs->moveNext();
+        if (rs->eof())
+            rs->moveLast();
+    } catch (const db::DbError &) {
+    }
+}
+
+// copied: which of the eight copyable fields the new entry takes over.
+void DetailPanel::startNewEntry(const std::array<bool, 8> &copied)
+{
+    static constexpr int Fields[] = {0, 1, 2, 3, 4, 5, 9, 6};
+    auto &buffer = globals().CopyBuffer;
+    for (int i = 0; i < 8; ++i)
+        buffer[i] = fieldText(Fields[i]);
+    source_.recordset()->addNew();
+    for (int i = 0; i < 8; ++i) {
+        if (copied[i])
+            setFieldText(Fields[i], buffer[i]);
+    }
+    counters_.changeTotal(+1);
+    enableNewEntryEditing(false);
+    counters_.showPendingTotal();
+}
+
+void DetailPanel::CMDCopyAll_Click()
+{
+    std::array<bool, 8> all;
+    all.fill(true);
+    startNewEntry(all);
+}
+
+void DetailPanel::CMDCopySel_Click()
+{
+    CopySelect dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        startNewEntry(dialog.ticked());
+}
+
+// ---------------------------------------------------------------- picture link and date
+
+void DetailPanel::Browse_Click()
+{
+    static const QString Filter = QStringLiteral(
+        "Jpeg files (*.jpg;*.jpeg)|*.jpg;*.jpeg|Gif files (*.gif)|*.gif|Bitmap files (*.bmp)|*.bmp|"
+        "All picture files (*.jpg;*.jpeg;*.gif;*.bmp)|*.jpg;*.jpeg;*.gif;*.bmp|");
+    db::Recordset *rs = source_.recordset();
+    const bool adding = rs && rs->editMode() == db::Recordset::EditMode::AddNew;
+    if (!rs || (!adding && !rs->hasCurrentRow())) {
+        shared::showMessage(this, QStringLiteral("There is no entry to link a picture to."),
+                            shared::ProgramTitle, ui::MessageIcon::Information);
+        return;
+    }
+    const QString chosen = ui::FileDialogs::openFile(this, Filter);
+    if (chosen.isEmpty())
+        return; // cancelled: the link stays as it was
+    const QString before = txtFields[7]->text();
+    txtFields[7]->setText(QDir::toNativeSeparators(chosen));
+    try {
+        source_.updateRecord();
+        rs->setBookmark(rs->lastModified());
+    } catch (const db::DbError &) {
+        txtFields[7]->setText(before); // the box must not claim a link that was not stored
+        throw;
+    }
+}
+
+void DetailPanel::ClearL_Click()
+{
+    if (!txtFields[7]->text().isEmpty())
+        txtFields[7]->clear();
+}
+
+void DetailPanel::Datecmd_Click()
+{
+    Dateform calendar(txtFields[9], nullptr, this);
+    calendar.exec();
+}
+
+} // namespace catalogue
