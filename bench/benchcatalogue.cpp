@@ -1,7 +1,7 @@
 #include "benchcatalogue.h"
 
-#include "catalogue/store/catalogueschema.h"
-#include "catalogue/store/photorecord.h"
+#include "catalogue/schema/catalogueschema.h"
+#include "catalogue/schema/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "tools/make-catalogue/cataloguemaker.h"

@@ -1,6 +1,6 @@
 // bench_jetimport: import of a 100,000-entry Jet 4 catalogue into a new catalogue file.
 // See README.md beside this file.
-#include "catalogue/store/jetimport.h"
+#include "catalogue/schema/jetimport.h"
 #include "platform/db/dbengine.h"
 #include "procmemory.h"
 

@@ -1,8 +1,8 @@
 // bench_recordstore: timings and memory of the record store on a large catalogue, each case
 // for a plain and a password-protected file. See README.md beside this file.
 #include "benchcatalogue.h"
-#include "catalogue/store/photorecord.h"
-#include "catalogue/store/sortorders.h"
+#include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/sortorders.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"

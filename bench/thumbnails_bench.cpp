@@ -1,9 +1,9 @@
 // bench_thumbnails: how long a page of the thumbnail grid takes to show five 12-megapixel
 // JPEGs, from choosing the view (or scrolling) until the fifth picture is on screen.
 #include "catalogue/mainwindow/form1.h"
-#include "catalogue/store/catalogueschema.h"
+#include "catalogue/schema/catalogueschema.h"
+#include "catalogue/schema/photorecord.h"
 #include "catalogue/store/globals.h"
-#include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/ui/pictureloader.h"

@@ -1,7 +1,7 @@
 #include "frmsplash.h"
 
 #include "catalogue/pictures/entrypicture.h"
-#include "catalogue/store/catalogueschema.h"
+#include "catalogue/schema/catalogueschema.h"
 #include "catalogue/store/globals.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"

@@ -1,6 +1,6 @@
 #include "picturelist.h"
 
-#include "catalogue/store/photorecord.h"
+#include "catalogue/schema/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"

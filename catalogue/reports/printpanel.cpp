@@ -1,7 +1,7 @@
 #include "printpanel.h"
 
+#include "catalogue/schema/photorecord.h"
 #include "catalogue/store/globals.h"
-#include "catalogue/store/photorecord.h"
 #include "platform/db/sqlquote.h"
 #include "platform/report/reportpreview.h"
 #include "platform/ui/comboboxes.h"

@@ -1,6 +1,6 @@
 #include "orderbyform.h"
 
-#include "catalogue/store/sortorders.h"
+#include "catalogue/schema/sortorders.h"
 #include "catalogueview.h"
 #include "platform/ui/comboboxes.h"
 #include "shared/errorboundary.h"

@@ -1,6 +1,6 @@
 #include "queryform.h"
 
-#include "catalogue/store/photorecord.h"
+#include "catalogue/schema/photorecord.h"
 #include "catalogueview.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"

@@ -1,8 +1,8 @@
 #include "search.h"
 
 #include "catalogue/editing/dateform.h"
+#include "catalogue/schema/photorecord.h"
 #include "catalogue/store/globals.h"
-#include "catalogue/store/photorecord.h"
 #include "catalogueview.h"
 #include "platform/db/sqlquote.h"
 #include "platform/ui/mousepointer.h"

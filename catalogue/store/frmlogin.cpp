@@ -1,7 +1,7 @@
 #include "frmlogin.h"
 
+#include "catalogue/schema/photorecord.h"
 #include "globals.h"
-#include "photorecord.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/mousepointer.h"

@@ -1,8 +1,8 @@
 #include "jetimportstartup.h"
 
+#include "catalogue/schema/jetimport.h"
+#include "catalogue/schema/photorecord.h"
 #include "frmlogin.h"
-#include "jetimport.h"
-#include "photorecord.h"
 #include "picturepathmap.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"

@@ -1,8 +1,8 @@
 #include "modglobals.h"
 
+#include "catalogue/schema/photorecord.h"
 #include "frmlogin.h"
 #include "globals.h"
-#include "photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"

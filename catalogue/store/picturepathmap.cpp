@@ -1,6 +1,6 @@
 #include "picturepathmap.h"
 
-#include "jetimport.h"
+#include "catalogue/schema/jetimport.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "shared/programdirectory.h"

@@ -1,6 +1,6 @@
 // The engine runs the catalogue's fixed SQL texts as they stand, with the classic engine's
 // text semantics, and keeps values from ever becoming SQL.
-#include "catalogue/store/photorecord.h"
+#include "catalogue/schema/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"

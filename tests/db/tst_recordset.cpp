@@ -1,5 +1,5 @@
 // Key-set recordsets behave as their callers expect of a dynaset.
-#include "catalogue/store/photorecord.h"
+#include "catalogue/schema/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"

@@ -1,5 +1,5 @@
 // Bound boxes and the bound grid follow the data control and write back what was typed.
-#include "catalogue/store/photorecord.h"
+#include "catalogue/schema/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"

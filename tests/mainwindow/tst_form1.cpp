@@ -2,8 +2,8 @@
 // preview with the Pic mark, the slide panel and its settings file.
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/mainwindow/slidesettings.h"
+#include "catalogue/schema/photorecord.h"
 #include "catalogue/store/globals.h"
-#include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"

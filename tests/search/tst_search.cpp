@@ -1,11 +1,11 @@
 // Search screen, query builder, sort orders and go-to, driven through their widgets.
 #include "catalogue/mainwindow/form1.h"
+#include "catalogue/schema/photorecord.h"
 #include "catalogue/search/gotoform.h"
 #include "catalogue/search/orderbyform.h"
 #include "catalogue/search/queryform.h"
 #include "catalogue/search/search.h"
 #include "catalogue/store/globals.h"
-#include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"

@@ -1,7 +1,7 @@
 // Writing a catalogue from an old Jet/Access file: every row exactly, the columns an older
 // layout lacks, the password carried over, and refusals that leave nothing behind.
-#include "catalogue/store/jetimport.h"
-#include "catalogue/store/photorecord.h"
+#include "catalogue/schema/jetimport.h"
+#include "catalogue/schema/photorecord.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
 #include "tests/support/jettestdata.h"

@@ -1,5 +1,5 @@
 // Windows picture paths of an imported catalogue mapped to a local folder, then undone.
-#include "catalogue/store/jetimport.h"
+#include "catalogue/schema/jetimport.h"
 #include "catalogue/store/picturepathmap.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"

@@ -1,8 +1,8 @@
 // The start-up routine: file checks, column upgrade, login and their messages.
+#include "catalogue/schema/photorecord.h"
 #include "catalogue/store/frmlogin.h"
 #include "catalogue/store/globals.h"
 #include "catalogue/store/modglobals.h"
-#include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "shared/programdirectory.h"

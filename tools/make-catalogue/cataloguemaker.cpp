@@ -1,6 +1,6 @@
 #include "cataloguemaker.h"
 
-#include "catalogue/store/photorecord.h"
+#include "catalogue/schema/photorecord.h"
 #include "demodata.h"
 #include "demopictures.h"
 #include "platform/db/database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/store/catalogueschema.h"
+#include "catalogue/schema/catalogueschema.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "importjet.h"
 
-#include "catalogue/store/jetimport.h"
+#include "catalogue/schema/jetimport.h"
 #include "catalogue/store/picturepathmap.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
