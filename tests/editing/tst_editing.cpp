@@ -77,18 +77,16 @@ class EditingTest : public QObject
 private slots:
     void init()
     {
-        catalogue_ = std::make_unique<TestCatalogue>();
-        useAsProgramDirectory(*catalogue_);
-        picture_ = addPictureFile(*catalogue_, QStringLiteral("ph-bua.jpg"));
+        fixture_ = std::make_unique<MainWindowFixture>();
+        picture_ = addPictureFile(fixture_->catalogue(), QStringLiteral("ph-bua.jpg"));
         catalogue::globals().Answer.clear();
     }
 
     void cleanup()
     {
         ui::FileDialogs::setResponder({});
-        window_.reset();
-        db::DbEngine::instance().closeAll();
-        catalogue_.reset();
+        fixture_->discard();
+        fixture_.reset();
     }
 
     void deleteConfirmation_data()
@@ -104,24 +102,25 @@ private slots:
     {
         QFETCH(Reply, reply);
         QFETCH(bool, deleted);
-        catalogue_->insert({entry(QStringLiteral("Alitalia")), entry(QStringLiteral("Braathens")),
-                            entry(QStringLiteral("Condor"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("Alitalia")),
+                                      entry(QStringLiteral("Braathens")),
+                                      entry(QStringLiteral("Condor"))});
         openInEditDetailView();
         catalogue::globals().Answer = QStringLiteral("Yes"); // what an earlier question left
-        const QString labelBefore = controlNamed<QLabel>(*window_, "Labelout")->text();
+        const QString labelBefore = controlNamed<QLabel>(window(), "Labelout")->text();
         answerQuestion(reply);
-        QVERIFY(click(*window_, "Command7"));
-        QCOMPARE(window_->windowTitle(), deleted ? QStringLiteral("Skyfolio - Total Records 2")
+        QVERIFY(click(window(), "Command7"));
+        QCOMPARE(window().windowTitle(), deleted ? QStringLiteral("Skyfolio - Total Records 2")
                                                  : QStringLiteral("Skyfolio - Total Records 3"));
         QCOMPARE(catalogue::globals().Answer,
                  deleted ? QStringLiteral("Yes") : QStringLiteral("No"));
         if (deleted) {
-            QCOMPARE(detailBox(*window_, 0)->text(),
+            QCOMPARE(detailBox(window(), 0)->text(),
                      QStringLiteral("Condor")); // the second entry of the refreshed source
-            QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+            QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                      QStringLiteral("Record 1 of 2"));
         } else {
-            QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(), labelBefore);
+            QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(), labelBefore);
         }
         closeWindow();
         QCOMPARE(storedAirlines().contains(QStringLiteral("Alitalia")), !deleted);
@@ -129,17 +128,17 @@ private slots:
 
     void deletingTheOnlyEntry()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         openInEditDetailView();
         MessageRecorder recorder;
         answerQuestion(Reply::Yes);
-        QVERIFY(click(*window_, "Command7"));
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 0"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(), QString());
-        QVERIFY(!detailBox(*window_, 0)->isEnabled());
-        QVERIFY(!controlNamed<QPushButton>(*window_, "Command1")->isEnabled());
+        QVERIFY(click(window(), "Command7"));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 0"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(), QString());
+        QVERIFY(!detailBox(window(), 0)->isEnabled());
+        QVERIFY(!controlNamed<QPushButton>(window(), "Command1")->isEnabled());
         QVERIFY(
-            !controlNamed<QLineEdit>(*window_, qPrintable(ui::indexed("Text1", 0)))->isEnabled());
+            !controlNamed<QLineEdit>(window(), qPrintable(ui::indexed("Text1", 0)))->isEnabled());
         QCOMPARE(recorder.texts(), QStringList());
         closeWindow();
         QCOMPARE(storedAirlines(), QStringList());
@@ -147,14 +146,15 @@ private slots:
 
     void popupDeleteChangesOnlyTheTitle()
     {
-        catalogue_->insert({entry(QStringLiteral("Alitalia")), entry(QStringLiteral("Braathens"))});
+        fixture_->catalogue().insert(
+            {entry(QStringLiteral("Alitalia")), entry(QStringLiteral("Braathens"))});
         openInEditDetailView();
-        clickTab(*window_, QStringLiteral("Edit Main View"));
-        controlNamed<QLabel>(*window_, "Labelout")->setText(QStringLiteral("Record 1 of 2"));
+        clickTab(window(), QStringLiteral("Edit Main View"));
+        controlNamed<QLabel>(window(), "Labelout")->setText(QStringLiteral("Record 1 of 2"));
         answerQuestion(Reply::Yes);
-        controlNamed<QAction>(*window_, "Delete")->trigger();
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        controlNamed<QAction>(window(), "Delete")->trigger();
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 2"));
         closeWindow();
         QCOMPARE(storedAirlines(), QStringList{QStringLiteral("Braathens")});
@@ -163,26 +163,26 @@ private slots:
     void newEntryOnAnEmptyCatalogueIsStoredWithNulls()
     {
         openInEditDetailView();
-        controlNamed<QLabel>(*window_, "Labelout")->setText(QStringLiteral("as before"));
-        QVERIFY(click(*window_, "Command5"));
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(), QStringLiteral("as before"));
-        QVERIFY(detailBox(*window_, 0)->isEnabled() &&
-                controlNamed<QPushButton>(*window_, "Browse")->isEnabled() &&
-                controlNamed<QPushButton>(*window_, "Datecmd")->isEnabled());
-        QTest::keyClicks(detailBox(*window_, 0), QStringLiteral("Transavia"));
-        QTest::keyClicks(controlNamed<QPlainTextEdit>(*window_, "txtFields(6)"),
+        controlNamed<QLabel>(window(), "Labelout")->setText(QStringLiteral("as before"));
+        QVERIFY(click(window(), "Command5"));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(), QStringLiteral("as before"));
+        QVERIFY(detailBox(window(), 0)->isEnabled() &&
+                controlNamed<QPushButton>(window(), "Browse")->isEnabled() &&
+                controlNamed<QPushButton>(window(), "Datecmd")->isEnabled());
+        QTest::keyClicks(detailBox(window(), 0), QStringLiteral("Transavia"));
+        QTest::keyClicks(controlNamed<QPlainTextEdit>(window(), "txtFields(6)"),
                          QStringLiteral("Two"));
-        QTest::keyClick(controlNamed<QPlainTextEdit>(*window_, "txtFields(6)"), Qt::Key_Return);
-        QTest::keyClicks(controlNamed<QPlainTextEdit>(*window_, "txtFields(6)"),
+        QTest::keyClick(controlNamed<QPlainTextEdit>(window(), "txtFields(6)"), Qt::Key_Return);
+        QTest::keyClicks(controlNamed<QPlainTextEdit>(window(), "txtFields(6)"),
                          QStringLiteral("lines"));
-        QTest::keyClicks(controlNamed<QLineEdit>(*window_, qPrintable(ui::indexed("Text1", 3))),
+        QTest::keyClicks(controlNamed<QLineEdit>(window(), qPrintable(ui::indexed("Text1", 3))),
                          QStringLiteral("B"));
-        QVERIFY(click(*window_, "Command6"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QVERIFY(click(window(), "Command6"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 1"));
         closeWindow();
-        const auto stored = catalogue_->open()->openRecordset(QStringLiteral("spotlog"));
+        const auto stored = fixture_->catalogue().open()->openRecordset(QStringLiteral("spotlog"));
         QCOMPARE(stored->recordCount(), 1);
         QCOMPARE(stored->value(QStringLiteral("Airline")).toString(), QStringLiteral("Transavia"));
         QCOMPARE(stored->value(QStringLiteral("Info")).toString(), QStringLiteral("Two\nlines"));
@@ -194,10 +194,10 @@ private slots:
 
     void typedEntryIsStoredWhenTheWindowCloses()
     {
-        catalogue_->insert({entry(QStringLiteral("Alitalia"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("Alitalia"))});
         openInEditDetailView();
-        QVERIFY(click(*window_, "Command5"));
-        QTest::keyClicks(detailBox(*window_, 0), QStringLiteral("Sabena"));
+        QVERIFY(click(window(), "Command5"));
+        QTest::keyClicks(detailBox(window(), 0), QStringLiteral("Sabena"));
         closeWindow();
         QCOMPARE(storedAirlines(),
                  (QStringList{QStringLiteral("Alitalia"), QStringLiteral("Sabena")}));
@@ -205,18 +205,19 @@ private slots:
 
     void updateShowsRecordOneOfTheTotal()
     {
-        catalogue_->insert({entry(QStringLiteral("Alitalia")), entry(QStringLiteral("Braathens")),
-                            entry(QStringLiteral("Condor"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("Alitalia")),
+                                      entry(QStringLiteral("Braathens")),
+                                      entry(QStringLiteral("Condor"))});
         openInEditDetailView();
-        QVERIFY(click(*window_, "Command3"));
-        detailBox(*window_, 1)->setText(QStringLiteral("Deutschland"));
-        QVERIFY(click(*window_, "Command6"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QVERIFY(click(window(), "Command3"));
+        detailBox(window(), 1)->setText(QStringLiteral("Deutschland"));
+        QVERIFY(click(window(), "Command6"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 3"));
-        QCOMPARE(detailBox(*window_, 0)->text(),
+        QCOMPARE(detailBox(window(), 0)->text(),
                  QStringLiteral("Condor")); // still the stored entry
         closeWindow();
-        const auto stored = catalogue_->open()->openRecordset(
+        const auto stored = fixture_->catalogue().open()->openRecordset(
             QStringLiteral("select * from spotlog where Airline = 'Condor'"));
         QCOMPARE(stored->value(QStringLiteral("Country")).toString(),
                  QStringLiteral("Deutschland"));
@@ -245,23 +246,23 @@ private slots:
         QFETCH(QString, mark);
         chosen.replace(QStringLiteral("PICTURE"), picture_);
         storedLink.replace(QStringLiteral("PICTURE"), picture_);
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("Fokker 100"),
-                                  QStringLiteral("/old/link.jpg"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"), QStringLiteral("Fokker 100"),
+                                            QStringLiteral("/old/link.jpg"))});
         openInEditDetailView();
         QStringList offered;
         ui::FileDialogs::setResponder([&](const QStringList &filters) {
             offered = filters;
             return chosen;
         });
-        QVERIFY(click(*window_, "Browse"));
+        QVERIFY(click(window(), "Browse"));
         QCOMPARE(offered,
                  (QStringList{QStringLiteral("Jpeg files (*.jpg *.jpeg)"),
                               QStringLiteral("Gif files (*.gif)"),
                               QStringLiteral("Bitmap files (*.bmp)"),
                               QStringLiteral("All picture files (*.jpg *.jpeg *.gif *.bmp)")}));
-        QCOMPARE(detailBox(*window_, 7)->text(), storedLink);
+        QCOMPARE(detailBox(window(), 7)->text(), storedLink);
         // Stored at once, before any other move.
-        const auto stored = catalogue_->open()->openRecordset(QStringLiteral("spotlog"));
+        const auto stored = fixture_->catalogue().open()->openRecordset(QStringLiteral("spotlog"));
         QCOMPARE(stored->value(QStringLiteral("PicLoc")).toString(), storedLink);
         QCOMPARE(stored->value(QStringLiteral("Pic")).toString(), mark);
     }
@@ -269,33 +270,34 @@ private slots:
     void browseWithoutAnEntryStoresNothing()
     {
         openInEditDetailView();
-        controlNamed<QPushButton>(*window_, "Browse")->setEnabled(true);
+        controlNamed<QPushButton>(window(), "Browse")->setEnabled(true);
         MessageRecorder recorder;
         bool asked = false;
         ui::FileDialogs::setResponder([&](const QStringList &) {
             asked = true;
             return picture_;
         });
-        QVERIFY(click(*window_, "Browse"));
+        QVERIFY(click(window(), "Browse"));
         QVERIFY(!asked);
-        QCOMPARE(detailBox(*window_, 7)->text(), QString());
+        QCOMPARE(detailBox(window(), 7)->text(), QString());
         QCOMPARE(recorder.messages().size(), 1);
     }
 
     void clearLocation()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("Fokker 100"), picture_),
-                            entry(QStringLiteral("Martinair"))});
+        fixture_->catalogue().insert(
+            {entry(QStringLiteral("KLM"), QStringLiteral("Fokker 100"), picture_),
+             entry(QStringLiteral("Martinair"))});
         openInEditDetailView();
-        QCOMPARE(detailBox(*window_, 8)->text(), QStringLiteral("x"));
-        QVERIFY(click(*window_, "ClearL"));
-        QCOMPARE(detailBox(*window_, 7)->text(), QString());
-        QCOMPARE(detailBox(*window_, 8)->text(), QString());
-        QVERIFY(click(*window_, "Command1")); // stored when moving on
-        QVERIFY(click(*window_, "ClearL"));   // an entry without a link: nothing happens
-        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Martinair"));
+        QCOMPARE(detailBox(window(), 8)->text(), QStringLiteral("x"));
+        QVERIFY(click(window(), "ClearL"));
+        QCOMPARE(detailBox(window(), 7)->text(), QString());
+        QCOMPARE(detailBox(window(), 8)->text(), QString());
+        QVERIFY(click(window(), "Command1")); // stored when moving on
+        QVERIFY(click(window(), "ClearL"));   // an entry without a link: nothing happens
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Martinair"));
         closeWindow();
-        const auto stored = catalogue_->open()->openRecordset(
+        const auto stored = fixture_->catalogue().open()->openRecordset(
             QStringLiteral("select * from spotlog where Airline = 'KLM'"));
         QVERIFY(!stored->value(QStringLiteral("PicLoc")).isValid());
         QVERIFY(!stored->value(QStringLiteral("Pic")).isValid());
@@ -303,7 +305,7 @@ private slots:
 
     void calendar()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         openInEditDetailView();
         const QDate chosen(2003, 12, 24);
         whenModalShown([&](QWidget *dialog) {
@@ -313,43 +315,44 @@ private slots:
             calendar->setSelectedDate(chosen);
             dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
         });
-        QVERIFY(click(*window_, "Datecmd"));
-        QCOMPARE(detailBox(*window_, 9)->text(), catalogue::Dateform::dateText(chosen));
-        QVERIFY(detailBox(*window_, 9)->text().contains(QStringLiteral("2003")));
+        QVERIFY(click(window(), "Datecmd"));
+        QCOMPARE(detailBox(window(), 9)->text(), catalogue::Dateform::dateText(chosen));
+        QVERIFY(detailBox(window(), 9)->text().contains(QStringLiteral("2003")));
         QCOMPARE(catalogue::globals().ChosenDate, chosen);
 
         whenModalShown([](QWidget *dialog) {
             dialog->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
         });
-        QVERIFY(click(*window_, "Datecmd"));
-        QCOMPARE(detailBox(*window_, 9)->text(), catalogue::Dateform::dateText(chosen));
+        QVERIFY(click(window(), "Datecmd"));
+        QCOMPARE(detailBox(window(), 9)->text(), catalogue::Dateform::dateText(chosen));
 
         // The search mode writes the search box and leaves the entry's date alone.
         QLineEdit searchBox;
-        catalogue::Dateform searchMode(detailBox(*window_, 9), &searchBox);
+        catalogue::Dateform searchMode(detailBox(window(), 9), &searchBox);
         searchMode.Command1->setText(QStringLiteral("&Search this Date"));
         searchMode.Calendar1->setSelectedDate(QDate(1999, 1, 2));
         searchMode.Command1->click();
         QCOMPARE(searchBox.text(), catalogue::Dateform::dateText(QDate(1999, 1, 2)));
-        QCOMPARE(detailBox(*window_, 9)->text(), catalogue::Dateform::dateText(chosen));
+        QCOMPARE(detailBox(window(), 9)->text(), catalogue::Dateform::dateText(chosen));
     }
 
     void copyAllLeavesThePictureBehind()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("Fokker 100"), picture_)});
+        fixture_->catalogue().insert(
+            {entry(QStringLiteral("KLM"), QStringLiteral("Fokker 100"), picture_)});
         openInEditDetailView();
-        controlNamed<QPushButton>(*window_, "Browse")->setEnabled(false);
-        QVERIFY(click(*window_, "CMDCopyAll"));
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 2"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        controlNamed<QPushButton>(window(), "Browse")->setEnabled(false);
+        QVERIFY(click(window(), "CMDCopyAll"));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 2"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 2"));
-        QVERIFY(!controlNamed<QPushButton>(*window_, "Browse")
+        QVERIFY(!controlNamed<QPushButton>(window(), "Browse")
                      ->isEnabled()); // unlike New, copying does not offer Browse
-        QVERIFY(controlNamed<QPushButton>(*window_, "Datecmd")->isEnabled() &&
-                controlNamed<QPushButton>(*window_, "Command6")->isEnabled());
-        QVERIFY(click(*window_, "Command6"));
+        QVERIFY(controlNamed<QPushButton>(window(), "Datecmd")->isEnabled() &&
+                controlNamed<QPushButton>(window(), "Command6")->isEnabled());
+        QVERIFY(click(window(), "Command6"));
         closeWindow();
-        const auto stored = catalogue_->open()->openRecordset(QStringLiteral("spotlog"));
+        const auto stored = fixture_->catalogue().open()->openRecordset(QStringLiteral("spotlog"));
         QCOMPARE(stored->recordCount(), 2);
         stored->moveLast();
         for (const char *column : {"Airline", "Country", "Type", "Registration", "Construction",
@@ -378,7 +381,7 @@ private slots:
     {
         QFETCH(QList<int>, ticked);
         QFETCH(QStringList, copiedColumns);
-        catalogue_->insert({entry(QStringLiteral("KLM"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         openInEditDetailView();
         whenModalShown([&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Copy Select"));
@@ -389,15 +392,15 @@ private slots:
                 select->Check1[i]->setChecked(true);
             select->Command3->click();
         });
-        QVERIFY(click(*window_, "CMDCopySel"));
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 2"));
+        QVERIFY(click(window(), "CMDCopySel"));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 2"));
         if (!ticked.isEmpty())
-            QVERIFY(click(*window_, "Command6"));
+            QVERIFY(click(window(), "Command6"));
         else
-            detailBox(*window_, 5)
+            detailBox(window(), 5)
                 ->setText(QStringLiteral("Somewhere")); // an empty entry needs one value to be kept
         closeWindow();
-        const auto stored = catalogue_->open()->openRecordset(QStringLiteral("spotlog"));
+        const auto stored = fixture_->catalogue().open()->openRecordset(QStringLiteral("spotlog"));
         QCOMPARE(stored->recordCount(), 2);
         stored->moveLast();
         for (const QString &column :
@@ -413,11 +416,11 @@ private slots:
 
     void copySelectClosedCopiesNothing()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         openInEditDetailView();
         whenModalShown([](QWidget *dialog) { dialog->close(); });
-        QVERIFY(click(*window_, "CMDCopySel"));
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
+        QVERIFY(click(window(), "CMDCopySel"));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
     }
 
     void thumbnailGrid_data()
@@ -442,32 +445,32 @@ private slots:
                           i == 1 ? QVariant() : QVariant(QStringLiteral("Type %1").arg(i)),
                           i == 0 ? QVariant(picture_)
                                  : QVariant(QStringLiteral("/missing/%1.jpg").arg(i)));
-        catalogue_->insert(rows);
+        fixture_->catalogue().insert(rows);
         open();
-        clickTab(*window_, QStringLiteral("ThumbGrid"));
+        clickTab(window(), QStringLiteral("ThumbGrid"));
         int shown = 0;
         for (int i = 0; i < 5; ++i)
-            shown += control<QWidget>(*window_, ui::indexed("FRAMEA", i))
-                         ->isVisibleTo(control<QWidget>(*window_, QStringLiteral("FrameGRID")));
+            shown += control<QWidget>(window(), ui::indexed("FRAMEA", i))
+                         ->isVisibleTo(control<QWidget>(window(), QStringLiteral("FrameGRID")));
         QCOMPARE(shown, rowsShown);
-        QCOMPARE(control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->maximum(),
+        QCOMPARE(control<QScrollBar>(window(), QStringLiteral("Gridscroll"))->maximum(),
                  scrollMaximum);
         if (entries == 0)
             return;
-        QCOMPARE(control<QLabel>(*window_, ui::indexed("MaatLBL", 0))->text(),
+        QCOMPARE(control<QLabel>(window(), ui::indexed("MaatLBL", 0))->text(),
                  QStringLiteral("Airline 00"));
         if (entries > 1)
-            QCOMPARE(control<QLabel>(*window_, ui::indexed("TypeLBL", 1))->text(),
+            QCOMPARE(control<QLabel>(window(), ui::indexed("TypeLBL", 1))->text(),
                      QString()); // a null type shows empty
         QTRY_VERIFY(
-            !control<QLabel>(*window_, ui::indexed("Thumb", rowsShown - 1))->pixmap().isNull());
+            !control<QLabel>(window(), ui::indexed("Thumb", rowsShown - 1))->pixmap().isNull());
         if (entries == 12) {
-            control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->setValue(7);
-            QCOMPARE(control<QLabel>(*window_, ui::indexed("MaatLBL", 0))->text(),
+            control<QScrollBar>(window(), QStringLiteral("Gridscroll"))->setValue(7);
+            QCOMPARE(control<QLabel>(window(), ui::indexed("MaatLBL", 0))->text(),
                      QStringLiteral("Airline 07"));
-            QCOMPARE(control<QLabel>(*window_, ui::indexed("MaatLBL", 4))->text(),
+            QCOMPARE(control<QLabel>(window(), ui::indexed("MaatLBL", 4))->text(),
                      QStringLiteral("Airline 11"));
-            QVERIFY(controlNamed<db::DataControl>(*window_, "Data1")
+            QVERIFY(controlNamed<db::DataControl>(window(), "Data1")
                         ->recordset()
                         ->eof()); // left past the last row shown
         }
@@ -476,18 +479,18 @@ private slots:
     void thumbGridTabSwitch()
     {
         open();
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->count(), 13);
-        controlNamed<QPushButton>(*window_, "CMDTabel")->click();
-        QCOMPARE(controlNamed<QPushButton>(*window_, "CMDTabel")->text(),
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->count(), 13);
+        controlNamed<QPushButton>(window(), "CMDTabel")->click();
+        QCOMPARE(controlNamed<QPushButton>(window(), "CMDTabel")->text(),
                  QStringLiteral("Use &Thumbgrid"));
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->count(), 12);
-        QVERIFY(!tabCaptions(*window_).contains(QStringLiteral("ThumbGrid")));
-        controlNamed<QPushButton>(*window_, "CMDTabel")->click();
-        QCOMPARE(controlNamed<QPushButton>(*window_, "CMDTabel")->text(),
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->count(), 12);
+        QVERIFY(!tabCaptions(window()).contains(QStringLiteral("ThumbGrid")));
+        controlNamed<QPushButton>(window(), "CMDTabel")->click();
+        QCOMPARE(controlNamed<QPushButton>(window(), "CMDTabel")->text(),
                  QStringLiteral("N&ot use Thumbgrid"));
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->tabText(5),
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->tabText(5),
                  QStringLiteral("ThumbGrid"));
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->tabText(6),
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->tabText(6),
                  QStringLiteral("Refresh Database"));
         QFile settings(shared::ProgramDirectory::filePath(QStringLiteral("slide.ini")));
         QVERIFY(settings.open(QIODevice::ReadOnly));
@@ -496,40 +499,39 @@ private slots:
     }
 
 private:
+    Form1 &window() { return fixture_->window(); }
+
     void open()
     {
-        window_ = std::make_unique<Form1>();
-        QVERIFY(window_->Form_Load());
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(fixture_->open());
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
     }
 
     void openInEditDetailView()
     {
         open();
-        clickTab(*window_, QStringLiteral("Edit Detail View"));
+        clickTab(window(), QStringLiteral("Edit Detail View"));
     }
 
     void closeWindow()
     {
-        QVERIFY(window_->close());
-        window_.reset();
-        db::DbEngine::instance().closeAll();
-        QVERIFY(!QFile::exists(catalogue_->lockFilePath()));
+        QVERIFY(window().close());
+        fixture_->discard();
+        QVERIFY(!QFile::exists(fixture_->catalogue().lockFilePath()));
     }
 
     QStringList storedAirlines() const
     {
-        const auto stored = catalogue_->open()->openRecordset(catalogue::AllRecordsSource);
+        const auto stored =
+            fixture_->catalogue().open()->openRecordset(catalogue::AllRecordsSource);
         QStringList airlines;
         for (qint64 i = 0; i < stored->recordCount(); ++i)
             airlines << stored->valueAt(i, 0).toString();
         return airlines;
     }
 
-    InstantClock clock_;
-    std::unique_ptr<TestCatalogue> catalogue_;
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindowFixture> fixture_;
     QString picture_;
 };
 

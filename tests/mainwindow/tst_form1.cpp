@@ -59,17 +59,15 @@ class Form1Test : public QObject
 private slots:
     void init()
     {
-        catalogue_ = std::make_unique<TestCatalogue>();
-        useAsProgramDirectory(*catalogue_);
-        picture_ = addPictureFile(*catalogue_, QStringLiteral("ph-bua.jpg"));
+        fixture_ = std::make_unique<MainWindowFixture>();
+        picture_ = addPictureFile(fixture_->catalogue(), QStringLiteral("ph-bua.jpg"));
         catalogue::globals().CurrentRecordNo = 0;
     }
 
     void cleanup()
     {
-        window_.reset();
-        db::DbEngine::instance().closeAll();
-        catalogue_.reset();
+        fixture_->discard();
+        fixture_.reset();
     }
 
     void loadingCounts_data()
@@ -97,26 +95,26 @@ private slots:
             rows << entry(QStringLiteral("KLM"), QStringLiteral("PH-%1").arg(i),
                           i < linked ? QVariant(picture_) : QVariant(),
                           i < linked ? QVariant(QStringLiteral("x")) : QVariant());
-        catalogue_->insert(rows);
+        fixture_->catalogue().insert(rows);
         open();
-        QCOMPARE(window_->windowTitle(), title);
-        QCOMPARE(controlNamed<QLabel>(*window_, "Label8")->text(), QString::number(entries));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Label11")->text(), linkedLabel);
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+        QCOMPARE(window().windowTitle(), title);
+        QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QString::number(entries));
+        QCOMPARE(controlNamed<QLabel>(window(), "Label11")->text(), linkedLabel);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  entries ? catalogue::AllRecordsSource : QStringLiteral("SPOTLOG"));
-        QCOMPARE(clock_.pauses().mid(pausesBefore_),
+        QCOMPARE(fixture_->clock().pauses().mid(pausesBefore_),
                  QList<std::chrono::milliseconds>{std::chrono::seconds(2)});
-        QVERIFY(controlNamed<QTableView>(*window_, "DBGrid1")->isVisibleTo(window_.get()));
+        QVERIFY(controlNamed<QTableView>(window(), "DBGrid1")->isVisibleTo(&window()));
         for (QWidget *panel :
-             {controlNamed<QWidget>(*window_, "Frame1"), controlNamed<QWidget>(*window_, "Frame4"),
-              controlNamed<QWidget>(*window_, "Frame6"),
-              control<QWidget>(*window_, QStringLiteral("FrameGRID"))})
-            QVERIFY(!panel->isVisibleTo(window_.get()));
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->currentIndex(), 0);
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->count(), 13);
-        QVERIFY(!controlNamed<QAction>(*window_, "Delete")->isEnabled() &&
-                controlNamed<QAction>(*window_, "popupgot")->isEnabled() &&
-                !controlNamed<QAction>(*window_, "popupgoto")->isEnabled());
+             {controlNamed<QWidget>(window(), "Frame1"), controlNamed<QWidget>(window(), "Frame4"),
+              controlNamed<QWidget>(window(), "Frame6"),
+              control<QWidget>(window(), QStringLiteral("FrameGRID"))})
+            QVERIFY(!panel->isVisibleTo(&window()));
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->currentIndex(), 0);
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->count(), 13);
+        QVERIFY(!controlNamed<QAction>(window(), "Delete")->isEnabled() &&
+                controlNamed<QAction>(window(), "popupgot")->isEnabled() &&
+                !controlNamed<QAction>(window(), "popupgoto")->isEnabled());
     }
 
     void views_data()
@@ -148,25 +146,24 @@ private slots:
     {
         QFETCH(QString, tab);
         QFETCH(QString, states);
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"))});
         open();
-        clickTab(*window_, tab);
-        const QList<QWidget *> panels = {controlNamed<QTableView>(*window_, "DBGrid1"),
-                                         controlNamed<QWidget>(*window_, "Frame1"),
-                                         controlNamed<QGroupBox>(*window_, "Frame2"),
-                                         controlNamed<QGroupBox>(*window_, "Frame3"),
-                                         controlNamed<QWidget>(*window_, "Frame4"),
-                                         controlNamed<QWidget>(*window_, "Frame6"),
-                                         controlNamed<QWidget>(*window_, "Frame8"),
-                                         controlNamed<QGroupBox>(*window_, "Frame9")};
+        clickTab(window(), tab);
+        const QList<QWidget *> panels = {controlNamed<QTableView>(window(), "DBGrid1"),
+                                         controlNamed<QWidget>(window(), "Frame1"),
+                                         controlNamed<QGroupBox>(window(), "Frame2"),
+                                         controlNamed<QGroupBox>(window(), "Frame3"),
+                                         controlNamed<QWidget>(window(), "Frame4"),
+                                         controlNamed<QWidget>(window(), "Frame6"),
+                                         controlNamed<QWidget>(window(), "Frame8"),
+                                         controlNamed<QGroupBox>(window(), "Frame9")};
         for (int i = 0; i < panels.size(); ++i)
-            QVERIFY2(panels[i]->isVisibleTo(window_.get()) == (states[i] == QLatin1Char('T')),
+            QVERIFY2(panels[i]->isVisibleTo(&window()) == (states[i] == QLatin1Char('T')),
                      qPrintable(panels[i]->objectName()));
-        QCOMPARE(controlNamed<QPushButton>(*window_, "GotoCMD")->isEnabled(),
+        QCOMPARE(controlNamed<QPushButton>(window(), "GotoCMD")->isEnabled(),
                  states[8] == QLatin1Char('T'));
-        QCOMPARE(
-            control<QWidget>(*window_, QStringLiteral("FrameGRID"))->isVisibleTo(window_.get()),
-            states[9] == QLatin1Char('T'));
+        QCOMPARE(control<QWidget>(window(), QStringLiteral("FrameGRID"))->isVisibleTo(&window()),
+                 states[9] == QLatin1Char('T'));
     }
 
     void popupEntriesByView_data()
@@ -186,119 +183,119 @@ private slots:
         QFETCH(QString, tab);
         QFETCH(QString, enabled);
         open();
-        clickTab(*window_, QStringLiteral("Edit Main View"));
-        clickTab(*window_, tab);
-        QCOMPARE(controlNamed<QAction>(*window_, "Delete")->isEnabled(),
+        clickTab(window(), QStringLiteral("Edit Main View"));
+        clickTab(window(), tab);
+        QCOMPARE(controlNamed<QAction>(window(), "Delete")->isEnabled(),
                  enabled[0] == QLatin1Char('T'));
-        QCOMPARE(controlNamed<QAction>(*window_, "popupgot")->isEnabled(),
+        QCOMPARE(controlNamed<QAction>(window(), "popupgot")->isEnabled(),
                  enabled[1] == QLatin1Char('T'));
-        QCOMPARE(controlNamed<QAction>(*window_, "popupgoto")->isEnabled(),
+        QCOMPARE(controlNamed<QAction>(window(), "popupgoto")->isEnabled(),
                  enabled[2] == QLatin1Char('T'));
     }
 
     void detailViewsOverEmptySourceStayDisabled()
     {
         open();
-        clickTab(*window_, QStringLiteral("Edit Detail View"));
-        QVERIFY(!detailBox(*window_, 0)->isEnabled());
+        clickTab(window(), QStringLiteral("Edit Detail View"));
+        QVERIFY(!detailBox(window(), 0)->isEnabled());
         QVERIFY(
-            !controlNamed<QLineEdit>(*window_, qPrintable(ui::indexed("Text1", 0)))->isEnabled());
-        QVERIFY(!controlNamed<QPushButton>(*window_, "Command1")->isEnabled());
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 0"));
+            !controlNamed<QLineEdit>(window(), qPrintable(ui::indexed("Text1", 0)))->isEnabled());
+        QVERIFY(!controlNamed<QPushButton>(window(), "Command1")->isEnabled());
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 0"));
     }
 
     void navigation()
     {
-        catalogue_->insert({entry(QStringLiteral("Alitalia"), QStringLiteral("I-DAWA")),
-                            entry(QStringLiteral("Braathens"), QStringLiteral("LN-SUA")),
-                            entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA")),
-                            entry(QStringLiteral("Delta"), QStringLiteral("N101DA"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("Alitalia"), QStringLiteral("I-DAWA")),
+                                      entry(QStringLiteral("Braathens"), QStringLiteral("LN-SUA")),
+                                      entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA")),
+                                      entry(QStringLiteral("Delta"), QStringLiteral("N101DA"))});
         open();
-        clickTab(*window_, QStringLiteral("Edit Detail View"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        clickTab(window(), QStringLiteral("Edit Detail View"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 4"));
-        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Alitalia"));
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Alitalia"));
 
-        QVERIFY(click(*window_, "Command2")); // Previous at the first stays
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QVERIFY(click(window(), "Command2")); // Previous at the first stays
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 4"));
-        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Alitalia"));
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Alitalia"));
 
-        QVERIFY(click(*window_, "Command3"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QVERIFY(click(window(), "Command3"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 4 of 4"));
-        QVERIFY(click(*window_, "Command1")); // Next at the last stays
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QVERIFY(click(window(), "Command1")); // Next at the last stays
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 4 of 4"));
-        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Delta"));
-        QVERIFY(click(*window_, "Command2"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Delta"));
+        QVERIFY(click(window(), "Command2"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 3 of 4"));
-        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Condor"));
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Condor"));
 
-        QVERIFY(click(*window_, "Command4"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QVERIFY(click(window(), "Command4"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 4"));
 
         // A row chosen in the grid moves the entry but not the counter.
-        controlNamed<QTableView>(*window_, "DBGrid1")
-            ->setCurrentIndex(controlNamed<QTableView>(*window_, "DBGrid1")->model()->index(2, 0));
-        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Condor"));
-        QVERIFY(click(*window_, "Command1"));
-        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Delta"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        controlNamed<QTableView>(window(), "DBGrid1")
+            ->setCurrentIndex(controlNamed<QTableView>(window(), "DBGrid1")->model()->index(2, 0));
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Condor"));
+        QVERIFY(click(window(), "Command1"));
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Delta"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 2 of 4"));
     }
 
     void navigationOnEmptySourceDoesNothing()
     {
         open();
-        controlNamed<QLabel>(*window_, "Labelout")->setText(QStringLiteral("as before"));
-        for (QPushButton *b : {controlNamed<QPushButton>(*window_, "Command1"),
-                               controlNamed<QPushButton>(*window_, "Command2"),
-                               controlNamed<QPushButton>(*window_, "Command3"),
-                               controlNamed<QPushButton>(*window_, "Command4")})
+        controlNamed<QLabel>(window(), "Labelout")->setText(QStringLiteral("as before"));
+        for (QPushButton *b : {controlNamed<QPushButton>(window(), "Command1"),
+                               controlNamed<QPushButton>(window(), "Command2"),
+                               controlNamed<QPushButton>(window(), "Command3"),
+                               controlNamed<QPushButton>(window(), "Command4")})
             b->click();
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(), QStringLiteral("as before"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(), QStringLiteral("as before"));
     }
 
     void goToDetailViewKeepsTheGridRow()
     {
-        catalogue_->insert({entry(QStringLiteral("Alitalia"), QStringLiteral("I-DAWA")),
-                            entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("Alitalia"), QStringLiteral("I-DAWA")),
+                                      entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA"))});
         open();
-        controlNamed<QTableView>(*window_, "DBGrid1")
-            ->setCurrentIndex(controlNamed<QTableView>(*window_, "DBGrid1")->model()->index(1, 0));
-        controlNamed<QAction>(*window_, "popupgot")->trigger();
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")
-                     ->tabText(controlNamed<QTabBar>(*window_, "TabStrip1")->currentIndex()),
+        controlNamed<QTableView>(window(), "DBGrid1")
+            ->setCurrentIndex(controlNamed<QTableView>(window(), "DBGrid1")->model()->index(1, 0));
+        controlNamed<QAction>(window(), "popupgot")->trigger();
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")
+                     ->tabText(controlNamed<QTabBar>(window(), "TabStrip1")->currentIndex()),
                  QStringLiteral("Detail View"));
-        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Condor"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Condor"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 2"));
-        clickTab(*window_, QStringLiteral("Main View"));
-        clickTab(*window_, QStringLiteral("Detail View")); // through the tab: the first entry
-        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Alitalia"));
+        clickTab(window(), QStringLiteral("Main View"));
+        clickTab(window(), QStringLiteral("Detail View")); // through the tab: the first entry
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Alitalia"));
     }
 
     void rightClickChoosesTheClickedEntry()
     {
-        catalogue_->insert({entry(QStringLiteral("Alitalia"), QStringLiteral("I-DAWA")),
-                            entry(QStringLiteral("Braathens"), QStringLiteral("LN-SUA")),
-                            entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("Alitalia"), QStringLiteral("I-DAWA")),
+                                      entry(QStringLiteral("Braathens"), QStringLiteral("LN-SUA")),
+                                      entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA"))});
         open();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
         const QRect third =
-            controlNamed<QTableView>(*window_, "DBGrid1")
-                ->visualRect(controlNamed<QTableView>(*window_, "DBGrid1")->model()->index(2, 0));
-        emit controlNamed<QTableView>(*window_, "DBGrid1")
+            controlNamed<QTableView>(window(), "DBGrid1")
+                ->visualRect(controlNamed<QTableView>(window(), "DBGrid1")->model()->index(2, 0));
+        emit controlNamed<QTableView>(window(), "DBGrid1")
             ->customContextMenuRequested(third.center());
-        QVERIFY(controlNamed<QMenu>(*window_, "Popup")->isVisible());
-        controlNamed<QMenu>(*window_, "Popup")->close();
-        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Condor"));
-        controlNamed<QAction>(*window_, "popupgot")->trigger();
-        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Condor"));
+        QVERIFY(controlNamed<QMenu>(window(), "Popup")->isVisible());
+        controlNamed<QMenu>(window(), "Popup")->close();
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Condor"));
+        controlNamed<QAction>(window(), "popupgot")->trigger();
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Condor"));
     }
 
     void pictureAndPicMark_data()
@@ -331,14 +328,14 @@ private slots:
         QFETCH(QString, mark);
         QFETCH(bool, placeholder);
         const QString textFile =
-            QDir(catalogue_->directory()).filePath(QStringLiteral("notes.jpg"));
+            QDir(fixture_->catalogue().directory()).filePath(QStringLiteral("notes.jpg"));
         QFile notes(textFile);
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.write("not a picture");
         notes.close();
         const auto resolve = [&](QString p) {
             return p.replace(QStringLiteral("PICTURE"), picture_)
-                .replace(QStringLiteral("FOLDER"), catalogue_->directory())
+                .replace(QStringLiteral("FOLDER"), fixture_->catalogue().directory())
                 .replace(QStringLiteral("TEXTFILE"), textFile);
         };
         // A wide picture of our own, to tell it from the placeholder.
@@ -346,14 +343,14 @@ private slots:
         wide.fill(Qt::red);
         QVERIFY(wide.save(picture_, "JPG"));
 
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"), resolve(path),
-                                  QStringLiteral("x"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"),
+                                            resolve(path), QStringLiteral("x"))});
         open();
-        clickTab(*window_, QStringLiteral("Edit Detail View"));
-        QCOMPARE(detailBox(*window_, 7)->text(), resolve(shownPath));
-        QCOMPARE(detailBox(*window_, 8)->text(), mark);
-        QVERIFY(waitForPictures(*window_)); // the preview is decoded off the window's thread
-        const QImage shown = controlNamed<QLabel>(*window_, "imgPicture")->pixmap().toImage();
+        clickTab(window(), QStringLiteral("Edit Detail View"));
+        QCOMPARE(detailBox(window(), 7)->text(), resolve(shownPath));
+        QCOMPARE(detailBox(window(), 8)->text(), mark);
+        QVERIFY(waitForPictures(window())); // the preview is decoded off the window's thread
+        const QImage shown = controlNamed<QLabel>(window(), "imgPicture")->pixmap().toImage();
         const bool isRed = qRed(shown.pixel(shown.width() / 2, shown.height() / 2)) > 200 &&
                            qGreen(shown.pixel(shown.width() / 2, shown.height() / 2)) < 60;
         QCOMPARE(!isRed, placeholder);
@@ -362,13 +359,14 @@ private slots:
 
     void markIsStoredWithTheEntry()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"),
-                                  QStringLiteral("*.jpg"), QStringLiteral("x")),
-                            entry(QStringLiteral("Martinair"), QStringLiteral("PH-MCP"))});
+        fixture_->catalogue().insert(
+            {entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"), QStringLiteral("*.jpg"),
+                   QStringLiteral("x")),
+             entry(QStringLiteral("Martinair"), QStringLiteral("PH-MCP"))});
         open();
-        clickTab(*window_, QStringLiteral("Edit Detail View"));
-        QVERIFY(click(*window_, "Command1"));
-        const auto stored = catalogue_->open()->openRecordset(
+        clickTab(window(), QStringLiteral("Edit Detail View"));
+        QVERIFY(click(window(), "Command1"));
+        const auto stored = fixture_->catalogue().open()->openRecordset(
             QStringLiteral("select * from spotlog where Airline = 'KLM'"));
         QVERIFY(!stored->value(QStringLiteral("PicLoc")).isValid());
         QVERIFY(!stored->value(QStringLiteral("Pic")).isValid());
@@ -409,36 +407,36 @@ private slots:
         if (!file.isNull())
             writeSettingsFile(file);
         open();
-        QCOMPARE(controlNamed<QPushButton>(*window_, "Usebutton")->text(), useCaption);
-        QCOMPARE(controlNamed<QGroupBox>(*window_, "SlideInfo")
-                     ->isVisibleTo(controlNamed<QWidget>(*window_, "Frame1")),
+        QCOMPARE(controlNamed<QPushButton>(window(), "Usebutton")->text(), useCaption);
+        QCOMPARE(controlNamed<QGroupBox>(window(), "SlideInfo")
+                     ->isVisibleTo(controlNamed<QWidget>(window(), "Frame1")),
                  slideInfoShown);
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->count(), tabs);
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->tabText(0),
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->count(), tabs);
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->tabText(0),
                  QStringLiteral("Main View"));
         if (tabs == 13)
-            QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->tabText(5),
+            QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->tabText(5),
                      QStringLiteral("ThumbGrid"));
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->currentIndex(), 0);
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->currentIndex(), 0);
     }
 
     void slidePanelSwitchWritesTheFile()
     {
         writeSettingsFile("Caption = Maybe\r\nCaption2 = Use &Thumbgrid\r\nextra = 1\r\n");
         open();
-        clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(*window_, "Usebutton"));
-        QCOMPARE(controlNamed<QPushButton>(*window_, "Usebutton")->text(),
+        clickTab(window(), QStringLiteral("Detail View"));
+        QVERIFY(click(window(), "Usebutton"));
+        QCOMPARE(controlNamed<QPushButton>(window(), "Usebutton")->text(),
                  QStringLiteral("Not &use Slide Info"));
-        QVERIFY(controlNamed<QGroupBox>(*window_, "SlideInfo")
-                    ->isVisibleTo(controlNamed<QWidget>(*window_, "Frame1")));
+        QVERIFY(controlNamed<QGroupBox>(window(), "SlideInfo")
+                    ->isVisibleTo(controlNamed<QWidget>(window(), "Frame1")));
         QCOMPARE(fileBytes(settingsPath()),
                  QByteArray("Caption = Not &use Slide Info\r\nCaption2 = Use &Thumbgrid\r\n"));
-        QVERIFY(click(*window_, "Usebutton"));
-        QCOMPARE(controlNamed<QPushButton>(*window_, "Usebutton")->text(),
+        QVERIFY(click(window(), "Usebutton"));
+        QCOMPARE(controlNamed<QPushButton>(window(), "Usebutton")->text(),
                  QStringLiteral("&Use Slide Info"));
-        QVERIFY(!controlNamed<QGroupBox>(*window_, "SlideInfo")
-                     ->isVisibleTo(controlNamed<QWidget>(*window_, "Frame1")));
+        QVERIFY(!controlNamed<QGroupBox>(window(), "SlideInfo")
+                     ->isVisibleTo(controlNamed<QWidget>(window(), "Frame1")));
         QCOMPARE(fileBytes(settingsPath()),
                  QByteArray("Caption = &Use Slide Info\r\nCaption2 = Use &Thumbgrid\r\n"));
     }
@@ -448,14 +446,14 @@ private slots:
         open();
         QVERIFY(QDir().mkpath(settingsPath())); // a folder in the file's place cannot be written
         MessageRecorder recorder;
-        clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(*window_, "Usebutton"));
+        clickTab(window(), QStringLiteral("Detail View"));
+        QVERIFY(click(window(), "Usebutton"));
         QCOMPARE(recorder.messages().size(), 1);
         QVERIFY(recorder.texts().first().contains(QStringLiteral("slide.ini")));
-        QCOMPARE(controlNamed<QPushButton>(*window_, "Usebutton")->text(),
+        QCOMPARE(controlNamed<QPushButton>(window(), "Usebutton")->text(),
                  QStringLiteral("Not &use Slide Info"));
-        QVERIFY(controlNamed<QGroupBox>(*window_, "SlideInfo")
-                    ->isVisibleTo(controlNamed<QWidget>(*window_, "Frame1")));
+        QVERIFY(controlNamed<QGroupBox>(window(), "SlideInfo")
+                    ->isVisibleTo(controlNamed<QWidget>(window(), "Frame1")));
     }
 
     void help()
@@ -463,7 +461,7 @@ private slots:
         open();
         QFile::remove(shared::ProgramDirectory::filePath(QStringLiteral("Skyfolio.hlp")));
         MessageRecorder recorder;
-        clickTab(*window_, QStringLiteral("Help"));
+        clickTab(window(), QStringLiteral("Help"));
         QCOMPARE(recorder.texts(),
                  QStringList{QStringLiteral("Help FILE not found, please reinstall")});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Skyfolio Helpfile"));
@@ -473,10 +471,10 @@ private slots:
     void printScreenBlink()
     {
         open();
-        clickTab(*window_, QStringLiteral("Print Screen"));
-        auto *timer = controlNamed<QTimer>(*window_, "Timer1");
-        auto *capsLock = controlNamed<QLabel>(*window_, "CapsLock");
-        const auto *panel = controlNamed<QWidget>(*window_, "Frame6");
+        clickTab(window(), QStringLiteral("Print Screen"));
+        auto *timer = controlNamed<QTimer>(window(), "Timer1");
+        auto *capsLock = controlNamed<QLabel>(window(), "CapsLock");
+        const auto *panel = controlNamed<QWidget>(window(), "Frame6");
         QVERIFY(timer->isActive());
         QList<bool> seen;
         // Connected after the window's own handler, so each tick is seen once it has run.
@@ -487,38 +485,39 @@ private slots:
         QVERIFY(seen.last());
         for (int i = 1; i < 11; ++i)
             QVERIFY(seen[i] != seen[i - 1]);
-        clickTab(*window_, QStringLiteral("Print Screen"));
+        clickTab(window(), QStringLiteral("Print Screen"));
         QVERIFY(timer->isActive()); // blinks afresh
     }
 
     void closingReleasesTheCatalogue()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"))});
         open();
-        clickTab(*window_, QStringLiteral("Edit Detail View"));
-        QVERIFY(QFile::exists(catalogue_->lockFilePath()));
-        detailBox(*window_, 1)->setText(QStringLiteral("Nederland"));
-        QVERIFY(window_->close());
-        QVERIFY(!QFile::exists(catalogue_->lockFilePath()));
-        const auto stored = catalogue_->open()->openRecordset(QStringLiteral("spotlog"));
+        clickTab(window(), QStringLiteral("Edit Detail View"));
+        QVERIFY(QFile::exists(fixture_->catalogue().lockFilePath()));
+        detailBox(window(), 1)->setText(QStringLiteral("Nederland"));
+        QVERIFY(window().close());
+        QVERIFY(!QFile::exists(fixture_->catalogue().lockFilePath()));
+        const auto stored = fixture_->catalogue().open()->openRecordset(QStringLiteral("spotlog"));
         QCOMPARE(stored->value(QStringLiteral("Country")).toString(), QStringLiteral("Nederland"));
     }
 
     void exitProgramTabCloses()
     {
         open();
-        window_->show();
-        clickTab(*window_, QStringLiteral("Exit Program"));
-        QVERIFY(!window_->isVisible());
-        QVERIFY(!QFile::exists(catalogue_->lockFilePath()));
+        window().show();
+        clickTab(window(), QStringLiteral("Exit Program"));
+        QVERIFY(!window().isVisible());
+        QVERIFY(!QFile::exists(fixture_->catalogue().lockFilePath()));
     }
 
 private:
+    Form1 &window() { return fixture_->window(); }
+
     void open()
     {
-        pausesBefore_ = clock_.pauses().size();
-        window_ = std::make_unique<Form1>();
-        QVERIFY(window_->Form_Load());
+        pausesBefore_ = fixture_->clock().pauses().size();
+        QVERIFY(fixture_->open());
     }
 
     QString settingsPath() const
@@ -533,9 +532,7 @@ private:
         file.write(bytes);
     }
 
-    InstantClock clock_;
-    std::unique_ptr<TestCatalogue> catalogue_;
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindowFixture> fixture_;
     QString picture_;
     qsizetype pausesBefore_ = 0;
 };

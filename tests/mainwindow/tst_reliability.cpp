@@ -89,8 +89,7 @@ class ReliabilityTest : public QObject
 private slots:
     void init()
     {
-        catalogue_ = std::make_unique<TestCatalogue>();
-        useAsProgramDirectory(*catalogue_);
+        fixture_ = std::make_unique<MainWindowFixture>();
         catalogue::globals().Answer.clear();
         catalogue::globals().SearchFromMainWindow = false;
     }
@@ -98,12 +97,12 @@ private slots:
     void cleanup()
     {
         blocker_.reset();
-        window_.reset();
+        fixture_->discard();
         for (QWidget *top : QApplication::topLevelWidgets())
             top->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         db::DbEngine::instance().closeAll();
-        catalogue_.reset();
+        fixture_.reset();
         if (!mounted_.isEmpty())
             QProcess::execute(QStringLiteral("umount"), {std::exchange(mounted_, QString())});
         mountPoint_.reset();
@@ -137,13 +136,13 @@ private slots:
         QFETCH(Action, action);
         insertAirlines(8);
         open();
-        clickTab(*window_, QStringLiteral("Edit Detail View"));
+        clickTab(window(), QStringLiteral("Edit Detail View"));
         prepare(action);
-        QLineEdit *country = detailBox(*window_, 1);
+        QLineEdit *country = detailBox(window(), 1);
         QVERIFY(country->isVisible() && country->isEnabled() && !country->isReadOnly());
         country->selectAll();
         QTest::keyClicks(country, QStringLiteral("Typed"));
-        const QString position = controlNamed<QLabel>(*window_, "Labelout")->text();
+        const QString position = controlNamed<QLabel>(window(), "Labelout")->text();
 
         startFailure(failure);
         {
@@ -152,10 +151,10 @@ private slots:
             QCOMPARE(recorder.messages().size(), 1);
             const QString text = recorder.texts().first();
             QVERIFY2(text.contains(QLatin1String("Error:")), qPrintable(text));
-            QVERIFY(window_->isVisible());
+            QVERIFY(window().isVisible());
             QCOMPARE(country->text(), QStringLiteral("Typed"));
             if (action == Action::Next || action == Action::Last)
-                QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+                QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                          position); // the move was refused
         }
         QCOMPARE(storedCount(QStringLiteral("Typed")), 0);
@@ -165,8 +164,8 @@ private slots:
         perform(action);
         QCOMPARE(recorder.texts(), QStringList());
         if (action != Action::Close)
-            QVERIFY(window_->close());
-        window_.reset();
+            QVERIFY(window().close());
+        fixture_->discard();
         QCOMPARE(storedCount(QStringLiteral("Typed")), 1);
     }
 
@@ -191,17 +190,17 @@ private slots:
         QFETCH(QStringList, deleted);
         insertAirlines(6);
         open();
-        clickTab(*window_, QStringLiteral("Edit Main View"));
+        clickTab(window(), QStringLiteral("Edit Main View"));
         for (int row : rowsClicked) {
             rightClickRow(row);
-            QVERIFY(controlNamed<QMenu>(*window_, "Popup")->isVisible());
-            QVERIFY(controlNamed<QAction>(*window_, "Delete")->isEnabled());
+            QVERIFY(controlNamed<QMenu>(window(), "Popup")->isVisible());
+            QVERIFY(controlNamed<QAction>(window(), "Delete")->isEnabled());
             answerDeleteQuestionYes();
-            controlNamed<QAction>(*window_, "Delete")->trigger();
-            controlNamed<QMenu>(*window_, "Popup")->close();
+            controlNamed<QAction>(window(), "Delete")->trigger();
+            controlNamed<QMenu>(window(), "Popup")->close();
         }
-        QVERIFY(window_->close());
-        window_.reset();
+        QVERIFY(window().close());
+        fixture_->discard();
         QStringList expected = Airlines.mid(0, 6);
         for (const QString &airline : deleted)
             expected.removeOne(airline);
@@ -220,43 +219,43 @@ private slots:
         QFETCH(bool, searchOwnedByMainWindow);
         insertAirlines(3);
         open();
-        clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(controlNamed<QPushButton>(*window_, "GotoCMD")));
-        QVERIFY(click(controlNamed<QPushButton>(*window_, "SearchC")));
+        clickTab(window(), QStringLiteral("Detail View"));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "GotoCMD")));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "SearchC")));
         if (!searchOwnedByMainWindow) {
             QVERIFY(click(onlyVisible<catalogue::Search>()->Command3));
             QVERIFY(click(onlyVisible<catalogue::QueryForm>()->Command2));
         }
         QVERIFY(click(onlyVisible<catalogue::Search>()->Command3)); // the query builder stays open
-        clickTab(*window_, QStringLiteral("Main View"));
+        clickTab(window(), QStringLiteral("Main View"));
         rightClickRow(0);
-        controlNamed<QAction>(*window_, "OrderBy")->trigger();
-        controlNamed<QMenu>(*window_, "Popup")->close();
+        controlNamed<QAction>(window(), "OrderBy")->trigger();
+        controlNamed<QMenu>(window(), "Popup")->close();
         QVERIFY(onlyVisible<catalogue::QueryForm>());
         QVERIFY(onlyVisible<catalogue::Gotoform>());
         QVERIFY(onlyVisible<catalogue::OrderByForm>());
 
-        clickTab(*window_, QStringLiteral("Exit Program"));
-        QVERIFY(!window_->isVisible());
+        clickTab(window(), QStringLiteral("Exit Program"));
+        QVERIFY(!window().isVisible());
         for (QWidget *left : visibleWindows<QWidget>()) // any would keep the program running
             QFAIL(qPrintable(QStringLiteral("still open: ") + left->objectName()));
-        QPointer<catalogue::QueryForm> queryBuilder = window_->findChild<catalogue::QueryForm *>();
-        window_.reset();
+        QPointer<catalogue::QueryForm> queryBuilder = window().findChild<catalogue::QueryForm *>();
+        fixture_->discard();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget *top : QApplication::topLevelWidgets())
             QVERIFY2(!qobject_cast<catalogue::QueryForm *>(top) &&
                          !qobject_cast<catalogue::Search *>(top),
                      "a search window outlived the main window");
         db::DbEngine::instance().closeAll();
-        QVERIFY(!QFile::exists(catalogue_->lockFilePath()));
+        QVERIFY(!QFile::exists(fixture_->catalogue().lockFilePath()));
     }
 
     void basicSearchOpensAFreshSearchWindow()
     {
         insertAirlines(3);
         open();
-        clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(controlNamed<QPushButton>(*window_, "SearchC")));
+        clickTab(window(), QStringLiteral("Detail View"));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "SearchC")));
         QPointer<catalogue::Search> first = onlyVisible<catalogue::Search>();
         QVERIFY(click(first->Command3));
         QVERIFY(click(onlyVisible<catalogue::QueryForm>()->Command2));
@@ -286,8 +285,8 @@ private slots:
         QFETCH(QString, typed);
         insertAirlines(3);
         open();
-        clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(controlNamed<QPushButton>(*window_, "SearchC")));
+        clickTab(window(), QStringLiteral("Detail View"));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "SearchC")));
         QVERIFY(click(onlyVisible<catalogue::Search>()->Command3));
         catalogue::QueryForm *builder = onlyVisible<catalogue::QueryForm>();
         auto *box = builder->findChild<QComboBox *>(boxName);
@@ -308,17 +307,17 @@ private slots:
     {
         insertAirlines(3);
         open();
-        clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command14"))));
-        const QString before = controlNamed<db::DataControl>(*window_, "Data1")->recordSource();
-        QTest::keyClicks(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->lineEdit(),
+        clickTab(window(), QStringLiteral("Detail View"));
+        QVERIFY(click(control<QPushButton>(window(), QStringLiteral("Command14"))));
+        const QString before = controlNamed<db::DataControl>(window(), "Data1")->recordSource();
+        QTest::keyClicks(control<QComboBox>(window(), QStringLiteral("ComboOrder"))->lineEdit(),
                          QStringLiteral("country"));
-        QTest::keyClick(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->lineEdit(),
+        QTest::keyClick(control<QComboBox>(window(), QStringLiteral("ComboOrder"))->lineEdit(),
                         Qt::Key_Return);
-        QCOMPARE(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->currentText(),
+        QCOMPARE(control<QComboBox>(window(), QStringLiteral("ComboOrder"))->currentText(),
                  QStringLiteral("country"));
-        QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command15"))));
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+        QVERIFY(click(control<QPushButton>(window(), QStringLiteral("Command15"))));
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  before); // letter case counts: no order of that name
     }
 
@@ -357,8 +356,8 @@ private slots:
         QFETCH(QString, label);
         insertAirlines(8);
         open();
-        clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(controlNamed<QPushButton>(*window_, "GotoCMD")));
+        clickTab(window(), QStringLiteral("Detail View"));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "GotoCMD")));
         auto *go = onlyVisible<catalogue::Gotoform>();
         QTest::keyClicks(go->RecordTEXT, typed);
         MessageRecorder recorder;
@@ -366,14 +365,14 @@ private slots:
         QCOMPARE(recorder.messages().size(), title.isEmpty() ? 0 : 1);
         if (!title.isEmpty())
             QCOMPARE(recorder.messages().first().title, title);
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(), label);
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(), label);
         const int expectedRow = title.isEmpty() ? typed.trimmed().toInt() - 1 : 0;
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordset()->absolutePosition(),
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordset()->absolutePosition(),
                  expectedRow);
-        QCOMPARE(detailBox(*window_, 0)->text(), Airlines.at(expectedRow));
+        QCOMPARE(detailBox(window(), 0)->text(), Airlines.at(expectedRow));
         if (title.isEmpty()) { // Next goes on from there
-            QVERIFY(click(controlNamed<QPushButton>(*window_, "Command1")));
-            QCOMPARE(detailBox(*window_, 0)->text(), Airlines.at(expectedRow + 1));
+            QVERIFY(click(controlNamed<QPushButton>(window(), "Command1")));
+            QCOMPARE(detailBox(window(), 0)->text(), Airlines.at(expectedRow + 1));
         }
     }
 
@@ -381,15 +380,15 @@ private slots:
     {
         insertAirlines(3);
         open();
-        clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(controlNamed<QPushButton>(*window_, "GotoCMD")));
-        QVERIFY(click(controlNamed<QPushButton>(*window_, "GotoCMD")));
+        clickTab(window(), QStringLiteral("Detail View"));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "GotoCMD")));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "GotoCMD")));
         QCOMPARE(visibleWindows<catalogue::Gotoform>().size(), 1);
-        clickTab(*window_, QStringLiteral("Main View"));
+        clickTab(window(), QStringLiteral("Main View"));
         for (int i = 0; i < 2; ++i) {
             rightClickRow(1);
-            controlNamed<QAction>(*window_, "OrderBy")->trigger();
-            controlNamed<QMenu>(*window_, "Popup")->close();
+            controlNamed<QAction>(window(), "OrderBy")->trigger();
+            controlNamed<QMenu>(window(), "Popup")->close();
         }
         QCOMPARE(visibleWindows<catalogue::OrderByForm>().size(), 1);
     }
@@ -399,53 +398,53 @@ private slots:
     {
         insertAirlines(3);
         open();
-        clickTab(*window_, QStringLiteral("Detail View"));
-        clickTab(*window_, QStringLiteral("ThumbGrid"));
-        QVERIFY(controlNamed<db::DataControl>(*window_, "Data1")->recordset()->eof());
+        clickTab(window(), QStringLiteral("Detail View"));
+        clickTab(window(), QStringLiteral("ThumbGrid"));
+        QVERIFY(controlNamed<db::DataControl>(window(), "Data1")->recordset()->eof());
         MessageRecorder recorder;
-        QVERIFY(click(controlNamed<QPushButton>(*window_, "Command1")));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "Command1")));
         QCOMPARE(recorder.texts(), QStringList());
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordset()->absolutePosition(),
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordset()->absolutePosition(),
                  2);
-        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Charlie"));
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Charlie"));
     }
 
     void readOnlyCatalogueIsBrowsedAsItIs()
     {
-        catalogue_->insert({entry(QStringLiteral("Alpha"), QStringLiteral("/nowhere/alpha.jpg"),
-                                  QStringLiteral("x")),
-                            entry(QStringLiteral("Bravo")), entry(QStringLiteral("Charlie"))});
+        fixture_->catalogue().insert(
+            {entry(QStringLiteral("Alpha"), QStringLiteral("/nowhere/alpha.jpg"),
+                   QStringLiteral("x")),
+             entry(QStringLiteral("Bravo")), entry(QStringLiteral("Charlie"))});
         db::DbEngine::instance().closeAll();
-        const QString directory = readOnlyCopy(catalogue_->directory());
+        const QString directory = readOnlyCopy(fixture_->catalogue().directory());
         if (directory.isEmpty())
             QSKIP("running as root and no read-only mount could be made: nothing here is read-only "
                   "for root");
         shared::ProgramDirectory::setPath(directory);
         open();
-        QVERIFY(window_->windowTitle().endsWith(QLatin1String(" (read-only)")));
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 3 (read-only)"));
+        QVERIFY(window().windowTitle().endsWith(QLatin1String(" (read-only)")));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 3 (read-only)"));
 
-        clickTab(*window_, QStringLiteral("Edit Detail View"));
-        QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Alpha"));
-        QCOMPARE(detailBox(*window_, 8)->text(), QStringLiteral("x")); // shown as stored
-        QVERIFY(detailBox(*window_, 0)->isReadOnly());
+        clickTab(window(), QStringLiteral("Edit Detail View"));
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Alpha"));
+        QCOMPARE(detailBox(window(), 8)->text(), QStringLiteral("x")); // shown as stored
+        QVERIFY(detailBox(window(), 0)->isReadOnly());
         {
             MessageRecorder recorder;
-            QVERIFY(click(controlNamed<QPushButton>(*window_, "Command1")));
-            QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Bravo"));
-            QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command14"))));
-            control<QComboBox>(*window_, QStringLiteral("ComboOrder"))
+            QVERIFY(click(controlNamed<QPushButton>(window(), "Command1")));
+            QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Bravo"));
+            QVERIFY(click(control<QPushButton>(window(), QStringLiteral("Command14"))));
+            control<QComboBox>(window(), QStringLiteral("ComboOrder"))
                 ->setCurrentText(QStringLiteral("Country"));
-            QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command15"))));
+            QVERIFY(click(control<QPushButton>(window(), QStringLiteral("Command15"))));
             QCOMPARE(recorder.texts(), QStringList());
         }
         MessageRecorder recorder;
-        QVERIFY(click(controlNamed<QPushButton>(*window_, "Command5"))); // New
+        QVERIFY(click(controlNamed<QPushButton>(window(), "Command5"))); // New
         QCOMPARE(recorder.messages().size(), 1);
         QVERIFY(recorder.texts().first().startsWith(QLatin1String("Error:3027")));
-        QVERIFY(window_->close());
-        window_.reset();
-        db::DbEngine::instance().closeAll();
+        QVERIFY(window().close());
+        fixture_->discard();
         const auto database = db::DbEngine::instance().openDatabase(
             QDir(directory).filePath(QStringLiteral("Skyfolio.mdb")));
         const auto marks = database->openRecordset(
@@ -466,34 +465,34 @@ private slots:
                 QStringLiteral("Awkward %1").arg(entries.size(), 3, 10, QLatin1Char('0')), path);
         }
         QVERIFY(entries.size() > 90);
-        catalogue_->insert(entries);
+        fixture_->catalogue().insert(entries);
         open();
-        clickTab(*window_, QStringLiteral("Detail View"));
-        auto *preview = window_->findChild<ui::LatestPicture *>(QStringLiteral("previewPicture"));
+        clickTab(window(), QStringLiteral("Detail View"));
+        auto *preview = window().findChild<ui::LatestPicture *>(QStringLiteral("previewPicture"));
         QVERIFY(preview);
         for (int i = 1; i < entries.size(); ++i) {
-            QVERIFY(click(controlNamed<QPushButton>(*window_, "Command1")));
+            QVERIFY(click(controlNamed<QPushButton>(window(), "Command1")));
             QVERIFY2(preview->isPending(), "the picture was decoded while the window waited");
-            if (detailBox(*window_, 7)
+            if (detailBox(window(), 7)
                     ->text()
                     .endsWith(QLatin1String("declared-60000x60000.jpg"))) {
-                QVERIFY(waitForPictures(*window_));
-                QVERIFY(!controlNamed<QLabel>(*window_, "imgPicture")
+                QVERIFY(waitForPictures(window()));
+                QVERIFY(!controlNamed<QLabel>(window(), "imgPicture")
                              ->pixmap()
                              .isNull()); // the placeholder
             }
         }
-        QVERIFY(waitForPictures(*window_));
-        QVERIFY(!controlNamed<QLabel>(*window_, "imgPicture")->pixmap().isNull());
+        QVERIFY(waitForPictures(window()));
+        QVERIFY(!controlNamed<QLabel>(window(), "imgPicture")->pixmap().isNull());
 
-        clickTab(*window_, QStringLiteral("ThumbGrid"));
+        clickTab(window(), QStringLiteral("ThumbGrid"));
         for (int page = 0;
-             page <= control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->maximum();
+             page <= control<QScrollBar>(window(), QStringLiteral("Gridscroll"))->maximum();
              page += 5) {
-            control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->setValue(page);
-            QVERIFY(waitForPictures(*window_));
+            control<QScrollBar>(window(), QStringLiteral("Gridscroll"))->setValue(page);
+            QVERIFY(waitForPictures(window()));
             for (int i = 0; i < 5; ++i) {
-                const QLabel *cell = control<QLabel>(*window_, ui::indexed("Thumb", i));
+                const QLabel *cell = control<QLabel>(window(), ui::indexed("Thumb", i));
                 if (cell->isVisible())
                     QVERIFY(!cell->pixmap().isNull());
             }
@@ -506,15 +505,14 @@ private:
         QList<QVariantMap> entries;
         for (const QString &airline : Airlines.mid(0, count))
             entries << entry(airline);
-        catalogue_->insert(entries);
+        fixture_->catalogue().insert(entries);
     }
 
     void open()
     {
-        window_ = std::make_unique<Form1>();
-        QVERIFY(window_->Form_Load());
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(fixture_->open());
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
     }
 
     template <typename W> W *onlyVisible()
@@ -525,10 +523,10 @@ private:
 
     void rightClickRow(int row)
     {
-        QWidget *viewport = controlNamed<QTableView>(*window_, "DBGrid1")->viewport();
+        QWidget *viewport = controlNamed<QTableView>(window(), "DBGrid1")->viewport();
         const QPoint at =
-            controlNamed<QTableView>(*window_, "DBGrid1")
-                ->visualRect(controlNamed<QTableView>(*window_, "DBGrid1")->model()->index(row, 0))
+            controlNamed<QTableView>(window(), "DBGrid1")
+                ->visualRect(controlNamed<QTableView>(window(), "DBGrid1")->model()->index(row, 0))
                 .center();
         QTest::mouseClick(viewport, Qt::RightButton, {}, at);
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
@@ -539,15 +537,15 @@ private:
     {
         switch (action) {
         case Action::ThumbScroll:
-            clickTab(*window_, QStringLiteral("ThumbGrid"));
+            clickTab(window(), QStringLiteral("ThumbGrid"));
             break;
         case Action::Search:
-            QVERIFY(click(controlNamed<QPushButton>(*window_, "SearchC")));
+            QVERIFY(click(controlNamed<QPushButton>(window(), "SearchC")));
             break;
         case Action::Order:
-            QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command14"))));
-            control<QComboBox>(*window_, QStringLiteral("ComboOrder"))
-                ->setCurrentIndex(control<QComboBox>(*window_, QStringLiteral("ComboOrder"))
+            QVERIFY(click(control<QPushButton>(window(), QStringLiteral("Command14"))));
+            control<QComboBox>(window(), QStringLiteral("ComboOrder"))
+                ->setCurrentIndex(control<QComboBox>(window(), QStringLiteral("ComboOrder"))
                                       ->findText(QStringLiteral("Country")));
             break;
         default:
@@ -559,15 +557,15 @@ private:
     {
         switch (action) {
         case Action::Next:
-            QVERIFY(click(controlNamed<QPushButton>(*window_, "Command1")));
+            QVERIFY(click(controlNamed<QPushButton>(window(), "Command1")));
             break;
         case Action::Last:
-            QVERIFY(click(controlNamed<QPushButton>(*window_, "Command3")));
+            QVERIFY(click(controlNamed<QPushButton>(window(), "Command3")));
             break;
         case Action::ThumbScroll:
-            QVERIFY(control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->isVisible() &&
-                    control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->isEnabled());
-            control<QScrollBar>(*window_, QStringLiteral("Gridscroll"))->setValue(1);
+            QVERIFY(control<QScrollBar>(window(), QStringLiteral("Gridscroll"))->isVisible() &&
+                    control<QScrollBar>(window(), QStringLiteral("Gridscroll"))->isEnabled());
+            control<QScrollBar>(window(), QStringLiteral("Gridscroll"))->setValue(1);
             break;
         case Action::Search: {
             catalogue::Search *search = onlyVisible<catalogue::Search>();
@@ -578,20 +576,20 @@ private:
             break;
         }
         case Action::Order:
-            QVERIFY(click(control<QPushButton>(*window_, QStringLiteral("Command15"))));
+            QVERIFY(click(control<QPushButton>(window(), QStringLiteral("Command15"))));
             break;
         case Action::ViewSwitch:
-            clickTab(*window_, QStringLiteral("Detail View"));
+            clickTab(window(), QStringLiteral("Detail View"));
             break;
         case Action::Close:
-            window_->close();
+            window().close();
             break;
         }
     }
 
     void startFailure(Failure failure)
     {
-        blocker_ = catalogue_->open();
+        blocker_ = fixture_->catalogue().open();
         if (failure == Failure::WriteLock) {
             blocker_->beginTrans();
             blocker_->execute(QStringLiteral("update spotlog set Info = Info"));
@@ -618,7 +616,7 @@ private:
 
     qint64 storedCount(const QString &country) const
     {
-        const auto database = catalogue_->open();
+        const auto database = fixture_->catalogue().open();
         const auto rows = database->openRecordset(
             QStringLiteral("select count(*) from spotlog where Country = ?"),
             db::RecordsetType::Snapshot, {country});
@@ -627,7 +625,7 @@ private:
 
     QStringList storedAirlines() const
     {
-        const auto database = catalogue_->open();
+        const auto database = fixture_->catalogue().open();
         const auto rows =
             database->openRecordset(QStringLiteral("select Airline from spotlog order by Airline"));
         QStringList airlines;
@@ -669,8 +667,9 @@ private:
     }
 
 private:
-    std::unique_ptr<TestCatalogue> catalogue_;
-    std::unique_ptr<Form1> window_;
+    Form1 &window() { return fixture_->window(); }
+
+    std::unique_ptr<MainWindowFixture> fixture_;
     std::shared_ptr<db::Database> blocker_;
     std::unique_ptr<QTemporaryDir> mountPoint_;
     QString mounted_;

@@ -65,10 +65,9 @@ class SearchTest : public QObject
 private slots:
     void init()
     {
-        catalogue_ = std::make_unique<TestCatalogue>();
-        useAsProgramDirectory(*catalogue_);
+        fixture_ = std::make_unique<MainWindowFixture>();
         const QString picture = shared::ProgramDirectory::filePath(QStringLiteral("no.jpg"));
-        catalogue_->insert({
+        fixture_->catalogue().insert({
             entry(QStringLiteral("KLM"), QStringLiteral("Netherlands"),
                   QStringLiteral("Boeing 747-406"), picture),
             entry(QStringLiteral("KLM Cityhopper"), QStringLiteral("Netherlands"),
@@ -82,18 +81,16 @@ private slots:
             entry(QStringLiteral("; drop table spotlog; --"), QStringLiteral("Nowhere"),
                   QStringLiteral("Hack")),
         });
-        window_ = std::make_unique<Form1>();
-        QVERIFY(window_->Form_Load());
-        window_->show();
+        QVERIFY(fixture_->open());
+        window().show();
         catalogue::globals().SearchFromMainWindow = false;
     }
 
     void cleanup()
     {
         QApplication::closeAllWindows();
-        window_.reset();
-        db::DbEngine::instance().closeAll();
-        catalogue_.reset();
+        fixture_->discard();
+        fixture_.reset();
     }
 
     void searches_data()
@@ -149,12 +146,12 @@ private slots:
         search->Check1->setChecked(wildcards);
         search->Option1[field]->click();
         search->Command1->click();
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(), source);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(), source);
         QCOMPARE(shownAirlines(), airlines);
-        QCOMPARE(window_->windowTitle(),
+        QCOMPARE(window().windowTitle(),
                  QStringLiteral("Skyfolio - Total Records ") + QString::number(airlines.size()));
-        QVERIFY(controlNamed<QAction>(*window_, "Delete")->isEnabled());
-        QTRY_VERIFY(!window_->findChild<catalogue::Search *>());
+        QVERIFY(controlNamed<QAction>(window(), "Delete")->isEnabled());
+        QTRY_VERIFY(!window().findChild<catalogue::Search *>());
         QCOMPARE(tableSize(), 6);
     }
 
@@ -164,13 +161,13 @@ private slots:
         search->Text1->setText(QStringLiteral("KLM"));
         search->Option1[0]->click();
         search->Command1->click();
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 2"));
-        clickTab(*window_, QStringLiteral("Detail View")); // the same two entries
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        clickTab(window(), QStringLiteral("Detail View")); // the same two entries
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 2"));
-        QVERIFY(click(*window_, "Command1"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QVERIFY(click(window(), "Command1"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 2 of 2"));
     }
 
@@ -204,7 +201,7 @@ private slots:
         QCOMPARE(search->Text1->text(), QString());
         search->Option1[6]->click();
         search->Command1->click();
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  catalogue::LinkedPicturesSource);
         QCOMPARE(shownAirlines(),
                  (QStringList{QStringLiteral("Air France"), QStringLiteral("KLM")}));
@@ -212,17 +209,17 @@ private slots:
 
     void cancelFromTheMainWindowReloadsEverything()
     {
-        clickTab(*window_, QStringLiteral("Detail View"));
-        QVERIFY(click(*window_, "SearchC"));
-        auto *search = window_->findChild<catalogue::Search *>();
+        clickTab(window(), QStringLiteral("Detail View"));
+        QVERIFY(click(window(), "SearchC"));
+        auto *search = window().findChild<catalogue::Search *>();
         search->Text1->setText(QStringLiteral("France"));
         search->Option1[1]->click();
         search->Command1->click();
         QCOMPARE(shownAirlines().size(), 1);
-        QVERIFY(click(*window_, "SearchC"));
-        window_->findChild<catalogue::Search *>()->Command2->click();
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")
-                     ->tabText(controlNamed<QTabBar>(*window_, "TabStrip1")->currentIndex()),
+        QVERIFY(click(window(), "SearchC"));
+        window().findChild<catalogue::Search *>()->Command2->click();
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")
+                     ->tabText(controlNamed<QTabBar>(window(), "TabStrip1")->currentIndex()),
                  QStringLiteral("Refresh Database"));
         QCOMPARE(shownAirlines().size(), 6);
         QCOMPARE(catalogue::globals().SearchFromMainWindow, false);
@@ -238,22 +235,22 @@ private slots:
         catalogue::Search *fresh = findTopLevel<catalogue::Search>();
         QVERIFY(fresh && fresh->isVisible());
         QVERIFY(fresh->Check1->isChecked());
-        const int tabBefore = controlNamed<QTabBar>(*window_, "TabStrip1")->currentIndex();
+        const int tabBefore = controlNamed<QTabBar>(window(), "TabStrip1")->currentIndex();
         fresh->Command2->click();
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->currentIndex(), tabBefore);
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->currentIndex(), tabBefore);
     }
 
     void sourceTheStoreCannotRunKeepsAUsableSource()
     {
         search(QStringLiteral("France"), 1);
-        const QString before = controlNamed<db::DataControl>(*window_, "Data1")->recordSource();
+        const QString before = controlNamed<db::DataControl>(window(), "Data1")->recordSource();
         MessageRecorder recorder;
-        QVERIFY(!window_->applyRecordSource(
+        QVERIFY(!window().applyRecordSource(
             QStringLiteral("select * from spotlog where Nope  like 'x'")));
         QCOMPARE(recorder.messages().size(), 1);
         QVERIFY(recorder.texts().first().startsWith(
             QStringLiteral("The catalogue could not be searched")));
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(), before);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(), before);
         QCOMPARE(shownAirlines(), QStringList{QStringLiteral("Air France")});
     }
 
@@ -323,9 +320,9 @@ private slots:
         MessageRecorder recorder;
         builder->Command1->click();
         QCOMPARE(recorder.texts(), QStringList());
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(), source);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(), source);
         QCOMPARE(shownAirlines(), airlines);
-        QCOMPARE(window_->windowTitle(),
+        QCOMPARE(window().windowTitle(),
                  QStringLiteral("Skyfolio - Total Records ") + QString::number(airlines.size()));
         QVERIFY(builder->isVisible());
         QCOMPARE(tableSize(), 6);
@@ -364,14 +361,14 @@ private slots:
         catalogue::QueryForm *builder = openQueryBuilder();
         builder->findChild<QComboBox *>(box)->setEditText(typed);
         builder->Text1->setText(QStringLiteral("KLM"));
-        const QString before = controlNamed<db::DataControl>(*window_, "Data1")->recordSource();
-        controlNamed<QLabel>(*window_, "Labelout")->setText(QStringLiteral("as before"));
+        const QString before = controlNamed<db::DataControl>(window(), "Data1")->recordSource();
+        controlNamed<QLabel>(window(), "Labelout")->setText(QStringLiteral("as before"));
         MessageRecorder recorder;
         builder->Command1->click();
         QCOMPARE(recorder.texts(), QStringList{message});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Qeury Builder"));
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(), before);
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(), QStringLiteral("as before"));
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(), before);
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(), QStringLiteral("as before"));
     }
 
     void joiningWordIsChecked()
@@ -392,7 +389,7 @@ private slots:
         catalogue::QueryForm *builder = openQueryBuilder();
         builder->Check1->click();
         builder->Text1->setText(QStringLiteral("KLM"));
-        controlNamed<QLabel>(*window_, "Labelout")->setText(QStringLiteral("as before"));
+        controlNamed<QLabel>(window(), "Labelout")->setText(QStringLiteral("as before"));
         {
             MessageRecorder recorder;
             builder->Command1->click();
@@ -401,7 +398,7 @@ private slots:
         }
         QCOMPARE(builder->Text4->text(),
                  QStringLiteral("KLM")); // the rows were prepared all the same
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 6"));
         builder->Check1->click();
         builder->Text1->clear();
@@ -461,41 +458,41 @@ private slots:
         QFETCH(QString, choice);
         QFETCH(QString, source);
         search(QStringLiteral("France"), 1);
-        const QString before = controlNamed<db::DataControl>(*window_, "Data1")->recordSource();
-        control<QPushButton>(*window_, QStringLiteral("Command14"))->click();
-        QVERIFY(!control<QGroupBox>(*window_, QStringLiteral("OrderFrame"))->isHidden());
-        control<QComboBox>(*window_, QStringLiteral("ComboOrder"))->setEditText(choice);
-        control<QPushButton>(*window_, QStringLiteral("Command15"))->click();
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+        const QString before = controlNamed<db::DataControl>(window(), "Data1")->recordSource();
+        control<QPushButton>(window(), QStringLiteral("Command14"))->click();
+        QVERIFY(!control<QGroupBox>(window(), QStringLiteral("OrderFrame"))->isHidden());
+        control<QComboBox>(window(), QStringLiteral("ComboOrder"))->setEditText(choice);
+        control<QPushButton>(window(), QStringLiteral("Command15"))->click();
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  source.isEmpty() ? before : source);
         if (!source.isEmpty()) {
-            QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 6"));
-            QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+            QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 6"));
+            QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                      QStringLiteral("Record 1 of 6"));
         }
 
         // The same through the window of the pop-up menu, which closes either way.
-        controlNamed<db::DataControl>(*window_, "Data1")->setRecordSource(before);
-        controlNamed<db::DataControl>(*window_, "Data1")->refresh();
-        controlNamed<QAction>(*window_, "OrderBy")->trigger();
-        auto *form = window_->findChild<catalogue::OrderByForm *>();
+        controlNamed<db::DataControl>(window(), "Data1")->setRecordSource(before);
+        controlNamed<db::DataControl>(window(), "Data1")->refresh();
+        controlNamed<QAction>(window(), "OrderBy")->trigger();
+        auto *form = window().findChild<catalogue::OrderByForm *>();
         QCOMPARE(form->windowTitle(), QStringLiteral("Skyfolio-Order BY"));
         QCOMPARE(form->ComboOrder->count(), 6);
         form->ComboOrder->setEditText(choice);
         form->Command15->click();
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  source.isEmpty() ? before : source);
-        QTRY_VERIFY(!window_->findChild<catalogue::OrderByForm *>());
+        QTRY_VERIFY(!window().findChild<catalogue::OrderByForm *>());
     }
 
     void orderPanelSwitch()
     {
-        QCOMPARE(control<QPushButton>(*window_, QStringLiteral("Command14"))->text(),
+        QCOMPARE(control<QPushButton>(window(), QStringLiteral("Command14"))->text(),
                  QStringLiteral("Use &Order by"));
-        control<QPushButton>(*window_, QStringLiteral("Command14"))->click();
-        control<QPushButton>(*window_, QStringLiteral("Command14"))->click();
-        QVERIFY(control<QGroupBox>(*window_, QStringLiteral("OrderFrame"))->isHidden());
-        QCOMPARE(control<QPushButton>(*window_, QStringLiteral("Command14"))->text(),
+        control<QPushButton>(window(), QStringLiteral("Command14"))->click();
+        control<QPushButton>(window(), QStringLiteral("Command14"))->click();
+        QVERIFY(control<QGroupBox>(window(), QStringLiteral("OrderFrame"))->isHidden());
+        QCOMPARE(control<QPushButton>(window(), QStringLiteral("Command14"))->text(),
                  QStringLiteral("&Use Order by"));
     }
 
@@ -525,22 +522,22 @@ private slots:
         for (int i = 0; i < 244; ++i)
             more << entry(QStringLiteral("Zz %1").arg(i, 3, 10, QLatin1Char('0')),
                           QStringLiteral("C"), QStringLiteral("T"));
-        catalogue_->insert(more);
-        clickTab(*window_, QStringLiteral("Edit Detail View"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        fixture_->catalogue().insert(more);
+        clickTab(window(), QStringLiteral("Edit Detail View"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 250"));
-        QVERIFY(click(*window_, "GotoCMD"));
-        auto *go = window_->findChild<catalogue::Gotoform *>();
+        QVERIFY(click(window(), "GotoCMD"));
+        auto *go = window().findChild<catalogue::Gotoform *>();
         QCOMPARE(go->windowTitle(), QStringLiteral("Goto Record"));
         go->RecordTEXT->setText(typed);
         MessageRecorder recorder;
         go->Gotoexe->click();
         if (title.isEmpty()) {
             QCOMPARE(recorder.texts(), QStringList());
-            QCOMPARE(detailBox(*window_, 0)->text(), QStringLiteral("Zz 243"));
-            QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+            QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Zz 243"));
+            QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                      QStringLiteral("Record 250 of 250"));
-            QTRY_VERIFY(!window_->findChild<catalogue::Gotoform *>());
+            QTRY_VERIFY(!window().findChild<catalogue::Gotoform *>());
             return;
         }
         QCOMPARE(recorder.messages().size(), 1);
@@ -551,30 +548,32 @@ private slots:
             QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
             QCOMPARE(go->RecordTEXT->text(), QString());
         }
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 250"));
         QVERIFY(go->isVisible());
     }
 
     void goToThenNext()
     {
-        clickTab(*window_, QStringLiteral("Edit Detail View"));
-        QVERIFY(click(*window_, "GotoCMD"));
-        auto *go = window_->findChild<catalogue::Gotoform *>();
+        clickTab(window(), QStringLiteral("Edit Detail View"));
+        QVERIFY(click(window(), "GotoCMD"));
+        auto *go = window().findChild<catalogue::Gotoform *>();
         go->RecordTEXT->setText(QStringLiteral("3"));
         go->Gotoexe->click();
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 3 of 6"));
-        QVERIFY(click(*window_, "Command1"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QVERIFY(click(window(), "Command1"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 4 of 6"));
     }
 
 private:
+    Form1 &window() { return fixture_->window(); }
+
     catalogue::Search *openSearch()
     {
-        clickTab(*window_, QStringLiteral("Search View"));
-        auto *search = window_->findChild<catalogue::Search *>();
+        clickTab(window(), QStringLiteral("Search View"));
+        auto *search = window().findChild<catalogue::Search *>();
         Q_ASSERT(search);
         return search;
     }
@@ -602,9 +601,9 @@ private:
         s->Command1->click();
     }
 
-    QStringList shownAirlines() const
+    QStringList shownAirlines()
     {
-        const db::Recordset *rs = controlNamed<db::DataControl>(*window_, "Data1")->recordset();
+        const db::Recordset *rs = controlNamed<db::DataControl>(window(), "Data1")->recordset();
         QStringList airlines;
         for (qint64 i = 0; i < rs->recordCount(); ++i)
             airlines << rs->valueAt(i, 0).toString();
@@ -613,12 +612,13 @@ private:
 
     qint64 tableSize() const
     {
-        return catalogue_->open()->openRecordset(QStringLiteral("spotlog"))->recordCount();
+        return fixture_->catalogue()
+            .open()
+            ->openRecordset(QStringLiteral("spotlog"))
+            ->recordCount();
     }
 
-    InstantClock clock_;
-    std::unique_ptr<TestCatalogue> catalogue_;
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindowFixture> fixture_;
 };
 
 QTEST_MAIN(SearchTest)

@@ -1,6 +1,7 @@
 #include "mainwindowtesting.h"
 
 #include "catalogue/mainwindow/form1.h"
+#include "catalogue/store/globals.h"
 #include "platform/db/dbengine.h"
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/namedwidgets.h"
@@ -99,6 +100,7 @@ QString addPictureFile(const TestCatalogue &catalogue, const QString &fileName)
 
 MainWindowFixture::MainWindowFixture(CatalogueRecipe recipe) : catalogue_(std::move(recipe))
 {
+    catalogue::globals().reset();
     useAsProgramDirectory(catalogue_);
 }
 

@@ -5,6 +5,7 @@
 #include "testcatalogue.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -34,16 +35,28 @@ QStringList MessageRecorder::texts() const
     return out;
 }
 
-void whenModalShown(std::function<void(QWidget *dialog)> step)
+namespace {
+
+void stepOnModal(std::function<void(QWidget *dialog)> step, QDeadlineTimer deadline)
 {
-    QTimer::singleShot(0, [step = std::move(step)]() mutable {
+    QTimer::singleShot(0, [step = std::move(step), deadline]() mutable {
         QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog) {
-            whenModalShown(std::move(step)); // not shown yet: try on the next turn
+        if (dialog) {
+            step(dialog);
             return;
         }
-        step(dialog);
+        // A dialog that never comes must end the run with a reason, not hang it.
+        if (deadline.hasExpired())
+            qFatal("no modal dialog was shown within the time limit");
+        stepOnModal(std::move(step), deadline); // not shown yet: try on the next turn
     });
+}
+
+} // namespace
+
+void whenModalShown(std::function<void(QWidget *dialog)> step, std::chrono::milliseconds limit)
+{
+    stepOnModal(std::move(step), QDeadlineTimer(limit));
 }
 
 InstantClock::InstantClock() : previous_(catalogue::globals().pause)

@@ -38,8 +38,10 @@ template <typename T> T *control(const QWidget &window, const QString &name)
     return nullptr;
 }
 
-// Runs step on the modal dialog that is about to be shown, from the event loop it runs.
-void whenModalShown(std::function<void(QWidget *dialog)> step);
+// Runs step on the modal dialog that is about to be shown, from the event loop it runs; the
+// run stops when none shows within the limit.
+void whenModalShown(std::function<void(QWidget *dialog)> step,
+                    std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 // Makes the program's pauses instant and records them.
 class InstantClock
