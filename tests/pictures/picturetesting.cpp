@@ -17,25 +17,23 @@
 #include <QTest>
 
 PictureFixture::PictureFixture(CatalogueRecipe recipe)
-    : previousCacheHome_(qgetenv("XDG_CACHE_HOME")), catalogue_(std::move(recipe))
+    : previousCacheHome_(qgetenv("XDG_CACHE_HOME")), main_(std::move(recipe))
 {
     qputenv("XDG_CACHE_HOME", cacheHome_.path().toUtf8()); // no test writes into the home directory
     ui::PictureCache::instance().clearMemory();
-    useAsProgramDirectory(catalogue_);
 }
 
 PictureFixture::~PictureFixture()
 {
     QApplication::closeAllWindows();
-    window_.reset();
-    db::DbEngine::instance().closeAll();
+    main_.discard();
     qputenv("XDG_CACHE_HOME", previousCacheHome_);
 }
 
 QString PictureFixture::picture(const QString &name, QSize size) const
 {
     static int drawn = 0;
-    const QString path = QDir(catalogue_.directory()).filePath(name);
+    const QString path = QDir(main_.catalogue().directory()).filePath(name);
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor::fromHsv((++drawn * 37) % 360, 200, 200));
     image.save(path, "JPG");
@@ -44,15 +42,11 @@ QString PictureFixture::picture(const QString &name, QSize size) const
 
 catalogue::Form1 &PictureFixture::open()
 {
-    window_ = std::make_unique<catalogue::Form1>();
-    if (!window_->Form_Load())
-        qFatal("the catalogue did not load");
-    window_->show();
-    if (!QTest::qWaitForWindowExposed(window_.get()))
-        qFatal("the main window was not shown");
+    if (!main_.openShown())
+        qFatal("the catalogue did not load or the main window was not shown");
     // From here on, the picture windows under test: a decode on this thread fails the test.
     QTest::failOnWarning(QRegularExpression(QString::fromLatin1(ui::UserInterfaceDecodeWarning)));
-    return *window_;
+    return main_.window();
 }
 
 QString PictureFixture::thumbnailDirectory() const

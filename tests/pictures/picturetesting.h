@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/uitesting.h"
 
@@ -23,19 +24,17 @@ public:
     QString picture(const QString &name, QSize size = QSize(64, 48)) const;
     void insert(const QList<QVariantMap> &entries, const QString &connect = {}) const
     {
-        catalogue_.insert(entries, connect);
+        main_.catalogue().insert(entries, connect);
     }
     catalogue::Form1 &open();
-    catalogue::Form1 &window() { return *window_; }
-    const TestCatalogue &catalogue() const { return catalogue_; }
+    catalogue::Form1 &window() { return main_.window(); }
+    TestCatalogue &catalogue() { return main_.catalogue(); }
     QString thumbnailDirectory() const;
 
 private:
     QTemporaryDir cacheHome_;
     QByteArray previousCacheHome_;
-    TestCatalogue catalogue_;
-    InstantClock clock_;
-    std::unique_ptr<catalogue::Form1> window_;
+    MainWindowFixture main_;
 };
 
 // An entry; absent columns stay Null.

@@ -65,6 +65,7 @@ public:
     ~MainWindowFixture();
 
     TestCatalogue &catalogue() { return catalogue_; }
+    const TestCatalogue &catalogue() const { return catalogue_; }
     const InstantClock &clock() const { return clock_; }
     // Loads the main window as the program does; false when loading fails.
     [[nodiscard]] bool open();
