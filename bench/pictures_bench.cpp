@@ -2,6 +2,7 @@
 // ../shared/testdata/photos, or $SKYFOLIO_PHOTOS): a browser page of nine without cache,
 // from the memory cache and from the disk cache; the viewer from the double click until its
 // picture is painted; and the picture list of the 1,000,000-entry benchmark catalogue.
+#include "bench/nopauseclock.h"
 #include "benchcatalogue.h"
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/pictures/frmthumbnail.h"
@@ -64,7 +65,6 @@ struct Fixture
         QFile::copy(QStringLiteral(SKYFOLIO_RESOURCES "/no.jpg"),
                     dir.filePath(QStringLiteral("no.jpg")));
         shared::ProgramDirectory::setPath(dir.path());
-        catalogue::globals().pause = [](std::chrono::milliseconds) {};
     }
     QTemporaryDir dir;
     QTemporaryDir cache;
@@ -97,7 +97,8 @@ void BM_BrowserPage(benchmark::State &state)
 {
     static Fixture fixture;
     const auto kept = Cache(state.range(0));
-    catalogue::Form1 window;
+    const NoPauseClock noPause;
+    catalogue::Form1 window(noPause);
     window.Form_Load();
     window.show();
     window.pictureWindows()->showThumbnails();
@@ -126,7 +127,8 @@ BENCHMARK(BM_BrowserPage)
 void BM_ViewerOpen(benchmark::State &state)
 {
     static Fixture fixture;
-    catalogue::Form1 window;
+    const NoPauseClock noPause;
+    catalogue::Form1 window(noPause);
     window.Form_Load();
     window.show();
     for (auto _ : state) {

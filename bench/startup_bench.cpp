@@ -4,6 +4,7 @@
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/mainwindow/frmsplash.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/store/clock.h"
 #include "catalogue/store/globals.h"
 #include "platform/db/dbengine.h"
 #include "platform/dbwidgets/datacontrol.h"
@@ -99,20 +100,31 @@ private:
     QTemporaryDir directory_;
 };
 
-// What the benchmark puts in place of the program's pause, message boxes and event
+// The splash's two-second pause is a deliberate wait, not start-up work: it only notes its
+// moment, which splits the walk in two.
+class MarkingClock : public catalogue::Clock
+{
+public:
+    MarkingClock(const QElapsedTimer &clock, Marks &marks) : clock_(clock), marks_(marks) {}
+
+    void pause(std::chrono::milliseconds) const override
+    {
+        if (marks_.pauseCalled == NotYet)
+            marks_.pauseCalled = clock_.nsecsElapsed();
+    }
+
+private:
+    const QElapsedTimer &clock_;
+    Marks &marks_;
+};
+
+// What the benchmark puts in place of the program's message boxes and event
 // filtering, for one case; the hooks refer to its locals, so they go with it.
 class Hooks
 {
 public:
-    Hooks(const QElapsedTimer &clock, Marks &marks, QString &failure, Watcher &watcher)
-        : watcher_(watcher)
+    Hooks(QString &failure, Watcher &watcher) : watcher_(watcher)
     {
-        // The splash's two-second pause is a deliberate wait, not start-up work: replaced by
-        // a no-op that only notes its moment, which splits the walk in two.
-        catalogue::globals().pause = [&clock, &marks](std::chrono::milliseconds) {
-            if (marks.pauseCalled == NotYet)
-                marks.pauseCalled = clock.nsecsElapsed();
-        };
         ui::MessageBoxes::setResponder([&failure](const ui::Message &message) {
             failure = message.text; // a modal box would never be answered here
             return ui::MessageAnswer::Ok;
@@ -124,7 +136,6 @@ public:
     {
         qApp->removeEventFilter(&watcher_);
         ui::MessageBoxes::setResponder({});
-        catalogue::globals().pause = [](std::chrono::milliseconds) {};
     }
 
     Hooks(const Hooks &) = delete;
@@ -145,7 +156,8 @@ void startup(benchmark::State &state, qint64 entries)
         Marks marks;
         QString failure;
         Watcher watcher(clock, marks);
-        Hooks hooks(clock, marks, failure, watcher);
+        Hooks hooks(failure, watcher);
+        const MarkingClock pauses(clock, marks);
 
         double constructMs = 0, beforeWalkMs = 0, walkOpenMs = 0, walkRowsMs = 0, countsMs = 0;
         double firstRefreshMs = 0, linkedMs = 0, allRecordsMs = 0, showMs = 0;
@@ -153,7 +165,7 @@ void startup(benchmark::State &state, qint64 entries)
         for (auto _ : state) {
             marks = Marks();
             clock.start();
-            auto *window = new catalogue::Form1;
+            auto *window = new catalogue::Form1(pauses);
             auto *data = window->findChild<db::DataControl *>(QStringLiteral("Data1"));
             QObject::connect(data, &db::DataControl::recordsetReplaced, &watcher,
                              [&] { marks.refreshes.push_back(clock.nsecsElapsed()); });

@@ -1,5 +1,6 @@
 // bench_thumbnails: how long a page of the thumbnail grid takes to show five 12-megapixel
 // JPEGs, from choosing the view (or scrolling) until the fifth picture is on screen.
+#include "bench/nopauseclock.h"
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
@@ -49,8 +50,6 @@ struct Fixture
         QFile::copy(QStringLiteral(SKYFOLIO_RESOURCES "/no.jpg"),
                     dir.filePath(QStringLiteral("no.jpg")));
         shared::ProgramDirectory::setPath(dir.path());
-        catalogue::globals().pause = [](std::chrono::milliseconds) {
-        }; // the splash pause is not measured
     }
     QTemporaryDir dir;
 };
@@ -74,7 +73,8 @@ void waitForThumbnails(const catalogue::Form1 &window)
 void BM_ThumbnailPage(benchmark::State &state)
 {
     static Fixture fixture;
-    catalogue::Form1 window;
+    const NoPauseClock noPause;
+    catalogue::Form1 window(noPause);
     window.Form_Load();
     window.show();
     int page = 0;

@@ -1,6 +1,7 @@
 // Skyfolio: a catalogue of aircraft photographs and slides.
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/mainwindow/frmsplash.h"
+#include "catalogue/store/clock.h"
 #include "catalogue/store/modglobals.h"
 #include "platform/db/dbengine.h"
 #include "platform/ui/terminationsignals.h"
@@ -16,7 +17,7 @@ int main(int argc, char *argv[])
     QPointer<catalogue::Form1> mainWindow;
     catalogue::modGlobals startup(
         [&] {
-            mainWindow = new catalogue::Form1;
+            mainWindow = new catalogue::Form1(catalogue::steadyClock());
             mainWindow->setAttribute(Qt::WA_DeleteOnClose);
             if (mainWindow->Form_Load())
                 mainWindow->show();

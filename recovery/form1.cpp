@@ -133,7 +133,7 @@ void Form1::Command2_Click()
     if (Worker::busy())
         return;
     if (shared::MsgBoxR::ask(shared::RestoreDatabaseTexts, globals().Answer, this) !=
-        QLatin1String("Yes"))
+        shared::Answer::Yes)
         return;
     runDisketteCopy(QStringLiteral("Restoring DataBase from Diskette in progress..."),
                     Handler::DisketteRestore, [](QPromise<JobResult> &promise) {

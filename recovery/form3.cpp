@@ -194,7 +194,7 @@ void Form3::databaseCopy(int index)
 {
     const QString backupFile = QDir(targetDirectory()).filePath(DatabaseFileName);
     if (index == 1 && shared::MsgBoxR::ask(shared::RestoreDatabaseTexts, globals().Answer, this) !=
-                          QLatin1String("Yes"))
+                          shared::Answer::Yes)
         return;
     if (refusedAsSelf())
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/msgboxr.h"
+
 #include <QString>
 
 namespace recovery {
@@ -14,7 +16,7 @@ struct Globals
     // "avi" while the clip starts, "database" while the catalogue is copied
     QString CopyStage;
     // The answer of the last Yes/No question
-    QString Answer;
+    shared::Answer Answer = shared::Answer::None;
 
     static Globals &instance();
 };

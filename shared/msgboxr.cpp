@@ -9,7 +9,7 @@
 
 namespace shared {
 
-MsgBoxR::MsgBoxR(const MsgBoxRTexts &texts, QString &answer, QWidget *parent)
+MsgBoxR::MsgBoxR(const MsgBoxRTexts &texts, Answer &answer, QWidget *parent)
     : QDialog(parent), answer_(answer), Picture1(new QLabel), Label1(new QLabel(texts.question)),
       Command1(new QPushButton(QStringLiteral("&Yes"))),
       Command2(new QPushButton(QStringLiteral("&No")))
@@ -39,7 +39,7 @@ MsgBoxR::MsgBoxR(const MsgBoxRTexts &texts, QString &answer, QWidget *parent)
     connect(Command2, &QPushButton::clicked, this, &MsgBoxR::Command2_Click);
 }
 
-QString MsgBoxR::ask(const MsgBoxRTexts &texts, QString &answer, QWidget *parent)
+Answer MsgBoxR::ask(const MsgBoxRTexts &texts, Answer &answer, QWidget *parent)
 {
     MsgBoxR dialog(texts, answer, parent);
     dialog.exec();
@@ -48,19 +48,19 @@ QString MsgBoxR::ask(const MsgBoxRTexts &texts, QString &answer, QWidget *parent
 
 void MsgBoxR::Command1_Click()
 {
-    answer_ = QStringLiteral("Yes");
+    answer_ = Answer::Yes;
     accept();
 }
 
 void MsgBoxR::Command2_Click()
 {
-    answer_ = QStringLiteral("No");
+    answer_ = Answer::No;
     QDialog::reject();
 }
 
 void MsgBoxR::reject()
 {
-    answer_ = QStringLiteral("No"); // the close box and Esc
+    answer_ = Answer::No; // the close box and Esc
     QDialog::reject();
 }
 

@@ -23,18 +23,21 @@ inline const MsgBoxRTexts RestoreDatabaseTexts{
     QStringLiteral("Restoring DataBase"),
     QStringLiteral("Are you sure you want to restore OR replace the DataBase  ?")};
 
+// The answer of the last Yes/No question; None before the first.
+enum class Answer { None, Yes, No };
+
 // A modal Yes/No question whose answer goes into the program's answer value rather than
-// back to the caller: "Yes" or "No". Closing it any other way counts as "No", so nothing
+// back to the caller. Closing it any other way counts as "No", so nothing
 // destructive goes ahead unconfirmed.
 class MsgBoxR : public QDialog
 {
     Q_OBJECT
 
 public:
-    MsgBoxR(const MsgBoxRTexts &texts, QString &answer, QWidget *parent = nullptr);
+    MsgBoxR(const MsgBoxRTexts &texts, Answer &answer, QWidget *parent = nullptr);
 
     // Shows the question and returns the answer value's new content.
-    static QString ask(const MsgBoxRTexts &texts, QString &answer, QWidget *parent = nullptr);
+    static Answer ask(const MsgBoxRTexts &texts, Answer &answer, QWidget *parent = nullptr);
 
 protected:
     void reject() override;
@@ -43,7 +46,7 @@ private:
     void Command1_Click();
     void Command2_Click();
 
-    QString &answer_;
+    Answer &answer_;
     QLabel *Picture1;
     QLabel *Label1;
     QPushButton *Command1;

@@ -464,7 +464,7 @@ void DetailPanel::Command6_Click()
 bool DetailPanel::deleteCurrentEntry()
 {
     if (shared::MsgBoxR::ask(shared::DeleteEntryTexts, globals().Answer, this) !=
-        QLatin1String("Yes"))
+        shared::Answer::Yes)
         return false;
     if (counters_.recordCount() == 0)
         return false;

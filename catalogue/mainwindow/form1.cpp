@@ -54,8 +54,9 @@ using ui::button;
 using ui::label;
 using ui::named;
 
-Form1::Form1(QWidget *parent)
-    : QMainWindow(parent), Data1(named(new db::DataControl(this), QStringLiteral("Data1"))),
+Form1::Form1(const Clock &clock, QWidget *parent)
+    : QMainWindow(parent), clock_(clock),
+      Data1(named(new db::DataControl(this), QStringLiteral("Data1"))),
       counters_(new Counters(*Data1, *this)), views_(new Views(this)),
       pictures_(new PictureWindows(*this, this))
 {
@@ -187,7 +188,7 @@ bool Form1::Form_Load()
     {
         ui::Hourglass hourglass;
         try {
-            frmSplash::walkCatalogue(Data1->databaseName());
+            frmSplash::walkCatalogue(Data1->databaseName(), clock_);
         } catch (const db::DbError &error) {
             hourglass.restore();
             shared::reportStoreError(this, error);

@@ -18,6 +18,7 @@ class DataControl;
 namespace catalogue {
 
 class CatalogueGrid;
+class Clock;
 class Counters;
 class DetailPanel;
 class Gotoform;
@@ -36,7 +37,8 @@ class Form1 : public QMainWindow, public CatalogueView
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    // clock waits out the splash's pause.
+    explicit Form1(const Clock &clock, QWidget *parent = nullptr);
     ~Form1() override;
 
     // The loading steps and the initial counts; false when the catalogue could not be read.
@@ -92,6 +94,7 @@ private:
     void GotoCMD_Click();
     bool storePendingEdits();
 
+    const Clock &clock_;
     db::DataControl *Data1; // the record source everything shown is bound to
     Counters *counters_;
     Views *views_;

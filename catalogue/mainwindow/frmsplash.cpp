@@ -2,7 +2,7 @@
 
 #include "catalogue/pictures/entrypicture.h"
 #include "catalogue/schema/catalogueschema.h"
-#include "catalogue/store/globals.h"
+#include "catalogue/store/clock.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
@@ -24,7 +24,8 @@ namespace catalogue {
 namespace {
 
 // Errors come back as the result.
-std::optional<db::DbError> walk(const QString &path, const std::function<void(int)> &report)
+std::optional<db::DbError> walk(const QString &path, const Clock &clock,
+                                const std::function<void(int)> &report)
 {
     try {
         const auto database = db::DbEngine::instance().openDatabase(path);
@@ -39,7 +40,7 @@ std::optional<db::DbError> walk(const QString &path, const std::function<void(in
             table->moveLast();
             table->moveFirst();
         }
-        globals().pause(std::chrono::seconds(2));
+        clock.pause(std::chrono::seconds(2));
         int reported = -1;
         report(0);
         while (!table->eof()) {
@@ -91,7 +92,7 @@ frmSplash::frmSplash(QWidget *parent)
         move(shown->availableGeometry().center() - rect().center());
 }
 
-void frmSplash::walkCatalogue(const QString &path)
+void frmSplash::walkCatalogue(const QString &path, const Clock &clock)
 {
     frmSplash splash;
     splash.show();
@@ -109,7 +110,7 @@ void frmSplash::walkCatalogue(const QString &path)
     QFutureWatcher<std::optional<db::DbError>> watcher;
     QEventLoop waiting;
     connect(&watcher, &QFutureWatcherBase::finished, &waiting, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run(walk, path, report));
+    watcher.setFuture(QtConcurrent::run(walk, path, std::cref(clock), report));
     waiting.exec(QEventLoop::ExcludeUserInputEvents);
     splash.close();
     if (const auto failure = watcher.result())

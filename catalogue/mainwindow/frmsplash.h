@@ -7,6 +7,8 @@ class QProgressBar;
 
 namespace catalogue {
 
+class Clock;
+
 // Shown while the main window walks the catalogue once at start.
 class frmSplash : public QWidget
 {
@@ -19,7 +21,7 @@ public:
     // indexes made where the file allows, the table counted, the pause, then one pass with
     // progress. The walk runs on a worker with its own connection while the splash stays
     // painted; a store error is thrown here.
-    static void walkCatalogue(const QString &path);
+    static void walkCatalogue(const QString &path, const Clock &clock);
 
     QProgressBar *ProgressBar1;
     QLabel *Label2;

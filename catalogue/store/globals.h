@@ -1,10 +1,10 @@
 #pragma once
 
+#include "shared/msgboxr.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
-#include <chrono>
-#include <functional>
 #include <memory>
 
 namespace db {
@@ -33,8 +33,8 @@ struct Globals
     // 1 while the linked-pictures filter is set, else 0
     int LinkedPicturesFilter = 0;
 
-    // The answer of the last Yes/No question: "Yes", "No", or empty before the first
-    QString Answer;
+    // The answer of the last Yes/No question
+    shared::Answer Answer = shared::Answer::None;
 
     // The date last taken from the calendar
     QDate ChosenDate;
@@ -45,10 +45,7 @@ struct Globals
     // Said once the main window shows (a lock file of a crashed run was removed, say)
     QString StartupNotice;
 
-    // Waits on a monotonic clock; tests replace it so they never sleep.
-    std::function<void(std::chrono::milliseconds)> pause;
-
-    // Back to the values of a fresh start, for tests; the clock stays as it is.
+    // Back to the values of a fresh start, for tests.
     void reset();
 
     static Globals &instance();

@@ -79,7 +79,7 @@ private slots:
     {
         fixture_ = std::make_unique<MainWindowFixture>();
         picture_ = addPictureFile(fixture_->catalogue(), QStringLiteral("ph-bua.jpg"));
-        catalogue::globals().Answer.clear();
+        catalogue::globals().Answer = shared::Answer::None;
     }
 
     void cleanup()
@@ -106,14 +106,13 @@ private slots:
                                       entry(QStringLiteral("Braathens")),
                                       entry(QStringLiteral("Condor"))});
         openInEditDetailView();
-        catalogue::globals().Answer = QStringLiteral("Yes"); // what an earlier question left
+        catalogue::globals().Answer = shared::Answer::Yes; // what an earlier question left
         const QString labelBefore = controlNamed<QLabel>(window(), "Labelout")->text();
         answerQuestion(reply);
         QVERIFY(click(window(), "Command7"));
         QCOMPARE(window().windowTitle(), deleted ? QStringLiteral("Skyfolio - Total Records 2")
                                                  : QStringLiteral("Skyfolio - Total Records 3"));
-        QCOMPARE(catalogue::globals().Answer,
-                 deleted ? QStringLiteral("Yes") : QStringLiteral("No"));
+        QCOMPARE(catalogue::globals().Answer, deleted ? shared::Answer::Yes : shared::Answer::No);
         if (deleted) {
             QCOMPARE(detailBox(window(), 0)->text(),
                      QStringLiteral("Condor")); // the second entry of the refreshed source

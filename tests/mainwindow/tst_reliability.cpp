@@ -90,7 +90,7 @@ private slots:
     void init()
     {
         fixture_ = std::make_unique<MainWindowFixture>();
-        catalogue::globals().Answer.clear();
+        catalogue::globals().Answer = shared::Answer::None;
         catalogue::globals().SearchFromMainWindow = false;
     }
 

@@ -121,7 +121,7 @@ class DisketteTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { recovery::globals().Answer.clear(); }
+    void init() { recovery::globals().Answer = shared::Answer::None; }
 
     void lockFileBesideTheCatalogueStopsTheStart()
     {
@@ -282,12 +282,12 @@ private slots:
         const TestCatalogue other(CatalogueRecipe{.entries = 5, .pictures = 0});
         QFile::copy(other.path(), disketteCopy(program));
         const QByteArray before = contentOf(program.database());
-        recovery::globals().Answer = QStringLiteral("Yes"); // left by an earlier question
+        recovery::globals().Answer = shared::Answer::Yes; // left by an earlier question
         MessageRecorder recorder;
         const auto window = loadedForm1();
         answerQuestion(closeBox ? nullptr : "Command2");
         QVERIFY(clickVisible(window.get(), Restore));
-        QCOMPARE(recovery::globals().Answer, QStringLiteral("No"));
+        QCOMPARE(recovery::globals().Answer, shared::Answer::No);
         QVERIFY(waitForWorker());
         QCoreApplication::processEvents();
         QCOMPARE(recorder.texts(), QStringList());

@@ -27,7 +27,8 @@ private slots:
         TestCatalogue catalogue;
         useAsProgramDirectory(catalogue);
         catalogue.insert({{{QStringLiteral("Airline"), QStringLiteral("KLM")}}});
-        Form1 window;
+        const InstantClock clock;
+        Form1 window(clock);
         QVERIFY(window.Form_Load());
         clickTab(window, QStringLiteral("Print Screen"));
         QVERIFY(click(printOption(window, 0)));

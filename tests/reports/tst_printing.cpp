@@ -67,7 +67,7 @@ private slots:
                                     QStringLiteral("Airline%1").arg(i, 4, 10, QLatin1Char('0'))},
                                    {QStringLiteral("Info"), QStringLiteral("remark")}};
         catalogue_->insert(entries);
-        window_ = std::make_unique<Form1>();
+        window_ = std::make_unique<Form1>(clock_);
         QVERIFY(window_->Form_Load());
         clickTab(*window_, QStringLiteral("Print Screen"));
     }
@@ -166,6 +166,7 @@ private:
     }
 
     std::unique_ptr<TestCatalogue> catalogue_;
+    InstantClock clock_;
     std::unique_ptr<Form1> window_;
 };
 

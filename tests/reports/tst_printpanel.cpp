@@ -95,7 +95,7 @@ private slots:
                             entry(QStringLiteral("airBaltic"), true),
                             entry(QStringLiteral("Air France")), entry(QStringLiteral("O'Neill")),
                             entry(QVariant())});
-        window_ = std::make_unique<Form1>();
+        window_ = std::make_unique<Form1>(clock_);
         QVERIFY(window_->Form_Load());
         clickTab(*window_, QStringLiteral("Print Screen"));
     }
@@ -354,6 +354,7 @@ private slots:
 
 private:
     std::unique_ptr<TestCatalogue> catalogue_;
+    InstantClock clock_;
     std::unique_ptr<Form1> window_;
 };
 

@@ -335,7 +335,6 @@ private:
                                      });
     }
 
-    InstantClock clock_;
     int mainWindows_ = 0;
     QList<int> progress_;
 };

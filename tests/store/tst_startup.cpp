@@ -218,7 +218,6 @@ private:
         return catalogue::modGlobals([this] { ++mainWindows_; });
     }
 
-    InstantClock clock_;
     int mainWindows_ = 0;
 };
 

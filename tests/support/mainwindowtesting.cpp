@@ -111,7 +111,7 @@ MainWindowFixture::~MainWindowFixture()
 
 bool MainWindowFixture::open()
 {
-    window_ = std::make_unique<catalogue::Form1>();
+    window_ = std::make_unique<catalogue::Form1>(clock_);
     return window_->Form_Load();
 }
 

@@ -59,16 +59,16 @@ void whenModalShown(std::function<void(QWidget *dialog)> step, std::chrono::mill
     stepOnModal(std::move(step), QDeadlineTimer(limit));
 }
 
-InstantClock::InstantClock() : previous_(catalogue::globals().pause)
+void InstantClock::pause(std::chrono::milliseconds duration) const
 {
-    catalogue::globals().pause = [this](std::chrono::milliseconds duration) {
-        pauses_.append(duration);
-    };
+    const QMutexLocker lock(&mutex_);
+    pauses_.append(duration);
 }
 
-InstantClock::~InstantClock()
+QList<std::chrono::milliseconds> InstantClock::pauses() const
 {
-    catalogue::globals().pause = previous_;
+    const QMutexLocker lock(&mutex_);
+    return pauses_;
 }
 
 void useAsProgramDirectory(const TestCatalogue &catalogue)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "catalogue/store/clock.h"
 #include "platform/ui/messagebox.h"
 
 #include <QList>
+#include <QMutex>
 #include <QStringList>
 #include <QWidget>
 #include <chrono>
@@ -43,17 +45,16 @@ template <typename T> T *control(const QWidget &window, const QString &name)
 void whenModalShown(std::function<void(QWidget *dialog)> step,
                     std::chrono::milliseconds limit = std::chrono::seconds(20));
 
-// Makes the program's pauses instant and records them.
-class InstantClock
+// A clock whose pauses return at once and are recorded.
+class InstantClock : public catalogue::Clock
 {
 public:
-    InstantClock();
-    ~InstantClock();
-    const QList<std::chrono::milliseconds> &pauses() const { return pauses_; }
+    void pause(std::chrono::milliseconds duration) const override;
+    QList<std::chrono::milliseconds> pauses() const;
 
 private:
-    QList<std::chrono::milliseconds> pauses_;
-    std::function<void(std::chrono::milliseconds)> previous_;
+    mutable QMutex mutex_; // the splash pauses on a worker thread
+    mutable QList<std::chrono::milliseconds> pauses_;
 };
 
 // Points the program directory at the catalogue's directory, with the placeholder picture,
