@@ -33,12 +33,13 @@ QString disketteCopy()
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent), Frame1(new QGroupBox(QStringLiteral("Backup"), this)),
-      Frame2(new QGroupBox(QStringLiteral("Restore"), this)),
+    : QMainWindow(parent), central_(new QWidget),
+      Frame1(new QGroupBox(QStringLiteral("Backup"), central_)),
+      Frame2(new QGroupBox(QStringLiteral("Restore"), central_)),
       Command1(makeButton(Frame1, "Command1", QStringLiteral("&Copy Database to diskette"), 360)),
       Command2(
           makeButton(Frame2, "Command2", QStringLiteral("&Restore Database from diskette"), 360)),
-      Command3(makeButton(this, "Command3", QStringLiteral("C&ancel"), 3240)),
+      Command3(makeButton(central_, "Command3", QStringLiteral("C&ancel"), 3240)),
       Command4(makeButton(Frame1, "Command4",
                           QStringLiteral("Copy &Database/pictures to any location"), 1200)),
       Command5(makeButton(Frame2, "Command5", QStringLiteral("Re&store Database from any location"),
@@ -48,6 +49,7 @@ Form1::Form1(QWidget *parent)
           QStringLiteral("Restore pictures according to database entries + database"), 2040))
 {
     setObjectName(QStringLiteral("Form1"));
+    setCentralWidget(central_);
     setWindowTitle(QStringLiteral("Recovery Utility Skyfolio-Version (RUX 2.2)"));
     setFixedSize(px(7770), px(4440));
     centreOnScreen(this);

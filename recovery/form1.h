@@ -4,8 +4,8 @@
 #include "worker.h"
 
 #include <QFutureWatcher>
+#include <QMainWindow>
 #include <QPointer>
-#include <QWidget>
 #include <memory>
 
 class QGroupBox;
@@ -22,7 +22,7 @@ class Form3;
 class Form4;
 
 // Recovery's main window: the diskette copies and the doors to the other two.
-class Form1 : public QWidget
+class Form1 : public QMainWindow
 {
     Q_OBJECT
 
@@ -51,6 +51,7 @@ private:
     void disketteCopyDone();
     void disketteCopyFailed(const Failure &failure);
 
+    QWidget *central_; // the frames lie on it at fixed places
     QGroupBox *Frame1;
     QGroupBox *Frame2;
     QPushButton *Command1;

@@ -4,6 +4,7 @@
 #include "shared/programdirectory.h"
 #include "twips.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMovie>
 #include <QProgressBar>
@@ -11,7 +12,7 @@
 namespace recovery {
 
 Form2::Form2(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       Animation1(new QLabel(this)), ProgressBar1(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("Form2"));
@@ -40,6 +41,11 @@ void Form2::playClip(const QString &path)
 void Form2::setProgress(int thousandths)
 {
     ProgressBar1->setValue(thousandths);
+}
+
+void Form2::closeEvent(QCloseEvent *event)
+{
+    event->accept();
 }
 
 } // namespace recovery

@@ -39,7 +39,7 @@ QLabel *boldLabel(QLabel *label)
 } // namespace
 
 Form3::Form3(QWidget *parent)
-    : QWidget(parent, Qt::Window),
+    : ui::ModelessDialog(parent),
       Drive1(placed(new ui::DriveListBox(this), "Drive1", twipsRect(120, 120, 2895, 315))),
       Dir1(placed(new ui::DirectoryListBox(this), "Dir1", twipsRect(3240, 120, 4215, 1890))),
       Command3(placed(new QPushButton(QStringLiteral("&Make Directory"), this), "Command3",

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "copyrun.h"
+#include "platform/ui/modelessdialog.h"
 
-#include <QWidget>
 #include <array>
 
 class QCheckBox;
@@ -19,7 +19,7 @@ namespace recovery {
 
 // The copy window: saves the catalogue (with its pictures on request) into a chosen
 // directory, or, made with CopyMode 1, restores the catalogue from one.
-class Form3 : public QWidget
+class Form3 : public ui::ModelessDialog
 {
     Q_OBJECT
 

@@ -27,7 +27,7 @@ QString locatedText(const QString &directory, const QString &gap)
 } // namespace
 
 Form4::Form4(QWidget *parent)
-    : QWidget(parent, Qt::Window),
+    : ui::ModelessDialog(parent),
       Drive2(placed(new ui::DriveListBox(this), "Drive2", twipsRect(120, 120, 3015, 315))),
       Dir2(placed(new ui::DirectoryListBox(this), "Dir2", twipsRect(3480, 120, 5895, 1890))),
       Label1(placed(new QLabel(QStringLiteral("Label1"), this), "Label1",

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "copyrun.h"
-
-#include <QWidget>
+#include "platform/ui/modelessdialog.h"
 
 class QLabel;
 class QProgressBar;
@@ -16,7 +15,7 @@ class DriveListBox;
 namespace recovery {
 
 // Restores the catalogue from a chosen directory, then every picture its entries link to.
-class Form4 : public QWidget
+class Form4 : public ui::ModelessDialog
 {
     Q_OBJECT
 

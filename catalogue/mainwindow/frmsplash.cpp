@@ -58,7 +58,7 @@ std::optional<db::DbError> walk(const QString &path, const Clock &clock,
 } // namespace
 
 frmSplash::frmSplash(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), ProgressBar1(new QProgressBar),
+    : QDialog(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), ProgressBar1(new QProgressBar),
       Label2(new QLabel(QStringLiteral("Loading...")))
 {
     setObjectName(QStringLiteral("frmSplash"));

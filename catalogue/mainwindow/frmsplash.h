@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QProgressBar;
@@ -10,7 +10,7 @@ namespace catalogue {
 class Clock;
 
 // Shown while the main window walks the catalogue once at start.
-class frmSplash : public QWidget
+class frmSplash : public QDialog
 {
     Q_OBJECT
 

@@ -36,7 +36,7 @@ QString failureDescription(const QString &path)
 } // namespace
 
 ExampleFrom::ExampleFrom(QWidget *owner)
-    : QWidget(owner, Qt::Window), picture_(new ui::LatestPicture(this))
+    : ui::ModelessDialog(owner), picture_(new ui::LatestPicture(this))
 {
     setObjectName(QStringLiteral("ExampleFrom"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/ui/modelessdialog.h"
 
 class QLabel;
 class QPushButton;
@@ -14,7 +14,7 @@ namespace catalogue {
 // Shows one picture file stretched into its box, so it can be looked at before deleting it.
 // The window appears once the picture is decoded; a file that cannot be shown is reported
 // and the window goes.
-class ExampleFrom : public QWidget
+class ExampleFrom : public ui::ModelessDialog
 {
     Q_OBJECT
 

@@ -57,7 +57,7 @@ QString searchCondition(const ThumbEntry &entry)
 } // namespace
 
 frmThumbnail::frmThumbnail(CatalogueView &view, QWidget *owner)
-    : QWidget(owner, Qt::Window), view_(view), builder_(new PictureListBuilder(this))
+    : ui::ModelessDialog(owner), view_(view), builder_(new PictureListBuilder(this))
 {
     setObjectName(QStringLiteral("frmThumbnail"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -131,7 +131,7 @@ void frmThumbnail::placeControls()
 // Form_Resize: the window keeps the drawn proportion, its width following its height.
 void frmThumbnail::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QDialog::resizeEvent(event);
     if (!isMinimized() && !isMaximized() && !isFullScreen()) {
         const int wanted = int(std::lround(height() * LayoutWidth / LayoutHeight));
         if (std::abs(wanted - width()) > 1) {
@@ -262,7 +262,7 @@ bool frmThumbnail::eventFilter(QObject *watched, QEvent *event)
 {
     const auto cell = std::find(imgThumb.begin(), imgThumb.end(), watched);
     if (cell == imgThumb.end() || !list_)
-        return QWidget::eventFilter(watched, event);
+        return QDialog::eventFilter(watched, event);
     const int index = int(cell - imgThumb.begin());
     if (event->type() == QEvent::MouseButtonDblClick) {
         shared::guarded(this, [&] { imgThumb_DblClick(index); });
@@ -272,14 +272,14 @@ bool frmThumbnail::eventFilter(QObject *watched, QEvent *event)
         const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
         shared::guarded(this, [&] { imgThumb_MouseDown(index, button); });
     }
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmThumbnail::closeEvent(QCloseEvent *event)
 {
     builder_->cancel();
     cancelPictures();
-    QWidget::closeEvent(event);
+    ui::ModelessDialog::closeEvent(event);
 }
 
 } // namespace catalogue

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "picturelist.h"
+#include "platform/ui/modelessdialog.h"
 
-#include <QWidget>
 #include <array>
 #include <atomic>
 
@@ -20,7 +20,7 @@ class CatalogueView;
 
 // The thumbnail browser: the pictures of the whole table nine at a time. A double click
 // opens the viewer, a right click finds the entry in the main window's edit detail view.
-class frmThumbnail : public QWidget
+class frmThumbnail : public ui::ModelessDialog
 {
     Q_OBJECT
 

@@ -38,7 +38,7 @@ QLabel *wrapped(const QString &name, const QString &text)
 
 } // namespace
 
-Infoform::Infoform(QWidget *owner) : QWidget(owner, Qt::Window)
+Infoform::Infoform(QWidget *owner) : ui::ModelessDialog(owner)
 {
     setObjectName(QStringLiteral("Infoform"));
     setAttribute(Qt::WA_DeleteOnClose);

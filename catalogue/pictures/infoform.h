@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/ui/modelessdialog.h"
 
 class QLabel;
 class QPushButton;
@@ -8,7 +8,7 @@ class QPushButton;
 namespace catalogue {
 
 // Explains the picture size the catalogue is laid out for and how other sizes are shown.
-class Infoform : public QWidget
+class Infoform : public ui::ModelessDialog
 {
     Q_OBJECT
 

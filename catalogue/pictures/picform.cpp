@@ -50,7 +50,7 @@ QImage decodeForBox(const QString &path, const QSize &size)
 } // namespace
 
 PicForm::PicForm(CatalogueView &view, QWidget *owner)
-    : QWidget(owner, Qt::Window), view_(view), builder_(new PictureListBuilder(this)),
+    : ui::ModelessDialog(owner), view_(view), builder_(new PictureListBuilder(this)),
       picture_(new ui::LatestPicture(this))
 {
     setObjectName(QStringLiteral("PicForm"));
@@ -120,7 +120,7 @@ void PicForm::buildWindow()
 
 void PicForm::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    QDialog::showEvent(event);
     if (!loaded_)
         Form_Load();
 }
@@ -216,7 +216,7 @@ void PicForm::closeEvent(QCloseEvent *event)
 {
     builder_->cancel();
     picture_->cancel();
-    QWidget::closeEvent(event);
+    ui::ModelessDialog::closeEvent(event);
 }
 
 } // namespace catalogue

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "picturelist.h"
-
-#include <QWidget>
+#include "platform/ui/modelessdialog.h"
 
 class QAction;
 class QLabel;
@@ -20,7 +19,7 @@ class CatalogueView;
 
 // The picture viewer: one picture large in a fixed box, and after "Show only Linked Picture"
 // stepping through the pictures of the whole table.
-class PicForm : public QWidget
+class PicForm : public ui::ModelessDialog
 {
     Q_OBJECT
 
