@@ -34,16 +34,6 @@ public:
     // Opened afresh, a search covers the whole catalogue.
     void disableWithinResults();
 
-    QLabel *Label1;
-    QLineEdit *Text1;
-    QCheckBox *Check1;
-    QGroupBox *Frame1;
-    std::array<QRadioButton *, 10> Option1{};
-    QPushButton *Command1;
-    QPushButton *Command2;
-    QPushButton *Command3;
-    QCheckBox *within;
-
     static const QString NotNeeded;
 
 public slots:
@@ -54,6 +44,16 @@ public slots:
 
 private:
     int selectedField() const;
+
+    QLabel *Label1;
+    QLineEdit *Text1;                         // what to find
+    QCheckBox *Check1;                        // the text may hold wildcards
+    QGroupBox *Frame1;                        // the field to search
+    std::array<QRadioButton *, 10> Option1{}; // one per field, and the linked pictures
+    QPushButton *Command1;                    // searches
+    QPushButton *Command2;                    // cancels
+    QPushButton *Command3;                    // the query builder
+    QCheckBox *within;                        // within the last result
 
     CatalogueView &view_;
     shared::QuoteKeyGuard *keyGuard_;

@@ -223,10 +223,11 @@ private slots:
         QVERIFY(click(controlNamed<QPushButton>(window(), "GotoCMD")));
         QVERIFY(click(controlNamed<QPushButton>(window(), "SearchC")));
         if (!searchOwnedByMainWindow) {
-            QVERIFY(click(onlyVisible<catalogue::Search>()->Command3));
-            QVERIFY(click(onlyVisible<catalogue::QueryForm>()->Command2));
+            QVERIFY(click(*onlyVisible<catalogue::Search>(), "Command3"));
+            QVERIFY(click(*onlyVisible<catalogue::QueryForm>(), "Command2"));
         }
-        QVERIFY(click(onlyVisible<catalogue::Search>()->Command3)); // the query builder stays open
+        QVERIFY(
+            click(*onlyVisible<catalogue::Search>(), "Command3")); // the query builder stays open
         clickTab(window(), QStringLiteral("Main View"));
         rightClickRow(0);
         controlNamed<QAction>(window(), "OrderBy")->trigger();
@@ -257,8 +258,8 @@ private slots:
         clickTab(window(), QStringLiteral("Detail View"));
         QVERIFY(click(controlNamed<QPushButton>(window(), "SearchC")));
         QPointer<catalogue::Search> first = onlyVisible<catalogue::Search>();
-        QVERIFY(click(first->Command3));
-        QVERIFY(click(onlyVisible<catalogue::QueryForm>()->Command2));
+        QVERIFY(click(*first, "Command3"));
+        QVERIFY(click(*onlyVisible<catalogue::QueryForm>(), "Command2"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!first);
         catalogue::Search *fresh = onlyVisible<catalogue::Search>();
@@ -287,7 +288,7 @@ private slots:
         open();
         clickTab(window(), QStringLiteral("Detail View"));
         QVERIFY(click(controlNamed<QPushButton>(window(), "SearchC")));
-        QVERIFY(click(onlyVisible<catalogue::Search>()->Command3));
+        QVERIFY(click(*onlyVisible<catalogue::Search>(), "Command3"));
         catalogue::QueryForm *builder = onlyVisible<catalogue::QueryForm>();
         auto *box = builder->findChild<QComboBox *>(boxName);
         QVERIFY(box);
@@ -570,9 +571,9 @@ private:
         case Action::Search: {
             catalogue::Search *search = onlyVisible<catalogue::Search>();
             QVERIFY(search);
-            search->Text1->setText(QStringLiteral("a"));
-            QVERIFY(click(search->Option1[0]));
-            QVERIFY(click(search->Command1));
+            controlNamed<QLineEdit>(*search, "Text1")->setText(QStringLiteral("a"));
+            QVERIFY(click(controlNamed<QRadioButton>(*search, "Option1(0)")));
+            QVERIFY(click(*search, "Command1"));
             break;
         }
         case Action::Order:

@@ -10,6 +10,7 @@
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
+#include "platform/ui/namedwidgets.h"
 #include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
@@ -142,10 +143,12 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QStringList, airlines);
         catalogue::Search *search = openSearch();
-        search->Text1->setText(text); // pasted: the key guard never sees it
-        search->Check1->setChecked(wildcards);
-        search->Option1[field]->click();
-        search->Command1->click();
+        controlNamed<QLineEdit>(*search, "Text1")
+            ->setText(text); // pasted: the key guard never sees it
+        controlNamed<QCheckBox>(*search, "Check1")->setChecked(wildcards);
+        QVERIFY(
+            click(controlNamed<QRadioButton>(*search, qPrintable(ui::indexed("Option1", field)))));
+        QVERIFY(click(*search, "Command1"));
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(), source);
         QCOMPARE(shownAirlines(), airlines);
         QCOMPARE(window().windowTitle(),
@@ -158,9 +161,9 @@ private slots:
     void countersFollowASearch()
     {
         catalogue::Search *search = openSearch();
-        search->Text1->setText(QStringLiteral("KLM"));
-        search->Option1[0]->click();
-        search->Command1->click();
+        controlNamed<QLineEdit>(*search, "Text1")->setText(QStringLiteral("KLM"));
+        QVERIFY(click(controlNamed<QRadioButton>(*search, qPrintable(ui::indexed("Option1", 0)))));
+        QVERIFY(click(*search, "Command1"));
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 2"));
         clickTab(window(), QStringLiteral("Detail View")); // the same two entries
@@ -175,9 +178,9 @@ private slots:
     {
         catalogue::Search *search = openSearch();
         MessageRecorder recorder;
-        search->Command1->click();
-        search->Text1->setText(QStringLiteral("KLM"));
-        search->Command1->click();
+        QVERIFY(click(*search, "Command1"));
+        controlNamed<QLineEdit>(*search, "Text1")->setText(QStringLiteral("KLM"));
+        QVERIFY(click(*search, "Command1"));
         QCOMPARE(recorder.texts(),
                  (QStringList{
                      QStringLiteral("Search box cannot be empty, please fill in a search string"),
@@ -187,20 +190,22 @@ private slots:
             QCOMPARE(message.icon, ui::MessageIcon::Information);
         }
         QVERIFY(search->isVisible());
-        QCOMPARE(search->Text1->text(), QStringLiteral("KLM")); // not wrapped until it searches
+        QCOMPARE(controlNamed<QLineEdit>(*search, "Text1")->text(),
+                 QStringLiteral("KLM")); // not wrapped until it searches
     }
 
     void linkedPicturesMode()
     {
         catalogue::Search *search = openSearch();
-        search->Option1[6]->click();
-        QVERIFY(!search->Text1->isEnabled());
-        QCOMPARE(search->Text1->text(), QStringLiteral("Not needed for this search criteria"));
-        search->Option1[1]->click();
-        QVERIFY(search->Text1->isEnabled());
-        QCOMPARE(search->Text1->text(), QString());
-        search->Option1[6]->click();
-        search->Command1->click();
+        QVERIFY(click(controlNamed<QRadioButton>(*search, qPrintable(ui::indexed("Option1", 6)))));
+        QVERIFY(!controlNamed<QLineEdit>(*search, "Text1")->isEnabled());
+        QCOMPARE(controlNamed<QLineEdit>(*search, "Text1")->text(),
+                 QStringLiteral("Not needed for this search criteria"));
+        QVERIFY(click(controlNamed<QRadioButton>(*search, qPrintable(ui::indexed("Option1", 1)))));
+        QVERIFY(controlNamed<QLineEdit>(*search, "Text1")->isEnabled());
+        QCOMPARE(controlNamed<QLineEdit>(*search, "Text1")->text(), QString());
+        QVERIFY(click(controlNamed<QRadioButton>(*search, qPrintable(ui::indexed("Option1", 6)))));
+        QVERIFY(click(*search, "Command1"));
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  catalogue::LinkedPicturesSource);
         QCOMPARE(shownAirlines(),
@@ -212,12 +217,12 @@ private slots:
         clickTab(window(), QStringLiteral("Detail View"));
         QVERIFY(click(window(), "SearchC"));
         auto *search = window().findChild<catalogue::Search *>();
-        search->Text1->setText(QStringLiteral("France"));
-        search->Option1[1]->click();
-        search->Command1->click();
+        controlNamed<QLineEdit>(*search, "Text1")->setText(QStringLiteral("France"));
+        QVERIFY(click(controlNamed<QRadioButton>(*search, qPrintable(ui::indexed("Option1", 1)))));
+        QVERIFY(click(*search, "Command1"));
         QCOMPARE(shownAirlines().size(), 1);
         QVERIFY(click(window(), "SearchC"));
-        window().findChild<catalogue::Search *>()->Command2->click();
+        QVERIFY(click(*window().findChild<catalogue::Search *>(), "Command2"));
         QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")
                      ->tabText(controlNamed<QTabBar>(window(), "TabStrip1")->currentIndex()),
                  QStringLiteral("Refresh Database"));
@@ -228,15 +233,15 @@ private slots:
     void cancelFromTheQueryBuilderJustCloses()
     {
         catalogue::Search *search = openSearch();
-        search->Command3->click();
+        QVERIFY(click(*search, "Command3"));
         auto *builder = findTopLevel<catalogue::QueryForm>();
         QVERIFY(builder);
-        builder->Command2->click(); // back to a fresh basic search
+        QVERIFY(click(*builder, "Command2")); // back to a fresh basic search
         catalogue::Search *fresh = findTopLevel<catalogue::Search>();
         QVERIFY(fresh && fresh->isVisible());
-        QVERIFY(fresh->Check1->isChecked());
+        QVERIFY(controlNamed<QCheckBox>(*fresh, "Check1")->isChecked());
         const int tabBefore = controlNamed<QTabBar>(window(), "TabStrip1")->currentIndex();
-        fresh->Command2->click();
+        QVERIFY(click(*fresh, "Command2"));
         QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->currentIndex(), tabBefore);
     }
 
@@ -580,7 +585,8 @@ private:
 
     catalogue::QueryForm *openQueryBuilder()
     {
-        openSearch()->Command3->click();
+        if (!click(*openSearch(), "Command3"))
+            return nullptr;
         return findTopLevel<catalogue::QueryForm>();
     }
 
@@ -596,9 +602,9 @@ private:
     void search(const QString &text, int field)
     {
         catalogue::Search *s = openSearch();
-        s->Text1->setText(text);
-        s->Option1[field]->click();
-        s->Command1->click();
+        controlNamed<QLineEdit>(*s, "Text1")->setText(text);
+        QVERIFY(click(controlNamed<QRadioButton>(*s, qPrintable(ui::indexed("Option1", field)))));
+        QVERIFY(click(*s, "Command1"));
     }
 
     QStringList shownAirlines()
