@@ -1,6 +1,7 @@
 // The main window as a user meets it on a bad day: writes the store refuses, deletions from
 // the pop-up menu, windows left open at exit, odd typing, read-only files and odd pictures.
 #include "catalogue/mainwindow/form1.h"
+#include "catalogue/pictures/frmthumbnail.h"
 #include "catalogue/search/gotoform.h"
 #include "catalogue/search/orderbyform.h"
 #include "catalogue/search/queryform.h"
@@ -75,7 +76,7 @@ void answerDeleteQuestionYes()
 }
 
 enum class Failure { WriteLock, RefusedWrite };
-enum class Action { Next, Last, ThumbScroll, Search, Order, ViewSwitch, Close };
+enum class Action { Next, Last, ThumbScroll, Search, Order, ViewSwitch, Thumbnails, Close };
 
 } // namespace
 
@@ -121,6 +122,7 @@ private slots:
             {"search", Action::Search},
             {"order", Action::Order},
             {"view switch", Action::ViewSwitch},
+            {"thumbnail browser", Action::Thumbnails},
             {"close", Action::Close}};
         for (const auto &[failureName, failure] : failures) {
             for (const auto &[actionName, action] : actions)
@@ -155,7 +157,9 @@ private slots:
             QCOMPARE(country->text(), QStringLiteral("Typed"));
             if (action == Action::Next || action == Action::Last)
                 QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
-                         position); // the move was refused
+                         position);           // the move was refused
+            if (action == Action::Thumbnails) // it would list pictures of a stale entry
+                QVERIFY(!window().findChild<catalogue::frmThumbnail *>());
         }
         QCOMPARE(storedCount(QStringLiteral("Typed")), 0);
 
@@ -581,6 +585,9 @@ private:
             break;
         case Action::ViewSwitch:
             clickTab(window(), QStringLiteral("Detail View"));
+            break;
+        case Action::Thumbnails:
+            QVERIFY(click(window(), "Command8"));
             break;
         case Action::Close:
             window().close();
