@@ -2,13 +2,16 @@
 
 #include "catalogue/editing/copyselect.h"
 #include "catalogue/editing/dateform.h"
+#include "catalogue/maintenance/adminpanel.h"
 #include "catalogue/pictures/entrypicture.h"
 #include "catalogue/pictures/picturewindows.h"
+#include "catalogue/reports/frmabout.h"
 #include "catalogue/reports/printpanel.h"
 #include "catalogue/search/gotoform.h"
 #include "catalogue/search/orderbyform.h"
 #include "catalogue/search/queryform.h"
 #include "catalogue/search/search.h"
+#include "catalogue/statistics/statspanel.h"
 #include "catalogue/store/catalogueschema.h"
 #include "catalogue/store/globals.h"
 #include "catalogue/store/photorecord.h"
@@ -367,18 +370,8 @@ QWidget *Form1::buildSidePanel()
 
     orderPanel_ = new OrderPanel(*this);
 
-    Command13 = button(QStringLiteral("Command13"), QStringLiteral("&Use Admin Tools"));
-    Adminframe = named(new QGroupBox(QStringLiteral("Admin Tools")), QStringLiteral("Adminframe"));
-    CMDTabel = button(QStringLiteral("CMDTabel"), NotUseThumbgrid);
-    Command12 = button(QStringLiteral("Command12"), QStringLiteral("Verify &Picture Directory"));
-    Command11 = button(QStringLiteral("Command11"), QStringLiteral("&Cleanup DataBase"));
-    Command10 = button(QStringLiteral("Command10"), QStringLiteral("&Verify Broken JPG Links"));
-    auto *admin = new QGridLayout(Adminframe);
-    admin->addWidget(Command10, 0, 0);
-    admin->addWidget(Command12, 0, 1);
-    admin->addWidget(Command11, 1, 0);
-    admin->addWidget(CMDTabel, 1, 1);
-    Adminframe->hide();
+    adminPanel_ = new AdminPanel(*this, this);
+    CMDTabel = adminPanel_->CMDTabel;
 
     Frame3 = named(new QGroupBox, QStringLiteral("Frame3"));
     auto *hint = new QLabel(QStringLiteral("After you have performed a search on the database you "
@@ -394,7 +387,7 @@ QWidget *Form1::buildSidePanel()
     buttons->addWidget(Infocommand, 0, 2);
     buttons->addWidget(Usebutton, 1, 0);
     buttons->addWidget(orderPanel_->toggleButton(), 1, 1);
-    buttons->addWidget(Command13, 1, 2);
+    buttons->addWidget(adminPanel_->toggleButton(), 1, 2);
 
     auto *panel = new QWidget;
     auto *column = new QVBoxLayout(panel);
@@ -403,37 +396,9 @@ QWidget *Form1::buildSidePanel()
     column->addWidget(Label3);
     column->addLayout(buttons);
     column->addWidget(orderPanel_);
-    column->addWidget(Adminframe);
+    column->addWidget(adminPanel_);
     column->addWidget(Frame3);
     return panel;
-}
-
-QWidget *Form1::buildStatsPanel()
-{
-    Frame8 = named(new QWidget, QStringLiteral("Frame8"));
-    Frame9 = named(new QGroupBox(QStringLiteral("Amounts")), QStringLiteral("Frame9"));
-    auto *amounts = new QVBoxLayout(Frame9);
-    for (int i = 0; i < 4; ++i) {
-        statsLabels[i] =
-            label(QStringLiteral("Label%1").arg(13 + i), QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxx"));
-        amounts->addWidget(statsLabels[i]);
-    }
-    MSChart1 = named(new QFrame, QStringLiteral("MSChart1"));
-    MSChart1->setMinimumSize(360, 260);
-    static_cast<QFrame *>(MSChart1)->setFrameShape(QFrame::StyledPanel);
-    WhichCMD = button(QStringLiteral("WhichCMD"), QStringLiteral("3D BAR"));
-    ChartCMD = button(QStringLiteral("ChartCMD"), QStringLiteral("&Show Graph"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ChartCMD);
-    buttons->addWidget(WhichCMD);
-    buttons->addStretch();
-    auto *layout = new QGridLayout(Frame8);
-    layout->addLayout(buttons, 0, 0, 1, 2);
-    layout->addWidget(MSChart1, 1, 0);
-    layout->addWidget(Frame9, 1, 1, Qt::AlignTop);
-    layout->setRowStretch(1, 1);
-    layout->setColumnStretch(0, 1);
-    return Frame8;
 }
 
 QWidget *Form1::buildDetailPanel()
@@ -449,7 +414,10 @@ QWidget *Form1::buildDetailPanel()
     auto *stack = new QGridLayout(panel);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(content, 0, 0);
-    stack->addWidget(buildStatsPanel(), 0, 0);
+    statsPanel_ = new StatsPanel(*this);
+    Frame8 = statsPanel_;
+    Frame9 = statsPanel_->Frame9;
+    stack->addWidget(Frame8, 0, 0);
     Frame8->setAutoFillBackground(true);
     Frame8->raise();
     return panel;
@@ -754,6 +722,11 @@ void Form1::showPositionText()
                       QStringLiteral(" of ") + RecordLabel->text());
 }
 
+void Form1::clearPositionText()
+{
+    Labelout->clear();
+}
+
 void Form1::SetDetailEditing(bool enabled)
 {
     for (int k = 0; k < 10; ++k) {
@@ -796,6 +769,8 @@ void Form1::selectTab(const QString &key)
 
 void Form1::TabStrip1_Click()
 {
+    if (about_)
+        about_->close();
     const int index = TabStrip1->currentIndex();
     if (index >= 0)
         runView(TabStrip1->tabText(index));
@@ -836,13 +811,20 @@ void Form1::runView(const QString &caption)
         showRefreshDatabase();
     else if (caption == QLatin1String("Print Screen"))
         showPrintScreen();
-    else if (caption == QLatin1String("Stats")) {
-        MSChart1->hide();
-        WhichCMD->hide();
-    } else if (caption == QLatin1String("Help"))
+    else if (caption == QLatin1String("Stats"))
+        statsPanel_->hideChart();
+    else if (caption == QLatin1String("About"))
+        showAbout();
+    else if (caption == QLatin1String("Help"))
         showHelp();
     else if (caption == QLatin1String("Exit Program"))
         close();
+}
+
+void Form1::showAbout()
+{
+    about_ = new frmAbout(this);
+    about_->show();
 }
 
 void Form1::showMainView(bool editing)
@@ -1352,8 +1334,7 @@ void Form1::Datecmd_Click()
 void Form1::showThumbGridView()
 {
     ui::Hourglass hourglass;
-    MSChart1->hide();
-    WhichCMD->hide();
+    statsPanel_->hideChart();
     thumbGrid_->showFirstPage();
 }
 
@@ -1526,10 +1507,11 @@ void Form1::closeEvent(QCloseEvent *event)
     }
     // Every other window of the program goes with this one, owned or not.
     for (QWidget *window :
-         std::initializer_list<QWidget *>{queryForm_, search_, gotoForm_, orderForm_}) {
+         std::initializer_list<QWidget *>{queryForm_, search_, gotoForm_, orderForm_, about_}) {
         if (window)
             window->close();
     }
+    adminPanel_->closeWindows();
     pictures_->closeAll();
     printPanel_->closePreviews();
     previewPicture_->cancel();

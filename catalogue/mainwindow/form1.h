@@ -33,6 +33,8 @@ class LatestPicture;
 
 namespace catalogue {
 
+class AdminPanel;
+class frmAbout;
 class Gotoform;
 class PrintPanel;
 class OrderByForm;
@@ -41,6 +43,7 @@ class ThumbGridPanel;
 class PictureWindows;
 class QueryForm;
 class Search;
+class StatsPanel;
 
 // The main window: the bound grid, the detail panel with the picture, and the tab strip of
 // views. Controls carry the names the rest of the program and the tests know them by.
@@ -62,6 +65,7 @@ public:
     bool RefreshTitle();
     void RefreshPosition();
     void showPositionText() override;
+    void clearPositionText() override;
 
     void SetDetailEditing(bool enabled);
     void SetNavigationEnabled(bool enabled);
@@ -89,6 +93,8 @@ public:
     bool performOrder(const QString &choice) override;
 
     PrintPanel *printPanel() const { return printPanel_; }
+    StatsPanel *statsPanel() const { return statsPanel_; }
+    AdminPanel *adminPanel() const { return adminPanel_; }
 
     // Detail box k as text; box 6 is the several-line Info box.
     QString fieldText(int k) const;
@@ -134,22 +140,13 @@ public:
     QPushButton *SearchC;
     QPushButton *Command8;
     QPushButton *Infocommand;
-    QPushButton *Command13;
-    QGroupBox *Adminframe;
-    QPushButton *CMDTabel;
-    QPushButton *Command12;
-    QPushButton *Command11;
-    QPushButton *Command10;
+    QPushButton *CMDTabel; // on the admin tools panel
     QPushButton *Usebutton;
     QGroupBox *SlideInfo;
     std::array<QLineEdit *, 4> Text1{};
     QGroupBox *Frame3;
     QWidget *Frame8;
     QGroupBox *Frame9;
-    std::array<QLabel *, 4> statsLabels{}; // Label13 to Label16
-    QWidget *MSChart1;
-    QPushButton *WhichCMD;
-    QPushButton *ChartCMD;
 
     QGroupBox *Frame7;
     std::array<QRadioButton *, 8> printOptions{}; // Option1(0), Option1(1), ..., Option4, Option5
@@ -199,7 +196,6 @@ private:
     QWidget *buildDetailPanel();
     QWidget *buildDetailFields();
     QWidget *buildSidePanel();
-    QWidget *buildStatsPanel();
     QWidget *buildPrintPanel();
     void bindDetailBoxes();
     void buildTabs();
@@ -226,6 +222,7 @@ private:
     void showRefreshDatabase();
     void showPrintScreen();
     void showHelp();
+    void showAbout();
 
     void stepRecord(bool forward);
     void txtFields_Change(int k);
@@ -246,8 +243,11 @@ private:
     QPointer<QueryForm> queryForm_;
     QPointer<Gotoform> gotoForm_;
     QPointer<OrderByForm> orderForm_;
+    QPointer<frmAbout> about_;
     PictureWindows *pictures_;
     PrintPanel *printPanel_;
+    StatsPanel *statsPanel_;
+    AdminPanel *adminPanel_;
     ui::LatestPicture *previewPicture_;
     ThumbGridPanel *thumbGrid_;
     OrderPanel *orderPanel_;
