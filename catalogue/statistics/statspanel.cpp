@@ -21,6 +21,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <optional>
+#include <vector>
 
 namespace catalogue {
 namespace {
@@ -41,6 +44,13 @@ const Count Counts[] = {
     {"select count(distinct country) from spotlog where country<>''", "Totaal Countries: "},
     {"select count(distinct type) from spotlog where type<>''", "Totaal Aircraft Types: "},
     {"select count(*) from spotlog where Pic = 'x'", "Totaal Pictures Linked: "},
+};
+
+// What one connection counted, by row, or why it stopped.
+struct Counted
+{
+    std::vector<std::pair<int, qint64>> amounts;
+    std::optional<db::DbError> error;
 };
 
 } // namespace
@@ -95,26 +105,45 @@ void StatsPanel::ChartCMD_Click()
     WhichCMD->show();
     MSChart1->show();
     SaveChartCMD->show();
-    try {
-        const auto database = db::DbEngine::instance().openDatabase(
-            shared::ProgramDirectory::filePath(CatalogueFileName));
-        for (int row = 1; row <= 4; ++row) {
-            const Count &count = Counts[row - 1];
-            const auto result =
-                database->openRecordset(QString::fromUtf8(count.sql), db::RecordsetType::Snapshot);
-            const qint64 amount = result->value(0).toLongLong();
-            result->close();
+    // The counts run on two connections of their own while this thread sets the main
+    // window's source, so the wait is that of the slowest pair rather than of the sum.
+    const QString path = shared::ProgramDirectory::filePath(CatalogueFileName);
+    const auto countRows = [path](std::vector<int> rows) {
+        return QtConcurrent::run([path, rows]() -> Counted {
+            Counted counted;
+            try {
+                const auto database = db::DbEngine::instance().openDatabase(path);
+                for (int row : rows) {
+                    const auto result = database->openRecordset(
+                        QString::fromUtf8(Counts[row - 1].sql), db::RecordsetType::Snapshot);
+                    counted.amounts.emplace_back(row, result->value(0).toLongLong());
+                    result->close();
+                }
+                database->close();
+            } catch (const db::DbError &error) {
+                counted.error = error;
+            }
+            return counted;
+        });
+    };
+    QFuture<Counted> pairs[] = {countRows({1, 4}), countRows({2, 3})};
+    view_.applyRecordSource(AllRecordsSource); // a failure is reported there
+    std::optional<db::DbError> failure;
+    for (QFuture<Counted> &pair : pairs) {
+        const Counted counted = pair.result();
+        for (const auto &[row, amount] : counted.amounts) {
             MSChart1->setRowValue(row, amount);
-            totals[row - 1]->setText(QString::fromUtf8(count.prefix) + QString::number(amount));
+            totals[row - 1]->setText(QString::fromUtf8(Counts[row - 1].prefix) +
+                                     QString::number(amount));
         }
-        database->close();
-        Frame9->show();
-    } catch (const db::DbError &error) {
-        hourglass.restore();
-        shared::reportStoreError(this, error);
+        if (counted.error && !failure)
+            failure = counted.error;
     }
     hourglass.restore();
-    view_.applyRecordSource(AllRecordsSource); // a failure is reported there
+    if (failure)
+        shared::reportStoreError(this, *failure);
+    else
+        Frame9->show();
 }
 
 void StatsPanel::WhichCMD_Click()
