@@ -13,6 +13,7 @@
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/directorylistbox.h"
+#include "platform/ui/drivelistbox.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/linelist.h"
 #include "tests/support/mainwindowtesting.h"
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -453,8 +455,13 @@ private slots:
         QVERIFY(click(showPanel()->Command12));
         auto *check = window_->adminPanel()->checkForm();
         QVERIFY(check);
-        QCOMPARE(check->DirPath->text(), QStringLiteral("/"));
-        QCOMPARE(check->Dir1->path(), QStringLiteral("/"));
+        // The volume of the working directory when it is listed (a bound-in file system
+        // is not), else the root volume that heads the list.
+        const QString root = QStorageInfo(QDir::currentPath()).rootPath();
+        const QString expected =
+            check->Drive1->findData(root) >= 0 ? QDir::cleanPath(root) : QStringLiteral("/");
+        QCOMPARE(check->Dir1->path(), expected);
+        QCOMPARE(check->DirPath->text(), expected);
     }
 
     void deleteWithoutSelection()

@@ -13,7 +13,9 @@
 #include "tests/support/uitesting.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -144,6 +146,29 @@ private slots:
         QCOMPARE(window_->Data1->recordset()->recordCount(), 3);
         QCOMPARE(window_->Data1->recordset()->absolutePosition(), 0);
         QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
+    }
+
+    // The counts cannot reach the file: said once, the pointer back to normal, and the grid
+    // on the whole catalogue as after a count.
+    void storeError()
+    {
+        catalogue_->insert({entry(QStringLiteral("KLM")), entry(QStringLiteral("Transavia"))});
+        open();
+        QVERIFY(window_->applyRecordSource(
+            QStringLiteral("select * from spotlog where Airline = 'KLM'")));
+        clickTab(*window_, QStringLiteral("Stats"));
+        const QString moved = catalogue_->path() + QStringLiteral(".away");
+        QVERIFY(QFile::rename(catalogue_->path(), moved));
+        MessageRecorder messages;
+        QTest::mouseClick(window_->statsPanel()->ChartCMD, Qt::LeftButton);
+        QVERIFY(QFile::rename(moved, catalogue_->path()));
+        QCOMPARE(messages.messages().size(), 1);
+        QVERIFY2(messages.texts().front().startsWith(QStringLiteral("Error:")),
+                 qPrintable(messages.texts().front()));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(!window_->statsPanel()->Frame9->isVisible());
+        QCOMPARE(window_->Data1->recordSource(), catalogue::AllRecordsSource);
+        QCOMPARE(window_->Data1->recordset()->recordCount(), 2);
     }
 
     void chartType()
