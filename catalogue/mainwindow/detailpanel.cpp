@@ -2,6 +2,7 @@
 
 #include "catalogue/editing/copyselect.h"
 #include "catalogue/editing/dateform.h"
+#include "catalogue/maintenance/adminpanel.h"
 #include "catalogue/pictures/entrypicture.h"
 #include "catalogue/store/globals.h"
 #include "counters.h"
@@ -28,10 +29,6 @@
 #include <QVBoxLayout>
 
 namespace catalogue {
-namespace {
-const QString NotUseThumbgrid = QStringLiteral("N&ot use Thumbgrid");
-} // namespace
-
 using ui::button;
 using ui::indexed;
 using ui::label;
@@ -161,18 +158,7 @@ QWidget *DetailPanel::buildSide(CatalogueView &view)
     Infocommand = button(QStringLiteral("Infocommand"), QStringLiteral("&Info"));
     orderPanel_ = new OrderPanel(view);
 
-    Command13 = button(QStringLiteral("Command13"), QStringLiteral("&Use Admin Tools"));
-    Adminframe = named(new QGroupBox(QStringLiteral("Admin Tools")), QStringLiteral("Adminframe"));
-    CMDTabel = button(QStringLiteral("CMDTabel"), NotUseThumbgrid);
-    Command12 = button(QStringLiteral("Command12"), QStringLiteral("Verify &Picture Directory"));
-    Command11 = button(QStringLiteral("Command11"), QStringLiteral("&Cleanup DataBase"));
-    Command10 = button(QStringLiteral("Command10"), QStringLiteral("&Verify Broken JPG Links"));
-    auto *admin = new QGridLayout(Adminframe);
-    admin->addWidget(Command10, 0, 0);
-    admin->addWidget(Command12, 0, 1);
-    admin->addWidget(Command11, 1, 0);
-    admin->addWidget(CMDTabel, 1, 1);
-    Adminframe->hide();
+    adminPanel_ = new AdminPanel(view, this);
 
     Frame3 = named(new QGroupBox, QStringLiteral("Frame3"));
     auto *hint = new QLabel(QStringLiteral("After you have performed a search on the database you "
@@ -188,7 +174,7 @@ QWidget *DetailPanel::buildSide(CatalogueView &view)
     buttons->addWidget(Infocommand, 0, 2);
     buttons->addWidget(slidePanel_->toggleButton(), 1, 0);
     buttons->addWidget(orderPanel_->toggleButton(), 1, 1);
-    buttons->addWidget(Command13, 1, 2);
+    buttons->addWidget(adminPanel_->toggleButton(), 1, 2);
 
     auto *side = new QWidget;
     auto *column = new QVBoxLayout(side);
@@ -197,7 +183,7 @@ QWidget *DetailPanel::buildSide(CatalogueView &view)
     column->addWidget(Label3);
     column->addLayout(buttons);
     column->addWidget(orderPanel_);
-    column->addWidget(Adminframe);
+    column->addWidget(adminPanel_);
     column->addWidget(Frame3);
     return side;
 }
@@ -249,6 +235,11 @@ void DetailPanel::wire()
 }
 
 // ---------------------------------------------------------------- states of the views
+
+QPushButton *DetailPanel::thumbGridButton() const
+{
+    return adminPanel_->CMDTabel;
+}
 
 void DetailPanel::showLoaded()
 {

@@ -20,6 +20,7 @@ class LatestPicture;
 
 namespace catalogue {
 
+class AdminPanel;
 class CatalogueView;
 class Counters;
 class OrderPanel;
@@ -42,8 +43,9 @@ public:
     QGroupBox *searchHint() const { return Frame3; }
     QPushButton *gotoButton() const { return GotoCMD; }
     QLabel *picture() const { return imgPicture; }
+    AdminPanel *adminPanel() const { return adminPanel_; }
     // The admin tools' switch of the thumbnail grid's tab.
-    QPushButton *thumbGridButton() const { return CMDTabel; }
+    QPushButton *thumbGridButton() const;
 
     // Detail box k as text; box 6 is the several-line Info box.
     QString fieldText(int k) const;
@@ -128,12 +130,7 @@ private:
     QPushButton *Command8;    // the thumbnail browser
     QPushButton *Infocommand; // why pictures are stretched or shrunk
     OrderPanel *orderPanel_;
-    QPushButton *Command13; // shows the admin tools
-    QGroupBox *Adminframe;
-    QPushButton *CMDTabel;
-    QPushButton *Command12;
-    QPushButton *Command11;
-    QPushButton *Command10;
+    AdminPanel *adminPanel_;
     QGroupBox *Frame3; // after a search: how to get the whole catalogue back
     ui::LatestPicture *previewPicture_;
     QString currentPreviewPath_;

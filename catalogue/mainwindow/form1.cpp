@@ -1,6 +1,8 @@
 #include "form1.h"
 
+#include "catalogue/maintenance/adminpanel.h"
 #include "catalogue/pictures/picturewindows.h"
+#include "catalogue/reports/frmabout.h"
 #include "catalogue/reports/printpanel.h"
 #include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
@@ -9,6 +11,7 @@
 #include "catalogue/search/orderbyform.h"
 #include "catalogue/search/queryform.h"
 #include "catalogue/search/search.h"
+#include "catalogue/statistics/statspanel.h"
 #include "catalogue/store/globals.h"
 #include "cataloguegrid.h"
 #include "counters.h"
@@ -85,14 +88,16 @@ void Form1::buildWindow()
     auto *stack = new QGridLayout(Frame1);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(detail_, 0, 0);
-    stack->addWidget(buildStatsPanel(), 0, 0);
-    Frame8->setAutoFillBackground(true);
-    Frame8->raise();
+    statsPanel_ = new StatsPanel(*this);
+    stack->addWidget(statsPanel_, 0, 0);
+    statsPanel_->setAutoFillBackground(true);
+    statsPanel_->raise();
     Frame4 = new WebPanel;
     printPanel_ = new PrintPanel;
     thumbGrid_ = new ThumbGridPanel(*Data1);
     views_->setPanels({DBGrid1, Frame1, detail_->editControls(), detail_->searchHint(), Frame4,
-                       printPanel_, Frame8, Frame9, detail_->gotoButton(), thumbGrid_});
+                       printPanel_, statsPanel_, statsPanel_->Frame9, detail_->gotoButton(),
+                       thumbGrid_});
 
     // The panels lie on top of each other in one area; a view picks which show.
     auto *area = new QGridLayout;
@@ -119,34 +124,6 @@ void Form1::buildWindow()
     layout->addLayout(area, 1);
     setCentralWidget(central);
     setStatusBar(StatusBar1);
-}
-
-QWidget *Form1::buildStatsPanel()
-{
-    Frame8 = named(new QWidget, QStringLiteral("Frame8"));
-    Frame9 = named(new QGroupBox(QStringLiteral("Amounts")), QStringLiteral("Frame9"));
-    auto *amounts = new QVBoxLayout(Frame9);
-    for (int i = 0; i < 4; ++i) {
-        statsLabels[i] =
-            label(QStringLiteral("Label%1").arg(13 + i), QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxx"));
-        amounts->addWidget(statsLabels[i]);
-    }
-    MSChart1 = named(new QFrame, QStringLiteral("MSChart1"));
-    MSChart1->setMinimumSize(360, 260);
-    static_cast<QFrame *>(MSChart1)->setFrameShape(QFrame::StyledPanel);
-    WhichCMD = button(QStringLiteral("WhichCMD"), QStringLiteral("3D BAR"));
-    ChartCMD = button(QStringLiteral("ChartCMD"), QStringLiteral("&Show Graph"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ChartCMD);
-    buttons->addWidget(WhichCMD);
-    buttons->addStretch();
-    auto *layout = new QGridLayout(Frame8);
-    layout->addLayout(buttons, 0, 0, 1, 2);
-    layout->addWidget(MSChart1, 1, 0);
-    layout->addWidget(Frame9, 1, 1, Qt::AlignTop);
-    layout->setRowStretch(1, 1);
-    layout->setColumnStretch(0, 1);
-    return Frame8;
 }
 
 void Form1::wireEvents()
@@ -278,6 +255,8 @@ void Form1::CMDTabel_Click()
 
 void Form1::runView(View view)
 {
+    if (about_) // any tab ends the about box
+        about_->close();
     switch (view) {
     case View::Main:
         showMainView(false);
@@ -304,8 +283,11 @@ void Form1::runView(View view)
         printPanel_->startBlinking();
         break;
     case View::Stats:
-        MSChart1->hide();
-        WhichCMD->hide();
+        statsPanel_->hideChart();
+        break;
+    case View::About:
+        about_ = new frmAbout(this);
+        about_->show();
         break;
     case View::Help:
         showHelp();
@@ -313,7 +295,6 @@ void Form1::runView(View view)
     case View::Exit:
         close();
         break;
-    case View::About:
     case View::Web:
         break;
     }
@@ -374,8 +355,7 @@ void Form1::showSearchView()
 void Form1::showThumbGridView()
 {
     ui::Hourglass hourglass;
-    MSChart1->hide();
-    WhichCMD->hide();
+    statsPanel_->hideChart();
     thumbGrid_->showFirstPage();
 }
 
@@ -430,6 +410,16 @@ void Form1::refreshCounters()
 void Form1::showPositionText()
 {
     counters_->showPositionText();
+}
+
+AdminPanel *Form1::adminPanel() const
+{
+    return detail_->adminPanel();
+}
+
+void Form1::clearPositionText()
+{
+    counters_->clearPosition();
 }
 
 void Form1::selectView(View view)
@@ -601,10 +591,11 @@ void Form1::closeEvent(QCloseEvent *event)
     }
     // Every other window of the program goes with this one, owned or not.
     for (QWidget *window :
-         std::initializer_list<QWidget *>{queryForm_, search_, gotoForm_, orderForm_}) {
+         std::initializer_list<QWidget *>{queryForm_, search_, gotoForm_, orderForm_, about_}) {
         if (window)
             window->close();
     }
+    detail_->adminPanel()->closeWindows();
     pictures_->closeAll();
     printPanel_->closePreviews();
     detail_->cancelPreview();

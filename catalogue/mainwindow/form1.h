@@ -17,7 +17,9 @@ class DataControl;
 
 namespace catalogue {
 
+class AdminPanel;
 class CatalogueGrid;
+class frmAbout;
 class Clock;
 class Counters;
 class DetailPanel;
@@ -27,6 +29,7 @@ class PictureWindows;
 class PrintPanel;
 class QueryForm;
 class Search;
+class StatsPanel;
 class ThumbGridPanel;
 class Views;
 
@@ -46,6 +49,7 @@ public:
 
     void refreshCounters() override;
     void showPositionText() override;
+    void clearPositionText() override;
     void selectView(View view) override;
     bool applyRecordSource(const QString &source) override;
     db::Recordset *currentRecordset() const override;
@@ -61,13 +65,14 @@ public:
 
     PictureWindows *pictureWindows() const { return pictures_; }
     PrintPanel *printPanel() const { return printPanel_; }
+    StatsPanel *statsPanel() const { return statsPanel_; }
+    AdminPanel *adminPanel() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildWindow();
-    QWidget *buildStatsPanel();
     void wireEvents();
 
     void countAtLoad();
@@ -103,21 +108,17 @@ private:
     QWidget *Frame1; // the detail panel, with the statistics over it when they show
     QWidget *Frame4; // the web panel
     PrintPanel *printPanel_;
+    StatsPanel *statsPanel_;
     ThumbGridPanel *thumbGrid_;
-    QWidget *Frame8;                       // the statistics
-    QGroupBox *Frame9;                     // the amounts beside the chart
-    std::array<QLabel *, 4> statsLabels{}; // Label13 to Label16
-    QWidget *MSChart1;                     // the chart
-    QPushButton *WhichCMD;                 // 2D or 3D bars
-    QPushButton *ChartCMD;                 // draws the chart
-    QLabel *labellinked;                   // the linked pictures counted at load
-    QLabel *Label11;                       // says that count
+    QLabel *labellinked; // the linked pictures counted at load
+    QLabel *Label11;     // says that count
     QStatusBar *StatusBar1;
     PictureWindows *pictures_;
     QPointer<Search> search_;
     QPointer<QueryForm> queryForm_;
     QPointer<Gotoform> gotoForm_;
     QPointer<OrderByForm> orderForm_;
+    QPointer<frmAbout> about_;
     // Set while the pop-up opens a detail view on the entry clicked in the grid.
     bool keepPosition_ = false;
 };

@@ -40,6 +40,8 @@ public:
     virtual db::Recordset *currentRecordset() const = 0;
     // The position text from the current record number.
     virtual void showPositionText() = 0;
+    // No position text, as after the catalogue was emptied.
+    virtual void clearPositionText() = 0;
     // The columns of the catalogue's table.
     virtual QStringList catalogueColumns() const = 0;
     virtual void selectView(View view) = 0;

@@ -1,5 +1,6 @@
 // Holds a catalogue open from a second process until its standard input closes or
-// receives a line: lockholder PATH shared|exclusive [PASSWORD]
+// receives a line: lockholder PATH shared|exclusive|writing [PASSWORD]
+// "writing" holds an open write transaction, as a process in the middle of an update does.
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
@@ -20,6 +21,10 @@ int main(int argc, char *argv[])
         options.connect = QStringLiteral(";pwd=") + args.at(3);
     try {
         const auto database = db::DbEngine::instance().openDatabase(args.at(1), options);
+        if (args.at(2) == QLatin1String("writing")) {
+            database->beginTrans();
+            database->execute(QStringLiteral("update spotlog set Info = Info"));
+        }
         out << "ready" << Qt::endl;
         QTextStream(stdin).readLine();
     } catch (const db::DbError &error) {

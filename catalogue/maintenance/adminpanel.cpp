@@ -1,0 +1,103 @@
+#include "adminpanel.h"
+
+#include "checkjpgform.h"
+#include "deleteform.h"
+#include "platform/ui/namedwidgets.h"
+#include "shared/errorboundary.h"
+#include "verifyform.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+namespace catalogue {
+namespace {
+
+const QString UseAdminTool = QStringLiteral("&Use Admin Tool");
+const QString NotUseAdminTool = QStringLiteral("&Not Use Admin Tool");
+
+template <typename Window>
+Window *bringUp(QPointer<Window> &window, CatalogueView &view, QWidget *owner)
+{
+    if (!window)
+        window = new Window(view, owner);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+} // namespace
+
+using ui::button;
+
+AdminPanel::AdminPanel(CatalogueView &view, QWidget *owner, QWidget *parent)
+    : QGroupBox(QStringLiteral("Admin Tools"), parent), view_(view), owner_(owner)
+{
+    setObjectName(QStringLiteral("Adminframe"));
+    Command13 = button(QStringLiteral("Command13"), QStringLiteral("&Use Admin Tools"));
+    CMDTabel = button(QStringLiteral("CMDTabel"), QStringLiteral("N&ot use Thumbgrid"));
+    Command12 = button(QStringLiteral("Command12"), QStringLiteral("Verify &Picture Directory"));
+    Command11 = button(QStringLiteral("Command11"), QStringLiteral("&Cleanup DataBase"));
+    Command11->setStyleSheet(QStringLiteral("QPushButton { background-color: #d42a2a; color: "
+                                            "white; }"));
+    Command10 = button(QStringLiteral("Command10"), QStringLiteral("&Verify Broken JPG Links"));
+    auto *admin = new QGridLayout(this);
+    admin->addWidget(Command10, 0, 0);
+    admin->addWidget(Command12, 0, 1);
+    admin->addWidget(Command11, 1, 0);
+    admin->addWidget(CMDTabel, 1, 1);
+    hide();
+
+    using shared::connectGuarded;
+    connectGuarded(Command13, &QPushButton::clicked, this, &AdminPanel::Command13_Click);
+    connectGuarded(Command10, &QPushButton::clicked, this, &AdminPanel::Command10_Click);
+    connectGuarded(Command12, &QPushButton::clicked, this, &AdminPanel::Command12_Click);
+    connectGuarded(Command11, &QPushButton::clicked, this, &AdminPanel::Command11_Click);
+}
+
+void AdminPanel::Command13_Click()
+{
+    const bool show = Command13->text() != NotUseAdminTool;
+    setVisible(show);
+    Command13->setText(show ? NotUseAdminTool : UseAdminTool);
+}
+
+void AdminPanel::Command10_Click()
+{
+    bringUp(verify_, view_, owner_);
+}
+
+void AdminPanel::Command12_Click()
+{
+    bringUp(check_, view_, owner_);
+}
+
+void AdminPanel::Command11_Click()
+{
+    bringUp(delete_, view_, owner_);
+}
+
+Verifyform *AdminPanel::verifyForm() const
+{
+    return verify_;
+}
+
+CheckJPGform *AdminPanel::checkForm() const
+{
+    return check_;
+}
+
+DeleteForm *AdminPanel::deleteForm() const
+{
+    return delete_;
+}
+
+void AdminPanel::closeWindows()
+{
+    for (QWidget *window : std::initializer_list<QWidget *>{verify_, check_, delete_}) {
+        if (window)
+            window->close();
+    }
+}
+
+} // namespace catalogue

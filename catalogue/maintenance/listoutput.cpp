@@ -1,0 +1,45 @@
+#include "listoutput.h"
+
+#include "platform/ui/filedialog.h"
+#include "shared/messages.h"
+
+#include <QSaveFile>
+
+namespace catalogue {
+
+void reportPrintOutcome(QWidget *parent, ui::LinePrinter::Outcome outcome, const QString &reason)
+{
+    using Outcome = ui::LinePrinter::Outcome;
+    switch (outcome) {
+    case Outcome::NoPrinter:
+        shared::showMessage(parent, QStringLiteral("No default printer found "),
+                            QStringLiteral("Print"), ui::MessageIcon::Critical);
+        break;
+    case Outcome::Failed:
+        shared::showMessage(parent, QStringLiteral("The list could not be printed: ") + reason,
+                            QStringLiteral("Print"), ui::MessageIcon::Critical);
+        break;
+    default:
+        break;
+    }
+}
+
+void saveLinesAs(QWidget *parent, const QStringList &lines)
+{
+    const QString path =
+        ui::FileDialogs::saveFile(parent, QStringLiteral("Text files (*.txt)|*.txt|"));
+    if (path.isEmpty())
+        return;
+    // Written beside the target and swapped in only when complete.
+    QSaveFile file(path);
+    QByteArray text;
+    for (const QString &line : lines)
+        text += line.toUtf8() + '\n';
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        shared::showMessage(
+            parent,
+            QStringLiteral("The list could not be saved as %1: %2").arg(path, file.errorString()),
+            shared::ProgramTitle, ui::MessageIcon::Exclamation);
+}
+
+} // namespace catalogue

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "brokenlinks.h"
+#include "platform/ui/modelessdialog.h"
+
+#include <QFutureWatcher>
+#include <atomic>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace ui {
+class LinePrinter;
+class LineList;
+} // namespace ui
+
+namespace catalogue {
+
+class CatalogueView;
+
+// Lists the entries whose picture file is missing ("broken links"). The walk runs on a
+// worker over its own connection; the main window shows the whole catalogue before and after
+// it. The tool changes no entry.
+class Verifyform : public ui::ModelessDialog
+{
+    Q_OBJECT
+
+public:
+    Verifyform(CatalogueView &view, QWidget *owner);
+    ~Verifyform() override;
+
+    QLabel *Label1;
+    ui::LineList *List1;
+    QLabel *Moment;
+    QProgressBar *Progress;
+    QPushButton *Command1;
+    QPushButton *CancelCMD;
+    QPushButton *Command3;
+    QPushButton *SaveCMD;
+    QPushButton *Command2;
+
+    void Command1_Click();
+    void Command3_Click();
+    void Command2_Click();
+    void CancelCMD_Click();
+    void SaveCMD_Click();
+
+    // The broken entries of the last walk: their count and their row keys, in list order.
+    qint64 BrokenLinks = 0;
+    const std::vector<qint64> &brokenKeys() const { return keys_; }
+    bool busy() const;
+
+signals:
+    void walkFinished();
+    void printFinished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void take(const WalkProgress &progress);
+    void walkDone();
+    void stopWork();
+
+    CatalogueView &view_;
+    QFutureWatcher<WalkOutcome> walk_;
+    std::atomic_bool cancel_{false};
+    ui::LinePrinter *printer_;
+    std::vector<qint64> keys_;
+};
+
+} // namespace catalogue

@@ -1,0 +1,176 @@
+// Printing the broken-link list: one printed line per list line on the default printer. Run
+// once with the cups-pdf queue "PDF" as the default (scripts/start-cups.sh), and once with
+// CUPS_SERVER naming a socket nobody listens on.
+#include "catalogue/maintenance/adminpanel.h"
+#include "catalogue/maintenance/checkjpgform.h"
+#include "catalogue/maintenance/verifyform.h"
+#include "catalogue/mainwindow/form1.h"
+#include "platform/db/dbengine.h"
+#include "platform/ui/linelist.h"
+#include "tests/support/mainwindowtesting.h"
+#include "tests/support/testcatalogue.h"
+#include "tests/support/uitesting.h"
+
+#include <QDir>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using catalogue::Form1;
+using catalogue::Verifyform;
+
+namespace {
+
+bool withoutPrinter()
+{
+    return qEnvironmentVariable("CUPS_SERVER").endsWith(QStringLiteral("nobody-listens.sock"));
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class LinePrintingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        catalogue_ = std::make_unique<TestCatalogue>();
+        useAsProgramDirectory(*catalogue_);
+    }
+
+    void cleanup()
+    {
+        if (window_)
+            window_->close();
+        window_.reset();
+        db::DbEngine::instance().closeAll();
+        catalogue_.reset();
+    }
+
+    void printsOneLinePerListLine()
+    {
+        if (withoutPrinter())
+            QSKIP("run without a printer");
+        if (QPrinterInfo::defaultPrinter().printerName() != QLatin1String("PDF"))
+            QSKIP("the default printer is not the cups-pdf queue PDF (scripts/start-cups.sh)");
+        const QString longPath = QStringLiteral("/nowhere/") + QString(60, QLatin1Char('x')) +
+                                 QStringLiteral("/") + QString(60, QLatin1Char('y')) +
+                                 QStringLiteral("/end-of-a-long-path.jpg");
+        catalogue_->insert({{{QStringLiteral("Airline"), QStringLiteral("Martinair")},
+                             {QStringLiteral("PicLoc"), longPath}},
+                            {{QStringLiteral("Airline"), QStringLiteral("Transavia")},
+                             {QStringLiteral("PicLoc"), QStringLiteral("/nowhere/b.jpg")}}});
+        Verifyform *verify = walkedVerify();
+        QCOMPARE(verify->List1->count(), 8);
+        const QDir out(QDir::home().filePath(QStringLiteral("PDF")));
+        const QStringList before = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        MessageRecorder messages;
+        QSignalSpy jobDone(verify, &Verifyform::printFinished);
+        QVERIFY(verify->Command3->isVisible() && verify->Command3->isEnabled());
+        QTest::mouseClick(verify->Command3, Qt::LeftButton);
+        QVERIFY(jobDone.wait(60000));
+        QVERIFY(messages.texts().isEmpty());
+        QString file;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QString &name : out.entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+                    if (!before.contains(name))
+                        file = out.filePath(name);
+                }
+                return !file.isEmpty() && !pdfText(file).trimmed().isEmpty();
+            }(),
+            60000);
+        const QString text = pdfText(file);
+        QFile::remove(file);
+        // cups-pdf passes the job through Ghostscript, whose Type 3 fonts come back from
+        // pdftotext as stand-in symbols, so the printed lines are compared with each other.
+        QStringList printed;
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty())
+                printed << line.trimmed();
+        }
+        // Block 1: the header, the long path wrapped onto two lines or more, the airline.
+        // Block 2: the same header, the short path, the airline. Empty list lines print as
+        // empty lines and leave no text.
+        QVERIFY2(printed.size() >= 7, qPrintable(text));
+        const qsizetype second = printed.lastIndexOf(printed.front());
+        QCOMPARE(second, printed.size() - 3);
+        QVERIFY2(second >= 4, qPrintable(text));
+        QVERIFY(printed[second - 1] != printed[second + 2]); // Martinair, Transavia
+        QVERIFY(printed[second + 1].size() < printed[1].size());
+    }
+
+    void emptyListSendsNoJob()
+    {
+        catalogue_->insert({{{QStringLiteral("Airline"), QStringLiteral("KLM")}}});
+        Verifyform *verify = walkedVerify();
+        QCOMPARE(verify->List1->count(), 0);
+        MessageRecorder messages;
+        QSignalSpy jobDone(verify, &Verifyform::printFinished);
+        QTest::mouseClick(verify->Command3, Qt::LeftButton);
+        QVERIFY(!verify->busy());
+        QVERIFY(messages.texts().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(jobDone.size(), 0);
+    }
+
+    void withoutPrinterItSaysSo()
+    {
+        if (!withoutPrinter())
+            QSKIP("run with a printer");
+        QVERIFY2(QPrinterInfo::defaultPrinter().isNull(),
+                 "a default printer answers: CUPS_SERVER is not set as expected");
+        catalogue_->insert({{{QStringLiteral("Airline"), QStringLiteral("KLM")},
+                             {QStringLiteral("PicLoc"), QStringLiteral("/nowhere/a.jpg")}}});
+        Verifyform *verify = walkedVerify();
+        MessageRecorder messages;
+        QTest::mouseClick(verify->Command3, Qt::LeftButton);
+        QVERIFY(!verify->busy());
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("No default printer found ")});
+        QCOMPARE(messages.messages().front().icon, ui::MessageIcon::Critical);
+        QCOMPARE(verify->List1->count(), 4); // the block, the path, the airline, the gap
+
+        // The unused picture check prints the same way.
+        QTest::mouseClick(window_->adminPanel()->Command12, Qt::LeftButton);
+        auto *check = window_->adminPanel()->checkForm();
+        check->List2->append({QStringLiteral("/nowhere/a.jpg")});
+        QTest::mouseClick(check->Command1, Qt::LeftButton);
+        QCOMPARE(messages.texts().size(), 2);
+        QCOMPARE(messages.texts().back(), QStringLiteral("No default printer found "));
+    }
+
+private:
+    Verifyform *walkedVerify()
+    {
+        window_ = std::make_unique<Form1>(clock_);
+        if (!window_->Form_Load())
+            qFatal("the catalogue did not load");
+        clickTab(*window_, QStringLiteral("Detail View"));
+        QTest::mouseClick(window_->adminPanel()->Command13, Qt::LeftButton);
+        QTest::mouseClick(window_->adminPanel()->Command10, Qt::LeftButton);
+        Verifyform *verify = window_->adminPanel()->verifyForm();
+        QSignalSpy walked(verify, &Verifyform::walkFinished);
+        QTest::mouseClick(verify->Command1, Qt::LeftButton);
+        if (!walked.wait(30000))
+            qFatal("the walk did not finish");
+        return verify;
+    }
+
+    InstantClock clock_;
+    std::unique_ptr<TestCatalogue> catalogue_;
+    std::unique_ptr<Form1> window_;
+};
+
+QTEST_MAIN(LinePrintingTest)
+#include "tst_lineprinting.moc"

@@ -1,0 +1,292 @@
+// The statistics panel and the about box, driven through the main window.
+#include "catalogue/mainwindow/form1.h"
+#include "catalogue/reports/frmabout.h"
+#include "catalogue/schema/photorecord.h"
+#include "catalogue/statistics/statschart.h"
+#include "catalogue/statistics/statspanel.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/recordset.h"
+#include "platform/dbwidgets/datacontrol.h"
+#include "platform/ui/filedialog.h"
+#include "tests/support/mainwindowtesting.h"
+#include "tests/support/testcatalogue.h"
+#include "tests/support/uitesting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using catalogue::Form1;
+using catalogue::frmAbout;
+using catalogue::StatsChart;
+
+namespace {
+
+// A list of plain texts: the sources allow no implicit conversion from char strings.
+QStringList texts(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list << QString::fromUtf8(item);
+    return list;
+}
+
+QVariantMap entry(const QVariant &airline, const QVariant &country = {}, const QVariant &type = {},
+                  const QVariant &pic = {})
+{
+    return {{QStringLiteral("Airline"), airline},
+            {QStringLiteral("Country"), country},
+            {QStringLiteral("Type"), type},
+            {QStringLiteral("Pic"), pic}};
+}
+
+QList<frmAbout *> openAboutBoxes(const Form1 &window)
+{
+    QList<frmAbout *> open;
+    for (frmAbout *box : window.findChildren<frmAbout *>()) {
+        if (box->isVisible())
+            open << box;
+    }
+    return open;
+}
+
+} // namespace
+
+class StatisticsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { catalogue_ = std::make_unique<TestCatalogue>(); }
+
+    void cleanup()
+    {
+        ui::FileDialogs::setSaveResponder({});
+        if (window_)
+            window_->close();
+        window_.reset();
+        db::DbEngine::instance().closeAll();
+        catalogue_.reset();
+    }
+
+    void counts_data()
+    {
+        QTest::addColumn<QList<QVariantMap>>("entries");
+        QTest::addColumn<QList<qint64>>("expected"); // airlines, countries, types, linked
+        const QVariant null;
+        const QString klm = QStringLiteral("KLM");
+        QTest::newRow("empty table") << QList<QVariantMap>{} << QList<qint64>{0, 0, 0, 0};
+        QTest::newRow("empty and null airline")
+            << QList<QVariantMap>{entry(QString(QLatin1String("")), QStringLiteral("NL")),
+                                  entry(null, QStringLiteral("NL")), entry(klm)}
+            << QList<qint64>{1, 1, 0, 0};
+        QTest::newRow("one airline in two letter cases")
+            << QList<QVariantMap>{entry(klm, QStringLiteral("Netherlands"),
+                                        QStringLiteral("Fokker 100"), QStringLiteral("x")),
+                                  entry(QStringLiteral("klm"), QStringLiteral("NETHERLANDS"),
+                                        QStringLiteral("Fokker 70")),
+                                  entry(QStringLiteral("Martinair"), QStringLiteral("Netherlands"),
+                                        QStringLiteral("fokker 100"), QStringLiteral("x"))}
+            << QList<qint64>{2, 1, 2, 2};
+    }
+
+    void counts()
+    {
+        QFETCH(QList<QVariantMap>, entries);
+        QFETCH(QList<qint64>, expected);
+        // A linked entry's picture exists: the main window clears the mark of one that does not.
+        useAsProgramDirectory(*catalogue_);
+        for (QVariantMap &e : entries) {
+            if (e.value(QStringLiteral("Pic")) == QStringLiteral("x"))
+                e[QStringLiteral("PicLoc")] =
+                    QDir(catalogue_->directory()).filePath(QStringLiteral("no.jpg"));
+        }
+        catalogue_->insert(entries);
+        open();
+        clickTab(*window_, QStringLiteral("Stats"));
+        auto *panel = window_->statsPanel();
+        QVERIFY(!panel->MSChart1->isVisible() && !panel->Frame9->isVisible());
+        QTest::mouseClick(panel->ChartCMD, Qt::LeftButton);
+        const char *const prefixes[] = {"Totaal Airlines: ", "Totaal Countries: ",
+                                        "Totaal Aircraft Types: ", "Totaal Pictures Linked: "};
+        for (int row = 1; row <= 4; ++row) {
+            QVERIFY2(panel->MSChart1->rowValue(row) == expected[row - 1],
+                     qPrintable(panel->totals[row - 1]->text()));
+            QCOMPARE(panel->totals[row - 1]->text(),
+                     QString::fromUtf8(prefixes[row - 1]) + QString::number(expected[row - 1]));
+        }
+        QCOMPARE(panel->MSChart1->rowLabel(4), QStringLiteral("Linked Pics"));
+        QVERIFY(panel->MSChart1->isVisible() && panel->WhichCMD->isVisible() &&
+                panel->Frame9->isVisible());
+    }
+
+    // The counts cover the table; the grid shows the whole catalogue again while the title
+    // still gives the search's total.
+    void afterSearch()
+    {
+        catalogue_->insert({entry(QStringLiteral("KLM")), entry(QStringLiteral("Transavia")),
+                            entry(QStringLiteral("Martinair"))});
+        open();
+        QVERIFY(window_->applyRecordSource(
+            QStringLiteral("select * from spotlog where Airline = 'Transavia'")));
+        window_->refreshCounters();
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
+        clickTab(*window_, QStringLiteral("Stats"));
+        QTest::mouseClick(window_->statsPanel()->ChartCMD, Qt::LeftButton);
+        QCOMPARE(window_->statsPanel()->totals[0]->text(), QStringLiteral("Totaal Airlines: 3"));
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+                 catalogue::AllRecordsSource);
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordset()->recordCount(), 3);
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordset()->absolutePosition(),
+                 0);
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
+    }
+
+    // The counts cannot reach the file: said once, the pointer back to normal, and the grid
+    // on the whole catalogue as after a count.
+    void storeError()
+    {
+        catalogue_->insert({entry(QStringLiteral("KLM")), entry(QStringLiteral("Transavia"))});
+        open();
+        QVERIFY(window_->applyRecordSource(
+            QStringLiteral("select * from spotlog where Airline = 'KLM'")));
+        clickTab(*window_, QStringLiteral("Stats"));
+        const QString moved = catalogue_->path() + QStringLiteral(".away");
+        QVERIFY(QFile::rename(catalogue_->path(), moved));
+        MessageRecorder messages;
+        QTest::mouseClick(window_->statsPanel()->ChartCMD, Qt::LeftButton);
+        QVERIFY(QFile::rename(moved, catalogue_->path()));
+        QCOMPARE(messages.messages().size(), 1);
+        QVERIFY2(messages.texts().front().startsWith(QStringLiteral("Error:")),
+                 qPrintable(messages.texts().front()));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(!window_->statsPanel()->Frame9->isVisible());
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+                 catalogue::AllRecordsSource);
+        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordset()->recordCount(), 2);
+    }
+
+    void chartType()
+    {
+        catalogue_->insert({entry(QStringLiteral("KLM"))});
+        open();
+        clickTab(*window_, QStringLiteral("Stats"));
+        auto *panel = window_->statsPanel();
+        QTest::mouseClick(panel->ChartCMD, Qt::LeftButton);
+        QCOMPARE(panel->MSChart1->chartType(), int(StatsChart::Bars2D));
+        QTest::mouseClick(panel->WhichCMD, Qt::LeftButton);
+        QCOMPARE(panel->MSChart1->chartType(), int(StatsChart::Bars3D));
+        QCOMPARE(panel->WhichCMD->text(), QStringLiteral("2D BAR"));
+        QTest::mouseClick(panel->WhichCMD, Qt::LeftButton);
+        QCOMPARE(panel->MSChart1->chartType(), int(StatsChart::Bars2D));
+        QCOMPARE(panel->WhichCMD->text(), QStringLiteral("3D BAR"));
+
+        // The type stays across tab changes; the Stats tab hides the chart until the next count.
+        QTest::mouseClick(panel->WhichCMD, Qt::LeftButton);
+        clickTab(*window_, QStringLiteral("Main View"));
+        clickTab(*window_, QStringLiteral("Stats"));
+        QVERIFY(!panel->MSChart1->isVisible() && !panel->WhichCMD->isVisible());
+        QCOMPARE(panel->MSChart1->chartType(), int(StatsChart::Bars3D));
+        QCOMPARE(panel->WhichCMD->text(), QStringLiteral("2D BAR"));
+    }
+
+    void saveChartAsPicture()
+    {
+        catalogue_->insert({entry(QStringLiteral("KLM"))});
+        open();
+        clickTab(*window_, QStringLiteral("Stats"));
+        auto *panel = window_->statsPanel();
+        QTest::mouseClick(panel->ChartCMD, Qt::LeftButton);
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("chart.png"));
+        ui::FileDialogs::setSaveResponder([path](const QStringList &filters) {
+            return filters.value(0).contains(QStringLiteral("*.png")) ? path : QString();
+        });
+        MessageRecorder messages;
+        QTest::mouseClick(panel->SaveChartCMD, Qt::LeftButton);
+        QVERIFY(messages.texts().isEmpty());
+        const QImage saved(path);
+        QCOMPARE(saved.size(), panel->MSChart1->size() * panel->MSChart1->devicePixelRatioF());
+    }
+
+    void versionText_data()
+    {
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("leading zeros") << texts({"3", "04", "0005"}) << "3.4.5";
+        QTest::newRow("would be octal") << texts({"010", "08", "09"}) << "10.8.9";
+        QTest::newRow("zeros") << texts({"0", "00", "0"}) << "0.0.0";
+    }
+
+    void versionText()
+    {
+        QFETCH(QStringList, numbers);
+        QFETCH(QString, shown);
+        QCOMPARE(frmAbout::versionText(numbers[0], numbers[1], numbers[2]), shown);
+    }
+
+    void aboutBox()
+    {
+        open();
+        clickTab(*window_, QStringLiteral("About"));
+        QList<frmAbout *> boxes = openAboutBoxes(*window_);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0]->windowTitle(), QStringLiteral("Skyfolio-Info Skyfolio"));
+        QCOMPARE(boxes[0]->lblVersion->text(), QStringLiteral("Version " PROJECT_VERSION_TEXT));
+        QCOMPARE(boxes[0]->lblTitle->text(), QStringLiteral("Skyfolio"));
+        QVERIFY(!boxes[0]->Picture1->pixmap().isNull());
+        QVERIFY(!boxes[0]->isModal());
+
+        // "About" again: the open box goes and a new one comes.
+        QPointer<frmAbout> first = boxes[0];
+        clickTab(*window_, QStringLiteral("About"));
+        QTRY_VERIFY(!first);
+        boxes = openAboutBoxes(*window_);
+        QCOMPARE(boxes.size(), 1);
+
+        // Any other tab closes it.
+        QPointer<frmAbout> second = boxes[0];
+        clickTab(*window_, QStringLiteral("Web"));
+        QTRY_VERIFY(!second);
+        QVERIFY(openAboutBoxes(*window_).isEmpty());
+
+        clickTab(*window_, QStringLiteral("About"));
+        QPointer<frmAbout> third = openAboutBoxes(*window_).value(0);
+        QVERIFY(third);
+        QTest::mouseClick(third->cmdOK, Qt::LeftButton);
+        QTRY_VERIFY(!third);
+    }
+
+    void aboutBoxGoesWithTheMainWindow()
+    {
+        open();
+        clickTab(*window_, QStringLiteral("About"));
+        QPointer<frmAbout> box = openAboutBoxes(*window_).value(0);
+        QVERIFY(box);
+        window_->close();
+        QTRY_VERIFY(!box);
+    }
+
+private:
+    void open()
+    {
+        useAsProgramDirectory(*catalogue_);
+        window_ = std::make_unique<Form1>(clock_);
+        QVERIFY(window_->Form_Load());
+    }
+
+    InstantClock clock_;
+    std::unique_ptr<TestCatalogue> catalogue_;
+    std::unique_ptr<Form1> window_;
+};
+
+QTEST_MAIN(StatisticsTest)
+#include "tst_statistics.moc"
