@@ -192,7 +192,7 @@ void Form1::runDisketteCopy(const QString &caption, Handler handler, Job job)
     Form2_->setWindowTitle(caption);
     Form2_->show();
     try {
-        Form2_->playClip(shared::ProgramDirectory::filePath(QStringLiteral("1.avi")));
+        Form2_->playClip(shared::ProgramDirectory::resourceFilePath(QStringLiteral("1.avi")));
     } catch (const files::FileError &error) {
         disketteCopyFailed({error.number(), error.description()});
         return;

@@ -617,7 +617,7 @@ bool Form1::Form_Load()
     applySlideSettings();
     BlinkCount = 1;
     globals().SearchFromMainWindow = false;
-    Data1->setDatabaseName(shared::ProgramDirectory::filePath(CatalogueFileName));
+    Data1->setDatabaseName(shared::ProgramDirectory::dataFilePath(CatalogueFileName));
     {
         ui::Hourglass hourglass;
         try {
@@ -935,13 +935,14 @@ void Form1::showPrintScreen()
 
 void Form1::showHelp()
 {
-    const QString helpFile = shared::ProgramDirectory::filePath(QStringLiteral("Skyfolio.hlp"));
+    const QString helpFile =
+        shared::ProgramDirectory::resourceFilePath(QStringLiteral("Skyfolio.hlp"));
     if (!shared::fileExists(helpFile)) {
         shared::showMessage(this, QStringLiteral("Help FILE not found, please reinstall"),
                             QStringLiteral("Skyfolio Helpfile"), ui::MessageIcon::Critical);
         return;
     }
-    ui::startHelpViewer(shared::ProgramDirectory::filePath(QStringLiteral("skyfolio-help")),
+    ui::startHelpViewer(shared::ProgramDirectory::programFilePath(QStringLiteral("skyfolio-help")),
                         helpFile);
 }
 
@@ -1066,7 +1067,7 @@ void Form1::resizeEvent(QResizeEvent *event)
 void Form1::applySlideSettings()
 {
     for (const SlideSetting &setting :
-         readSlideSettings(shared::ProgramDirectory::filePath(SlideSettingsFileName))) {
+         readSlideSettings(shared::ProgramDirectory::dataFilePath(SlideSettingsFileName))) {
         if (setting.key == QLatin1String("Caption")) {
             Usebutton->setText(setting.value);
             SlideInfo->setVisible(setting.value == NotUseSlideInfo);
@@ -1098,7 +1099,7 @@ void Form1::setThumbGridTab(bool present)
 
 bool Form1::saveSlideSettings()
 {
-    const QString path = shared::ProgramDirectory::filePath(SlideSettingsFileName);
+    const QString path = shared::ProgramDirectory::dataFilePath(SlideSettingsFileName);
     if (catalogue::writeSlideSettings(path, Usebutton->text(), CMDTabel->text()))
         return true;
     shared::showMessage(

@@ -120,7 +120,7 @@ template <typename Result> Result withCatalogue(const std::function<Result(db::D
     ui::Hourglass hourglass;
     return offThread<Result>([step](const ImportProgress &) {
         const auto database = db::DbEngine::instance().openDatabase(
-            shared::ProgramDirectory::filePath(CatalogueFileName));
+            shared::ProgramDirectory::dataFilePath(CatalogueFileName));
         Result result = step(*database);
         database->close();
         return result;
@@ -188,7 +188,7 @@ QString reportText(const JetImportReport &report, const QString &keptAs)
 
 bool importJetAtStartup(const ImportProgressWindow &progressWindow)
 {
-    const QString jetPath = shared::ProgramDirectory::filePath(CatalogueFileName);
+    const QString jetPath = shared::ProgramDirectory::dataFilePath(CatalogueFileName);
     if (!askToImport())
         return false;
     try {

@@ -12,6 +12,11 @@
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
 namespace catalogue {
 namespace {
 
@@ -48,7 +53,7 @@ void showCritical(const QString &text)
 std::shared_ptr<db::Database> openByPath()
 {
     return db::DbEngine::instance().openDatabase(
-        shared::ProgramDirectory::filePath(CatalogueFileName));
+        shared::ProgramDirectory::dataFilePath(CatalogueFileName));
 }
 
 // Column names compare exactly, letter case included.
@@ -64,20 +69,31 @@ bool hasField(db::Database &database, const QString &wanted)
 
 } // namespace
 
-modGlobals::modGlobals(std::function<void()> showMainWindow, ImportProgressWindow importProgress)
-    : showMainWindow_(std::move(showMainWindow)), importProgress_(std::move(importProgress))
+modGlobals::modGlobals(std::function<void()> showMainWindow, ImportProgressWindow importProgress,
+                       CatalogueMaker makeEmptyCatalogue)
+    : showMainWindow_(std::move(showMainWindow)), importProgress_(std::move(importProgress)),
+      makeEmptyCatalogue_(std::move(makeEmptyCatalogue))
 {
 }
 
 bool modGlobals::Main()
 {
-    if (!shared::fileExists(shared::ProgramDirectory::filePath(CatalogueFileName))) {
-        showCritical(QStringLiteral("Skyfolio.mdb not found, you may use the recovery utility"));
-        return false;
+    const QString cataloguePath = shared::ProgramDirectory::dataFilePath(CatalogueFileName);
+    if (!shared::fileExists(cataloguePath)) {
+        // Portable, the catalogue was lost from the program's own folder; installed, this is
+        // the user's first start.
+        if (shared::ProgramDirectory::layout() == shared::ProgramDirectory::Layout::Portable ||
+            !makeEmptyCatalogue_) {
+            showCritical(
+                QStringLiteral("Skyfolio.mdb not found, you may use the recovery utility"));
+            return false;
+        }
+        if (!makeFirstCatalogue(cataloguePath))
+            return false;
     }
-    if (shared::fileExists(shared::ProgramDirectory::filePath(LockFileName))) {
+    if (shared::fileExists(shared::ProgramDirectory::dataFilePath(LockFileName))) {
         // A lock file that a crashed run of this host left behind must not lock its owner out.
-        if (!db::LockHandle::removeIfStale(shared::ProgramDirectory::filePath(CatalogueFileName))) {
+        if (!db::LockHandle::removeIfStale(cataloguePath)) {
             showCritical(QStringLiteral("Skyfolio already running"));
             return false;
         }
@@ -85,8 +101,7 @@ bool modGlobals::Main()
             QStringLiteral("A lock file left behind by an earlier run that ended "
                            "unexpectedly was removed.");
     }
-    if (db::sniffFileKind(shared::ProgramDirectory::filePath(CatalogueFileName)) ==
-            db::FileKind::AccessJet &&
+    if (db::sniffFileKind(cataloguePath) == db::FileKind::AccessJet &&
         !importJetAtStartup(importProgress_))
         return false;
     try {
@@ -143,6 +158,42 @@ void modGlobals::runColumnChecks(db::Database &database)
         for (const QString &clause : group.clauses)
             database.execute(AlterHead + clause);
     }
+}
+
+// Says where the user's catalogue will be kept before making it there, empty.
+bool modGlobals::makeFirstCatalogue(const QString &path)
+{
+    const QString folder = QFileInfo(path).path();
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (shared::showMessage(
+            nullptr,
+            QStringLiteral("Welcome to Skyfolio.\n\nYour catalogue is kept in\n%1\n\nThere is "
+                           "none there yet: Skyfolio makes an empty one now.\n\nTo go on with a "
+                           "catalogue of the old program instead, choose Cancel, put its "
+                           "Skyfolio.mdb in that folder and start Skyfolio again.")
+                .arg(shown),
+            shared::ProgramTitle, ui::MessageIcon::Information,
+            ui::MessageButtons::OkCancel) != ui::MessageAnswer::Ok)
+        return false;
+    QString failure;
+    if (!QDir().mkpath(folder)) {
+        failure = QStringLiteral("The folder cannot be made.");
+    } else {
+        try {
+            makeEmptyCatalogue_(path);
+            return true;
+        } catch (const db::DbError &error) {
+            failure = shared::errorText(error.number(), error.description());
+        } catch (const std::exception &error) {
+            failure = QString::fromLocal8Bit(error.what());
+        }
+        // Half a file would be taken for a catalogue at the next start.
+        db::DbEngine::instance().closeAll();
+        QFile::remove(path);
+    }
+    showCritical(
+        QStringLiteral("The catalogue could not be made in %1.\n\n%2").arg(shown, failure));
+    return false;
 }
 
 // The login window opens the login connection; what follows it happens here, once the

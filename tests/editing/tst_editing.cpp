@@ -470,7 +470,7 @@ private slots:
         QCOMPARE(window_->CMDTabel->text(), QStringLiteral("N&ot use Thumbgrid"));
         QCOMPARE(window_->TabStrip1->tabText(5), QStringLiteral("ThumbGrid"));
         QCOMPARE(window_->TabStrip1->tabText(6), QStringLiteral("Refresh Database"));
-        QFile settings(shared::ProgramDirectory::filePath(QStringLiteral("slide.ini")));
+        QFile settings(shared::ProgramDirectory::dataFilePath(QStringLiteral("slide.ini")));
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QCOMPARE(settings.readAll(),
                  QByteArray("Caption = Not &use Slide Info\r\nCaption2 = N&ot use Thumbgrid\r\n"));

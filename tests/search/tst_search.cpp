@@ -66,7 +66,8 @@ private slots:
     {
         catalogue_ = std::make_unique<TestCatalogue>();
         useAsProgramDirectory(*catalogue_);
-        const QString picture = shared::ProgramDirectory::filePath(QStringLiteral("no.jpg"));
+        const QString picture =
+            shared::ProgramDirectory::resourceFilePath(QStringLiteral("no.jpg"));
         catalogue_->insert({
             entry(QStringLiteral("KLM"), QStringLiteral("Netherlands"),
                   QStringLiteral("Boeing 747-406"), picture),
