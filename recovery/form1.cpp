@@ -9,6 +9,7 @@
 #include "platform/db/lockfile.h"
 #include "platform/files/fileerror.h"
 #include "platform/ui/mousepointer.h"
+#include "platform/ui/windowplaces.h"
 #include "platform/ui/wrappingbutton.h"
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
@@ -47,6 +48,7 @@ Form1::Form1(QWidget *parent)
           Frame2, "Command6",
           QStringLiteral("Restore pictures according to database entries + database"), 2040))
 {
+    ui::WindowPlaces::remember(this);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Recovery Utility Skyfolio-Version (RUX 2.2)"));
     setFixedSize(px(7770), px(4440));

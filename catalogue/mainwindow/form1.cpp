@@ -28,6 +28,7 @@
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/windowplaces.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
@@ -168,6 +169,7 @@ Form1::Form1(QWidget *parent)
       pictures_(new PictureWindows(*this, this)), previewPicture_(new ui::LatestPicture(this))
 {
     setObjectName(QStringLiteral("Form1"));
+    ui::WindowPlaces::remember(this);
     previewPicture_->setObjectName(QStringLiteral("previewPicture"));
     setWindowTitle(TitlePrefix + QLatin1Char('0'));
     Data1->setObjectName(QStringLiteral("Data1"));
