@@ -110,6 +110,10 @@ run_until_shown() {
     [ "$status" -eq 0 ] || { cat "$scratch/run.log"; fail "$program ended with status $status"; }
 }
 
+# The help viewer shows the help that comes with the programs.
+"$root/usr/bin/skyfolio-help" --quit-after-load "$root/usr/share/skyfolio/Skyfolio.hlp" ||
+    fail "the installed help viewer cannot show the installed help"
+
 # Skyfolio opens the catalogue in the data folder and keeps its lock file beside it.
 run_until_shown catalogue-Form1 "$root/usr/bin/skyfolio"
 [ ! -e "$data/Skyfolio.ldb" ] || fail "the lock file stayed"
