@@ -9,6 +9,7 @@
 #include "platform/db/filekind.h"
 #include "platform/db/lockfile.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/filedialog.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
 
@@ -160,39 +161,59 @@ void modGlobals::runColumnChecks(db::Database &database)
     }
 }
 
-// Says where the user's catalogue will be kept before making it there, empty.
+// Says where the user's catalogue will be kept, then brings in the old program's catalogue
+// or makes an empty one there.
 bool modGlobals::makeFirstCatalogue(const QString &path)
 {
     const QString folder = QFileInfo(path).path();
     const QString shown = QDir::toNativeSeparators(folder);
     if (shared::showMessage(
             nullptr,
-            QStringLiteral("Welcome to Skyfolio.\n\nYour catalogue is kept in\n%1\n\nThere is "
-                           "none there yet: Skyfolio makes an empty one now.\n\nTo go on with a "
-                           "catalogue of the old program instead, choose Cancel, put its "
-                           "Skyfolio.mdb in that folder and start Skyfolio again.")
+            QStringLiteral("Welcome to Skyfolio.\n\nYour catalogue is kept in\n%1\n\n"
+                           "There is none there yet.")
                 .arg(shown),
             shared::ProgramTitle, ui::MessageIcon::Information,
             ui::MessageButtons::OkCancel) != ui::MessageAnswer::Ok)
         return false;
-    QString failure;
-    if (!QDir().mkpath(folder)) {
-        failure = QStringLiteral("The folder cannot be made.");
-    } else {
-        try {
-            makeEmptyCatalogue_(path);
-            return true;
-        } catch (const db::DbError &error) {
-            failure = shared::errorText(error.number(), error.description());
-        } catch (const std::exception &error) {
-            failure = QString::fromLocal8Bit(error.what());
+    QString jetPath;
+    if (shared::showMessage(nullptr,
+                            QStringLiteral("Bring in the catalogue of the old program now?\n\n"
+                                           "Yes: choose its Skyfolio.mdb, which stays as it is. "
+                                           "No: start with an empty catalogue."),
+                            shared::ProgramTitle, ui::MessageIcon::Question,
+                            ui::MessageButtons::YesNo) == ui::MessageAnswer::Yes) {
+        jetPath = ui::FileDialogs::openFile(
+            nullptr, QStringLiteral("Catalogue of the old program (*.mdb)|*.mdb|All files|*|"));
+        if (jetPath.isEmpty())
+            return false;
+        if (db::sniffFileKind(jetPath) != db::FileKind::AccessJet) {
+            showCritical(QStringLiteral("%1 is not a catalogue of the old program.\n\nA "
+                                        "catalogue of this program goes into %2 as Skyfolio.mdb.")
+                             .arg(QDir::toNativeSeparators(jetPath), shown));
+            return false;
         }
-        // Half a file would be taken for a catalogue at the next start.
-        db::DbEngine::instance().closeAll();
-        QFile::remove(path);
     }
-    showCritical(
-        QStringLiteral("The catalogue could not be made in %1.\n\n%2").arg(shown, failure));
+    if (!QDir().mkpath(folder)) {
+        showCritical(QStringLiteral("The catalogue could not be made in %1.\n\nThe folder cannot "
+                                    "be made.")
+                         .arg(shown));
+        return false;
+    }
+    if (!jetPath.isEmpty())
+        return importJetInto(jetPath, path, importProgress_);
+    try {
+        makeEmptyCatalogue_(path);
+        return true;
+    } catch (const db::DbError &error) {
+        showCritical(QStringLiteral("The catalogue could not be made in %1.\n\n%2")
+                         .arg(shown, shared::errorText(error.number(), error.description())));
+    } catch (const std::exception &error) {
+        showCritical(QStringLiteral("The catalogue could not be made in %1.\n\n%2")
+                         .arg(shown, QString::fromLocal8Bit(error.what())));
+    }
+    // Half a file would be taken for a catalogue at the next start.
+    db::DbEngine::instance().closeAll();
+    QFile::remove(path);
     return false;
 }
 

@@ -5,11 +5,14 @@
 #include "catalogue/store/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/filekind.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
+#include "platform/ui/filedialog.h"
 #include "recovery/form1.h"
 #include "recovery/globals.h"
 #include "shared/programdirectory.h"
+#include "tests/support/jettestdata.h"
 #include "tests/support/uitesting.h"
 #include "tools/make-catalogue/cataloguemaker.h"
 
@@ -35,6 +38,12 @@ void touch(const QString &path)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Every file under folder, with its size and time, to see that nothing was written there.
@@ -141,14 +150,17 @@ private slots:
         QTest::addColumn<ui::MessageAnswer>("answer");
         QTest::addColumn<bool>("blocked");
         QTest::addColumn<bool>("starts");
+        QTest::addColumn<int>("messages");
+        // The messages: where the catalogue is kept, then whether to bring in the old one
+        // (answered No), then why none could be made.
         QTest::newRow("installed, OK")
-            << Layout::Installed << ui::MessageAnswer::Ok << false << true;
+            << Layout::Installed << ui::MessageAnswer::Ok << false << true << 2;
         QTest::newRow("installed, Cancel")
-            << Layout::Installed << ui::MessageAnswer::Cancel << false << false;
+            << Layout::Installed << ui::MessageAnswer::Cancel << false << false << 1;
         QTest::newRow("installed, folder cannot be made")
-            << Layout::Installed << ui::MessageAnswer::Ok << true << false;
+            << Layout::Installed << ui::MessageAnswer::Ok << true << false << 3;
         QTest::newRow("portable keeps its message")
-            << Layout::Portable << ui::MessageAnswer::Ok << false << false;
+            << Layout::Portable << ui::MessageAnswer::Ok << false << false << 1;
     }
 
     void firstStart()
@@ -157,6 +169,7 @@ private slots:
         QFETCH(ui::MessageAnswer, answer);
         QFETCH(bool, blocked);
         QFETCH(bool, starts);
+        QFETCH(int, messages);
         if (layout == Layout::Portable)
             touch(QDir(bin_).filePath(shared::PortableMarkerFileName));
         if (blocked)
@@ -172,19 +185,16 @@ private slots:
         QCOMPARE(snapshot(root_->path()), before);
         const QString cataloguePath = QDir(userData_).filePath(QStringLiteral("Skyfolio.mdb"));
         QCOMPARE(QFile::exists(cataloguePath), starts);
+        QCOMPARE(recorder.texts().size(), messages);
         if (layout == Layout::Portable) {
             QCOMPARE(recorder.texts(), QStringList{NotFound});
             return;
         }
         QVERIFY(recorder.texts().first().contains(QDir::toNativeSeparators(userData_)));
         QCOMPARE(recorder.messages().first().buttons, ui::MessageButtons::OkCancel);
-        if (blocked) {
-            QCOMPARE(recorder.texts().size(), 2);
+        if (blocked)
             QVERIFY(recorder.texts().last().startsWith(
                 QStringLiteral("The catalogue could not be made")));
-        } else {
-            QCOMPARE(recorder.texts().size(), 1);
-        }
         if (!starts)
             return;
         db::DbEngine::instance().closeAll();
@@ -198,6 +208,66 @@ private slots:
         QVERIFY(startup().Main());
         QVERIFY(again.texts().isEmpty());
         QCOMPARE(mainWindows_, 2);
+    }
+
+    // The old program's catalogue, chosen where it is, becomes the user's first catalogue; it
+    // stays as it was, and nothing else is written beside it.
+    void firstStartBringsInTheOldCatalogue_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("old catalogue") << QStringLiteral("spotlog-jet4-v2000.mdb") << true;
+        QTest::newRow("old layout without PicLoc")
+            << QStringLiteral("spotlog-legacy-no-picloc.mdb") << true;
+        QTest::newRow("file dialog cancelled") << QString() << false;
+        QTest::newRow("a catalogue of this program") << QStringLiteral("this program") << false;
+    }
+
+    void firstStartBringsInTheOldCatalogue()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, starts);
+        ProgramDirectory::setExecutableDirectory(bin_);
+        QTemporaryDir elsewhere;
+        QString chosen;
+        if (!file.isEmpty()) {
+            chosen = elsewhere.filePath(QStringLiteral("Skyfolio.mdb"));
+            if (file == QLatin1String("this program"))
+                makeCatalogue(CatalogueRecipe{.path = chosen});
+            else
+                QVERIFY(QFile::copy(jetTestFile(file), chosen));
+        }
+        const QByteArray original = contentOf(chosen);
+        ui::FileDialogs::setResponder([&](const QStringList &) { return chosen; });
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Ok);
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
+
+        const bool started = startup().Main();
+        ui::FileDialogs::setResponder({});
+
+        QCOMPARE(started, starts);
+        QCOMPARE(mainWindows_, starts ? 1 : 0);
+        QCOMPARE(recorder.messages().at(1).buttons, ui::MessageButtons::YesNo);
+        QCOMPARE(contentOf(chosen), original);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden),
+                 chosen.isEmpty() ? QStringList() : QStringList{QStringLiteral("Skyfolio.mdb")});
+        if (!starts) {
+            QVERIFY(!QFileInfo::exists(userData_));
+            if (!chosen.isEmpty())
+                QVERIFY(recorder.texts().last().contains(
+                    QStringLiteral("is not a catalogue of the old program")));
+            return;
+        }
+        QVERIFY2(recorder.texts().at(2).contains(QStringLiteral("entries read")),
+                 qPrintable(recorder.texts().at(2)));
+        db::DbEngine::instance().closeAll();
+        const QString cataloguePath = QDir(userData_).filePath(QStringLiteral("Skyfolio.mdb"));
+        QCOMPARE(QDir(userData_).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Skyfolio.mdb")});
+        QCOMPARE(db::sniffFileKind(cataloguePath), db::FileKind::PlainSqlite);
+        const QString difference = differenceFromExpected(cataloguePath, file);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // Skyfolio's main window holds the catalogue; Recovery must see its lock file and refuse,
