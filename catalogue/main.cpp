@@ -5,14 +5,23 @@
 #include "catalogue/store/modglobals.h"
 #include "platform/db/dbengine.h"
 #include "platform/ui/terminationsignals.h"
+#include "platform/ui/windowplaces.h"
+#include "shared/programdirectory.h"
+#include "tools/make-catalogue/cataloguemaker.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPointer>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skyfolio"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.skyfolio.Skyfolio"));
+    QApplication::setWindowIcon(
+        QIcon(shared::ProgramDirectory::resourceFilePath(QStringLiteral("skyfolio.png"))));
+    ui::WindowPlaces::useFile(
+        shared::ProgramDirectory::dataFilePath(QStringLiteral("windows.ini")));
     ui::quitOnTerminationSignals();
     QPointer<catalogue::Form1> mainWindow;
     catalogue::modGlobals startup(
@@ -24,9 +33,10 @@ int main(int argc, char *argv[])
             else
                 delete mainWindow;
         },
-        [] { return std::make_unique<catalogue::frmSplash>(); });
+        [] { return std::make_unique<catalogue::frmSplash>(); },
+        [](const QString &path) { makeCatalogue(CatalogueRecipe{.path = path}); });
     int result = 0;
-    if (startup.Main() && mainWindow)
+    if (startup.Main() && mainWindow && !ui::terminationRequested())
         result = QApplication::exec();
     // Every connection goes, and with the last one the lock file.
     delete mainWindow;

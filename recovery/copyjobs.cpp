@@ -36,6 +36,9 @@ const QStringList JournalSuffixes{QStringLiteral("-journal"), QStringLiteral("-w
 
 std::unique_ptr<db::LockHandle> holdCatalogue()
 {
+    // Installed, the user's folder is not there before Skyfolio's first start; a restore makes
+    // it.
+    QDir().mkpath(QFileInfo(programDatabase()).path());
     try {
         return db::LockHandle::acquire(programDatabase(), true);
     } catch (const db::DbError &error) {

@@ -9,6 +9,7 @@
 #include "platform/db/lockfile.h"
 #include "platform/files/fileerror.h"
 #include "platform/ui/mousepointer.h"
+#include "platform/ui/windowplaces.h"
 #include "platform/ui/wrappingbutton.h"
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
@@ -48,6 +49,7 @@ Form1::Form1(QWidget *parent)
           Frame2, "Command6",
           QStringLiteral("Restore pictures according to database entries + database"), 2040))
 {
+    ui::WindowPlaces::remember(this);
     setObjectName(QStringLiteral("Form1"));
     setCentralWidget(central_);
     setWindowTitle(QStringLiteral("Recovery Utility Skyfolio-Version (RUX 2.2)"));
@@ -194,7 +196,7 @@ void Form1::runDisketteCopy(const QString &caption, Handler handler, Job job)
     Form2_->setWindowTitle(caption);
     Form2_->show();
     try {
-        Form2_->playClip(shared::ProgramDirectory::filePath(QStringLiteral("1.avi")));
+        Form2_->playClip(shared::ProgramDirectory::resourceFilePath(QStringLiteral("1.avi")));
     } catch (const files::FileError &error) {
         disketteCopyFailed({error.number(), error.description()});
         return;

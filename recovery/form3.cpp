@@ -183,7 +183,7 @@ void Form3::Command1_Click(int index)
 bool Form3::refusedAsSelf()
 {
     // One directory however it is written: links, letter case on volumes that ignore it.
-    if (!files::sameFile(targetDirectory(), shared::ProgramDirectory::path()))
+    if (!files::sameFile(targetDirectory(), shared::ProgramDirectory::dataPath()))
         return false;
     shared::showMessage(this, QStringLiteral("Could not copy to his self!!"),
                         QStringLiteral("Copy error"), ui::MessageIcon::Critical);

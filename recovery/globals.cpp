@@ -12,7 +12,7 @@ Globals &Globals::instance()
 
 QString programDatabase()
 {
-    return shared::ProgramDirectory::filePath(DatabaseFileName);
+    return shared::ProgramDirectory::dataFilePath(DatabaseFileName);
 }
 
 } // namespace recovery

@@ -26,7 +26,7 @@ inline Globals &globals()
     return Globals::instance();
 }
 
-// The catalogue in the program directory.
+// The catalogue where Skyfolio keeps it, in either layout.
 QString programDatabase();
 
 } // namespace recovery

@@ -2,20 +2,28 @@
 #include "form1.h"
 #include "platform/db/dbengine.h"
 #include "platform/ui/terminationsignals.h"
+#include "platform/ui/windowplaces.h"
+#include "shared/programdirectory.h"
 #include "worker.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPointer>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Recovery"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.skyfolio.Recovery"));
+    QApplication::setWindowIcon(
+        QIcon(shared::ProgramDirectory::resourceFilePath(QStringLiteral("skyfolio.png"))));
+    ui::WindowPlaces::useFile(
+        shared::ProgramDirectory::dataFilePath(QStringLiteral("windows.ini")));
     ui::quitOnTerminationSignals();
     QPointer<recovery::Form1> mainWindow = new recovery::Form1;
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
     int result = 0;
-    if (mainWindow->Form_Load()) {
+    if (mainWindow->Form_Load() && !ui::terminationRequested()) {
         mainWindow->show();
         result = QApplication::exec();
     }

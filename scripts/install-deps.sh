@@ -11,6 +11,7 @@ packages=(
     libbenchmark-dev
     xvfb xauth imagemagick
     cups printer-driver-cups-pdf poppler-utils
+    dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -4,6 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+
+#ifndef SKYFOLIO_RELATIVE_RESOURCES
+#define SKYFOLIO_RELATIVE_RESOURCES "../share/skyfolio"
+#endif
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -12,27 +18,114 @@
 namespace shared {
 namespace {
 
-QString &overridden()
+struct Folders
 {
-    static QString path;
-    return path;
+    ProgramDirectory::Layout layout = ProgramDirectory::Layout::Portable;
+    QString program;
+    QString data;
+    QString resource;
+};
+
+Folders portableIn(const QString &folder)
+{
+    return {ProgramDirectory::Layout::Portable, folder, folder, folder};
+}
+
+Folders decideFor(const QString &executableDirectory)
+{
+    const QDir program(executableDirectory);
+    const QFileInfo folder(executableDirectory);
+    const bool portable =
+        fileExists(program.filePath(PortableMarkerFileName)) ||
+        (fileExists(program.filePath(QStringLiteral("Skyfolio.mdb"))) && folder.isWritable());
+    if (portable)
+        return portableIn(executableDirectory);
+    // Both programs name the same folder, whatever each one's application name is.
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return {ProgramDirectory::Layout::Installed, executableDirectory,
+            QDir(dataHome).filePath(QStringLiteral("Skyfolio")),
+            QDir::cleanPath(program.filePath(QStringLiteral(SKYFOLIO_RELATIVE_RESOURCES)))};
+}
+
+// Decided once; workers read it while the windows run.
+struct State
+{
+    QMutex mutex;
+    bool decided = false;
+    Folders folders;
+};
+
+State &state()
+{
+    static State value;
+    return value;
+}
+
+Folders folders()
+{
+    State &s = state();
+    const QMutexLocker lock(&s.mutex);
+    if (!s.decided) {
+        s.folders = decideFor(QCoreApplication::applicationDirPath());
+        s.decided = true;
+    }
+    return s.folders;
+}
+
+void setFolders(const Folders &folders)
+{
+    State &s = state();
+    const QMutexLocker lock(&s.mutex);
+    s.folders = folders;
+    s.decided = true;
 }
 
 } // namespace
 
-QString ProgramDirectory::path()
+ProgramDirectory::Layout ProgramDirectory::layout()
 {
-    return overridden().isEmpty() ? QCoreApplication::applicationDirPath() : overridden();
+    return folders().layout;
 }
 
-QString ProgramDirectory::filePath(const QString &fileName)
+QString ProgramDirectory::path()
+{
+    return folders().program;
+}
+
+QString ProgramDirectory::programFilePath(const QString &fileName)
 {
     return QDir(path()).filePath(fileName);
 }
 
+QString ProgramDirectory::dataPath()
+{
+    return folders().data;
+}
+
+QString ProgramDirectory::dataFilePath(const QString &fileName)
+{
+    return QDir(dataPath()).filePath(fileName);
+}
+
+QString ProgramDirectory::resourcePath()
+{
+    return folders().resource;
+}
+
+QString ProgramDirectory::resourceFilePath(const QString &fileName)
+{
+    return QDir(resourcePath()).filePath(fileName);
+}
+
 void ProgramDirectory::setPath(const QString &path)
 {
-    overridden() = path;
+    setFolders(portableIn(path));
+}
+
+void ProgramDirectory::setExecutableDirectory(const QString &executableDirectory)
+{
+    setFolders(decideFor(executableDirectory.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                       : executableDirectory));
 }
 
 bool fileExists(const QString &path)

@@ -158,7 +158,7 @@ void CheckJPGform::Command2_Click()
     CancelCMD->show();
     Command2->setEnabled(false);
     cancel_ = false;
-    const QString database = shared::ProgramDirectory::filePath(CatalogueFileName);
+    const QString database = shared::ProgramDirectory::dataFilePath(CatalogueFileName);
     const QString directory = Dir1->path();
     check_.setFuture(QtConcurrent::run(
         [this, database, directory] { return findUnusedPictures(database, directory, cancel_); }));

@@ -90,7 +90,7 @@ void DeleteForm::Command1_Click()
     const db::Recordset *entries = view_.currentRecordset();
     if (!entries || entries->recordCount() == 0)
         return; // nothing to delete; only "CLEANING...." stays
-    const QString path = shared::ProgramDirectory::filePath(CatalogueFileName);
+    const QString path = shared::ProgramDirectory::dataFilePath(CatalogueFileName);
     cleanup_.setFuture(QtConcurrent::run([path]() -> std::optional<db::DbError> {
         try {
             emptyCatalogue(path);

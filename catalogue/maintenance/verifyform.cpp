@@ -110,7 +110,7 @@ void Verifyform::Command1_Click()
     Progress->show();
     CancelCMD->show();
     cancel_ = false;
-    const QString path = shared::ProgramDirectory::filePath(CatalogueFileName);
+    const QString path = shared::ProgramDirectory::dataFilePath(CatalogueFileName);
     walk_.setFuture(QtConcurrent::run([this, path] {
         return walkBrokenLinks(path, cancel_, [this](WalkProgress progress) {
             QMetaObject::invokeMethod(this, [this, progress] { take(progress); });

@@ -24,6 +24,7 @@
 #include "platform/ui/helplauncher.h"
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/windowplaces.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
@@ -64,6 +65,7 @@ Form1::Form1(const Clock &clock, QWidget *parent)
       pictures_(new PictureWindows(*this, this))
 {
     setObjectName(QStringLiteral("Form1"));
+    ui::WindowPlaces::remember(this);
     Data1->setRecordSource(QStringLiteral("SPOTLOG"));
     buildWindow();
     wireEvents();
@@ -161,7 +163,7 @@ bool Form1::Form_Load()
     detail_->thumbGridButton()->setText(NotUseThumbgrid);
     applySlideSettings();
     globals().SearchFromMainWindow = false;
-    Data1->setDatabaseName(shared::ProgramDirectory::filePath(CatalogueFileName));
+    Data1->setDatabaseName(shared::ProgramDirectory::dataFilePath(CatalogueFileName));
     {
         ui::Hourglass hourglass;
         try {
@@ -215,7 +217,7 @@ void Form1::countLinkedPictures()
 void Form1::applySlideSettings()
 {
     for (const SlideSetting &setting :
-         readSlideSettings(shared::ProgramDirectory::filePath(SlideSettingsFileName))) {
+         readSlideSettings(shared::ProgramDirectory::dataFilePath(SlideSettingsFileName))) {
         if (setting.key == QLatin1String("Caption")) {
             detail_->slidePanel()->setCaption(setting.value);
         } else if (setting.key == QLatin1String("Caption2")) {
@@ -227,7 +229,7 @@ void Form1::applySlideSettings()
 
 bool Form1::saveSlideSettings()
 {
-    const QString path = shared::ProgramDirectory::filePath(SlideSettingsFileName);
+    const QString path = shared::ProgramDirectory::dataFilePath(SlideSettingsFileName);
     if (writeSlideSettings(path, detail_->slidePanel()->caption(),
                            detail_->thumbGridButton()->text()))
         return true;
@@ -371,13 +373,14 @@ void Form1::showRefreshDatabase()
 
 void Form1::showHelp()
 {
-    const QString helpFile = shared::ProgramDirectory::filePath(QStringLiteral("Skyfolio.hlp"));
+    const QString helpFile =
+        shared::ProgramDirectory::resourceFilePath(QStringLiteral("Skyfolio.hlp"));
     if (!shared::fileExists(helpFile)) {
         shared::showMessage(this, QStringLiteral("Help FILE not found, please reinstall"),
                             QStringLiteral("Skyfolio Helpfile"), ui::MessageIcon::Critical);
         return;
     }
-    ui::startHelpViewer(shared::ProgramDirectory::filePath(QStringLiteral("skyfolio-help")),
+    ui::startHelpViewer(shared::ProgramDirectory::programFilePath(QStringLiteral("skyfolio-help")),
                         helpFile);
 }
 

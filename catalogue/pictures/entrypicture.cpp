@@ -20,7 +20,7 @@ template <typename Load> QImage pictureOrPlaceholder(const QString &path, Load l
         if (!picture.isNull())
             return picture;
     }
-    return load(shared::ProgramDirectory::filePath(PlaceholderFileName));
+    return load(shared::ProgramDirectory::resourceFilePath(PlaceholderFileName));
 }
 
 } // namespace

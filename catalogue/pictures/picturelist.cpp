@@ -44,7 +44,7 @@ PictureList FillPictureList(const std::function<void(int)> &progress,
         return value.isNull() ? QString() : *texts.insert(value.toString());
     };
     const auto database = db::DbEngine::instance().openDatabase(
-        shared::ProgramDirectory::filePath(CatalogueFileName));
+        shared::ProgramDirectory::dataFilePath(CatalogueFileName));
     const auto records = database->openRecordset(ListSource, db::RecordsetType::Dynaset);
     const qint64 total = records->recordCount();
     int shown = -1;

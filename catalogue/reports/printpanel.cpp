@@ -184,9 +184,10 @@ void PrintPanel::runReport(const QString &templateFile)
 {
     engine_.ReportFileName = templateFile;
     engine_.WindowTitle = PreviewTitle;
-    engine_.DatabasePath = shared::ProgramDirectory::filePath(CatalogueFileName);
-    // Started from elsewhere the current directory holds no template: the program's do.
-    engine_.searchDirectories = {QDir::currentPath(), shared::ProgramDirectory::path()};
+    engine_.DatabasePath = shared::ProgramDirectory::dataFilePath(CatalogueFileName);
+    // Started from elsewhere the current directory holds no template: those that come with
+    // the program do.
+    engine_.searchDirectories = {QDir::currentPath(), shared::ProgramDirectory::resourcePath()};
     previews_.erase(std::remove(previews_.begin(), previews_.end(), nullptr), previews_.end());
     previews_.emplace_back(engine_.run(window()));
 }

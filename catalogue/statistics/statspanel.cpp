@@ -107,7 +107,7 @@ void StatsPanel::ChartCMD_Click()
     SaveChartCMD->show();
     // The counts run on two connections of their own while this thread sets the main
     // window's source, so the wait is that of the slowest pair rather than of the sum.
-    const QString path = shared::ProgramDirectory::filePath(CatalogueFileName);
+    const QString path = shared::ProgramDirectory::dataFilePath(CatalogueFileName);
     const auto countRows = [path](std::vector<int> rows) {
         return QtConcurrent::run([path, rows]() -> Counted {
             Counted counted;

@@ -62,7 +62,7 @@ QString frmLogin::typedPassword() const
 void openLoginDatabase(const QString &password)
 {
     Globals &g = globals();
-    g.DatabasePath = shared::ProgramDirectory::filePath(CatalogueFileName);
+    g.DatabasePath = shared::ProgramDirectory::dataFilePath(CatalogueFileName);
     g.ConnectString = QStringLiteral(";pwd=") + password;
     db::OpenOptions options;
     options.exclusive = true;

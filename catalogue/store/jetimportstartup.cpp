@@ -10,11 +10,13 @@
 #include "platform/db/jetpassword.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/mousepointer.h"
+#include "platform/ui/terminationsignals.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QProgressBar>
@@ -39,12 +41,12 @@ bool askToImport()
         "Skyfolio.jet.mdb."));
 }
 
-void showFailure(const QString &reason)
+void showFailure(const QString &fileName, const QString &reason)
 {
-    shared::showMessage(nullptr,
-                        QStringLiteral("Skyfolio.mdb could not be imported; it is unchanged.\n\n") +
-                            reason,
-                        shared::ProgramTitle, ui::MessageIcon::Critical);
+    shared::showMessage(
+        nullptr,
+        QStringLiteral("%1 could not be imported; it is unchanged.\n\n").arg(fileName) + reason,
+        shared::ProgramTitle, ui::MessageIcon::Critical);
 }
 
 // The login window checks the typed text against the one in the Jet file's header. No value
@@ -120,7 +122,7 @@ template <typename Result> Result withCatalogue(const std::function<Result(db::D
     ui::Hourglass hourglass;
     return offThread<Result>([step](const ImportProgress &) {
         const auto database = db::DbEngine::instance().openDatabase(
-            shared::ProgramDirectory::filePath(CatalogueFileName));
+            shared::ProgramDirectory::dataFilePath(CatalogueFileName));
         Result result = step(*database);
         database->close();
         return result;
@@ -162,8 +164,12 @@ void offerPathMappings(qint64 windowsPaths)
                       .arg(windowsPaths)))
         return;
     try {
-        for (const PathPrefix &prefix : withCatalogue<QList<PathPrefix>>(windowsPathPrefixes))
+        for (const PathPrefix &prefix : withCatalogue<QList<PathPrefix>>(windowsPathPrefixes)) {
+            // A session ending closes the open folder dialog; the next must not take its place.
+            if (ui::terminationRequested())
+                break;
             mapPrefix(prefix);
+        }
     } catch (const db::DbError &error) {
         shared::showMessage(nullptr,
                             QStringLiteral("The picture paths could not all be mapped.\n\n") +
@@ -171,47 +177,73 @@ void offerPathMappings(qint64 windowsPaths)
     }
 }
 
-QString reportText(const JetImportReport &report, const QString &keptAs)
+QString reportText(const QString &fileName, const JetImportReport &report, const QString &oldFile)
 {
-    QString text = QStringLiteral("Skyfolio.mdb has been imported: %1 entries read, %2 written.\n"
-                                  "The old file is kept as %3.")
+    QString text = QStringLiteral("%1 has been imported: %2 entries read, %3 written.\n%4")
+                       .arg(fileName)
                        .arg(report.rowsRead)
                        .arg(report.rowsWritten)
-                       .arg(QFileInfo(keptAs).fileName());
+                       .arg(oldFile);
     if (!report.addedColumns.isEmpty())
         text += QStringLiteral("\nColumns added: ") +
                 report.addedColumns.join(QStringLiteral(", ")) + QLatin1Char('.');
     return text;
 }
 
-} // namespace
-
-bool importJetAtStartup(const ImportProgressWindow &progressWindow)
+// Imports the Jet file at jetPath into a new catalogue beside cataloguePath, which putInPlace
+// then moves to cataloguePath, saying what became of the old file.
+bool importJet(const QString &jetPath, const QString &cataloguePath,
+               const ImportProgressWindow &progressWindow,
+               const std::function<QString(const QString &newPath)> &putInPlace)
 {
-    const QString jetPath = shared::ProgramDirectory::filePath(CatalogueFileName);
-    if (!askToImport())
-        return false;
+    const QString fileName = QFileInfo(jetPath).fileName();
     try {
         const std::optional<QString> password = askJetPassword(db::jet4Password(jetPath));
         if (!password)
             return false;
-        const QString newPath = unusedCatalogueNameBeside(jetPath);
+        const QString newPath = unusedCatalogueNameBeside(cataloguePath);
         const JetImportReport report =
             importInBackground(jetPath, newPath, *password, progressWindow);
-        const QString keptAs = replaceJetWithImported(jetPath, newPath);
-        shared::showMessage(nullptr, reportText(report, keptAs), shared::ProgramTitle,
+        const QString oldFile = putInPlace(newPath);
+        shared::showMessage(nullptr, reportText(fileName, report, oldFile), shared::ProgramTitle,
                             ui::MessageIcon::Information);
         if (!password->isEmpty())
             openLoginDatabase(*password); // the new catalogue keeps the password; no second login
         offerPathMappings(report.windowsPaths);
     } catch (const JetImportError &error) {
-        showFailure(error.message());
+        showFailure(fileName, error.message());
         return false;
     } catch (const db::DbError &error) {
         shared::showMessage(nullptr, shared::errorText(error.number(), error.description()));
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool importJetAtStartup(const ImportProgressWindow &progressWindow)
+{
+    const QString jetPath = shared::ProgramDirectory::dataFilePath(CatalogueFileName);
+    if (!askToImport())
+        return false;
+    return importJet(jetPath, jetPath, progressWindow, [&](const QString &newPath) {
+        const QString keptAs = replaceJetWithImported(jetPath, newPath);
+        return QStringLiteral("The old file is kept as %1.").arg(QFileInfo(keptAs).fileName());
+    });
+}
+
+bool importJetInto(const QString &jetPath, const QString &cataloguePath,
+                   const ImportProgressWindow &progressWindow)
+{
+    return importJet(jetPath, cataloguePath, progressWindow, [&](const QString &newPath) {
+        if (!QFile::rename(newPath, cataloguePath)) {
+            QFile::remove(newPath);
+            throw JetImportError(QStringLiteral("The new catalogue could not be named %1.")
+                                     .arg(QDir::toNativeSeparators(cataloguePath)));
+        }
+        return QStringLiteral("The old file is left as it was.");
+    });
 }
 
 } // namespace catalogue

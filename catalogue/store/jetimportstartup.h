@@ -15,4 +15,10 @@ using ImportProgressWindow = std::function<std::unique_ptr<QWidget>()>;
 // with; false when the program ends, the old file unchanged.
 bool importJetAtStartup(const ImportProgressWindow &progressWindow);
 
+// The first start of an installed program: imports the old program's catalogue at jetPath,
+// which stays where it is, unchanged, into a new catalogue at cataloguePath. True when there
+// is one now.
+bool importJetInto(const QString &jetPath, const QString &cataloguePath,
+                   const ImportProgressWindow &progressWindow);
+
 } // namespace catalogue

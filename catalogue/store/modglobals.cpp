@@ -9,8 +9,14 @@
 #include "platform/db/filekind.h"
 #include "platform/db/lockfile.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/filedialog.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
 
 namespace catalogue {
 namespace {
@@ -48,7 +54,7 @@ void showCritical(const QString &text)
 std::shared_ptr<db::Database> openByPath()
 {
     return db::DbEngine::instance().openDatabase(
-        shared::ProgramDirectory::filePath(CatalogueFileName));
+        shared::ProgramDirectory::dataFilePath(CatalogueFileName));
 }
 
 // Column names compare exactly, letter case included.
@@ -64,20 +70,31 @@ bool hasField(db::Database &database, const QString &wanted)
 
 } // namespace
 
-modGlobals::modGlobals(std::function<void()> showMainWindow, ImportProgressWindow importProgress)
-    : showMainWindow_(std::move(showMainWindow)), importProgress_(std::move(importProgress))
+modGlobals::modGlobals(std::function<void()> showMainWindow, ImportProgressWindow importProgress,
+                       CatalogueMaker makeEmptyCatalogue)
+    : showMainWindow_(std::move(showMainWindow)), importProgress_(std::move(importProgress)),
+      makeEmptyCatalogue_(std::move(makeEmptyCatalogue))
 {
 }
 
 bool modGlobals::Main()
 {
-    if (!shared::fileExists(shared::ProgramDirectory::filePath(CatalogueFileName))) {
-        showCritical(QStringLiteral("Skyfolio.mdb not found, you may use the recovery utility"));
-        return false;
+    const QString cataloguePath = shared::ProgramDirectory::dataFilePath(CatalogueFileName);
+    if (!shared::fileExists(cataloguePath)) {
+        // Portable, the catalogue was lost from the program's own folder; installed, this is
+        // the user's first start.
+        if (shared::ProgramDirectory::layout() == shared::ProgramDirectory::Layout::Portable ||
+            !makeEmptyCatalogue_) {
+            showCritical(
+                QStringLiteral("Skyfolio.mdb not found, you may use the recovery utility"));
+            return false;
+        }
+        if (!makeFirstCatalogue(cataloguePath))
+            return false;
     }
-    if (shared::fileExists(shared::ProgramDirectory::filePath(LockFileName))) {
+    if (shared::fileExists(shared::ProgramDirectory::dataFilePath(LockFileName))) {
         // A lock file that a crashed run of this host left behind must not lock its owner out.
-        if (!db::LockHandle::removeIfStale(shared::ProgramDirectory::filePath(CatalogueFileName))) {
+        if (!db::LockHandle::removeIfStale(cataloguePath)) {
             showCritical(QStringLiteral("Skyfolio already running"));
             return false;
         }
@@ -85,8 +102,7 @@ bool modGlobals::Main()
             QStringLiteral("A lock file left behind by an earlier run that ended "
                            "unexpectedly was removed.");
     }
-    if (db::sniffFileKind(shared::ProgramDirectory::filePath(CatalogueFileName)) ==
-            db::FileKind::AccessJet &&
+    if (db::sniffFileKind(cataloguePath) == db::FileKind::AccessJet &&
         !importJetAtStartup(importProgress_))
         return false;
     try {
@@ -143,6 +159,62 @@ void modGlobals::runColumnChecks(db::Database &database)
         for (const QString &clause : group.clauses)
             database.execute(AlterHead + clause);
     }
+}
+
+// Says where the user's catalogue will be kept, then brings in the old program's catalogue
+// or makes an empty one there.
+bool modGlobals::makeFirstCatalogue(const QString &path)
+{
+    const QString folder = QFileInfo(path).path();
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (shared::showMessage(
+            nullptr,
+            QStringLiteral("Welcome to Skyfolio.\n\nYour catalogue is kept in\n%1\n\n"
+                           "There is none there yet.")
+                .arg(shown),
+            shared::ProgramTitle, ui::MessageIcon::Information,
+            ui::MessageButtons::OkCancel) != ui::MessageAnswer::Ok)
+        return false;
+    QString jetPath;
+    if (shared::showMessage(nullptr,
+                            QStringLiteral("Bring in the catalogue of the old program now?\n\n"
+                                           "Yes: choose its Skyfolio.mdb, which stays as it is. "
+                                           "No: start with an empty catalogue."),
+                            shared::ProgramTitle, ui::MessageIcon::Question,
+                            ui::MessageButtons::YesNo) == ui::MessageAnswer::Yes) {
+        jetPath = ui::FileDialogs::openFile(
+            nullptr, QStringLiteral("Catalogue of the old program (*.mdb)|*.mdb|All files|*|"));
+        if (jetPath.isEmpty())
+            return false;
+        if (db::sniffFileKind(jetPath) != db::FileKind::AccessJet) {
+            showCritical(QStringLiteral("%1 is not a catalogue of the old program.\n\nA "
+                                        "catalogue of this program goes into %2 as Skyfolio.mdb.")
+                             .arg(QDir::toNativeSeparators(jetPath), shown));
+            return false;
+        }
+    }
+    if (!QDir().mkpath(folder)) {
+        showCritical(QStringLiteral("The catalogue could not be made in %1.\n\nThe folder cannot "
+                                    "be made.")
+                         .arg(shown));
+        return false;
+    }
+    if (!jetPath.isEmpty())
+        return importJetInto(jetPath, path, importProgress_);
+    try {
+        makeEmptyCatalogue_(path);
+        return true;
+    } catch (const db::DbError &error) {
+        showCritical(QStringLiteral("The catalogue could not be made in %1.\n\n%2")
+                         .arg(shown, shared::errorText(error.number(), error.description())));
+    } catch (const std::exception &error) {
+        showCritical(QStringLiteral("The catalogue could not be made in %1.\n\n%2")
+                         .arg(shown, QString::fromLocal8Bit(error.what())));
+    }
+    // Half a file would be taken for a catalogue at the next start.
+    db::DbEngine::instance().closeAll();
+    QFile::remove(path);
+    return false;
 }
 
 // The login window opens the login connection; what follows it happens here, once the

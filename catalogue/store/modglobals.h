@@ -11,15 +11,21 @@ class Database;
 
 namespace catalogue {
 
+// Writes a new, empty catalogue file at the path given; throws db::DbError or
+// std::exception.
+using CatalogueMaker = std::function<void(const QString &path)>;
+
 // The program's start: checks the catalogue file and the lock file, brings an older file up
 // to the current columns, asks for the password when the file has one, and shows the main
 // window through showMainWindow. An old Jet catalogue is offered for import first, its
-// progress shown in the window importProgress makes.
+// progress shown in the window importProgress makes. Installed, a first start without a
+// catalogue gets an empty one from makeEmptyCatalogue.
 class modGlobals
 {
 public:
     explicit modGlobals(std::function<void()> showMainWindow,
-                        ImportProgressWindow importProgress = {});
+                        ImportProgressWindow importProgress = {},
+                        CatalogueMaker makeEmptyCatalogue = {});
 
     // True when the main window was shown and the program goes on running.
     bool Main();
@@ -28,11 +34,13 @@ public:
 
 private:
     void runColumnChecks(db::Database &database);
+    bool makeFirstCatalogue(const QString &path);
     void showLogin();
     [[noreturn]] void endWithError(int number, const QString &description);
 
     std::function<void()> showMainWindow_;
     ImportProgressWindow importProgress_;
+    CatalogueMaker makeEmptyCatalogue_;
     bool mainWindowShown_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "modelessdialog.h"
 
+#include "windowplaces.h"
+
 #include <QCloseEvent>
 
 namespace ui {
@@ -7,6 +9,7 @@ namespace ui {
 ModelessDialog::ModelessDialog(QWidget *owner) : QDialog(owner)
 {
     setModal(false);
+    WindowPlaces::remember(this);
 }
 
 void ModelessDialog::reject()

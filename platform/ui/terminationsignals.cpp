@@ -10,6 +10,7 @@ namespace ui {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+bool requested = false;
 
 // Only async-signal-safe work here: one byte into the pipe, read by the event loop.
 void onSignal(int)
@@ -29,6 +30,7 @@ void quitOnTerminationSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char byte = 0;
         [[maybe_unused]] const auto read = ::read(signalPipe[0], &byte, 1);
+        requested = true;
         // Closing the windows first lets them store what is pending.
         QApplication::closeAllWindows();
         QCoreApplication::quit();
@@ -39,6 +41,11 @@ void quitOnTerminationSignals()
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
+}
+
+bool terminationRequested()
+{
+    return requested;
 }
 
 } // namespace ui

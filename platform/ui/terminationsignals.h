@@ -7,4 +7,8 @@ namespace ui {
 // ending runs.
 void quitOnTerminationSignals();
 
+// True once such a signal came. One that comes during the start, before the event loop runs,
+// cannot quit a loop: the program asks here before it starts one.
+bool terminationRequested();
+
 } // namespace ui

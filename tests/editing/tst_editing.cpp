@@ -491,7 +491,7 @@ private slots:
                  QStringLiteral("ThumbGrid"));
         QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->tabText(6),
                  QStringLiteral("Refresh Database"));
-        QFile settings(shared::ProgramDirectory::filePath(QStringLiteral("slide.ini")));
+        QFile settings(shared::ProgramDirectory::dataFilePath(QStringLiteral("slide.ini")));
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QCOMPARE(settings.readAll(),
                  QByteArray("Caption = Not &use Slide Info\r\nCaption2 = N&ot use Thumbgrid\r\n"));

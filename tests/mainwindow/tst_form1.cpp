@@ -459,7 +459,7 @@ private slots:
     void help()
     {
         open();
-        QFile::remove(shared::ProgramDirectory::filePath(QStringLiteral("Skyfolio.hlp")));
+        QFile::remove(shared::ProgramDirectory::resourceFilePath(QStringLiteral("Skyfolio.hlp")));
         MessageRecorder recorder;
         clickTab(window(), QStringLiteral("Help"));
         QCOMPARE(recorder.texts(),
@@ -522,7 +522,7 @@ private:
 
     QString settingsPath() const
     {
-        return shared::ProgramDirectory::filePath(QStringLiteral("slide.ini"));
+        return shared::ProgramDirectory::dataFilePath(QStringLiteral("slide.ini"));
     }
 
     void writeSettingsFile(const QByteArray &bytes)

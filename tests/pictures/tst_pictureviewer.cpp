@@ -56,7 +56,7 @@ QImage shown(const QLabel *label)
 QImage placeholderFor(const QSize &size)
 {
     // Read here directly: the program's loaders warn when used on this thread.
-    return QImage(shared::ProgramDirectory::filePath(catalogue::PlaceholderFileName))
+    return QImage(shared::ProgramDirectory::resourceFilePath(catalogue::PlaceholderFileName))
         .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB32);
 }

@@ -37,7 +37,7 @@ QStringList list(std::initializer_list<const char *> items)
 // linked: the entry's picture is a file that exists, so loading keeps its mark.
 QVariantMap entry(const QVariant &airline, bool linked = false)
 {
-    const QString picture = shared::ProgramDirectory::filePath(QStringLiteral("no.jpg"));
+    const QString picture = shared::ProgramDirectory::resourceFilePath(QStringLiteral("no.jpg"));
     return {{QStringLiteral("Airline"), airline},
             {QStringLiteral("Country"), QStringLiteral("Latvia")},
             {QStringLiteral("Pic"), linked ? QVariant(QStringLiteral("x")) : QVariant()},
@@ -317,8 +317,9 @@ private slots:
         QTemporaryDir current;
         const QString previousCurrent = QDir::currentPath();
         QDir::setCurrent(current.path());
-        const QString folder =
-            place == QLatin1String("current") ? current.path() : shared::ProgramDirectory::path();
+        const QString folder = place == QLatin1String("current")
+                                   ? current.path()
+                                   : shared::ProgramDirectory::resourcePath();
         const QString path = QDir(folder).filePath(QStringLiteral("actr.rpt"));
         QFile::remove(path);
         if (!place.isEmpty()) {

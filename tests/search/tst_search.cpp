@@ -67,7 +67,8 @@ private slots:
     void init()
     {
         fixture_ = std::make_unique<MainWindowFixture>();
-        const QString picture = shared::ProgramDirectory::filePath(QStringLiteral("no.jpg"));
+        const QString picture =
+            shared::ProgramDirectory::resourceFilePath(QStringLiteral("no.jpg"));
         fixture_->catalogue().insert({
             entry(QStringLiteral("KLM"), QStringLiteral("Netherlands"),
                   QStringLiteral("Boeing 747-406"), picture),

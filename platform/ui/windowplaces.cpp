@@ -1,0 +1,136 @@
+#include "windowplaces.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QWidget>
+
+namespace ui {
+namespace {
+
+QString &settingsFile()
+{
+    static QString path;
+    return path;
+}
+
+QString keyOf(const QWidget *window)
+{
+    return QStringLiteral("%1/%2").arg(QCoreApplication::applicationName(),
+                                       QString::fromLatin1(window->metaObject()->className())
+                                           .replace(QStringLiteral("::"), QStringLiteral("-")));
+}
+
+bool resizable(const QWidget *window)
+{
+    return window->minimumSize() != window->maximumSize();
+}
+
+QList<QRect> availableScreens()
+{
+    QList<QRect> areas;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        areas << primary->availableGeometry();
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            areas << screen->availableGeometry();
+    }
+    return areas;
+}
+
+class PlaceKeeper : public QObject
+{
+public:
+    explicit PlaceKeeper(QWidget *window) : QObject(window), window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != window_ || settingsFile().isEmpty())
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!restored_) {
+                restored_ = true;
+                restore();
+                save(); // the place it got, so a window that never closes is known too
+            }
+            break;
+        case QEvent::Hide:
+        case QEvent::Close:
+            if (restored_)
+                save();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void restore()
+    {
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        const QRect saved = settings.value(keyOf(window_)).toRect();
+        if (!saved.isValid())
+            return;
+        QRect wanted = saved;
+        if (!resizable(window_))
+            wanted.setSize(window_->size());
+        const QRect placed = WindowPlaces::placeOnScreens(wanted, availableScreens());
+        if (resizable(window_))
+            window_->resize(placed.size());
+        window_->move(placed.topLeft());
+    }
+
+    void save()
+    {
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        settings.setValue(keyOf(window_), QRect(window_->pos(), window_->size()));
+    }
+
+    QWidget *window_;
+    bool restored_ = false;
+};
+
+} // namespace
+
+void WindowPlaces::useFile(const QString &path)
+{
+    settingsFile() = path;
+}
+
+void WindowPlaces::remember(QWidget *window)
+{
+    new PlaceKeeper(window);
+}
+
+QRect WindowPlaces::placeOnScreens(const QRect &saved, const QList<QRect> &screens)
+{
+    if (screens.isEmpty())
+        return saved;
+    const QRect *best = nullptr;
+    qint64 bestArea = 0;
+    for (const QRect &screen : screens) {
+        const QRect common = screen.intersected(saved);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            best = &screen;
+            bestArea = area;
+        }
+    }
+    const QRect screen = best ? *best : screens.first();
+    QRect placed(saved.topLeft(), saved.size().boundedTo(screen.size()));
+    if (!best)
+        placed.moveCenter(screen.center());
+    // Pulled in, so no edge lies off the screen.
+    placed.moveLeft(qBound(screen.left(), placed.left(), screen.right() - placed.width() + 1));
+    placed.moveTop(qBound(screen.top(), placed.top(), screen.bottom() - placed.height() + 1));
+    return placed;
+}
+
+} // namespace ui

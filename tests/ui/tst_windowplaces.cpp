@@ -1,0 +1,116 @@
+// Windows come back where they were left, with their size where it may change, on a screen.
+#include "platform/ui/windowplaces.h"
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+class Resizable : public QMainWindow
+{
+    Q_OBJECT
+};
+
+class FixedSize : public QDialog
+{
+    Q_OBJECT
+public:
+    FixedSize() { setFixedSize(300, 200); }
+};
+
+class WindowPlacesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        file_ = std::make_unique<QTemporaryDir>();
+        ui::WindowPlaces::useFile(file_->filePath(QStringLiteral("windows.ini")));
+    }
+
+    void cleanup() { ui::WindowPlaces::useFile({}); }
+
+    void placeOnScreens_data()
+    {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QRect>("placed");
+        // Two screens side by side, the left one primary with a panel at its top.
+        QTest::newRow("inside stays") << QRect(100, 100, 400, 300) << QRect(100, 100, 400, 300);
+        QTest::newRow("over the right edge, pulled in")
+            << QRect(3000, 500, 400, 300) << QRect(2800, 500, 400, 300);
+        QTest::newRow("under the panel, pulled down")
+            << QRect(100, 0, 400, 300) << QRect(100, 30, 400, 300);
+        QTest::newRow("mostly on the second screen")
+            << QRect(1800, 100, 400, 300) << QRect(1920, 100, 400, 300);
+        QTest::newRow("on a screen gone, centred on the primary")
+            << QRect(5000, 3000, 400, 300) << QRect(760, 405, 400, 300);
+        QTest::newRow("larger than its screen, shrunk")
+            << QRect(0, 0, 3000, 2000) << QRect(0, 30, 1920, 1050);
+    }
+
+    void placeOnScreens()
+    {
+        QFETCH(QRect, saved);
+        QFETCH(QRect, placed);
+        const QList<QRect> screens{QRect(0, 30, 1920, 1050), QRect(1920, 0, 1280, 1024)};
+        QCOMPARE(ui::WindowPlaces::placeOnScreens(saved, screens), placed);
+    }
+
+    void windowComesBackWhereItWasLeft()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint place = area.topLeft() + QPoint(40, 30);
+        {
+            Resizable window;
+            window.resize(320, 240);
+            ui::WindowPlaces::remember(&window);
+            window.show();
+            window.move(place);
+            window.resize(360, 250);
+            window.close();
+        }
+        Resizable again;
+        again.resize(200, 100);
+        ui::WindowPlaces::remember(&again);
+        again.show();
+        QCOMPARE(again.pos(), place);
+        QCOMPARE(again.size(), QSize(360, 250));
+        // One place per kind of window.
+        QCOMPARE(QSettings(file_->filePath(QStringLiteral("windows.ini")), QSettings::IniFormat)
+                     .allKeys(),
+                 QStringList{QCoreApplication::applicationName() + QStringLiteral("/Resizable")});
+    }
+
+    void fixedSizeKeepsItsSize()
+    {
+        QSettings(file_->filePath(QStringLiteral("windows.ini")), QSettings::IniFormat)
+            .setValue(QCoreApplication::applicationName() + QStringLiteral("/FixedSize"),
+                      QRect(10, 20, 900, 900));
+        FixedSize window;
+        ui::WindowPlaces::remember(&window);
+        window.show();
+        QCOMPARE(window.size(), QSize(300, 200));
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(
+            QRect(10, 20, 300, 200)));
+        QCOMPARE(window.pos(), QPoint(10, 20));
+    }
+
+    void nothingKeptWithoutAFile()
+    {
+        ui::WindowPlaces::useFile({});
+        Resizable window;
+        ui::WindowPlaces::remember(&window);
+        window.show();
+        window.close();
+        QVERIFY(QDir(file_->path()).isEmpty());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> file_;
+};
+
+QTEST_MAIN(WindowPlacesTest)
+#include "tst_windowplaces.moc"
