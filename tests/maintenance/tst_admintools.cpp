@@ -93,20 +93,17 @@ class AdminToolsTest : public QObject
 private slots:
     void init()
     {
-        catalogue_ = std::make_unique<TestCatalogue>();
-        useAsProgramDirectory(*catalogue_);
-        pictures_ = QDir(catalogue_->directory()).filePath(QStringLiteral("pictures"));
+        fixture_ = std::make_unique<MainWindowFixture>();
+        pictures_ = QDir(fixture_->catalogue().directory()).filePath(QStringLiteral("pictures"));
         QDir().mkpath(pictures_);
     }
 
     void cleanup()
     {
         ui::FileDialogs::setSaveResponder({});
-        if (window_)
-            window_->close();
-        window_.reset();
-        db::DbEngine::instance().closeAll();
-        catalogue_.reset();
+        if (fixture_->isOpen())
+            window().close();
+        fixture_.reset();
     }
 
     // ------------------------------------------------------------ the panel
@@ -114,8 +111,8 @@ private slots:
     void panelIsHiddenAtLoadAndToggles()
     {
         open();
-        clickTab(*window_, QStringLiteral("Detail View"));
-        AdminPanel *panel = window_->adminPanel();
+        clickTab(window(), QStringLiteral("Detail View"));
+        AdminPanel *panel = window().adminPanel();
         QVERIFY(!panel->isVisible());
         QCOMPARE(panel->Command13->text(), QStringLiteral("&Use Admin Tools"));
         QVERIFY(click(panel->Command13));
@@ -130,21 +127,21 @@ private slots:
     {
         open();
         AdminPanel *panel = showPanel();
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->tabText(5),
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->tabText(5),
                  QStringLiteral("ThumbGrid"));
         QVERIFY(click(panel->CMDTabel));
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->count(), 12);
-        QVERIFY(!tabCaptions(*window_).contains(QStringLiteral("ThumbGrid")));
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->count(), 12);
+        QVERIFY(!tabCaptions(window()).contains(QStringLiteral("ThumbGrid")));
         QVERIFY(click(panel->CMDTabel));
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->count(), 13);
-        QCOMPARE(controlNamed<QTabBar>(*window_, "TabStrip1")->tabText(5),
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->count(), 13);
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->tabText(5),
                  QStringLiteral("ThumbGrid"));
     }
 
     void eachToolOpensOnce_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("tool");
         QTest::addColumn<QString>("title");
         QTest::newRow("verify") << "Command10"
                                 << "Verifyform"
@@ -160,21 +157,21 @@ private slots:
     void eachToolOpensOnce()
     {
         QFETCH(QString, button);
-        QFETCH(QString, window);
+        QFETCH(QString, tool);
         QFETCH(QString, title);
         open();
         AdminPanel *panel = showPanel();
-        auto *press = control<QPushButton>(*window_, button);
+        auto *press = control<QPushButton>(window(), button);
         QVERIFY(click(press));
         QVERIFY(click(press));
-        const auto opened = window_->findChildren<ui::ModelessDialog *>(window);
+        const auto opened = window().findChildren<ui::ModelessDialog *>(tool);
         QCOMPARE(opened.size(), 1);
-        QPointer<QWidget> tool = opened.front();
-        QVERIFY(tool->isVisible() && !tool->isModal());
-        QCOMPARE(tool->windowTitle(), title);
+        QPointer<QWidget> shown = opened.front();
+        QVERIFY(shown->isVisible() && !shown->isModal());
+        QCOMPARE(shown->windowTitle(), title);
         QVERIFY(panel);
-        window_->close();
-        QTRY_VERIFY(!tool);
+        window().close();
+        QTRY_VERIFY(!shown);
     }
 
     // ------------------------------------------------------------ broken links
@@ -239,7 +236,7 @@ private slots:
         }
         for (QString &line : report)
             line = line.arg(pictures_);
-        catalogue_->insert(entries);
+        fixture_->catalogue().insert(entries);
         open();
         Verifyform *verify = openVerify();
         QVERIFY(runVerify(verify));
@@ -252,29 +249,31 @@ private slots:
     // The whole table is walked whatever the window showed, and it shows all of it after.
     void verifyAfterSearch()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("/nowhere/1.jpg")),
-                            entry(QStringLiteral("Transavia"), QStringLiteral("/nowhere/2.jpg")),
-                            entry(QStringLiteral("Martinair"))});
+        fixture_->catalogue().insert(
+            {entry(QStringLiteral("KLM"), QStringLiteral("/nowhere/1.jpg")),
+             entry(QStringLiteral("Transavia"), QStringLiteral("/nowhere/2.jpg")),
+             entry(QStringLiteral("Martinair"))});
         open();
-        QVERIFY(window_->applyRecordSource(
+        QVERIFY(window().applyRecordSource(
             QStringLiteral("select * from spotlog where Airline = 'Martinair'")));
-        window_->refreshCounters();
+        window().refreshCounters();
         Verifyform *verify = openVerify();
         QVERIFY(runVerify(verify));
         QCOMPARE(verify->windowTitle(), QStringLiteral("Total broken links 2"));
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  catalogue::AllRecordsSource);
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 3"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Label8")->text(), QStringLiteral("3"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(),
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 3"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("3"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 3"));
     }
 
     void verifyOverEmptySearchDoesNothing()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("/nowhere/1.jpg"))});
+        fixture_->catalogue().insert(
+            {entry(QStringLiteral("KLM"), QStringLiteral("/nowhere/1.jpg"))});
         open();
-        QVERIFY(window_->applyRecordSource(
+        QVERIFY(window().applyRecordSource(
             QStringLiteral("select * from spotlog where Airline = 'nobody'")));
         Verifyform *verify = openVerify();
         QSignalSpy finished(verify, &Verifyform::walkFinished);
@@ -284,7 +283,7 @@ private slots:
         QCOMPARE(finished.size(), 0);
         QCOMPARE(verify->windowTitle(), QStringLiteral("Skyfolio-Verify Broken JPG links"));
         QCOMPARE(verify->List1->count(), 0);
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  QStringLiteral("select * from spotlog where Airline = 'nobody'"));
     }
 
@@ -316,15 +315,16 @@ private slots:
         QVERIFY(click(verify->Command2));
         QTRY_VERIFY(!verify);
         // The main window stays usable and keeps the whole catalogue.
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  catalogue::AllRecordsSource);
-        clickTab(*window_, QStringLiteral("Main View"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Label8")->text(), QStringLiteral("20000"));
+        clickTab(window(), QStringLiteral("Main View"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("20000"));
     }
 
     void saveReportAsText()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"), QStringLiteral("/nowhere/1.jpg"))});
+        fixture_->catalogue().insert(
+            {entry(QStringLiteral("KLM"), QStringLiteral("/nowhere/1.jpg"))});
         open();
         Verifyform *verify = openVerify();
         QVERIFY(runVerify(verify));
@@ -394,7 +394,7 @@ private slots:
                              QString(path)
                                  .replace(QStringLiteral("%1"), directory)
                                  .replace(QStringLiteral("%2"), elsewhere.path()));
-        catalogue_->insert(entries);
+        fixture_->catalogue().insert(entries);
         open();
         CheckJPGform *check = openCheck(directory);
         QVERIFY(runCheck(check));
@@ -405,13 +405,13 @@ private slots:
         QCOMPARE(check->Outcome->text(),
                  QStringLiteral("%1 files checked, %2 not used.").arg(checked).arg(listed.size()));
         // The main window's record source is not touched.
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  catalogue::AllRecordsSource);
     }
 
     void checkOfVanishedDirectory()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         const QString gone = pictures_ + QStringLiteral("/gone");
         QDir().mkpath(gone);
         touch(gone + QStringLiteral("/a.jpg"));
@@ -430,10 +430,10 @@ private slots:
 
     void checkOverEmptyRecordSource()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         touch(pictures_ + QStringLiteral("/a.jpg"));
         open();
-        QVERIFY(window_->applyRecordSource(
+        QVERIFY(window().applyRecordSource(
             QStringLiteral("select * from spotlog where Airline = 'nobody'")));
         CheckJPGform *check = openCheck(pictures_);
         MessageRecorder messages;
@@ -447,8 +447,9 @@ private slots:
     void checkStartsAtTheCurrentVolume()
     {
         open();
-        QVERIFY(click(showPanel()->Command12));
-        auto *check = window_->adminPanel()->checkForm();
+        AdminPanel *panel = showPanel();
+        QVERIFY(panel && click(panel->Command12));
+        auto *check = window().adminPanel()->checkForm();
         QVERIFY(check);
         // The volume of the working directory when it is listed (a bound-in file system
         // is not), else the root volume that heads the list.
@@ -563,7 +564,7 @@ private slots:
         QVERIFY(!cleanup->busy());
         QVERIFY(cleanup->isVisible() && cleanup->Command1->isVisible() &&
                 !cleanup->Label2->isVisible());
-        QCOMPARE(entriesInTable(*catalogue_), 3);
+        QCOMPARE(entriesInTable(fixture_->catalogue()), 3);
     }
 
     void cleanupDeletesEveryEntry_data()
@@ -579,27 +580,26 @@ private slots:
         insertEntries(500);
         open();
         if (afterSearch) {
-            QVERIFY(window_->applyRecordSource(
+            QVERIFY(window().applyRecordSource(
                 QStringLiteral("select * from spotlog where Registration < 'PH-012'")));
-            window_->refreshCounters();
-            QCOMPARE(controlNamed<QLabel>(*window_, "Label8")->text(), QStringLiteral("12"));
+            window().refreshCounters();
+            QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("12"));
         }
         QPointer<DeleteForm> cleanup = openCleanup();
         QVERIFY(click(cleanup->Check1));
         QVERIFY(click(cleanup->Command1));
         QTRY_VERIFY_WITH_TIMEOUT(!cleanup, 30000);
-        QCOMPARE(entriesInTable(*catalogue_), 0);
-        QCOMPARE(controlNamed<QLabel>(*window_, "Label8")->text(), QStringLiteral("0"));
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 0"));
-        QCOMPARE(controlNamed<QLabel>(*window_, "Labelout")->text(), QString());
-        QCOMPARE(controlNamed<QTableView>(*window_, "DBGrid1")->model()->rowCount(), 0);
+        QCOMPARE(entriesInTable(fixture_->catalogue()), 0);
+        QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("0"));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 0"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(), QString());
+        QCOMPARE(controlNamed<QTableView>(window(), "DBGrid1")->model()->rowCount(), 0);
 
         // Gone for good: a fresh start finds no entry.
-        window_->close();
-        window_.reset();
-        db::DbEngine::instance().closeAll();
+        window().close();
+        fixture_->discard();
         open();
-        QCOMPARE(controlNamed<QLabel>(*window_, "Label8")->text(), QStringLiteral("0"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("0"));
     }
 
     void cleanupOfEmptyTable()
@@ -623,7 +623,7 @@ private slots:
         open();
         QProcess holder;
         holder.start(QStringLiteral(LOCKHOLDER_PATH),
-                     {catalogue_->path(), QStringLiteral("writing")});
+                     {fixture_->catalogue().path(), QStringLiteral("writing")});
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readLine().trimmed(), QByteArray("ready"));
         QPointer<DeleteForm> cleanup = openCleanup();
@@ -640,44 +640,45 @@ private slots:
                  qPrintable(messages.texts().front()));
         QVERIFY(cleanup && cleanup->Command1->isVisible() && cleanup->Check1->isVisible() &&
                 !cleanup->Label2->isVisible());
-        QCOMPARE(entriesInTable(*catalogue_), 500);
-        QCOMPARE(controlNamed<QLabel>(*window_, "Label8")->text(), QStringLiteral("500"));
+        QCOMPARE(entriesInTable(fixture_->catalogue()), 500);
+        QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("500"));
     }
 
 private:
-    void open()
-    {
-        window_ = std::make_unique<Form1>(clock_);
-        QVERIFY(window_->Form_Load());
-    }
+    Form1 &window() { return fixture_->window(); }
+
+    void open() { QVERIFY(fixture_->open()); }
 
     AdminPanel *showPanel()
     {
-        clickTab(*window_, QStringLiteral("Detail View"));
-        AdminPanel *panel = window_->adminPanel();
-        if (!panel->isVisible())
-            QTest::mouseClick(panel->Command13, Qt::LeftButton);
+        clickTab(window(), QStringLiteral("Detail View"));
+        AdminPanel *panel = window().adminPanel();
+        if (!panel->isVisible() && !click(panel->Command13))
+            return nullptr;
         return panel;
     }
 
     Verifyform *openVerify()
     {
-        QTest::mouseClick(showPanel()->Command10, Qt::LeftButton);
-        return window_->adminPanel()->verifyForm();
+        if (AdminPanel *panel = showPanel(); !panel || !click(panel->Command10))
+            return nullptr;
+        return window().adminPanel()->verifyForm();
     }
 
     CheckJPGform *openCheck(const QString &directory)
     {
-        QTest::mouseClick(showPanel()->Command12, Qt::LeftButton);
-        CheckJPGform *check = window_->adminPanel()->checkForm();
+        if (AdminPanel *panel = showPanel(); !panel || !click(panel->Command12))
+            return nullptr;
+        CheckJPGform *check = window().adminPanel()->checkForm();
         check->Dir1->setPath(directory);
         return check;
     }
 
     DeleteForm *openCleanup()
     {
-        QTest::mouseClick(showPanel()->Command11, Qt::LeftButton);
-        return window_->adminPanel()->deleteForm();
+        if (AdminPanel *panel = showPanel(); !panel || !click(panel->Command11))
+            return nullptr;
+        return window().adminPanel()->deleteForm();
     }
 
     [[nodiscard]] bool runVerify(Verifyform *verify)
@@ -697,9 +698,9 @@ private:
     {
         const QStringList files = texts(names);
         for (const QString &file : files)
-            QFile::copy(QDir(catalogue_->directory()).filePath(QStringLiteral("no.jpg")),
+            QFile::copy(QDir(fixture_->catalogue().directory()).filePath(QStringLiteral("no.jpg")),
                         pictures_ + QLatin1Char('/') + file);
-        catalogue_->insert({entry(QStringLiteral("KLM"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         open();
         CheckJPGform *check = openCheck(pictures_);
         if (!runCheck(check) || check->List2->count() != files.size())
@@ -728,7 +729,7 @@ private:
     // Many entries in one transaction: one commit instead of one synced commit each.
     void insertMany(int count, const std::function<QVariantList(int)> &values)
     {
-        const auto database = catalogue_->open();
+        const auto database = fixture_->catalogue().open();
         database->beginTrans();
         for (int i = 0; i < count; ++i)
             database->execute(QStringLiteral("insert into spotlog (Airline, Country, Type, "
@@ -757,9 +758,7 @@ private:
         });
     }
 
-    InstantClock clock_;
-    std::unique_ptr<TestCatalogue> catalogue_;
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindowFixture> fixture_;
     QString pictures_;
 };
 

@@ -43,19 +43,13 @@ class LinePrintingTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        catalogue_ = std::make_unique<TestCatalogue>();
-        useAsProgramDirectory(*catalogue_);
-    }
+    void init() { fixture_ = std::make_unique<MainWindowFixture>(); }
 
     void cleanup()
     {
-        if (window_)
-            window_->close();
-        window_.reset();
-        db::DbEngine::instance().closeAll();
-        catalogue_.reset();
+        if (fixture_->isOpen())
+            window().close();
+        fixture_.reset();
     }
 
     void printsOneLinePerListLine()
@@ -67,10 +61,11 @@ private slots:
         const QString longPath = QStringLiteral("/nowhere/") + QString(60, QLatin1Char('x')) +
                                  QStringLiteral("/") + QString(60, QLatin1Char('y')) +
                                  QStringLiteral("/end-of-a-long-path.jpg");
-        catalogue_->insert({{{QStringLiteral("Airline"), QStringLiteral("Martinair")},
-                             {QStringLiteral("PicLoc"), longPath}},
-                            {{QStringLiteral("Airline"), QStringLiteral("Transavia")},
-                             {QStringLiteral("PicLoc"), QStringLiteral("/nowhere/b.jpg")}}});
+        fixture_->catalogue().insert(
+            {{{QStringLiteral("Airline"), QStringLiteral("Martinair")},
+              {QStringLiteral("PicLoc"), longPath}},
+             {{QStringLiteral("Airline"), QStringLiteral("Transavia")},
+              {QStringLiteral("PicLoc"), QStringLiteral("/nowhere/b.jpg")}}});
         Verifyform *verify = walkedVerify();
         QCOMPARE(verify->List1->count(), 8);
         const QDir out(QDir::home().filePath(QStringLiteral("PDF")));
@@ -78,7 +73,7 @@ private slots:
         MessageRecorder messages;
         QSignalSpy jobDone(verify, &Verifyform::printFinished);
         QVERIFY(verify->Command3->isVisible() && verify->Command3->isEnabled());
-        QTest::mouseClick(verify->Command3, Qt::LeftButton);
+        QVERIFY(click(verify->Command3));
         QVERIFY(jobDone.wait(60000));
         QVERIFY(messages.texts().isEmpty());
         QString file;
@@ -113,12 +108,12 @@ private slots:
 
     void emptyListSendsNoJob()
     {
-        catalogue_->insert({{{QStringLiteral("Airline"), QStringLiteral("KLM")}}});
+        fixture_->catalogue().insert({{{QStringLiteral("Airline"), QStringLiteral("KLM")}}});
         Verifyform *verify = walkedVerify();
         QCOMPARE(verify->List1->count(), 0);
         MessageRecorder messages;
         QSignalSpy jobDone(verify, &Verifyform::printFinished);
-        QTest::mouseClick(verify->Command3, Qt::LeftButton);
+        QVERIFY(click(verify->Command3));
         QVERIFY(!verify->busy());
         QVERIFY(messages.texts().isEmpty());
         QCoreApplication::processEvents();
@@ -131,45 +126,46 @@ private slots:
             QSKIP("run with a printer");
         QVERIFY2(QPrinterInfo::defaultPrinter().isNull(),
                  "a default printer answers: CUPS_SERVER is not set as expected");
-        catalogue_->insert({{{QStringLiteral("Airline"), QStringLiteral("KLM")},
-                             {QStringLiteral("PicLoc"), QStringLiteral("/nowhere/a.jpg")}}});
+        fixture_->catalogue().insert(
+            {{{QStringLiteral("Airline"), QStringLiteral("KLM")},
+              {QStringLiteral("PicLoc"), QStringLiteral("/nowhere/a.jpg")}}});
         Verifyform *verify = walkedVerify();
         MessageRecorder messages;
-        QTest::mouseClick(verify->Command3, Qt::LeftButton);
+        QVERIFY(click(verify->Command3));
         QVERIFY(!verify->busy());
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("No default printer found ")});
         QCOMPARE(messages.messages().front().icon, ui::MessageIcon::Critical);
         QCOMPARE(verify->List1->count(), 4); // the block, the path, the airline, the gap
 
         // The unused picture check prints the same way.
-        QTest::mouseClick(window_->adminPanel()->Command12, Qt::LeftButton);
-        auto *check = window_->adminPanel()->checkForm();
+        QVERIFY(click(window().adminPanel()->Command12));
+        auto *check = window().adminPanel()->checkForm();
         check->List2->append({QStringLiteral("/nowhere/a.jpg")});
-        QTest::mouseClick(check->Command1, Qt::LeftButton);
+        QVERIFY(click(check->Command1));
         QCOMPARE(messages.texts().size(), 2);
         QCOMPARE(messages.texts().back(), QStringLiteral("No default printer found "));
     }
 
 private:
+    Form1 &window() { return fixture_->window(); }
+
     Verifyform *walkedVerify()
     {
-        window_ = std::make_unique<Form1>(clock_);
-        if (!window_->Form_Load())
+        if (!fixture_->open())
             qFatal("the catalogue did not load");
-        clickTab(*window_, QStringLiteral("Detail View"));
-        QTest::mouseClick(window_->adminPanel()->Command13, Qt::LeftButton);
-        QTest::mouseClick(window_->adminPanel()->Command10, Qt::LeftButton);
-        Verifyform *verify = window_->adminPanel()->verifyForm();
+        clickTab(window(), QStringLiteral("Detail View"));
+        if (!click(window().adminPanel()->Command13) || !click(window().adminPanel()->Command10))
+            qFatal("the admin tools could not be reached");
+        Verifyform *verify = window().adminPanel()->verifyForm();
         QSignalSpy walked(verify, &Verifyform::walkFinished);
-        QTest::mouseClick(verify->Command1, Qt::LeftButton);
+        if (!click(verify->Command1))
+            qFatal("the walk could not be started");
         if (!walked.wait(30000))
             qFatal("the walk did not finish");
         return verify;
     }
 
-    InstantClock clock_;
-    std::unique_ptr<TestCatalogue> catalogue_;
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindowFixture> fixture_;
 };
 
 QTEST_MAIN(LinePrintingTest)

@@ -65,16 +65,14 @@ class StatisticsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { catalogue_ = std::make_unique<TestCatalogue>(); }
+    void init() { fixture_ = std::make_unique<MainWindowFixture>(); }
 
     void cleanup()
     {
         ui::FileDialogs::setSaveResponder({});
-        if (window_)
-            window_->close();
-        window_.reset();
-        db::DbEngine::instance().closeAll();
-        catalogue_.reset();
+        if (fixture_->isOpen())
+            window().close();
+        fixture_.reset();
     }
 
     void counts_data()
@@ -103,18 +101,18 @@ private slots:
         QFETCH(QList<QVariantMap>, entries);
         QFETCH(QList<qint64>, expected);
         // A linked entry's picture exists: the main window clears the mark of one that does not.
-        useAsProgramDirectory(*catalogue_);
+        useAsProgramDirectory(fixture_->catalogue());
         for (QVariantMap &e : entries) {
             if (e.value(QStringLiteral("Pic")) == QStringLiteral("x"))
                 e[QStringLiteral("PicLoc")] =
-                    QDir(catalogue_->directory()).filePath(QStringLiteral("no.jpg"));
+                    QDir(fixture_->catalogue().directory()).filePath(QStringLiteral("no.jpg"));
         }
-        catalogue_->insert(entries);
+        fixture_->catalogue().insert(entries);
         open();
-        clickTab(*window_, QStringLiteral("Stats"));
-        auto *panel = window_->statsPanel();
+        clickTab(window(), QStringLiteral("Stats"));
+        auto *panel = window().statsPanel();
         QVERIFY(!panel->MSChart1->isVisible() && !panel->Frame9->isVisible());
-        QTest::mouseClick(panel->ChartCMD, Qt::LeftButton);
+        QVERIFY(click(panel->ChartCMD));
         const char *const prefixes[] = {"Totaal Airlines: ", "Totaal Countries: ",
                                         "Totaal Aircraft Types: ", "Totaal Pictures Linked: "};
         for (int row = 1; row <= 4; ++row) {
@@ -132,67 +130,69 @@ private slots:
     // still gives the search's total.
     void afterSearch()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM")), entry(QStringLiteral("Transavia")),
-                            entry(QStringLiteral("Martinair"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM")),
+                                      entry(QStringLiteral("Transavia")),
+                                      entry(QStringLiteral("Martinair"))});
         open();
-        QVERIFY(window_->applyRecordSource(
+        QVERIFY(window().applyRecordSource(
             QStringLiteral("select * from spotlog where Airline = 'Transavia'")));
-        window_->refreshCounters();
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
-        clickTab(*window_, QStringLiteral("Stats"));
-        QTest::mouseClick(window_->statsPanel()->ChartCMD, Qt::LeftButton);
-        QCOMPARE(window_->statsPanel()->totals[0]->text(), QStringLiteral("Totaal Airlines: 3"));
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+        window().refreshCounters();
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
+        clickTab(window(), QStringLiteral("Stats"));
+        QVERIFY(click(window().statsPanel()->ChartCMD));
+        QCOMPARE(window().statsPanel()->totals[0]->text(), QStringLiteral("Totaal Airlines: 3"));
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  catalogue::AllRecordsSource);
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordset()->recordCount(), 3);
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordset()->absolutePosition(),
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordset()->recordCount(), 3);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordset()->absolutePosition(),
                  0);
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
     }
 
     // The counts cannot reach the file: said once, the pointer back to normal, and the grid
     // on the whole catalogue as after a count.
     void storeError()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM")), entry(QStringLiteral("Transavia"))});
+        fixture_->catalogue().insert(
+            {entry(QStringLiteral("KLM")), entry(QStringLiteral("Transavia"))});
         open();
-        QVERIFY(window_->applyRecordSource(
+        QVERIFY(window().applyRecordSource(
             QStringLiteral("select * from spotlog where Airline = 'KLM'")));
-        clickTab(*window_, QStringLiteral("Stats"));
-        const QString moved = catalogue_->path() + QStringLiteral(".away");
-        QVERIFY(QFile::rename(catalogue_->path(), moved));
+        clickTab(window(), QStringLiteral("Stats"));
+        const QString moved = fixture_->catalogue().path() + QStringLiteral(".away");
+        QVERIFY(QFile::rename(fixture_->catalogue().path(), moved));
         MessageRecorder messages;
-        QTest::mouseClick(window_->statsPanel()->ChartCMD, Qt::LeftButton);
-        QVERIFY(QFile::rename(moved, catalogue_->path()));
+        QVERIFY(click(window().statsPanel()->ChartCMD));
+        QVERIFY(QFile::rename(moved, fixture_->catalogue().path()));
         QCOMPARE(messages.messages().size(), 1);
         QVERIFY2(messages.texts().front().startsWith(QStringLiteral("Error:")),
                  qPrintable(messages.texts().front()));
         QVERIFY(!QGuiApplication::overrideCursor());
-        QVERIFY(!window_->statsPanel()->Frame9->isVisible());
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordSource(),
+        QVERIFY(!window().statsPanel()->Frame9->isVisible());
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  catalogue::AllRecordsSource);
-        QCOMPARE(controlNamed<db::DataControl>(*window_, "Data1")->recordset()->recordCount(), 2);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordset()->recordCount(), 2);
     }
 
     void chartType()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         open();
-        clickTab(*window_, QStringLiteral("Stats"));
-        auto *panel = window_->statsPanel();
-        QTest::mouseClick(panel->ChartCMD, Qt::LeftButton);
+        clickTab(window(), QStringLiteral("Stats"));
+        auto *panel = window().statsPanel();
+        QVERIFY(click(panel->ChartCMD));
         QCOMPARE(panel->MSChart1->chartType(), int(StatsChart::Bars2D));
-        QTest::mouseClick(panel->WhichCMD, Qt::LeftButton);
+        QVERIFY(click(panel->WhichCMD));
         QCOMPARE(panel->MSChart1->chartType(), int(StatsChart::Bars3D));
         QCOMPARE(panel->WhichCMD->text(), QStringLiteral("2D BAR"));
-        QTest::mouseClick(panel->WhichCMD, Qt::LeftButton);
+        QVERIFY(click(panel->WhichCMD));
         QCOMPARE(panel->MSChart1->chartType(), int(StatsChart::Bars2D));
         QCOMPARE(panel->WhichCMD->text(), QStringLiteral("3D BAR"));
 
         // The type stays across tab changes; the Stats tab hides the chart until the next count.
-        QTest::mouseClick(panel->WhichCMD, Qt::LeftButton);
-        clickTab(*window_, QStringLiteral("Main View"));
-        clickTab(*window_, QStringLiteral("Stats"));
+        QVERIFY(click(panel->WhichCMD));
+        clickTab(window(), QStringLiteral("Main View"));
+        clickTab(window(), QStringLiteral("Stats"));
         QVERIFY(!panel->MSChart1->isVisible() && !panel->WhichCMD->isVisible());
         QCOMPARE(panel->MSChart1->chartType(), int(StatsChart::Bars3D));
         QCOMPARE(panel->WhichCMD->text(), QStringLiteral("2D BAR"));
@@ -200,18 +200,18 @@ private slots:
 
     void saveChartAsPicture()
     {
-        catalogue_->insert({entry(QStringLiteral("KLM"))});
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         open();
-        clickTab(*window_, QStringLiteral("Stats"));
-        auto *panel = window_->statsPanel();
-        QTest::mouseClick(panel->ChartCMD, Qt::LeftButton);
+        clickTab(window(), QStringLiteral("Stats"));
+        auto *panel = window().statsPanel();
+        QVERIFY(click(panel->ChartCMD));
         QTemporaryDir directory;
         const QString path = directory.filePath(QStringLiteral("chart.png"));
         ui::FileDialogs::setSaveResponder([path](const QStringList &filters) {
             return filters.value(0).contains(QStringLiteral("*.png")) ? path : QString();
         });
         MessageRecorder messages;
-        QTest::mouseClick(panel->SaveChartCMD, Qt::LeftButton);
+        QVERIFY(click(panel->SaveChartCMD));
         QVERIFY(messages.texts().isEmpty());
         const QImage saved(path);
         QCOMPARE(saved.size(), panel->MSChart1->size() * panel->MSChart1->devicePixelRatioF());
@@ -236,8 +236,8 @@ private slots:
     void aboutBox()
     {
         open();
-        clickTab(*window_, QStringLiteral("About"));
-        QList<frmAbout *> boxes = openAboutBoxes(*window_);
+        clickTab(window(), QStringLiteral("About"));
+        QList<frmAbout *> boxes = openAboutBoxes(window());
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0]->windowTitle(), QStringLiteral("Skyfolio-Info Skyfolio"));
         QCOMPARE(boxes[0]->lblVersion->text(), QStringLiteral("Version " PROJECT_VERSION_TEXT));
@@ -247,45 +247,40 @@ private slots:
 
         // "About" again: the open box goes and a new one comes.
         QPointer<frmAbout> first = boxes[0];
-        clickTab(*window_, QStringLiteral("About"));
+        clickTab(window(), QStringLiteral("About"));
         QTRY_VERIFY(!first);
-        boxes = openAboutBoxes(*window_);
+        boxes = openAboutBoxes(window());
         QCOMPARE(boxes.size(), 1);
 
         // Any other tab closes it.
         QPointer<frmAbout> second = boxes[0];
-        clickTab(*window_, QStringLiteral("Web"));
+        clickTab(window(), QStringLiteral("Web"));
         QTRY_VERIFY(!second);
-        QVERIFY(openAboutBoxes(*window_).isEmpty());
+        QVERIFY(openAboutBoxes(window()).isEmpty());
 
-        clickTab(*window_, QStringLiteral("About"));
-        QPointer<frmAbout> third = openAboutBoxes(*window_).value(0);
+        clickTab(window(), QStringLiteral("About"));
+        QPointer<frmAbout> third = openAboutBoxes(window()).value(0);
         QVERIFY(third);
-        QTest::mouseClick(third->cmdOK, Qt::LeftButton);
+        QVERIFY(click(third->cmdOK));
         QTRY_VERIFY(!third);
     }
 
     void aboutBoxGoesWithTheMainWindow()
     {
         open();
-        clickTab(*window_, QStringLiteral("About"));
-        QPointer<frmAbout> box = openAboutBoxes(*window_).value(0);
+        clickTab(window(), QStringLiteral("About"));
+        QPointer<frmAbout> box = openAboutBoxes(window()).value(0);
         QVERIFY(box);
-        window_->close();
+        window().close();
         QTRY_VERIFY(!box);
     }
 
 private:
-    void open()
-    {
-        useAsProgramDirectory(*catalogue_);
-        window_ = std::make_unique<Form1>(clock_);
-        QVERIFY(window_->Form_Load());
-    }
+    Form1 &window() { return fixture_->window(); }
 
-    InstantClock clock_;
-    std::unique_ptr<TestCatalogue> catalogue_;
-    std::unique_ptr<Form1> window_;
+    void open() { QVERIFY(fixture_->open()); }
+
+    std::unique_ptr<MainWindowFixture> fixture_;
 };
 
 QTEST_MAIN(StatisticsTest)
