@@ -21,7 +21,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
-#include "platform/ui/helplauncher.h"
+#include "platform/help/helplauncher.h"
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/windowplaces.h"

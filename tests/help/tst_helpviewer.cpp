@@ -1,4 +1,4 @@
-#include "platform/ui/helplauncher.h"
+#include "platform/help/helplauncher.h"
 
 #include <QFileInfo>
 #include <QImageReader>
