@@ -7,9 +7,6 @@
 #include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/sortorders.h"
-#include "catalogue/search/gotoform.h"
-#include "catalogue/search/orderbyform.h"
-#include "catalogue/search/queryform.h"
 #include "catalogue/search/search.h"
 #include "catalogue/statistics/statspanel.h"
 #include "catalogue/store/globals.h"
@@ -62,7 +59,7 @@ Form1::Form1(const Clock &clock, QWidget *parent)
     : QMainWindow(parent), clock_(clock),
       Data1(named(new db::DataControl(this), QStringLiteral("Data1"))),
       counters_(new Counters(*Data1, *this)), views_(new Views(this)),
-      pictures_(new PictureWindows(*this, this))
+      pictures_(new PictureWindows(*this, this)), searchWindows_(*this, *this)
 {
     setObjectName(QStringLiteral("Form1"));
     ui::WindowPlaces::remember(this);
@@ -72,12 +69,7 @@ Form1::Form1(const Clock &clock, QWidget *parent)
     resize(1200, 760);
 }
 
-// The windows without owner go with the main window, so none can outlive it.
-Form1::~Form1()
-{
-    delete queryForm_;
-    delete search_;
-}
+Form1::~Form1() = default;
 
 // ---------------------------------------------------------------- assembly
 
@@ -133,7 +125,8 @@ void Form1::wireEvents()
     connect(views_, &Views::chosen, this, [this](View view) { runView(view); });
     connectGuarded(detail_->thumbGridButton(), &QPushButton::clicked, this, &Form1::CMDTabel_Click);
     connectGuarded(detail_, &DetailPanel::searchRequested, this, &Form1::searchc_Click);
-    connectGuarded(detail_, &DetailPanel::gotoRequested, this, &Form1::GotoCMD_Click);
+    connectGuarded(detail_, &DetailPanel::gotoRequested, this,
+                   [this] { searchWindows_.showGoto(); });
     connectGuarded(detail_, &DetailPanel::thumbnailsRequested, this, [this] {
         Data1->storePendingEdits(); // a failed write-back is reported and the browser waits
         pictures_->showThumbnails();
@@ -148,7 +141,8 @@ void Form1::wireEvents()
                    [this] { goToDetailView(View::EditDetail); });
     connectGuarded(DBGrid1->deleteAction(), &QAction::triggered, this,
                    [this] { detail_->deleteCurrentEntry(); });
-    connectGuarded(DBGrid1->orderAction(), &QAction::triggered, this, &Form1::OrderBy_Click);
+    connectGuarded(DBGrid1->orderAction(), &QAction::triggered, this,
+                   [this] { searchWindows_.showOrder(); });
     connect(Data1, &db::DataControl::moveFailed, this,
             [this](int number, const QString &description) {
                 shared::reportWriteBackFailure(this, number, description);
@@ -346,8 +340,7 @@ void Form1::showEditDetailView()
 void Form1::showSearchView()
 {
     DBGrid1->setPopupActions(false, false, true);
-    const Search *search = openSearch(this);
-    if (!search->searchesWithinResults()) {
+    if (!searchWindows_.showSearch(true).searchesWithinResults()) {
         Data1->setRecordSource(AllRecordsSource);
         Data1->refresh();
     }
@@ -503,65 +496,29 @@ bool Form1::performOrder(const QString &choice)
 
 void Form1::showSearch(bool ownedByMainWindow)
 {
-    openSearch(ownedByMainWindow ? this : nullptr);
+    searchWindows_.showSearch(ownedByMainWindow);
 }
 
-Search *Form1::openSearch(QWidget *owner)
-{
-    if (!search_)
-        search_ = new Search(*this, owner);
-    search_->disableWithinResults();
-    search_->show();
-    search_->raise();
-    search_->activateWindow();
-    return search_;
-}
-
-// The window closing now must not be shown again: the next search gets a fresh one.
 void Form1::closeSearch()
 {
-    if (Search *closing = search_.data()) {
-        search_.clear();
-        closing->close();
-    }
+    searchWindows_.closeSearch();
 }
 
 void Form1::showQueryBuilder()
 {
-    if (!queryForm_)
-        queryForm_ = new QueryForm(*this);
-    queryForm_->show();
-    queryForm_->raise();
+    searchWindows_.showQueryBuilder();
 }
 
 void Form1::searchc_Click()
 {
     globals().SearchFromMainWindow = true;
-    openSearch(this);
+    searchWindows_.showSearch(true);
     detail_->hideSearchHint();
     if (!applyRecordSource(AllRecordsSource))
         return;
     Frame4->hide();
     printPanel_->hide();
     counters_->RefreshTitle();
-}
-
-void Form1::OrderBy_Click()
-{
-    if (!orderForm_)
-        orderForm_ = new OrderByForm(*this, this);
-    orderForm_->show();
-    orderForm_->raise();
-    orderForm_->activateWindow();
-}
-
-void Form1::GotoCMD_Click()
-{
-    if (!gotoForm_)
-        gotoForm_ = new Gotoform(*this, this);
-    gotoForm_->show();
-    gotoForm_->raise();
-    gotoForm_->activateWindow();
 }
 
 // ---------------------------------------------------------------- closing
@@ -593,11 +550,9 @@ void Form1::closeEvent(QCloseEvent *event)
         return;
     }
     // Every other window of the program goes with this one, owned or not.
-    for (QWidget *window :
-         std::initializer_list<QWidget *>{queryForm_, search_, gotoForm_, orderForm_, about_}) {
-        if (window)
-            window->close();
-    }
+    searchWindows_.closeAll();
+    if (about_)
+        about_->close();
     detail_->adminPanel()->closeWindows();
     pictures_->closeAll();
     printPanel_->closePreviews();

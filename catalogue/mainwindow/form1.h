@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/search/catalogueview.h"
+#include "catalogue/search/searchwindows.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -23,12 +24,8 @@ class frmAbout;
 class Clock;
 class Counters;
 class DetailPanel;
-class Gotoform;
-class OrderByForm;
 class PictureWindows;
 class PrintPanel;
-class QueryForm;
-class Search;
 class StatsPanel;
 class ThumbGridPanel;
 class Views;
@@ -93,10 +90,7 @@ private:
     void showHelp();
     void goToDetailView(View view);
 
-    Search *openSearch(QWidget *owner);
     void searchc_Click();
-    void OrderBy_Click();
-    void GotoCMD_Click();
     bool storePendingEdits();
 
     const Clock &clock_;
@@ -114,10 +108,7 @@ private:
     QLabel *Label11;     // says that count
     QStatusBar *StatusBar1;
     PictureWindows *pictures_;
-    QPointer<Search> search_;
-    QPointer<QueryForm> queryForm_;
-    QPointer<Gotoform> gotoForm_;
-    QPointer<OrderByForm> orderForm_;
+    SearchWindows searchWindows_;
     QPointer<frmAbout> about_;
     // Set while the pop-up opens a detail view on the entry clicked in the grid.
     bool keepPosition_ = false;
