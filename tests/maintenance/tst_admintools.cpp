@@ -114,25 +114,28 @@ private slots:
         clickTab(window(), QStringLiteral("Detail View"));
         AdminPanel *panel = window().adminPanel();
         QVERIFY(!panel->isVisible());
-        QCOMPARE(panel->Command13->text(), QStringLiteral("&Use Admin Tools"));
-        QVERIFY(click(panel->Command13));
+        QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
+                 QStringLiteral("&Use Admin Tools"));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "Command13")));
         QVERIFY(panel->isVisible());
-        QCOMPARE(panel->Command13->text(), QStringLiteral("&Not Use Admin Tool"));
-        QVERIFY(click(panel->Command13));
+        QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
+                 QStringLiteral("&Not Use Admin Tool"));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "Command13")));
         QVERIFY(!panel->isVisible());
-        QCOMPARE(panel->Command13->text(), QStringLiteral("&Use Admin Tool"));
+        QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
+                 QStringLiteral("&Use Admin Tool"));
     }
 
     void thumbGridSwitchThroughThePanel()
     {
         open();
-        AdminPanel *panel = showPanel();
+        QVERIFY(showPanel());
         QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->tabText(5),
                  QStringLiteral("ThumbGrid"));
-        QVERIFY(click(panel->CMDTabel));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "CMDTabel")));
         QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->count(), 12);
         QVERIFY(!tabCaptions(window()).contains(QStringLiteral("ThumbGrid")));
-        QVERIFY(click(panel->CMDTabel));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "CMDTabel")));
         QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->count(), 13);
         QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->tabText(5),
                  QStringLiteral("ThumbGrid"));
@@ -448,7 +451,7 @@ private slots:
     {
         open();
         AdminPanel *panel = showPanel();
-        QVERIFY(panel && click(panel->Command12));
+        QVERIFY(panel && click(controlNamed<QPushButton>(window(), "Command12")));
         auto *check = window().adminPanel()->checkForm();
         QVERIFY(check);
         // The volume of the working directory when it is listed (a bound-in file system
@@ -653,21 +656,23 @@ private:
     {
         clickTab(window(), QStringLiteral("Detail View"));
         AdminPanel *panel = window().adminPanel();
-        if (!panel->isVisible() && !click(panel->Command13))
+        if (!panel->isVisible() && !click(controlNamed<QPushButton>(window(), "Command13")))
             return nullptr;
         return panel;
     }
 
     Verifyform *openVerify()
     {
-        if (AdminPanel *panel = showPanel(); !panel || !click(panel->Command10))
+        if (AdminPanel *panel = showPanel();
+            !panel || !click(controlNamed<QPushButton>(window(), "Command10")))
             return nullptr;
         return window().adminPanel()->verifyForm();
     }
 
     CheckJPGform *openCheck(const QString &directory)
     {
-        if (AdminPanel *panel = showPanel(); !panel || !click(panel->Command12))
+        if (AdminPanel *panel = showPanel();
+            !panel || !click(controlNamed<QPushButton>(window(), "Command12")))
             return nullptr;
         CheckJPGform *check = window().adminPanel()->checkForm();
         check->Dir1->setPath(directory);
@@ -676,7 +681,8 @@ private:
 
     DeleteForm *openCleanup()
     {
-        if (AdminPanel *panel = showPanel(); !panel || !click(panel->Command11))
+        if (AdminPanel *panel = showPanel();
+            !panel || !click(controlNamed<QPushButton>(window(), "Command11")))
             return nullptr;
         return window().adminPanel()->deleteForm();
     }

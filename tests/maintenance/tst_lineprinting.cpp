@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(verify->List1->count(), 4); // the block, the path, the airline, the gap
 
         // The unused picture check prints the same way.
-        QVERIFY(click(window().adminPanel()->Command12));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "Command12")));
         auto *check = window().adminPanel()->checkForm();
         check->List2->append({QStringLiteral("/nowhere/a.jpg")});
         QVERIFY(click(check->Command1));
@@ -154,7 +154,8 @@ private:
         if (!fixture_->open())
             qFatal("the catalogue did not load");
         clickTab(window(), QStringLiteral("Detail View"));
-        if (!click(window().adminPanel()->Command13) || !click(window().adminPanel()->Command10))
+        if (!click(controlNamed<QPushButton>(window(), "Command13")) ||
+            !click(controlNamed<QPushButton>(window(), "Command10")))
             qFatal("the admin tools could not be reached");
         Verifyform *verify = window().adminPanel()->verifyForm();
         QSignalSpy walked(verify, &Verifyform::walkFinished);

@@ -110,20 +110,25 @@ private slots:
         fixture_->catalogue().insert(entries);
         open();
         clickTab(window(), QStringLiteral("Stats"));
-        auto *panel = window().statsPanel();
-        QVERIFY(!panel->MSChart1->isVisible() && !panel->Frame9->isVisible());
-        QVERIFY(click(panel->ChartCMD));
+        auto *chart = controlNamed<catalogue::StatsChart>(window(), "MSChart1");
+        QVERIFY(!chart->isVisible() && !controlNamed<QGroupBox>(window(), "Frame9")->isVisible());
+        QVERIFY(click(controlNamed<QPushButton>(window(), "ChartCMD")));
         const char *const prefixes[] = {"Totaal Airlines: ", "Totaal Countries: ",
                                         "Totaal Aircraft Types: ", "Totaal Pictures Linked: "};
         for (int row = 1; row <= 4; ++row) {
-            QVERIFY2(panel->MSChart1->rowValue(row) == expected[row - 1],
-                     qPrintable(panel->totals[row - 1]->text()));
-            QCOMPARE(panel->totals[row - 1]->text(),
-                     QString::fromUtf8(prefixes[row - 1]) + QString::number(expected[row - 1]));
+            QVERIFY2(chart->rowValue(row) == expected[row - 1],
+                     qPrintable(controlNamed<QLabel>(
+                                    window(), qPrintable(QStringLiteral("Label%1").arg(12 + row)))
+                                    ->text()));
+            QCOMPARE(
+                controlNamed<QLabel>(window(), qPrintable(QStringLiteral("Label%1").arg(12 + row)))
+                    ->text(),
+                QString::fromUtf8(prefixes[row - 1]) + QString::number(expected[row - 1]));
         }
-        QCOMPARE(panel->MSChart1->rowLabel(4), QStringLiteral("Linked Pics"));
-        QVERIFY(panel->MSChart1->isVisible() && panel->WhichCMD->isVisible() &&
-                panel->Frame9->isVisible());
+        QCOMPARE(chart->rowLabel(4), QStringLiteral("Linked Pics"));
+        QVERIFY(chart->isVisible() &&
+                controlNamed<QPushButton>(window(), "WhichCMD")->isVisible() &&
+                controlNamed<QGroupBox>(window(), "Frame9")->isVisible());
     }
 
     // The counts cover the table; the grid shows the whole catalogue again while the title
@@ -139,8 +144,9 @@ private slots:
         window().refreshCounters();
         QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
         clickTab(window(), QStringLiteral("Stats"));
-        QVERIFY(click(window().statsPanel()->ChartCMD));
-        QCOMPARE(window().statsPanel()->totals[0]->text(), QStringLiteral("Totaal Airlines: 3"));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "ChartCMD")));
+        QCOMPARE(controlNamed<QLabel>(window(), "Label13")->text(),
+                 QStringLiteral("Totaal Airlines: 3"));
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  catalogue::AllRecordsSource);
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordset()->recordCount(), 3);
@@ -162,13 +168,13 @@ private slots:
         const QString moved = fixture_->catalogue().path() + QStringLiteral(".away");
         QVERIFY(QFile::rename(fixture_->catalogue().path(), moved));
         MessageRecorder messages;
-        QVERIFY(click(window().statsPanel()->ChartCMD));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "ChartCMD")));
         QVERIFY(QFile::rename(moved, fixture_->catalogue().path()));
         QCOMPARE(messages.messages().size(), 1);
         QVERIFY2(messages.texts().front().startsWith(QStringLiteral("Error:")),
                  qPrintable(messages.texts().front()));
         QVERIFY(!QGuiApplication::overrideCursor());
-        QVERIFY(!window().statsPanel()->Frame9->isVisible());
+        QVERIFY(!controlNamed<QGroupBox>(window(), "Frame9")->isVisible());
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  catalogue::AllRecordsSource);
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordset()->recordCount(), 2);
@@ -179,23 +185,24 @@ private slots:
         fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         open();
         clickTab(window(), QStringLiteral("Stats"));
-        auto *panel = window().statsPanel();
-        QVERIFY(click(panel->ChartCMD));
-        QCOMPARE(panel->MSChart1->chartType(), int(StatsChart::Bars2D));
-        QVERIFY(click(panel->WhichCMD));
-        QCOMPARE(panel->MSChart1->chartType(), int(StatsChart::Bars3D));
-        QCOMPARE(panel->WhichCMD->text(), QStringLiteral("2D BAR"));
-        QVERIFY(click(panel->WhichCMD));
-        QCOMPARE(panel->MSChart1->chartType(), int(StatsChart::Bars2D));
-        QCOMPARE(panel->WhichCMD->text(), QStringLiteral("3D BAR"));
+        auto *chart = controlNamed<catalogue::StatsChart>(window(), "MSChart1");
+        QVERIFY(click(controlNamed<QPushButton>(window(), "ChartCMD")));
+        QCOMPARE(chart->chartType(), int(StatsChart::Bars2D));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "WhichCMD")));
+        QCOMPARE(chart->chartType(), int(StatsChart::Bars3D));
+        QCOMPARE(controlNamed<QPushButton>(window(), "WhichCMD")->text(), QStringLiteral("2D BAR"));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "WhichCMD")));
+        QCOMPARE(chart->chartType(), int(StatsChart::Bars2D));
+        QCOMPARE(controlNamed<QPushButton>(window(), "WhichCMD")->text(), QStringLiteral("3D BAR"));
 
         // The type stays across tab changes; the Stats tab hides the chart until the next count.
-        QVERIFY(click(panel->WhichCMD));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "WhichCMD")));
         clickTab(window(), QStringLiteral("Main View"));
         clickTab(window(), QStringLiteral("Stats"));
-        QVERIFY(!panel->MSChart1->isVisible() && !panel->WhichCMD->isVisible());
-        QCOMPARE(panel->MSChart1->chartType(), int(StatsChart::Bars3D));
-        QCOMPARE(panel->WhichCMD->text(), QStringLiteral("2D BAR"));
+        QVERIFY(!chart->isVisible() &&
+                !controlNamed<QPushButton>(window(), "WhichCMD")->isVisible());
+        QCOMPARE(chart->chartType(), int(StatsChart::Bars3D));
+        QCOMPARE(controlNamed<QPushButton>(window(), "WhichCMD")->text(), QStringLiteral("2D BAR"));
     }
 
     void saveChartAsPicture()
@@ -203,18 +210,18 @@ private slots:
         fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         open();
         clickTab(window(), QStringLiteral("Stats"));
-        auto *panel = window().statsPanel();
-        QVERIFY(click(panel->ChartCMD));
+        auto *chart = controlNamed<catalogue::StatsChart>(window(), "MSChart1");
+        QVERIFY(click(controlNamed<QPushButton>(window(), "ChartCMD")));
         QTemporaryDir directory;
         const QString path = directory.filePath(QStringLiteral("chart.png"));
         ui::FileDialogs::setSaveResponder([path](const QStringList &filters) {
             return filters.value(0).contains(QStringLiteral("*.png")) ? path : QString();
         });
         MessageRecorder messages;
-        QVERIFY(click(panel->SaveChartCMD));
+        QVERIFY(click(controlNamed<QPushButton>(window(), "SaveChartCMD")));
         QVERIFY(messages.texts().isEmpty());
         const QImage saved(path);
-        QCOMPARE(saved.size(), panel->MSChart1->size() * panel->MSChart1->devicePixelRatioF());
+        QCOMPARE(saved.size(), chart->size() * chart->devicePixelRatioF());
     }
 
     void versionText_data()
