@@ -5,7 +5,6 @@
 #include "platform/db/recordset.h"
 #include "platform/db/sqlquote.h"
 #include "platform/ui/latestpicture.h"
-#include "platform/ui/windowplaces.h"
 #include "shared/errorboundary.h"
 
 #include <QLabel>
@@ -61,7 +60,6 @@ frmThumbnail::frmThumbnail(CatalogueView &view, QWidget *owner)
     : ui::ModelessDialog(owner), view_(view), builder_(new PictureListBuilder(this))
 {
     setObjectName(QStringLiteral("frmThumbnail"));
-    ui::WindowPlaces::remember(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Skyfolio-Thumbnails"));
     buildWindow();

@@ -5,7 +5,6 @@
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/picturecache.h"
 #include "platform/ui/pictureloader.h"
-#include "platform/ui/windowplaces.h"
 #include "shared/errorboundary.h"
 
 #include <QAction>
@@ -55,7 +54,6 @@ PicForm::PicForm(CatalogueView &view, QWidget *owner)
       picture_(new ui::LatestPicture(this))
 {
     setObjectName(QStringLiteral("PicForm"));
-    ui::WindowPlaces::remember(this);
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
     connect(picture_, &ui::LatestPicture::ready, this, &PicForm::showPicture);
