@@ -5,11 +5,8 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <array>
 
-class QGroupBox;
 class QLabel;
-class QPushButton;
 class QStatusBar;
 
 namespace db {
