@@ -35,6 +35,15 @@
 
 namespace {
 
+// A tool window's control, found as a user finds it: by its name.
+template <typename T> T *child(const QObject *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        throw std::runtime_error(std::string("no control ") + name);
+    return found;
+}
+
 constexpr int WalkDirectories = 1000;
 constexpr int CheckFiles = 10000;
 
@@ -275,7 +284,8 @@ void VerifyWindow(benchmark::State &state)
         for (auto _ : state) {
             QElapsedTimer clock;
             clock.start();
-            verify->Command1->click(); // sets the main window's source on the UI thread
+            child<QPushButton>(verify, "Command1")
+                ->click(); // sets the main window's source on the UI thread
             before = std::max(before, clock.elapsed());
             StallWatch watch;
             QEventLoop loop;
@@ -322,9 +332,9 @@ void Cleanup(benchmark::State &state, Protection protection)
             auto window = std::make_unique<Window>();
             window->form.adminPanel()->Command11->click();
             catalogue::DeleteForm *cleanup = window->form.adminPanel()->deleteForm();
-            cleanup->Check1->setChecked(true);
+            child<QCheckBox>(cleanup, "Check1")->setChecked(true);
             state.ResumeTiming();
-            cleanup->Command1->click();
+            child<QPushButton>(cleanup, "Command1")->click();
             waitFor(cleanup, &catalogue::DeleteForm::cleanupFinished);
             state.PauseTiming();
             const qint64 left = window->form.currentRecordset()->recordCount();

@@ -34,30 +34,6 @@ public:
     CheckJPGform(CatalogueView &view, QWidget *owner);
     ~CheckJPGform() override;
 
-    QLabel *Label1;
-    ui::DriveListBox *Drive1;
-    ui::DirectoryListBox *Dir1;
-    QLabel *DirPath; // the directory the check examines
-    QLabel *Label2;
-    ui::LineList *List2;
-    QLabel *Label3;
-    QLabel *Outcome; // what the last check found
-    QPushButton *Command2;
-    QPushButton *CancelCMD;
-    QPushButton *Command1;
-    QPushButton *Command3;
-    QMenu *Popup;
-    QAction *Delete;
-
-    void Drive1_Change();
-    void Command2_Click();
-    void Command1_Click();
-    void Command3_Click();
-    void CancelCMD_Click();
-    void List2_DblClick();
-    void List2_MouseDown(const QPoint &position);
-    void Delete_Click();
-
     bool busy() const;
     ExampleFrom *example() const { return example_; }
 
@@ -69,9 +45,32 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void Drive1_Change();
+    void Command2_Click();
+    void Command1_Click();
+    void Command3_Click();
+    void CancelCMD_Click();
+    void List2_DblClick();
+    void List2_MouseDown(const QPoint &position);
+    void Delete_Click();
     void Form_Load();
     void checkDone();
     void stopWork();
+
+    QLabel *Label1;
+    ui::DriveListBox *Drive1;
+    ui::DirectoryListBox *Dir1;
+    QLabel *DirPath; // the directory the check examines
+    QLabel *Label2;
+    ui::LineList *List2; // the files no entry links
+    QLabel *Label3;
+    QLabel *Outcome;       // what the last check found
+    QPushButton *Command2; // starts the check
+    QPushButton *CancelCMD;
+    QPushButton *Command1; // prints the list
+    QPushButton *Command3;
+    QMenu *Popup; // the list's right-click menu
+    QAction *Delete;
 
     CatalogueView &view_;
     QFutureWatcher<UnusedCheck> check_;

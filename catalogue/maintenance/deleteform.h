@@ -24,14 +24,6 @@ public:
     DeleteForm(CatalogueView &view, QWidget *owner);
     ~DeleteForm() override;
 
-    QLabel *Label1;
-    QCheckBox *Check1;
-    QPushButton *Command1;
-    QPushButton *Command2;
-    QLabel *Label2;
-
-    void Command1_Click();
-    void Command2_Click();
     bool busy() const { return cleanup_.isRunning(); }
 
 signals:
@@ -41,9 +33,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void Command1_Click();
+    void Command2_Click();
     void cleanupDone();
     bool showOutcome();
     void showControls(bool show);
+
+    QLabel *Label1;
+    QCheckBox *Check1;     // the confirmation
+    QPushButton *Command1; // empties the catalogue
+    QPushButton *Command2;
+    QLabel *Label2; // shown while it runs
 
     CatalogueView &view_;
     QFutureWatcher<std::optional<db::DbError>> cleanup_;

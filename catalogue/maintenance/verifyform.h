@@ -31,22 +31,6 @@ public:
     Verifyform(CatalogueView &view, QWidget *owner);
     ~Verifyform() override;
 
-    QLabel *Label1;
-    ui::LineList *List1;
-    QLabel *Moment;
-    QProgressBar *Progress;
-    QPushButton *Command1;
-    QPushButton *CancelCMD;
-    QPushButton *Command3;
-    QPushButton *SaveCMD;
-    QPushButton *Command2;
-
-    void Command1_Click();
-    void Command3_Click();
-    void Command2_Click();
-    void CancelCMD_Click();
-    void SaveCMD_Click();
-
     // The broken entries of the last walk: their count and their row keys, in list order.
     qint64 BrokenLinks = 0;
     const std::vector<qint64> &brokenKeys() const { return keys_; }
@@ -60,9 +44,24 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void Command1_Click();
+    void Command3_Click();
+    void Command2_Click();
+    void CancelCMD_Click();
+    void SaveCMD_Click();
     void take(const WalkProgress &progress);
     void walkDone();
     void stopWork();
+
+    QLabel *Label1;
+    ui::LineList *List1; // the broken entries, a block each
+    QLabel *Moment;      // shown while the walk runs
+    QProgressBar *Progress;
+    QPushButton *Command1; // starts the walk
+    QPushButton *CancelCMD;
+    QPushButton *Command3; // prints the list
+    QPushButton *SaveCMD;
+    QPushButton *Command2;
 
     CatalogueView &view_;
     QFutureWatcher<WalkOutcome> walk_;

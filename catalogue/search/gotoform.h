@@ -19,16 +19,14 @@ public:
     // owner: the window it belongs to (the main window), which it never outlives.
     Gotoform(CatalogueView &view, QWidget *owner);
 
-    QLabel *Gotolabel;
-    QLineEdit *RecordTEXT;
-    QPushButton *Gotoexe;
-    QPushButton *CancelGoto;
-
-    void Gotoexe_Click();
-
 private:
+    void Gotoexe_Click();
     void refuseNumber(const QString &title, qint64 count);
 
+    QLabel *Gotolabel;
+    QLineEdit *RecordTEXT; // the number typed
+    QPushButton *Gotoexe;
+    QPushButton *CancelGoto;
     CatalogueView &view_;
 };
 

@@ -18,14 +18,13 @@ class OrderByForm : public ui::ModelessDialog
 public:
     OrderByForm(CatalogueView &view, QWidget *owner);
 
-    QGroupBox *OrderFrame;
-    QComboBox *ComboOrder;
-    QPushButton *Command15;
-    QPushButton *Command1;
-
 private:
     void Command15_Click();
 
+    QGroupBox *OrderFrame;
+    QComboBox *ComboOrder;  // the order captions
+    QPushButton *Command15; // performs the order
+    QPushButton *Command1;  // closes
     CatalogueView &view_;
 };
 

@@ -106,8 +106,11 @@ QueryForm::QueryForm(CatalogueView &view)
                                 {Command4, "Command4"}})
         button->setObjectName(QString::fromLatin1(name));
     Command1->setDefault(true);
-    for (QLineEdit *hidden : {Text4, Text5, Text6})
+    // The prepared values are never shown; owned here like every other control.
+    for (QLineEdit *hidden : {Text4, Text5, Text6}) {
+        hidden->setParent(this);
         hidden->hide();
+    }
     for (QLineEdit *value : {Text1, Text2, Text3})
         keyGuard_->watch(value);
 

@@ -27,35 +27,10 @@ class QueryForm : public ui::ModelessDialog
 public:
     explicit QueryForm(CatalogueView &view);
 
-    QGroupBox *Frame3;
-    QGroupBox *Frame1;
-    QGroupBox *Frame2;
-    QComboBox *Combo1;
-    QComboBox *Combo2;
-    QComboBox *Combo3;
-    QComboBox *Combo1is;
-    QComboBox *Combo2is;
-    QComboBox *Combo3is;
-    QComboBox *Combo4;
-    QComboBox *Combo5;
-    QLineEdit *Text1;
-    QLineEdit *Text2;
-    QLineEdit *Text3;
-    QLineEdit *Text4;
-    QLineEdit *Text5;
-    QLineEdit *Text6;
-    QLabel *Labela;
-    QLabel *Labelb;
-    QLabel *Labelc;
-    QCheckBox *Check1;
-    QCheckBox *Check2;
-    QLabel *Label3;
-    QPushButton *Command1;
-    QPushButton *Command2;
-    QPushButton *Command3;
-    QPushButton *Command4;
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
-public slots:
+private:
     void Check1_Click();
     void Check2_Click();
     void Command1_Click();
@@ -63,10 +38,6 @@ public slots:
     void Command3_Click();
     void Command4_Click();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     struct Row
     {
         QComboBox *andOr;
@@ -82,6 +53,34 @@ private:
     QString condition(const Row &row, const QString &fieldOperatorGap) const;
     bool typedWordsAreValid(int rowsInUse);
     void warn(const QString &text);
+
+    QGroupBox *Frame3;
+    QGroupBox *Frame1;
+    QGroupBox *Frame2;
+    QComboBox *Combo1;
+    QComboBox *Combo2;
+    QComboBox *Combo3;
+    QComboBox *Combo1is;
+    QComboBox *Combo2is;
+    QComboBox *Combo3is;
+    QComboBox *Combo4; // And/Or between the first and second row
+    QComboBox *Combo5; // And/Or between the second and third row
+    QLineEdit *Text1;
+    QLineEdit *Text2;
+    QLineEdit *Text3;
+    QLineEdit *Text4; // the values as prepared for the query
+    QLineEdit *Text5;
+    QLineEdit *Text6;
+    QLabel *Labela;
+    QLabel *Labelb;
+    QLabel *Labelc;
+    QCheckBox *Check1; // uses the second row
+    QCheckBox *Check2; // uses the third row
+    QLabel *Label3;
+    QPushButton *Command1; // runs the query
+    QPushButton *Command2;
+    QPushButton *Command3;
+    QPushButton *Command4;
 
     CatalogueView &view_;
     std::array<Row, 3> rows_;

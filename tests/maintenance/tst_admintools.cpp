@@ -243,10 +243,11 @@ private slots:
         open();
         Verifyform *verify = openVerify();
         QVERIFY(runVerify(verify));
-        QCOMPARE(lines(verify->List1), report);
+        QCOMPARE(lines(controlNamed<ui::LineList>(*verify, "List1")), report);
         QCOMPARE(verify->windowTitle(), caption);
         QCOMPARE(qint64(verify->brokenKeys().size()), verify->BrokenLinks);
-        QVERIFY(verify->Command1->isVisible() && !verify->Moment->isVisible());
+        QVERIFY(controlNamed<QPushButton>(*verify, "Command1")->isVisible() &&
+                !controlNamed<QLabel>(*verify, "Moment")->isVisible());
     }
 
     // The whole table is walked whatever the window showed, and it shows all of it after.
@@ -280,12 +281,12 @@ private slots:
             QStringLiteral("select * from spotlog where Airline = 'nobody'")));
         Verifyform *verify = openVerify();
         QSignalSpy finished(verify, &Verifyform::walkFinished);
-        QVERIFY(click(verify->Command1));
+        QVERIFY(click(*verify, "Command1"));
         QVERIFY(!verify->busy());
         QCoreApplication::processEvents();
         QCOMPARE(finished.size(), 0);
         QCOMPARE(verify->windowTitle(), QStringLiteral("Skyfolio-Verify Broken JPG links"));
-        QCOMPARE(verify->List1->count(), 0);
+        QCOMPARE(controlNamed<ui::LineList>(*verify, "List1")->count(), 0);
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  QStringLiteral("select * from spotlog where Airline = 'nobody'"));
     }
@@ -296,16 +297,17 @@ private slots:
         open();
         Verifyform *verify = openVerify();
         QSignalSpy finished(verify, &Verifyform::walkFinished);
-        QVERIFY(click(verify->Command1));
-        QVERIFY(click(verify->CancelCMD));
+        QVERIFY(click(*verify, "Command1"));
+        QVERIFY(click(*verify, "CancelCMD"));
         QVERIFY(finished.wait(30000));
         QVERIFY2(verify->windowTitle().contains(QStringLiteral("cancelled")),
                  qPrintable(verify->windowTitle()));
         QVERIFY(verify->windowTitle().startsWith(QStringLiteral("Total broken links ") +
                                                  QString::number(verify->BrokenLinks)));
         QVERIFY(verify->BrokenLinks < 20000);
-        QCOMPARE(verify->List1->count(), verify->BrokenLinks * 7);
-        QVERIFY(verify->Command1->isVisible() && !verify->CancelCMD->isVisible());
+        QCOMPARE(controlNamed<ui::LineList>(*verify, "List1")->count(), verify->BrokenLinks * 7);
+        QVERIFY(controlNamed<QPushButton>(*verify, "Command1")->isVisible() &&
+                !controlNamed<QPushButton>(*verify, "CancelCMD")->isVisible());
     }
 
     void closingMidWalk()
@@ -313,9 +315,9 @@ private slots:
         insertBroken(20000);
         open();
         QPointer<Verifyform> verify = openVerify();
-        QVERIFY(click(verify->Command1));
+        QVERIFY(click(*verify, "Command1"));
         QVERIFY(verify->busy());
-        QVERIFY(click(verify->Command2));
+        QVERIFY(click(*verify, "Command2"));
         QTRY_VERIFY(!verify);
         // The main window stays usable and keeps the whole catalogue.
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
@@ -334,7 +336,7 @@ private slots:
         QTemporaryDir directory;
         const QString path = directory.filePath(QStringLiteral("broken.txt"));
         ui::FileDialogs::setSaveResponder([path](const QStringList &) { return path; });
-        QVERIFY(click(verify->SaveCMD));
+        QVERIFY(click(*verify, "SaveCMD"));
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(saved.readAll()),
@@ -404,8 +406,8 @@ private slots:
         QStringList expected;
         for (const QString &name : listed)
             expected << directory + QLatin1Char('/') + name;
-        QCOMPARE(lines(check->List2), expected);
-        QCOMPARE(check->Outcome->text(),
+        QCOMPARE(lines(controlNamed<ui::LineList>(*check, "List2")), expected);
+        QCOMPARE(controlNamed<QLabel>(*check, "Outcome")->text(),
                  QStringLiteral("%1 files checked, %2 not used.").arg(checked).arg(listed.size()));
         // The main window's record source is not touched.
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
@@ -427,8 +429,8 @@ private slots:
                  QStringList{QStringLiteral("The check could not be made: The directory %1 "
                                             "cannot be read.")
                                  .arg(gone)});
-        QCOMPARE(check->List2->count(), 0);
-        QCOMPARE(check->Outcome->text(), QStringLiteral("Not checked."));
+        QCOMPARE(controlNamed<ui::LineList>(*check, "List2")->count(), 0);
+        QCOMPARE(controlNamed<QLabel>(*check, "Outcome")->text(), QStringLiteral("Not checked."));
     }
 
     void checkOverEmptyRecordSource()
@@ -440,10 +442,10 @@ private slots:
             QStringLiteral("select * from spotlog where Airline = 'nobody'")));
         CheckJPGform *check = openCheck(pictures_);
         MessageRecorder messages;
-        QVERIFY(click(check->Command2));
+        QVERIFY(click(*check, "Command2"));
         QCOMPARE(messages.messages().size(), 1);
         QVERIFY(messages.texts().front().startsWith(QStringLiteral("The check was not made")));
-        QCOMPARE(check->List2->count(), 0);
+        QCOMPARE(controlNamed<ui::LineList>(*check, "List2")->count(), 0);
         QVERIFY(!check->busy());
     }
 
@@ -458,9 +460,11 @@ private slots:
         // is not), else the root volume that heads the list.
         const QString root = QStorageInfo(QDir::currentPath()).rootPath();
         const QString expected =
-            check->Drive1->findData(root) >= 0 ? QDir::cleanPath(root) : QStringLiteral("/");
-        QCOMPARE(check->Dir1->path(), expected);
-        QCOMPARE(check->DirPath->text(), expected);
+            controlNamed<ui::DriveListBox>(*check, "Drive1")->findData(root) >= 0
+                ? QDir::cleanPath(root)
+                : QStringLiteral("/");
+        QCOMPARE(controlNamed<ui::DirectoryListBox>(*check, "Dir1")->path(), expected);
+        QCOMPARE(controlNamed<QLabel>(*check, "DirPath")->text(), expected);
     }
 
     void deleteWithoutSelection()
@@ -470,7 +474,7 @@ private slots:
         QVERIFY(triggerDelete(check, -1));
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("Please select a file to delete")});
         QCOMPARE(messages.messages().front().title, QStringLiteral("Valid file"));
-        QCOMPARE(check->List2->count(), 2);
+        QCOMPARE(controlNamed<ui::LineList>(*check, "List2")->count(), 2);
     }
 
     void deleteToTheTrash()
@@ -478,12 +482,13 @@ private slots:
         QTemporaryDir data;
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
         CheckJPGform *check = checkedPictures({"a.jpg", "b.jpg", "c.jpg"});
-        const QStringList before = lines(check->List2);
+        const QStringList before = lines(controlNamed<ui::LineList>(*check, "List2"));
         MessageRecorder messages;
         QVERIFY(triggerDelete(check, 1));
         qunsetenv("XDG_DATA_HOME");
         QVERIFY(messages.texts().isEmpty());
-        QCOMPARE(lines(check->List2), (QStringList{before[0], before[2]}));
+        QCOMPARE(lines(controlNamed<ui::LineList>(*check, "List2")),
+                 (QStringList{before[0], before[2]}));
         QVERIFY(!QFile::exists(before[1]));
         QVERIFY(QFile::exists(data.filePath(QStringLiteral("Trash/files/b.jpg"))));
     }
@@ -504,7 +509,7 @@ private slots:
         touch(notADirectory);
         qputenv("XDG_DATA_HOME", notADirectory.toUtf8());
         CheckJPGform *check = checkedPictures({"a.jpg", "b.jpg"});
-        const QStringList before = lines(check->List2);
+        const QStringList before = lines(controlNamed<ui::LineList>(*check, "List2"));
         MessageRecorder messages;
         messages.queueAnswer(yes ? ui::MessageAnswer::Yes : ui::MessageAnswer::No);
         QVERIFY(triggerDelete(check, 0));
@@ -512,20 +517,21 @@ private slots:
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().front().buttons, ui::MessageButtons::YesNo);
         QCOMPARE(QFile::exists(before[0]), !yes);
-        QCOMPARE(lines(check->List2), yes ? QStringList{before[1]} : before);
+        QCOMPARE(lines(controlNamed<ui::LineList>(*check, "List2")),
+                 yes ? QStringList{before[1]} : before);
     }
 
     void deleteOfVanishedFile()
     {
         CheckJPGform *check = checkedPictures({"a.jpg", "b.jpg"});
-        const QStringList before = lines(check->List2);
+        const QStringList before = lines(controlNamed<ui::LineList>(*check, "List2"));
         QVERIFY(QFile::remove(before[0]));
         MessageRecorder messages;
         QVERIFY(triggerDelete(check, 0));
         QCOMPARE(
             messages.texts(),
             QStringList{before[0] + QStringLiteral(" cannot be deleted: it is no longer there")});
-        QCOMPARE(lines(check->List2), before);
+        QCOMPARE(lines(controlNamed<ui::LineList>(*check, "List2")), before);
     }
 
     // The right click chooses the line under the pointer before the menu acts.
@@ -534,11 +540,12 @@ private slots:
         QTemporaryDir data;
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
         CheckJPGform *check = checkedPictures({"a.jpg", "b.jpg", "c.jpg"});
-        const QStringList before = lines(check->List2);
-        check->List2->selectLine(0);
+        const QStringList before = lines(controlNamed<ui::LineList>(*check, "List2"));
+        controlNamed<ui::LineList>(*check, "List2")->selectLine(0);
         QVERIFY(triggerDelete(check, 2));
         qunsetenv("XDG_DATA_HOME");
-        QCOMPARE(lines(check->List2), (QStringList{before[0], before[1]}));
+        QCOMPARE(lines(controlNamed<ui::LineList>(*check, "List2")),
+                 (QStringList{before[0], before[1]}));
         QVERIFY(QFile::exists(before[0]));
         QVERIFY(!QFile::exists(before[2]));
     }
@@ -546,9 +553,13 @@ private slots:
     void doubleClickShowsThePicture()
     {
         CheckJPGform *check = checkedPictures({"a.jpg", "b.jpg"});
-        const QRect second = check->List2->visualRect(check->List2->model()->index(1, 0));
-        QTest::mouseClick(check->List2->viewport(), Qt::LeftButton, {}, second.center());
-        QTest::mouseDClick(check->List2->viewport(), Qt::LeftButton, {}, second.center());
+        const QRect second =
+            controlNamed<ui::LineList>(*check, "List2")
+                ->visualRect(controlNamed<ui::LineList>(*check, "List2")->model()->index(1, 0));
+        QTest::mouseClick(controlNamed<ui::LineList>(*check, "List2")->viewport(), Qt::LeftButton,
+                          {}, second.center());
+        QTest::mouseDClick(controlNamed<ui::LineList>(*check, "List2")->viewport(), Qt::LeftButton,
+                           {}, second.center());
         QTRY_VERIFY(check->example() && check->example()->isVisible());
         QVERIFY(!check->example()->Image1->pixmap().isNull());
         QPointer<catalogue::ExampleFrom> example = check->example();
@@ -563,10 +574,11 @@ private slots:
         insertEntries(3);
         open();
         DeleteForm *cleanup = openCleanup();
-        QVERIFY(click(cleanup->Command1));
+        QVERIFY(click(*cleanup, "Command1"));
         QVERIFY(!cleanup->busy());
-        QVERIFY(cleanup->isVisible() && cleanup->Command1->isVisible() &&
-                !cleanup->Label2->isVisible());
+        QVERIFY(cleanup->isVisible() &&
+                controlNamed<QPushButton>(*cleanup, "Command1")->isVisible() &&
+                !controlNamed<QLabel>(*cleanup, "Label2")->isVisible());
         QCOMPARE(entriesInTable(fixture_->catalogue()), 3);
     }
 
@@ -589,8 +601,8 @@ private slots:
             QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("12"));
         }
         QPointer<DeleteForm> cleanup = openCleanup();
-        QVERIFY(click(cleanup->Check1));
-        QVERIFY(click(cleanup->Command1));
+        QVERIFY(click(*cleanup, "Check1"));
+        QVERIFY(click(*cleanup, "Command1"));
         QTRY_VERIFY_WITH_TIMEOUT(!cleanup, 30000);
         QCOMPARE(entriesInTable(fixture_->catalogue()), 0);
         QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("0"));
@@ -609,13 +621,16 @@ private slots:
     {
         open();
         DeleteForm *cleanup = openCleanup();
-        QVERIFY(click(cleanup->Check1));
-        QVERIFY(click(cleanup->Command1));
+        QVERIFY(click(*cleanup, "Check1"));
+        QVERIFY(click(*cleanup, "Command1"));
         QVERIFY(!cleanup->busy());
         QVERIFY(cleanup->isVisible());
-        QVERIFY(cleanup->Label2->isVisible());
-        for (QWidget *hidden : std::initializer_list<QWidget *>{
-                 cleanup->Label1, cleanup->Check1, cleanup->Command1, cleanup->Command2})
+        QVERIFY(controlNamed<QLabel>(*cleanup, "Label2")->isVisible());
+        for (QWidget *hidden :
+             std::initializer_list<QWidget *>{controlNamed<QLabel>(*cleanup, "Label1"),
+                                              controlNamed<QCheckBox>(*cleanup, "Check1"),
+                                              controlNamed<QPushButton>(*cleanup, "Command1"),
+                                              controlNamed<QPushButton>(*cleanup, "Command2")})
             QVERIFY(!hidden->isVisible());
     }
 
@@ -632,8 +647,8 @@ private slots:
         QPointer<DeleteForm> cleanup = openCleanup();
         MessageRecorder messages;
         QSignalSpy finished(cleanup.data(), &DeleteForm::cleanupFinished);
-        QVERIFY(click(cleanup->Check1));
-        QVERIFY(click(cleanup->Command1));
+        QVERIFY(click(*cleanup, "Check1"));
+        QVERIFY(click(*cleanup, "Command1"));
         QVERIFY(finished.wait(30000));
         holder.write("\n");
         QVERIFY(holder.waitForFinished(10000));
@@ -641,8 +656,9 @@ private slots:
         QVERIFY2(messages.texts().front().startsWith(
                      QStringLiteral("The DataBase could not be cleaned up; every record is kept.")),
                  qPrintable(messages.texts().front()));
-        QVERIFY(cleanup && cleanup->Command1->isVisible() && cleanup->Check1->isVisible() &&
-                !cleanup->Label2->isVisible());
+        QVERIFY(cleanup && controlNamed<QPushButton>(*cleanup, "Command1")->isVisible() &&
+                controlNamed<QCheckBox>(*cleanup, "Check1")->isVisible() &&
+                !controlNamed<QLabel>(*cleanup, "Label2")->isVisible());
         QCOMPARE(entriesInTable(fixture_->catalogue()), 500);
         QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("500"));
     }
@@ -675,7 +691,7 @@ private:
             !panel || !click(controlNamed<QPushButton>(window(), "Command12")))
             return nullptr;
         CheckJPGform *check = window().adminPanel()->checkForm();
-        check->Dir1->setPath(directory);
+        controlNamed<ui::DirectoryListBox>(*check, "Dir1")->setPath(directory);
         return check;
     }
 
@@ -690,13 +706,13 @@ private:
     [[nodiscard]] bool runVerify(Verifyform *verify)
     {
         QSignalSpy finished(verify, &Verifyform::walkFinished);
-        return click(verify->Command1) && finished.wait(30000);
+        return click(*verify, "Command1") && finished.wait(30000);
     }
 
     [[nodiscard]] bool runCheck(CheckJPGform *check)
     {
         QSignalSpy finished(check, &CheckJPGform::checkFinished);
-        return click(check->Command2) && (finished.size() > 0 || finished.wait(30000));
+        return click(*check, "Command2") && (finished.size() > 0 || finished.wait(30000));
     }
 
     // A check whose list holds these unused files of the pictures directory.
@@ -709,7 +725,8 @@ private:
         fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         open();
         CheckJPGform *check = openCheck(pictures_);
-        if (!runCheck(check) || check->List2->count() != files.size())
+        if (!runCheck(check) ||
+            controlNamed<ui::LineList>(*check, "List2")->count() != files.size())
             qFatal("the check did not list the files");
         return check;
     }
@@ -718,18 +735,26 @@ private:
     [[nodiscard]] bool triggerDelete(CheckJPGform *check, int line)
     {
         const QPoint where =
-            line < 0 ? QPoint(5, check->List2->viewport()->height() - 5)
-                     : check->List2->visualRect(check->List2->model()->index(line, 0)).center();
-        QTest::mouseClick(check->List2->viewport(), Qt::RightButton, {}, where);
+            line < 0
+                ? QPoint(5, controlNamed<ui::LineList>(*check, "List2")->viewport()->height() - 5)
+                : controlNamed<ui::LineList>(*check, "List2")
+                      ->visualRect(
+                          controlNamed<ui::LineList>(*check, "List2")->model()->index(line, 0))
+                      .center();
+        QTest::mouseClick(controlNamed<ui::LineList>(*check, "List2")->viewport(), Qt::RightButton,
+                          {}, where);
         // The right click of the offscreen platform brings no context menu event of its own.
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, where,
-                               check->List2->viewport()->mapToGlobal(where));
-        QCoreApplication::sendEvent(check->List2->viewport(), &menu);
-        if (!QTest::qWaitFor([&] { return check->Popup->isVisible(); }, 5000))
+        QContextMenuEvent menu(
+            QContextMenuEvent::Mouse, where,
+            controlNamed<ui::LineList>(*check, "List2")->viewport()->mapToGlobal(where));
+        QCoreApplication::sendEvent(controlNamed<ui::LineList>(*check, "List2")->viewport(), &menu);
+        if (!QTest::qWaitFor([&] { return controlNamed<QMenu>(*check, "Popup")->isVisible(); },
+                             5000))
             return false;
-        const QRect item = check->Popup->actionGeometry(check->Delete);
-        QTest::mouseClick(check->Popup, Qt::LeftButton, {}, item.center());
-        return !check->Popup->isVisible();
+        const QRect item = controlNamed<QMenu>(*check, "Popup")
+                               ->actionGeometry(controlNamed<QAction>(*check, "Delete"));
+        QTest::mouseClick(controlNamed<QMenu>(*check, "Popup"), Qt::LeftButton, {}, item.center());
+        return !controlNamed<QMenu>(*check, "Popup")->isVisible();
     }
 
     // Many entries in one transaction: one commit instead of one synced commit each.

@@ -67,13 +67,14 @@ private slots:
              {{QStringLiteral("Airline"), QStringLiteral("Transavia")},
               {QStringLiteral("PicLoc"), QStringLiteral("/nowhere/b.jpg")}}});
         Verifyform *verify = walkedVerify();
-        QCOMPARE(verify->List1->count(), 8);
+        QCOMPARE(controlNamed<ui::LineList>(*verify, "List1")->count(), 8);
         const QDir out(QDir::home().filePath(QStringLiteral("PDF")));
         const QStringList before = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
         MessageRecorder messages;
         QSignalSpy jobDone(verify, &Verifyform::printFinished);
-        QVERIFY(verify->Command3->isVisible() && verify->Command3->isEnabled());
-        QVERIFY(click(verify->Command3));
+        QVERIFY(controlNamed<QPushButton>(*verify, "Command3")->isVisible() &&
+                controlNamed<QPushButton>(*verify, "Command3")->isEnabled());
+        QVERIFY(click(*verify, "Command3"));
         QVERIFY(jobDone.wait(60000));
         QVERIFY(messages.texts().isEmpty());
         QString file;
@@ -110,10 +111,10 @@ private slots:
     {
         fixture_->catalogue().insert({{{QStringLiteral("Airline"), QStringLiteral("KLM")}}});
         Verifyform *verify = walkedVerify();
-        QCOMPARE(verify->List1->count(), 0);
+        QCOMPARE(controlNamed<ui::LineList>(*verify, "List1")->count(), 0);
         MessageRecorder messages;
         QSignalSpy jobDone(verify, &Verifyform::printFinished);
-        QVERIFY(click(verify->Command3));
+        QVERIFY(click(*verify, "Command3"));
         QVERIFY(!verify->busy());
         QVERIFY(messages.texts().isEmpty());
         QCoreApplication::processEvents();
@@ -131,17 +132,18 @@ private slots:
               {QStringLiteral("PicLoc"), QStringLiteral("/nowhere/a.jpg")}}});
         Verifyform *verify = walkedVerify();
         MessageRecorder messages;
-        QVERIFY(click(verify->Command3));
+        QVERIFY(click(*verify, "Command3"));
         QVERIFY(!verify->busy());
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("No default printer found ")});
         QCOMPARE(messages.messages().front().icon, ui::MessageIcon::Critical);
-        QCOMPARE(verify->List1->count(), 4); // the block, the path, the airline, the gap
+        QCOMPARE(controlNamed<ui::LineList>(*verify, "List1")->count(),
+                 4); // the block, the path, the airline, the gap
 
         // The unused picture check prints the same way.
         QVERIFY(click(controlNamed<QPushButton>(window(), "Command12")));
         auto *check = window().adminPanel()->checkForm();
-        check->List2->append({QStringLiteral("/nowhere/a.jpg")});
-        QVERIFY(click(check->Command1));
+        controlNamed<ui::LineList>(*check, "List2")->append({QStringLiteral("/nowhere/a.jpg")});
+        QVERIFY(click(*check, "Command1"));
         QCOMPARE(messages.texts().size(), 2);
         QCOMPARE(messages.texts().back(), QStringLiteral("No default printer found "));
     }
@@ -159,7 +161,7 @@ private:
             qFatal("the admin tools could not be reached");
         Verifyform *verify = window().adminPanel()->verifyForm();
         QSignalSpy walked(verify, &Verifyform::walkFinished);
-        if (!click(verify->Command1))
+        if (!click(*verify, "Command1"))
             qFatal("the walk could not be started");
         if (!walked.wait(30000))
             qFatal("the walk did not finish");

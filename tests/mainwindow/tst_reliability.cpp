@@ -297,7 +297,7 @@ private slots:
         auto *box = builder->findChild<QComboBox *>(boxName);
         QVERIFY(box);
         if (!box->isEnabled() || !box->isVisible())
-            QVERIFY(click(builder->Check1));
+            QVERIFY(click(*builder, "Check1"));
         QVERIFY(box->isVisible() && box->isEnabled());
         const int items = box->count();
         box->lineEdit()->selectAll();
@@ -364,9 +364,9 @@ private slots:
         clickTab(window(), QStringLiteral("Detail View"));
         QVERIFY(click(controlNamed<QPushButton>(window(), "GotoCMD")));
         auto *go = onlyVisible<catalogue::Gotoform>();
-        QTest::keyClicks(go->RecordTEXT, typed);
+        QTest::keyClicks(controlNamed<QLineEdit>(*go, "RecordTEXT"), typed);
         MessageRecorder recorder;
-        QVERIFY(click(go->Gotoexe));
+        QVERIFY(click(*go, "Gotoexe"));
         QCOMPARE(recorder.messages().size(), title.isEmpty() ? 0 : 1);
         if (!title.isEmpty())
             QCOMPARE(recorder.messages().first().title, title);

@@ -308,23 +308,30 @@ private slots:
         QFETCH(QStringList, airlines);
         catalogue::QueryForm *builder = openQueryBuilder();
         if (rows.size() > 1)
-            builder->Check1->click();
+            QVERIFY(click(*builder, "Check1"));
         if (rows.size() > 2)
-            builder->Check2->click();
-        QComboBox *const fields[] = {builder->Combo1, builder->Combo2, builder->Combo3};
-        QComboBox *const ops[] = {builder->Combo1is, builder->Combo2is, builder->Combo3is};
-        QLineEdit *const values[] = {builder->Text1, builder->Text2, builder->Text3};
+            QVERIFY(click(*builder, "Check2"));
+        QComboBox *const fields[] = {controlNamed<QComboBox>(*builder, "Combo1"),
+                                     controlNamed<QComboBox>(*builder, "Combo2"),
+                                     controlNamed<QComboBox>(*builder, "Combo3")};
+        QComboBox *const ops[] = {controlNamed<QComboBox>(*builder, "Combo1is"),
+                                  controlNamed<QComboBox>(*builder, "Combo2is"),
+                                  controlNamed<QComboBox>(*builder, "Combo3is")};
+        QLineEdit *const values[] = {controlNamed<QLineEdit>(*builder, "Text1"),
+                                     controlNamed<QLineEdit>(*builder, "Text2"),
+                                     controlNamed<QLineEdit>(*builder, "Text3")};
         for (int r = 0; r < rows.size(); ++r) {
             const QStringList parts = rows[r].split(QLatin1Char('|'));
             fields[r]->setEditText(parts[0]);
             ops[r]->setEditText(parts[1]);
             values[r]->setText(parts[2]);
         }
-        QComboBox *const joinBoxes[] = {builder->Combo4, builder->Combo5};
+        QComboBox *const joinBoxes[] = {controlNamed<QComboBox>(*builder, "Combo4"),
+                                        controlNamed<QComboBox>(*builder, "Combo5")};
         for (int j = 0; j < joins.size(); ++j)
             joinBoxes[j]->setEditText(joins[j]);
         MessageRecorder recorder;
-        builder->Command1->click();
+        QVERIFY(click(*builder, "Command1"));
         QCOMPARE(recorder.texts(), QStringList());
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(), source);
         QCOMPARE(shownAirlines(), airlines);
@@ -366,11 +373,11 @@ private slots:
         QFETCH(QString, message);
         catalogue::QueryForm *builder = openQueryBuilder();
         builder->findChild<QComboBox *>(box)->setEditText(typed);
-        builder->Text1->setText(QStringLiteral("KLM"));
+        controlNamed<QLineEdit>(*builder, "Text1")->setText(QStringLiteral("KLM"));
         const QString before = controlNamed<db::DataControl>(window(), "Data1")->recordSource();
         controlNamed<QLabel>(window(), "Labelout")->setText(QStringLiteral("as before"));
         MessageRecorder recorder;
-        builder->Command1->click();
+        QVERIFY(click(*builder, "Command1"));
         QCOMPARE(recorder.texts(), QStringList{message});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Qeury Builder"));
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(), before);
@@ -380,12 +387,12 @@ private slots:
     void joiningWordIsChecked()
     {
         catalogue::QueryForm *builder = openQueryBuilder();
-        builder->Check1->click();
-        builder->Combo4->setEditText(QStringLiteral("xor"));
-        builder->Text1->setText(QStringLiteral("a"));
-        builder->Text2->setText(QStringLiteral("b"));
+        QVERIFY(click(*builder, "Check1"));
+        controlNamed<QComboBox>(*builder, "Combo4")->setEditText(QStringLiteral("xor"));
+        controlNamed<QLineEdit>(*builder, "Text1")->setText(QStringLiteral("a"));
+        controlNamed<QLineEdit>(*builder, "Text2")->setText(QStringLiteral("b"));
         MessageRecorder recorder;
-        builder->Command1->click();
+        QVERIFY(click(*builder, "Command1"));
         QCOMPARE(recorder.texts(),
                  QStringList{QStringLiteral("\"xor\" cannot join two queries; use And or Or.")});
     }
@@ -393,40 +400,44 @@ private slots:
     void emptyCriteriaStillRewriteTheCounters()
     {
         catalogue::QueryForm *builder = openQueryBuilder();
-        builder->Check1->click();
-        builder->Text1->setText(QStringLiteral("KLM"));
+        QVERIFY(click(*builder, "Check1"));
+        controlNamed<QLineEdit>(*builder, "Text1")->setText(QStringLiteral("KLM"));
         controlNamed<QLabel>(window(), "Labelout")->setText(QStringLiteral("as before"));
         {
             MessageRecorder recorder;
-            builder->Command1->click();
+            QVERIFY(click(*builder, "Command1"));
             QCOMPARE(recorder.texts(),
                      QStringList{QStringLiteral("One of the Search Criteria is EMPTY")});
         }
-        QCOMPARE(builder->Text4->text(),
+        QCOMPARE(controlNamed<QLineEdit>(*builder, "Text4")->text(),
                  QStringLiteral("KLM")); // the rows were prepared all the same
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 6"));
-        builder->Check1->click();
-        builder->Text1->clear();
+        QVERIFY(click(*builder, "Check1"));
+        controlNamed<QLineEdit>(*builder, "Text1")->clear();
         MessageRecorder recorder;
-        builder->Command1->click();
+        QVERIFY(click(*builder, "Command1"));
         QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Search Criteria cannot be EMPTY")});
     }
 
     void expandBoxes()
     {
         catalogue::QueryForm *builder = openQueryBuilder();
-        builder->Check2->click(); // row 3 alone is undone at once
-        QVERIFY(!builder->Check2->isChecked());
-        QVERIFY(!builder->Frame2->isEnabled());
-        builder->Check1->click();
-        builder->Check2->click();
-        QVERIFY(builder->Frame1->isEnabled() && builder->Frame2->isEnabled());
-        QVERIFY(builder->Labelb->isVisible() && builder->Labelc->isVisible());
-        builder->Check1->click(); // unticking row 2 takes row 3 with it
-        QVERIFY(!builder->Check2->isChecked());
-        QVERIFY(!builder->Frame1->isEnabled() && !builder->Frame2->isEnabled());
-        QVERIFY(!builder->Labelb->isVisible() && !builder->Labelc->isVisible());
+        QVERIFY(click(*builder, "Check2")); // row 3 alone is undone at once
+        QVERIFY(!controlNamed<QCheckBox>(*builder, "Check2")->isChecked());
+        QVERIFY(!controlNamed<QGroupBox>(*builder, "Frame2")->isEnabled());
+        QVERIFY(click(*builder, "Check1"));
+        QVERIFY(click(*builder, "Check2"));
+        QVERIFY(controlNamed<QGroupBox>(*builder, "Frame1")->isEnabled() &&
+                controlNamed<QGroupBox>(*builder, "Frame2")->isEnabled());
+        QVERIFY(controlNamed<QLabel>(*builder, "Labelb")->isVisible() &&
+                controlNamed<QLabel>(*builder, "Labelc")->isVisible());
+        QVERIFY(click(*builder, "Check1")); // unticking row 2 takes row 3 with it
+        QVERIFY(!controlNamed<QCheckBox>(*builder, "Check2")->isChecked());
+        QVERIFY(!controlNamed<QGroupBox>(*builder, "Frame1")->isEnabled() &&
+                !controlNamed<QGroupBox>(*builder, "Frame2")->isEnabled());
+        QVERIFY(!controlNamed<QLabel>(*builder, "Labelb")->isVisible() &&
+                !controlNamed<QLabel>(*builder, "Labelc")->isVisible());
     }
 
     void orders_data()
@@ -483,9 +494,9 @@ private slots:
         controlNamed<QAction>(window(), "OrderBy")->trigger();
         auto *form = window().findChild<catalogue::OrderByForm *>();
         QCOMPARE(form->windowTitle(), QStringLiteral("Skyfolio-Order BY"));
-        QCOMPARE(form->ComboOrder->count(), 6);
-        form->ComboOrder->setEditText(choice);
-        form->Command15->click();
+        QCOMPARE(controlNamed<QComboBox>(*form, "ComboOrder")->count(), 6);
+        controlNamed<QComboBox>(*form, "ComboOrder")->setEditText(choice);
+        QVERIFY(click(*form, "Command15"));
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  source.isEmpty() ? before : source);
         QTRY_VERIFY(!window().findChild<catalogue::OrderByForm *>());
@@ -535,9 +546,9 @@ private slots:
         QVERIFY(click(window(), "GotoCMD"));
         auto *go = window().findChild<catalogue::Gotoform *>();
         QCOMPARE(go->windowTitle(), QStringLiteral("Goto Record"));
-        go->RecordTEXT->setText(typed);
+        controlNamed<QLineEdit>(*go, "RecordTEXT")->setText(typed);
         MessageRecorder recorder;
-        go->Gotoexe->click();
+        QVERIFY(click(*go, "Gotoexe"));
         if (title.isEmpty()) {
             QCOMPARE(recorder.texts(), QStringList());
             QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Zz 243"));
@@ -552,7 +563,7 @@ private slots:
             QCOMPARE(recorder.texts().first(),
                      QStringLiteral("Record number must be between 0 - 250 "));
             QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
-            QCOMPARE(go->RecordTEXT->text(), QString());
+            QCOMPARE(controlNamed<QLineEdit>(*go, "RecordTEXT")->text(), QString());
         }
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 250"));
@@ -564,8 +575,8 @@ private slots:
         clickTab(window(), QStringLiteral("Edit Detail View"));
         QVERIFY(click(window(), "GotoCMD"));
         auto *go = window().findChild<catalogue::Gotoform *>();
-        go->RecordTEXT->setText(QStringLiteral("3"));
-        go->Gotoexe->click();
+        controlNamed<QLineEdit>(*go, "RecordTEXT")->setText(QStringLiteral("3"));
+        QVERIFY(click(*go, "Gotoexe"));
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 3 of 6"));
         QVERIFY(click(window(), "Command1"));
