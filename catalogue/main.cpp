@@ -20,8 +20,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.skyfolio.Skyfolio"));
     QApplication::setWindowIcon(
         QIcon(shared::ProgramDirectory::resourceFilePath(QStringLiteral("skyfolio.png"))));
-    ui::WindowPlaces::useFile(
-        shared::ProgramDirectory::dataFilePath(QStringLiteral("windows.ini")));
+    ui::WindowPlaces::useFile(shared::ProgramDirectory::windowPlacesFilePath());
     ui::quitOnTerminationSignals();
     QPointer<catalogue::Form1> mainWindow;
     catalogue::modGlobals startup(

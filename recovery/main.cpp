@@ -17,8 +17,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.skyfolio.Recovery"));
     QApplication::setWindowIcon(
         QIcon(shared::ProgramDirectory::resourceFilePath(QStringLiteral("skyfolio.png"))));
-    ui::WindowPlaces::useFile(
-        shared::ProgramDirectory::dataFilePath(QStringLiteral("windows.ini")));
+    ui::WindowPlaces::useFile(shared::ProgramDirectory::windowPlacesFilePath());
     ui::quitOnTerminationSignals();
     QPointer<recovery::Form1> mainWindow = new recovery::Form1;
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);

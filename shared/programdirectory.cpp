@@ -107,6 +107,11 @@ QString ProgramDirectory::dataFilePath(const QString &fileName)
     return QDir(dataPath()).filePath(fileName);
 }
 
+QString ProgramDirectory::windowPlacesFilePath()
+{
+    return dataFilePath(QStringLiteral("windows.ini"));
+}
+
 QString ProgramDirectory::resourcePath()
 {
     return folders().resource;

@@ -27,6 +27,8 @@ public:
     // The user's files: the catalogue, its lock file, slide.ini, the window places.
     static QString dataPath();
     static QString dataFilePath(const QString &fileName);
+    // Where every window of both programs and the help viewer keeps its place.
+    static QString windowPlacesFilePath();
 
     // The read-only files that come with the programs: no.jpg, the help, the report
     // templates, Recovery's clip, the icon.

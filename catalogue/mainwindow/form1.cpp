@@ -374,7 +374,7 @@ void Form1::showHelp()
         return;
     }
     ui::startHelpViewer(shared::ProgramDirectory::programFilePath(QStringLiteral("skyfolio-help")),
-                        helpFile);
+                        helpFile, shared::ProgramDirectory::windowPlacesFilePath());
 }
 
 // The pop-up's detail views open on the entry clicked, its first known field shown.

@@ -6,7 +6,8 @@
 
 namespace ui {
 
-bool startHelpViewer(const QString &viewerPath, const QString &documentPath, qint64 *processId)
+bool startHelpViewer(const QString &viewerPath, const QString &documentPath,
+                     const QString &placesFile, qint64 *processId)
 {
     if (viewerPath.isEmpty() || documentPath.isEmpty())
         return false;
@@ -16,7 +17,11 @@ bool startHelpViewer(const QString &viewerPath, const QString &documentPath, qin
     // An absolute path keeps the document valid whatever the viewer's working directory is,
     // and a name starting with '-' can never be taken for an option.
     const QString document = QFileInfo(documentPath).absoluteFilePath();
-    return QProcess::startDetached(viewer.absoluteFilePath(), {document}, QString(), processId);
+    QStringList arguments;
+    if (!placesFile.isEmpty())
+        arguments << QStringLiteral("--places") << QFileInfo(placesFile).absoluteFilePath();
+    arguments << document;
+    return QProcess::startDetached(viewer.absoluteFilePath(), arguments, QString(), processId);
 }
 
 } // namespace ui

@@ -22,6 +22,11 @@ QString keyOf(const QWidget *window)
                                            .replace(QStringLiteral("::"), QStringLiteral("-")));
 }
 
+QString maximisedKeyOf(const QWidget *window)
+{
+    return keyOf(window) + QStringLiteral("-maximised");
+}
+
 bool resizable(const QWidget *window)
 {
     return window->minimumSize() != window->maximumSize();
@@ -85,12 +90,18 @@ private:
         if (resizable(window_))
             window_->resize(placed.size());
         window_->move(placed.topLeft());
+        if (resizable(window_) && settings.value(maximisedKeyOf(window_)).toBool())
+            window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
     }
 
     void save()
     {
         QSettings settings(settingsFile(), QSettings::IniFormat);
-        settings.setValue(keyOf(window_), QRect(window_->pos(), window_->size()));
+        // A maximised window keeps the place it goes back to when the user restores it.
+        const bool maximised = window_->isMaximized();
+        settings.setValue(keyOf(window_), maximised ? window_->normalGeometry()
+                                                    : QRect(window_->pos(), window_->size()));
+        settings.setValue(maximisedKeyOf(window_), maximised);
     }
 
     QWidget *window_;

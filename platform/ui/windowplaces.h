@@ -16,8 +16,8 @@ public:
     // The settings file the places are kept in; none (the default) keeps nothing.
     static void useFile(const QString &path);
 
-    // Puts the window where it was when it first shows, and keeps its place then and
-    // whenever it is hidden or closed. One place per window class.
+    // Puts the window where it was when it first shows, maximised if it was, and keeps its
+    // place then and whenever it is hidden or closed. One place per window class.
     static void remember(QWidget *window);
 
     // Where a window last at saved goes, given the screens' free areas (the first is the

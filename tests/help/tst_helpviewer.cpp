@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -37,14 +39,21 @@ private slots:
                                      QStringLiteral(HELP_DOCUMENT_PATH)));
     }
 
-    void realViewerStartsDetached()
+    void realViewerStartsDetachedAndKeepsItsPlace()
     {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString places = dir.filePath(QStringLiteral("windows.ini"));
         qint64 pid = 0;
         QVERIFY(ui::startHelpViewer(QStringLiteral(HELP_VIEWER_PATH),
-                                    QStringLiteral(HELP_DOCUMENT_PATH), &pid));
+                                    QStringLiteral(HELP_DOCUMENT_PATH), places, &pid));
         QVERIFY(pid > 0);
-        // The viewer would otherwise stay open after the test.
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        const auto stop = qScopeGuard([pid] { ::kill(static_cast<pid_t>(pid), SIGTERM); });
+        QTRY_VERIFY_WITH_TIMEOUT(QSettings(places, QSettings::IniFormat)
+                                     .value(QStringLiteral("Help Viewer/ui-HelpWindow"))
+                                     .toRect()
+                                     .isValid(),
+                                 20000);
     }
 
     void viewerTakesTitleFromDocument()

@@ -78,10 +78,33 @@ private slots:
         again.show();
         QCOMPARE(again.pos(), place);
         QCOMPARE(again.size(), QSize(360, 250));
+        QVERIFY(!again.isMaximized());
         // One place per kind of window.
+        const QString key = QCoreApplication::applicationName() + QStringLiteral("/Resizable");
         QCOMPARE(QSettings(file_->filePath(QStringLiteral("windows.ini")), QSettings::IniFormat)
                      .allKeys(),
-                 QStringList{QCoreApplication::applicationName() + QStringLiteral("/Resizable")});
+                 (QStringList{key, key + QStringLiteral("-maximised")}));
+    }
+
+    void maximisedComesBackMaximisedWithItsNormalPlace()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect normal(area.topLeft() + QPoint(40, 30), QSize(360, 250));
+        {
+            Resizable window;
+            ui::WindowPlaces::remember(&window);
+            window.setGeometry(normal);
+            window.show();
+            window.showMaximized();
+            QTRY_VERIFY(window.isMaximized());
+            window.close();
+        }
+        Resizable again;
+        ui::WindowPlaces::remember(&again);
+        again.show();
+        QVERIFY(again.isMaximized());
+        again.showNormal();
+        QTRY_COMPARE(again.size(), normal.size());
     }
 
     void fixedSizeKeepsItsSize()

@@ -1,5 +1,6 @@
 // Shows one HTML document in its own window: helpviewer DOCUMENT
 #include "helpwindow.h"
+#include "platform/ui/windowplaces.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -20,6 +21,11 @@ int main(int argc, char *argv[])
     QCommandLineOption quitAfterLoad(QStringLiteral("quit-after-load"));
     quitAfterLoad.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(quitAfterLoad);
+    QCommandLineOption places(
+        QStringLiteral("places"),
+        QCoreApplication::translate("main", "Keeps the window's place in <file>."),
+        QStringLiteral("file"));
+    parser.addOption(places);
     parser.process(app);
 
     ui::HelpWindow window;
@@ -37,6 +43,10 @@ int main(int argc, char *argv[])
         if (!loaded)
             QTextStream(stderr) << window.errorString() << Qt::endl;
         return loaded ? 0 : 1;
+    }
+    if (parser.isSet(places)) {
+        ui::WindowPlaces::useFile(parser.value(places));
+        ui::WindowPlaces::remember(&window);
     }
     window.show();
     return app.exec();
