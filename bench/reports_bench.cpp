@@ -51,12 +51,13 @@ void paintPage(report::ReportDocument &document, int number)
     document.paintPage(painter, number);
 }
 
-// Arguments: entries, filtered (Airline like 'K*'). firstPageMs: from the start to page 1
-// painted, as the preview shows it; the time column includes the rest of the layout.
+// Arguments: entries, filtered (Construction like '*00': one entry in a hundred). firstPageMs: from
+// the start to page 1 painted, as the preview shows it; the time column includes the rest of the
+// layout.
 void BM_FirstPage(benchmark::State &state)
 {
     const QString formula =
-        state.range(1) ? QStringLiteral("{SPOTLOG. Airline} like 'K*' ") : QString();
+        state.range(1) ? QStringLiteral("{SPOTLOG. Construction} like '*00' ") : QString();
     benchCatalogue(Protection::Plain, state.range(0));
     for (auto _ : state) {
         QElapsedTimer clock;

@@ -20,8 +20,6 @@ namespace {
 // the stock tool with its defaults open too.
 constexpr int OurCipherPageSize = 4096;
 constexpr int BusyTimeoutMs = 1000;
-// Large enough to keep the catalogue's order index in memory between two scans.
-constexpr int CacheKiB = 128 * 1024;
 
 QString fileName(const QString &path)
 {
@@ -108,11 +106,11 @@ void unlock(RawHandle &raw, const QString &path, int flags, const QString &passw
     throwInvalidPassword();
 }
 
-void configure(sqlite3 *db)
+void configure(sqlite3 *db, int cacheKiB)
 {
     installTextSemantics(db);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
-    exec(db, QByteArray("PRAGMA cache_size = -" + QByteArray::number(CacheKiB)).constData());
+    exec(db, QByteArray("PRAGMA cache_size = -" + QByteArray::number(cacheKiB)).constData());
     // A rollback journal synced at every commit: a power cut or a killed process leaves the
     // file whole, with every write that had returned. (No WAL: it needs a writable folder
     // even for readers, and catalogues live on sticks and CDs too.)
@@ -205,7 +203,7 @@ std::shared_ptr<Connection> DbEngine::connect(const QString &givenPath, const Op
         if (!readable(raw.db))
             Connection(raw.release(), path, nullptr, readOnly).fail(SQLITE_NOTADB);
     }
-    configure(raw.db);
+    configure(raw.db, options.cacheKiB);
     return std::make_shared<Connection>(raw.release(), path, std::move(lock),
                                         readOnly || sqlite3_db_readonly(raw.db, "main") == 1);
 }
@@ -244,7 +242,7 @@ std::shared_ptr<Database> DbEngine::createDatabase(const QString &givenPath,
     if (!exec(raw.db, "PRAGMA page_size = 4096;") || !exec(raw.db, "PRAGMA user_version = 1;"))
         throw DbError(CannotOpenNoPermission, QStringLiteral("Cannot create '%1'.").arg(path));
     rememberPassword(path, password);
-    configure(raw.db);
+    configure(raw.db, OpenOptions().cacheKiB);
     return track(std::make_shared<Connection>(raw.release(), path, std::move(lock), false));
 }
 

@@ -16,6 +16,9 @@ struct OpenOptions
     bool exclusive = false; // keeps other processes out
     bool readOnly = false;
     QString connect; // ";pwd=secret" for a password-protected file
+    // The page cache: large enough for a window's order index between two scans; a single
+    // pass over the rows gains nothing from more than a little.
+    int cacheKiB = 128 * 1024;
 };
 
 // The program's one database engine. It remembers, for the rest of the run, the password of

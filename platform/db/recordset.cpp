@@ -133,17 +133,32 @@ QVariant Recordset::valueAt(qint64 position, int field) const
     return rowAt(position).at(field);
 }
 
+bool Recordset::removedAt(qint64 position) const
+{
+    requireOpen();
+    if (position < 0 || position >= recordCount())
+        throw DbError(InvalidArgument, QStringLiteral("Invalid argument."));
+    if (!plan_.keyset)
+        return false;
+    const Page &page = pageAt(position);
+    return page.removed.at(size_t(position - page.first));
+}
+
 const QVariantList &Recordset::rowAt(qint64 position) const
 {
     if (!plan_.keyset)
         return snapshotRows_.at(size_t(position));
+    const Page &page = pageAt(position);
+    return page.rows.at(size_t(position - page.first));
+}
+
+const Recordset::Page &Recordset::pageAt(qint64 position) const
+{
     const qint64 first = position - position % PageRows;
     auto page =
         std::find_if(pages_.begin(), pages_.end(), [&](const Page &p) { return p.first == first; });
     if (page == pages_.end()) {
-        Page loaded;
-        loaded.first = first;
-        loaded.rows = readRows(first, std::min<qint64>(first + PageRows, recordCount()));
+        Page loaded = readPage(first, std::min<qint64>(first + PageRows, recordCount()));
         if (pages_.size() >= CachedPages)
             pages_.erase(
                 std::min_element(pages_.begin(), pages_.end(), [](const Page &a, const Page &b) {
@@ -153,11 +168,11 @@ const QVariantList &Recordset::rowAt(qint64 position) const
         page = pages_.end() - 1;
     }
     page->lastUse = ++pageClock_;
-    return page->rows.at(size_t(position - first));
+    return *page;
 }
 
 // One statement for the whole page: one read transaction instead of one per row.
-std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 last) const
+Recordset::Page Recordset::readPage(qint64 first, qint64 last) const
 {
     QVariantList ids;
     for (qint64 p = first; p < first + PageRows; ++p)
@@ -173,11 +188,17 @@ std::vector<QVariantList> Recordset::readRows(qint64 first, qint64 last) const
         found.insert(pageStatement_->int64(0), std::move(row));
     }
     pageStatement_->reset();
-    std::vector<QVariantList> rows;
-    rows.reserve(size_t(last - first));
-    for (qint64 p = first; p < last; ++p) // a row removed by another connection reads as nulls
-        rows.push_back(found.value(keys_[size_t(p)], QVariantList(fieldCount())));
-    return rows;
+    Page page;
+    page.first = first;
+    page.rows.reserve(size_t(last - first));
+    page.removed.reserve(size_t(last - first));
+    for (qint64 p = first; p < last; ++p) {
+        const auto row = found.constFind(keys_[size_t(p)]);
+        page.removed.push_back(row == found.cend());
+        // a removed row reads as nulls
+        page.rows.push_back(row == found.cend() ? QVariantList(fieldCount()) : row.value());
+    }
+    return page;
 }
 
 void Recordset::invalidateRows() const

@@ -53,8 +53,10 @@ public:
     QVariant value(const QString &name) const;
     void setValue(int field, const QVariant &value);
     void setValue(const QString &name, const QVariant &value);
-    // A value of any row, leaving the current row where it is.
+    // A value of any row, leaving the current row where it is. A row another connection has
+    // removed reads as nulls; removedAt() tells it apart.
     QVariant valueAt(qint64 position, int field) const;
+    bool removedAt(qint64 position) const;
 
     void moveFirst();
     void moveLast();
@@ -95,13 +97,15 @@ private:
     {
         qint64 first = -1;
         std::vector<QVariantList> rows;
+        std::vector<bool> removed; // by another connection since the keys were read
         quint64 lastUse = 0;
     };
 
     void loadKeys(const QVariantList &params);
     void loadSnapshot(const QVariantList &params);
+    const Page &pageAt(qint64 position) const;
     const QVariantList &rowAt(qint64 position) const;
-    std::vector<QVariantList> readRows(qint64 first, qint64 last) const;
+    Page readPage(qint64 first, qint64 last) const;
     void invalidateRows() const;
     int requireField(const QString &name) const;
     void requireCurrent() const;

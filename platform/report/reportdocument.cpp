@@ -10,6 +10,9 @@ namespace report {
 
 namespace {
 constexpr qint64 ProgressStep = 4096;
+// The layout reads each entry a few times in a row and never comes back: a large page cache
+// would only hold a copy of the catalogue for the life of the preview.
+constexpr int ReadingCacheKiB = 8 * 1024;
 
 bool containsName(const QStringList &names, const QString &name)
 {
@@ -64,7 +67,8 @@ void ReportDocument::open()
 {
     try {
         database_ = db::DbEngine::instance().openDatabase(
-            databasePath_, {.exclusive = false, .readOnly = true, .connect = {}});
+            databasePath_,
+            {.exclusive = false, .readOnly = true, .connect = {}, .cacheKiB = ReadingCacheKiB});
         const ReportTemplate &tpl = layout_.reportTemplate();
         if (!containsName(database_->tableNames(), tpl.table))
             throw ReportError(OtherError, QStringLiteral("Table %1 not found").arg(tpl.table));
@@ -134,11 +138,14 @@ std::vector<LineRow> ReportDocument::entryLines(qint64 entry) const
 {
     QStringList values;
     const int fields = int(layout_.reportTemplate().fields.size());
+    const qint64 position = selected_[std::size_t(entry)];
     try {
+        if (rows_->removedAt(position))
+            return {}; // deleted since it was selected: skipped
         for (int f = 0; f < fields; ++f)
-            values << rows_->valueAt(selected_[std::size_t(entry)], f).toString();
+            values << rows_->valueAt(position, f).toString();
     } catch (const db::DbError &) {
-        return {}; // deleted since it was selected: skipped
+        return {}; // the catalogue cannot be read now: nothing to show for it
     }
     return layout_.entryLines(values);
 }

@@ -238,6 +238,9 @@ private slots:
         database_->execute(QStringLiteral("delete from spotlog where Airline = 'Emirates'"));
         QCOMPARE(recordset_->recordCount(), 5);
         QVERIFY(!recordset_->valueAt(4, 0).isValid());
+        QVERIFY(recordset_->removedAt(4));
+        QVERIFY(!recordset_->removedAt(3));
+        QCOMPARE(errorOf([&] { recordset_->removedAt(5); }), int(db::InvalidArgument));
     }
 
     void closedRecordset()

@@ -1,4 +1,5 @@
 // The report engine: template files, selection formulas, selection and pagination.
+#include "platform/db/database.h"
 #include "platform/report/reportdocument.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/reporttemplate.h"
@@ -362,6 +363,33 @@ private slots:
         QCOMPARE(pagesKnown, 2); // page 1 complete, page 2 begun
         QCOMPARE(firstEntry, QStringLiteral("A000"));
         QVERIFY(document.pageCount() > 2);
+    }
+
+    // No read lock is held while the layout runs: the catalogue can be changed meanwhile, and
+    // an entry deleted before its page is laid out is left out, not printed empty.
+    void changesDuringLayoutAreTakenIn()
+    {
+        TestCatalogue catalogue;
+        QList<QVariantMap> entries;
+        for (int i = 0; i < 300; ++i)
+            entries << entry(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')));
+        catalogue.insert(entries);
+        const auto writer = catalogue.open();
+        ReportDocument document(
+            catalogue.path(),
+            ReportLayout(ReportTemplate::load(resource(QStringLiteral("actr.rpt"))), a4()), {});
+        document.open();
+        const std::atomic_bool cancel = false;
+        QVERIFY(document.prepare(cancel, {}, [&] {
+            writer->execute(QStringLiteral("delete from spotlog where Airline = 'A250'"));
+            writer->execute(
+                QStringLiteral("update spotlog set Airline = 'B260' where Airline = 'A260'"));
+        }));
+        const QStringList lines = firstColumn(document);
+        QCOMPARE(lines.size(), 299);
+        QVERIFY(!lines.contains(QStringLiteral("A250")));
+        QVERIFY(lines.contains(QStringLiteral("B260")));
+        QVERIFY(!lines.contains(QString()));
     }
 
     void tallInfoContinuesOnNextPage()

@@ -353,6 +353,28 @@ private slots:
         QTRY_VERIFY(!preview);
     }
 
+    // The layout's worker is stopped, not waited for, and nothing it sends afterwards lands
+    // in a window that is gone.
+    void closingMainWindowDuringLayout()
+    {
+        window_.reset();
+        CatalogueRecipe large;
+        large.entries = 30000;
+        large.pictures = 0;
+        large.largePictures = 0;
+        catalogue_ = std::make_unique<TestCatalogue>(large);
+        useAsProgramDirectory(*catalogue_);
+        window_ = std::make_unique<Form1>(clock_);
+        QVERIFY(window_->Form_Load());
+        clickTab(*window_, QStringLiteral("Print Screen"));
+        QVERIFY(click(controlNamed<QRadioButton>(*window_, "Option1(0)")));
+        QVERIFY(click(controlNamed<QPushButton>(*window_, "Command9")));
+        QPointer<ReportPreview> preview = previews(*window_).value(0);
+        QVERIFY(preview && preview->busy());
+        window_->close();
+        QTRY_VERIFY(!preview);
+    }
+
 private:
     std::unique_ptr<TestCatalogue> catalogue_;
     InstantClock clock_;
