@@ -1,6 +1,7 @@
 #include "picturelist.h"
 
 #include "catalogue/schema/photorecord.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
@@ -8,68 +9,193 @@
 #include "shared/programdirectory.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QPointer>
 #include <QProgressBar>
-#include <QSet>
 #include <QThreadPool>
 #include <atomic>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace catalogue {
 namespace {
 
-const QString ListSource = QStringLiteral(
-    "SELECT SPOTLOG.PicLoc, SPOTLOG.Airline, SPOTLOG.Type, SPOTLOG.Registration FROM SPOTLOG;");
+// Table order (the order the rows were added in), a slice at a time: each slice is one short
+// read, so the main window can save between two, and no file is asked about while reading.
+const QString SliceSource = QStringLiteral(
+    "SELECT SPOTLOG.rowid, SPOTLOG.PicLoc, SPOTLOG.Airline, SPOTLOG.Type, SPOTLOG.Registration "
+    "FROM SPOTLOG WHERE SPOTLOG.rowid > ? ORDER BY SPOTLOG.rowid LIMIT 8192;");
+const QString CountSource = QStringLiteral("SELECT count(*) FROM SPOTLOG;");
+enum Column { RowId, PicLoc, Airline, Type, Registration };
+
+// Heterogeneous lookup: a text already seen is found from the row's bytes without a copy.
+struct BytesHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const
+    {
+        return std::hash<std::string_view>()(text);
+    }
+};
+template <typename Value>
+using ByText = std::unordered_map<std::string, Value, BytesHash, std::equal_to<>>;
+
+std::string_view bytes(const db::Statement &row, int column)
+{
+    const QByteArrayView text = row.utf8(column);
+    return {text.data(), std::size_t(text.size())};
+}
+
+// Each distinct value becomes one string, shared by every entry that has it: catalogues name
+// the same airlines and types many times.
+class SharedTexts
+{
+public:
+    std::optional<QString> at(const db::Statement &row, int column)
+    {
+        if (row.isNull(column))
+            return std::nullopt;
+        const std::string_view key = bytes(row, column);
+        auto found = texts_.find(key);
+        if (found == texts_.end())
+            found = texts_.emplace(std::string(key), QString::fromUtf8(row.utf8(column))).first;
+        return found->second;
+    }
+
+private:
+    ByText<QString> texts_;
+};
+
+// A linked file: its trimmed path, and whether it exists once the file system was asked.
+struct LinkedFile
+{
+    QString path;
+    std::optional<bool> exists;
+};
+
+// Each distinct path is asked about once, however many entries link it.
+class LinkedFiles
+{
+public:
+    LinkedFile *at(const db::Statement &row)
+    {
+        const std::string_view key = bytes(row, PicLoc);
+        auto found = files_.find(key);
+        if (found == files_.end()) {
+            found = files_
+                        .emplace(std::string(key),
+                                 LinkedFile{QString::fromUtf8(row.utf8(PicLoc)).trimmed(), {}})
+                        .first;
+            unasked_.push_back(&found->second);
+        }
+        return &found->second;
+    }
+
+    void askFileSystem()
+    {
+        for (LinkedFile *file : unasked_)
+            file->exists = shared::fileExists(file->path);
+        unasked_.clear();
+    }
+
+private:
+    ByText<LinkedFile> files_; // its nodes stay where they are
+    std::vector<LinkedFile *> unasked_;
+};
+
+struct Candidate
+{
+    const LinkedFile *file;
+    std::optional<QString> airline, type;
+    std::optional<std::string> registration; // made a string only for a picture that exists
+};
+
+std::optional<std::string> rawText(const db::Statement &row, int column)
+{
+    if (row.isNull(column))
+        return std::nullopt;
+    return std::string(bytes(row, column));
+}
+
+std::optional<QString> decoded(const std::optional<std::string> &utf8)
+{
+    if (!utf8)
+        return std::nullopt;
+    return QString::fromUtf8(QByteArrayView(utf8->data(), qsizetype(utf8->size())));
+}
+
+qint64 entryCount(db::Database &database)
+{
+    const auto count = database.openRecordset(CountSource, db::RecordsetType::Snapshot);
+    return count->value(0).toLongLong();
+}
 
 } // namespace
 
-QString listCaption(const QVariant &airline, const QVariant &type, const QVariant &registration)
+QString listCaption(const std::optional<QString> &airline, const std::optional<QString> &type,
+                    const std::optional<QString> &registration)
 {
-    const QString unknown = QStringLiteral("unknown");
-    const QString separator = QStringLiteral(" - ");
-    QString caption = airline.isNull() ? QString() : airline.toString() + separator;
-    caption += (type.isNull() ? unknown : type.toString()) + separator;
-    return caption + (registration.isNull() ? unknown : registration.toString());
+    const QLatin1StringView separator(" - ");
+    const auto part = [](const std::optional<QString> &text) {
+        return text ? QStringView(*text) : QStringView(u"unknown");
+    };
+    QString caption;
+    // One allocation: the list holds a caption for every picture of the catalogue.
+    caption.reserve((airline ? airline->size() + separator.size() : 0) + part(type).size() +
+                    separator.size() + part(registration).size());
+    if (airline)
+        caption.append(*airline).append(separator);
+    return caption.append(part(type)).append(separator).append(part(registration));
 }
 
 PictureList FillPictureList(const std::function<void(int)> &progress,
                             const std::function<bool()> &cancelled)
 {
     PictureList list;
-    // Each distinct path is tested once, and equal texts share one string: catalogues link
-    // the same files and name the same airlines and types many times.
-    QHash<QString, bool> tested;
-    QSet<QString> texts;
-    const auto shared = [&](const QVariant &value) {
-        return value.isNull() ? QString() : *texts.insert(value.toString());
-    };
+    LinkedFiles files;
+    SharedTexts texts;
+    db::OpenOptions onePass;
+    onePass.cacheKiB = db::OpenOptions::OnePassCacheKiB;
     const auto database = db::DbEngine::instance().openDatabase(
-        shared::ProgramDirectory::dataFilePath(CatalogueFileName));
-    const auto records = database->openRecordset(ListSource, db::RecordsetType::Dynaset);
-    const qint64 total = records->recordCount();
-    int shown = -1;
-    for (qint64 row = 0; !records->eof(); records->moveNext(), ++row) {
-        if (cancelled && cancelled())
+        shared::ProgramDirectory::dataFilePath(CatalogueFileName), onePass);
+    const qint64 total = entryCount(*database);
+    // Room for every entry costs address space only; what is never filled is never touched,
+    // and the list is cut to its size at the end instead of being copied at each growth.
+    list.reserve(std::size_t(total));
+    qint64 read = 0, lastRowId = std::numeric_limits<qint64>::min();
+    std::vector<Candidate> slice;
+    while (!(cancelled && cancelled())) {
+        if (progress)
+            progress(total > 0 ? int(std::min<qint64>(read * 100 / total, 100)) : 100);
+        slice.clear();
+        qint64 sliceRows = 0;
+        database->scan(SliceSource,
+                       [&](const db::Statement &row) {
+                           ++sliceRows;
+                           lastRowId = row.int64(RowId);
+                           if (!row.isNull(PicLoc))
+                               slice.push_back({files.at(row), texts.at(row, Airline),
+                                                texts.at(row, Type), rawText(row, Registration)});
+                           return true;
+                       },
+                       {lastRowId});
+        read += sliceRows;
+        if (sliceRows == 0)
             break;
-        const int percent = total > 0 ? int(row * 100 / total) : 100;
-        if (progress && percent != shown)
-            progress(shown = percent);
-        const QVariant picLoc = records->value(0);
-        if (picLoc.isNull())
-            continue;
-        const QString path = picLoc.toString().trimmed();
-        auto exists = tested.constFind(path);
-        if (exists == tested.cend())
-            exists = tested.insert(path, shared::fileExists(path));
-        if (!exists.value())
-            continue;
-        const QVariant airline = records->value(1), type = records->value(2),
-                       registration = records->value(3);
-        list.push_back({shared(airline), shared(registration), shared(type), exists.key(),
-                        listCaption(airline, type, registration)});
+        files.askFileSystem();
+        for (const Candidate &entry : slice) {
+            if (!*entry.file->exists)
+                continue;
+            const std::optional<QString> registration = decoded(entry.registration);
+            list.push_back({entry.airline.value_or(QString()), registration.value_or(QString()),
+                            entry.type.value_or(QString()), entry.file->path,
+                            listCaption(entry.airline, entry.type, registration)});
+        }
     }
-    records->close();
     database->close();
+    list.shrink_to_fit();
     return list;
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QProgressBar;
@@ -27,7 +28,8 @@ using PictureList = std::vector<ThumbEntry>;
 
 // "Airline - Type - Registration"; a Null airline leaves out its part and separator, a Null
 // type or registration reads "unknown".
-QString listCaption(const QVariant &airline, const QVariant &type, const QVariant &registration);
+QString listCaption(const std::optional<QString> &airline, const std::optional<QString> &type,
+                    const std::optional<QString> &registration);
 
 // Reads the list through a connection of its own to the catalogue in the program directory.
 // progress gets percentages; when cancelled() turns true the read stops and gives what it has.

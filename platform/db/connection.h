@@ -2,6 +2,7 @@
 
 #include "lockfile.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -64,6 +65,9 @@ public:
     QString columnName(int column) const;
     QVariant value(int column) const;
     qint64 int64(int column) const;
+    bool isNull(int column) const;
+    // The value as UTF-8 text, valid until the next step; no copy is made.
+    QByteArrayView utf8(int column) const;
 
 private:
     const Connection *connection_;

@@ -46,6 +46,17 @@ void Database::execute(const QString &sql, const QVariantList &params)
     connection_->run(withCaseInsensitiveText(sql), params);
 }
 
+void Database::scan(const QString &select, const std::function<bool(const Statement &)> &take,
+                    const QVariantList &params)
+{
+    Statement statement = connection_->prepare(withCaseInsensitiveText(select));
+    statement.bind(params);
+    while (statement.step()) {
+        if (!take(statement))
+            break;
+    }
+}
+
 std::unique_ptr<Recordset> Database::openRecordset(const QString &source, RecordsetType type,
                                                    const QVariantList &params)
 {

@@ -4,12 +4,14 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace db {
 
 class Connection;
 class Recordset;
+class Statement;
 
 class Database
 {
@@ -30,6 +32,11 @@ public:
     std::unique_ptr<Recordset> openRecordset(const QString &source,
                                              RecordsetType type = RecordsetType::Dynaset,
                                              const QVariantList &params = {});
+
+    // Runs a select once from its first row to its last, handing each row to take until it
+    // returns false. No key set and no rows are kept: for one pass over many rows.
+    void scan(const QString &select, const std::function<bool(const Statement &row)> &take,
+              const QVariantList &params = {});
 
     QStringList tableNames() const;
     QStringList fieldNames(const QString &table) const;

@@ -16,9 +16,12 @@ struct OpenOptions
     bool exclusive = false; // keeps other processes out
     bool readOnly = false;
     QString connect; // ";pwd=secret" for a password-protected file
-    // The page cache: large enough for a window's order index between two scans; a single
-    // pass over the rows gains nothing from more than a little.
-    int cacheKiB = 128 * 1024;
+    // The page cache: large enough for a window's order index between two scans. A single
+    // pass over the rows gains nothing from more than a little, and a large cache would
+    // only hold a copy of the catalogue.
+    static constexpr int WindowCacheKiB = 128 * 1024;
+    static constexpr int OnePassCacheKiB = 8 * 1024;
+    int cacheKiB = WindowCacheKiB;
 };
 
 // The program's one database engine. It remembers, for the rest of the run, the password of

@@ -10,9 +10,6 @@ namespace report {
 
 namespace {
 constexpr qint64 ProgressStep = 4096;
-// The layout reads each entry a few times in a row and never comes back: a large page cache
-// would only hold a copy of the catalogue for the life of the preview.
-constexpr int ReadingCacheKiB = 8 * 1024;
 
 bool containsName(const QStringList &names, const QString &name)
 {
@@ -67,8 +64,10 @@ void ReportDocument::open()
 {
     try {
         database_ = db::DbEngine::instance().openDatabase(
-            databasePath_,
-            {.exclusive = false, .readOnly = true, .connect = {}, .cacheKiB = ReadingCacheKiB});
+            databasePath_, {.exclusive = false,
+                            .readOnly = true,
+                            .connect = {},
+                            .cacheKiB = db::OpenOptions::OnePassCacheKiB});
         const ReportTemplate &tpl = layout_.reportTemplate();
         if (!containsName(database_->tableNames(), tpl.table))
             throw ReportError(OtherError, QStringLiteral("Table %1 not found").arg(tpl.table));

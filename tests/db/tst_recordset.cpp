@@ -1,5 +1,6 @@
 // Key-set recordsets behave as their callers expect of a dynaset.
 #include "catalogue/schema/photorecord.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
@@ -241,6 +242,29 @@ private slots:
         QVERIFY(recordset_->removedAt(4));
         QVERIFY(!recordset_->removedAt(3));
         QCOMPARE(errorOf([&] { recordset_->removedAt(5); }), int(db::InvalidArgument));
+    }
+
+    // One pass without a key set: rows in order, parameters bound, text as stored, nulls
+    // told apart from empty text, and a stop on request.
+    void scan()
+    {
+        database_->execute(
+            QStringLiteral("update spotlog set Country = '' where Airline = 'Condor'"));
+        database_->execute(
+            QStringLiteral("update spotlog set Country = null where Airline = 'Alitalia'"));
+        QStringList seen;
+        database_->scan(QStringLiteral("select Airline, Country from spotlog where Airline <> ? "
+                                       "order by Airline"),
+                        [&](const db::Statement &row) {
+                            seen << QString::fromUtf8(row.utf8(0)) +
+                                        (row.isNull(1) ? QStringLiteral(":null")
+                                                       : QStringLiteral(":") +
+                                                             QString::fromUtf8(row.utf8(1)));
+                            return seen.size() < 3;
+                        },
+                        {QStringLiteral("Braathens")});
+        QCOMPARE(seen, (QStringList{QStringLiteral("Alitalia:null"), QStringLiteral("Condor:"),
+                                    QStringLiteral("Delta:C-Delta")}));
     }
 
     void closedRecordset()

@@ -5,6 +5,7 @@
 #include "catalogue/pictures/examplefrom.h"
 #include "catalogue/pictures/infoform.h"
 #include "catalogue/pictures/picform.h"
+#include "catalogue/pictures/picturelist.h"
 #include "catalogue/pictures/picturewindows.h"
 #include "picturetesting.h"
 #include "platform/db/database.h"
@@ -306,6 +307,27 @@ private slots:
         QTest::mouseClick(form->Prev, Qt::LeftButton);
         QCOMPARE(form->PicIndex, 32998);
         QVERIFY(form->cmdNext->isEnabled());
+    }
+
+    // The list is read a slice at a time, so the catalogue can be written between two.
+    void listingLeavesTheCatalogueWritable()
+    {
+        const QString shared = fixture_->picture(QStringLiteral("shared.jpg"));
+        QList<QVariantMap> entries;
+        for (int i = 0; i < 9000; ++i)
+            entries << pictureEntry(QStringLiteral("A"), QStringLiteral("T"),
+                                    QStringLiteral("R%1").arg(i), shared);
+        fixture_->insert(entries);
+        const auto writer = fixture_->catalogue().open();
+        int reports = 0;
+        const catalogue::PictureList list = catalogue::FillPictureList([&](int) {
+            if (++reports == 2) // after the first slice
+                writer->execute(QStringLiteral("update spotlog set Airline = 'B'"));
+        });
+        QVERIFY(reports >= 2);
+        QCOMPARE(qsizetype(list.size()), 9000);
+        QCOMPARE(list.front().Airline, QStringLiteral("A"));
+        QCOMPARE(list.back().Airline, QStringLiteral("B"));
     }
 
     // The step buttons wait for the list; the picture shows before it.
