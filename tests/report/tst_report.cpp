@@ -50,13 +50,29 @@ QStringList firstColumn(const ReportDocument &document)
     return texts;
 }
 
-std::unique_ptr<ReportDocument> prepared(const TestCatalogue &catalogue,
-                                         const QString &templateFile, const QString &formula = {})
+// Entries A000, A001, ... in that order.
+void insertNumbered(const TestCatalogue &catalogue, int count)
+{
+    QList<QVariantMap> entries;
+    for (int i = 0; i < count; ++i)
+        entries << entry(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')));
+    catalogue.insert(entries);
+}
+
+std::unique_ptr<ReportDocument> opened(const TestCatalogue &catalogue, const QString &templateFile,
+                                       const QString &formula = {})
 {
     auto document = std::make_unique<ReportDocument>(
         catalogue.path(), ReportLayout(ReportTemplate::load(resource(templateFile)), a4()),
         SelectionFormula::parse(formula));
     document->open();
+    return document;
+}
+
+std::unique_ptr<ReportDocument> prepared(const TestCatalogue &catalogue,
+                                         const QString &templateFile, const QString &formula = {})
+{
+    auto document = opened(catalogue, templateFile, formula);
     const std::atomic_bool cancel = false;
     if (!document->prepare(cancel))
         return nullptr;
@@ -329,10 +345,7 @@ private slots:
     void pagesFollowEachOther()
     {
         TestCatalogue catalogue;
-        QList<QVariantMap> entries;
-        for (int i = 0; i < 300; ++i)
-            entries << entry(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')));
-        catalogue.insert(entries);
+        insertNumbered(catalogue, 300);
         const auto document = prepared(catalogue, QStringLiteral("actr.rpt"));
         const int perPage = document->layout().linesPerPage();
         QCOMPARE(document->pageCount(), (300 + perPage - 1) / perPage);
@@ -345,24 +358,18 @@ private slots:
     void firstPageComesBeforeTheRest()
     {
         TestCatalogue catalogue;
-        QList<QVariantMap> entries;
-        for (int i = 0; i < 300; ++i)
-            entries << entry(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')));
-        catalogue.insert(entries);
-        ReportDocument document(
-            catalogue.path(),
-            ReportLayout(ReportTemplate::load(resource(QStringLiteral("actr.rpt"))), a4()), {});
-        document.open();
+        insertNumbered(catalogue, 300);
+        const auto document = opened(catalogue, QStringLiteral("actr.rpt"));
         int pagesKnown = 0;
         QString firstEntry;
         const std::atomic_bool cancel = false;
-        QVERIFY(document.prepare(cancel, {}, [&] {
-            pagesKnown = document.pageCount();
-            firstEntry = document.pageLines(1).front().value(0);
+        QVERIFY(document->prepare(cancel, {}, [&] {
+            pagesKnown = document->pageCount();
+            firstEntry = document->pageLines(1).front().value(0);
         }));
         QCOMPARE(pagesKnown, 2); // page 1 complete, page 2 begun
         QCOMPARE(firstEntry, QStringLiteral("A000"));
-        QVERIFY(document.pageCount() > 2);
+        QVERIFY(document->pageCount() > 2);
     }
 
     // No read lock is held while the layout runs: the catalogue can be changed meanwhile, and
@@ -370,22 +377,16 @@ private slots:
     void changesDuringLayoutAreTakenIn()
     {
         TestCatalogue catalogue;
-        QList<QVariantMap> entries;
-        for (int i = 0; i < 300; ++i)
-            entries << entry(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')));
-        catalogue.insert(entries);
+        insertNumbered(catalogue, 300);
         const auto writer = catalogue.open();
-        ReportDocument document(
-            catalogue.path(),
-            ReportLayout(ReportTemplate::load(resource(QStringLiteral("actr.rpt"))), a4()), {});
-        document.open();
+        const auto document = opened(catalogue, QStringLiteral("actr.rpt"));
         const std::atomic_bool cancel = false;
-        QVERIFY(document.prepare(cancel, {}, [&] {
+        QVERIFY(document->prepare(cancel, {}, [&] {
             writer->execute(QStringLiteral("delete from spotlog where Airline = 'A250'"));
             writer->execute(
                 QStringLiteral("update spotlog set Airline = 'B260' where Airline = 'A260'"));
         }));
-        const QStringList lines = firstColumn(document);
+        const QStringList lines = firstColumn(*document);
         QCOMPARE(lines.size(), 299);
         QVERIFY(!lines.contains(QStringLiteral("A250")));
         QVERIFY(lines.contains(QStringLiteral("B260")));
