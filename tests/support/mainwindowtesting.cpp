@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QThreadPool>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabBar>
@@ -126,5 +127,8 @@ bool MainWindowFixture::openShown()
 void MainWindowFixture::discard()
 {
     window_.reset();
+    // Work a closed window left behind ends first, as it does before the program ends:
+    // closing a connection under a reader on another thread is not safe.
+    QThreadPool::globalInstance()->waitForDone();
     db::DbEngine::instance().closeAll();
 }
