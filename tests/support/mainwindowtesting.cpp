@@ -10,11 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QThreadPool>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QThreadPool>
 
 const QWidget *owningWindow(const QObject *object)
 {
