@@ -18,6 +18,7 @@
 #include "platform/ui/linelist.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
+#include "tests/support/texts.h"
 #include "tests/support/uitesting.h"
 
 #include <QAction>
@@ -45,15 +46,6 @@ using catalogue::Form1;
 using catalogue::Verifyform;
 
 namespace {
-
-// A list of plain texts: the sources allow no implicit conversion from char strings.
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list << QString::fromUtf8(item);
-    return list;
-}
 
 QVariantMap entry(const QString &airline, const QVariant &picLoc = {},
                   const QVariant &country = QStringLiteral("Netherlands"))

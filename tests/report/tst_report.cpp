@@ -5,6 +5,7 @@
 #include "platform/report/reporttemplate.h"
 #include "platform/report/selectionformula.h"
 #include "tests/support/testcatalogue.h"
+#include "tests/support/texts.h"
 
 #include <QPageSize>
 #include <QTest>
@@ -12,14 +13,6 @@
 using namespace report;
 
 namespace {
-
-QStringList list(std::initializer_list<const char *> items)
-{
-    QStringList result;
-    for (const char *item : items)
-        result << QString::fromUtf8(item);
-    return result;
-}
 
 QString resource(const QString &name)
 {
@@ -42,12 +35,12 @@ QVariantMap entry(const QString &airline, const QVariant &info = {})
 // The first column of every line on every page, in order.
 QStringList firstColumn(const ReportDocument &document)
 {
-    QStringList texts;
+    QStringList column;
     for (int page = 1; page <= document.pageCount(); ++page) {
         for (const LineRow &row : document.pageLines(page))
-            texts << row.value(0);
+            column << row.value(0);
     }
-    return texts;
+    return column;
 }
 
 // Entries A000, A001, ... in that order.
@@ -281,14 +274,14 @@ private slots:
         QTest::addColumn<QString>("formula");
         QTest::addColumn<QStringList>("airlines");
         QTest::newRow("none") << ""
-                              << list({"", "Air France", "AirBaltic", "airBaltic", "KLM",
-                                       "O'Neill"});
+                              << texts({"", "Air France", "AirBaltic", "airBaltic", "KLM",
+                                        "O'Neill"});
         QTest::newRow("Air*") << "{SPOTLOG. Airline} like 'Air*' "
-                              << list({"Air France", "AirBaltic"});
+                              << texts({"Air France", "AirBaltic"});
         QTest::newRow("reset takes null")
             << "{SPOTLOG.Airline} LIKE '*'"
-            << list({"", "Air France", "AirBaltic", "airBaltic", "KLM", "O'Neill"});
-        QTest::newRow("quoted") << "{SPOTLOG. airline} like 'O''Neill' " << list({"O'Neill"});
+            << texts({"", "Air France", "AirBaltic", "airBaltic", "KLM", "O'Neill"});
+        QTest::newRow("quoted") << "{SPOTLOG. airline} like 'O''Neill' " << texts({"O'Neill"});
         QTest::newRow("nothing") << "{SPOTLOG. Airline} like 'Z*' " << QStringList{};
     }
 

@@ -6,6 +6,7 @@
 #include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
+#include "tests/support/texts.h"
 #include "tests/support/uitesting.h"
 
 #include <QAbstractItemView>
@@ -25,14 +26,6 @@ using catalogue::Form1;
 using report::ReportPreview;
 
 namespace {
-
-QStringList list(std::initializer_list<const char *> items)
-{
-    QStringList result;
-    for (const char *item : items)
-        result << QString::fromUtf8(item);
-    return result;
-}
 
 // linked: the entry's picture is a file that exists, so loading keeps its mark.
 QVariantMap entry(const QVariant &airline, bool linked = false)
@@ -140,29 +133,30 @@ private slots:
         const QString all = QStringLiteral("|Air France|AirBaltic|airBaltic|KLM|O'Neill");
         const QString airStar = QStringLiteral("Air France|AirBaltic");
         const QString linked = QStringLiteral("airBaltic|KLM");
-        QTest::newRow("none ever set") << list({"print"}) << QStringList{all} << QStringList{};
-        QTest::newRow("Air*") << list({"pick Airline", "type Air*", "set", "print"})
+        QTest::newRow("none ever set") << texts({"print"}) << QStringList{all} << QStringList{};
+        QTest::newRow("Air*") << texts({"pick Airline", "type Air*", "set", "print"})
                               << QStringList{airStar} << QStringList{};
-        QTest::newRow("?") << list({"pick Airline", "type ?LM", "set", "print"}) << list({"KLM"})
+        QTest::newRow("?") << texts({"pick Airline", "type ?LM", "set", "print"}) << texts({"KLM"})
                            << QStringList{};
-        QTest::newRow("no wildcard") << list({"pick Airline", "type AirBaltic", "set", "print"})
-                                     << list({"AirBaltic"}) << QStringList{};
+        QTest::newRow("no wildcard") << texts({"pick Airline", "type AirBaltic", "set", "print"})
+                                     << texts({"AirBaltic"}) << QStringList{};
         QTest::newRow("linked pictures")
-            << list({"pick Linked Pictures", "print"}) << QStringList{linked} << QStringList{};
+            << texts({"pick Linked Pictures", "print"}) << QStringList{linked} << QStringList{};
         // The pattern box still holds the linked-pictures text, which no airline matches.
         QTest::newRow("state 1,1")
-            << list({"pick Linked Pictures", "field Airline", "set", "print"})
+            << texts({"pick Linked Pictures", "field Airline", "set", "print"})
             << QStringList{QString(), linked} << QStringList{};
         QTest::newRow("field after filter")
-            << list({"pick Airline", "type Air*", "set", "print", "pick Country", "print"})
+            << texts({"pick Airline", "type Air*", "set", "print", "pick Country", "print"})
             << QStringList{airStar, airStar} << QStringList{};
-        QTest::newRow("reset") << list({"pick Airline", "type K*", "set", "reset", "print"})
+        QTest::newRow("reset") << texts({"pick Airline", "type K*", "set", "reset", "print"})
                                << QStringList{all} << QStringList{};
-        QTest::newRow("pasted quote") << list({"pick Airline", "paste O'Neill", "set", "print"})
-                                      << list({"O'Neill"}) << QStringList{};
-        QTest::newRow("field Foo") << list({"field Foo", "type x", "set", "print"}) << QStringList{}
-                                   << list({"Undefined error with error description:Field Foo is "
-                                            "not a column of table spotlog"});
+        QTest::newRow("pasted quote") << texts({"pick Airline", "paste O'Neill", "set", "print"})
+                                      << texts({"O'Neill"}) << QStringList{};
+        QTest::newRow("field Foo")
+            << texts({"field Foo", "type x", "set", "print"}) << QStringList{}
+            << texts({"Undefined error with error description:Field Foo is "
+                      "not a column of table spotlog"});
     }
 
     void filters()
@@ -220,7 +214,7 @@ private slots:
                 pick(controlNamed<QComboBox>(*window_, "Combofields"), QStringLiteral("Airline")));
         QTest::keyClicks(controlNamed<QLineEdit>(*window_, "FilterText"), pattern);
         QVERIFY(click(controlNamed<QPushButton>(*window_, "Setfilter")));
-        QCOMPARE(messages.texts(), list({"Field or Filter Definition missing !"}));
+        QCOMPARE(messages.texts(), texts({"Field or Filter Definition missing !"}));
         QCOMPARE(messages.messages().front().title, QStringLiteral("Skyfolio"));
         QVERIFY(controlNamed<QLabel>(*window_, "Labelfilter")->isHidden());
         QCOMPARE(catalogue::globals().FilterMode, 0);

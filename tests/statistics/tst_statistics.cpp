@@ -10,6 +10,7 @@
 #include "platform/ui/filedialog.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
+#include "tests/support/texts.h"
 #include "tests/support/uitesting.h"
 
 #include <QDir>
@@ -29,15 +30,6 @@ using catalogue::frmAbout;
 using catalogue::StatsChart;
 
 namespace {
-
-// A list of plain texts: the sources allow no implicit conversion from char strings.
-QStringList texts(std::initializer_list<const char *> items)
-{
-    QStringList list;
-    for (const char *item : items)
-        list << QString::fromUtf8(item);
-    return list;
-}
 
 QVariantMap entry(const QVariant &airline, const QVariant &country = {}, const QVariant &type = {},
                   const QVariant &pic = {})
