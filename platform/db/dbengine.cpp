@@ -73,6 +73,9 @@ void openHandle(RawHandle &raw, const QString &path, int flags)
     if (rc != SQLITE_OK)
         throw DbError(CannotOpenNoPermission,
                       QStringLiteral("Cannot open the file '%1'.").arg(path));
+    // Set before the first read, so a file another process is committing to is waited for
+    // like any later read rather than taken for a foreign file.
+    sqlite3_busy_timeout(raw.db, BusyTimeoutMs);
 }
 
 bool exec(sqlite3 *db, const char *sql)
@@ -80,9 +83,16 @@ bool exec(sqlite3 *db, const char *sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool readable(sqlite3 *db)
+// The first read tells a foreign file or a wrong key (SQLITE_NOTADB) from a file still
+// locked by another process after the wait (SQLITE_BUSY).
+int firstRead(sqlite3 *db)
 {
-    return exec(db, "SELECT count(*) FROM sqlite_master;");
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+}
+
+[[noreturn]] void failOpen(RawHandle &raw, const QString &path, bool readOnly, int resultCode)
+{
+    Connection(raw.release(), path, nullptr, readOnly).fail(resultCode);
 }
 
 void applyKey(sqlite3 *db, const QString &password, int cipherPageSize)
@@ -100,8 +110,11 @@ void unlock(RawHandle &raw, const QString &path, int flags, const QString &passw
     for (const int pageSize : {OurCipherPageSize, 0}) {
         openHandle(raw, path, flags);
         applyKey(raw.db, password, pageSize);
-        if (readable(raw.db))
+        const int rc = firstRead(raw.db);
+        if (rc == SQLITE_OK)
             return;
+        if (rc == SQLITE_BUSY)
+            failOpen(raw, path, flags == SQLITE_OPEN_READONLY, rc);
     }
     throwInvalidPassword();
 }
@@ -109,7 +122,6 @@ void unlock(RawHandle &raw, const QString &path, int flags, const QString &passw
 void configure(sqlite3 *db, int cacheKiB)
 {
     installTextSemantics(db);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
     exec(db, QByteArray("PRAGMA cache_size = -" + QByteArray::number(cacheKiB)).constData());
     // A rollback journal synced at every commit: a power cut or a killed process leaves the
     // file whole, with every write that had returned. (No WAL: it needs a writable folder
@@ -200,8 +212,8 @@ std::shared_ptr<Connection> DbEngine::connect(const QString &givenPath, const Op
         rememberPassword(path, password);
     } else {
         openHandle(raw, path, flags);
-        if (!readable(raw.db))
-            Connection(raw.release(), path, nullptr, readOnly).fail(SQLITE_NOTADB);
+        if (const int rc = firstRead(raw.db); rc != SQLITE_OK)
+            failOpen(raw, path, readOnly, rc == SQLITE_BUSY ? rc : SQLITE_NOTADB);
     }
     configure(raw.db, options.cacheKiB);
     return std::make_shared<Connection>(raw.release(), path, std::move(lock),

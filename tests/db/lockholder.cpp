@@ -1,6 +1,7 @@
 // Holds a catalogue open from a second process until its standard input closes or
-// receives a line: lockholder PATH shared|exclusive|writing [PASSWORD]
-// "writing" holds an open write transaction, as a process in the middle of an update does.
+// receives a line: lockholder PATH shared|exclusive|writing|committing [PASSWORD]
+// "writing" holds an open write transaction, as a process in the middle of an update does;
+// "committing" holds the file's write lock that keeps out even readers, as a commit does.
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
         if (args.at(2) == QLatin1String("writing")) {
             database->beginTrans();
             database->execute(QStringLiteral("update spotlog set Info = Info"));
+        } else if (args.at(2) == QLatin1String("committing")) {
+            database->execute(QStringLiteral("BEGIN EXCLUSIVE"));
         }
         out << "ready" << Qt::endl;
         QTextStream(stdin).readLine();

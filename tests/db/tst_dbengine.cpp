@@ -295,6 +295,29 @@ private slots:
         QCOMPARE(openError(catalogue.path(), exclusive), 0);
     }
 
+    // Another process committing keeps readers out for a moment: opening waits, and after
+    // the wait says the file is in use (not that it is foreign or the password wrong).
+    void fileBeingWrittenByAnotherProcess_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("plain") << QString();
+        QTest::newRow("protected") << QStringLiteral("pw");
+    }
+
+    void fileBeingWrittenByAnotherProcess()
+    {
+        QFETCH(QString, password);
+        TestCatalogue catalogue(CatalogueRecipe{.password = password, .entries = 2});
+        const OpenOptions options = withPassword(password);
+        {
+            Holder committing(catalogue.path(), QStringLiteral("committing"), password);
+            QCOMPARE(committing.answer(), QStringLiteral("ready"));
+            QCOMPARE(openError(catalogue.path(), options), int(db::FileInUse));
+        }
+        const auto database = DbEngine::instance().openDatabase(catalogue.path(), options);
+        QCOMPARE(database->openRecordset(QStringLiteral("spotlog"))->recordCount(), 2);
+    }
+
     void exclusiveInOwnProcessAllowsOpensByPath()
     {
         TestCatalogue catalogue;
