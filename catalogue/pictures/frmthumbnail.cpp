@@ -165,7 +165,7 @@ void frmThumbnail::ShowThumbPage(qsizetype start)
         QLabel *thumb = imgThumb[std::size_t(cell)];
         const qsizetype k = start + cell;
         thumb->setEnabled(k < count);
-        thumb->setToolTip(k < count ? list_->at(std::size_t(k)).Caption : QString());
+        thumb->setToolTip(k < count ? list_->at(std::size_t(k)).Caption() : QString());
         if (k >= count)
             thumb->clear();
     }
@@ -242,7 +242,7 @@ void frmThumbnail::cmdPrev_Click()
 void frmThumbnail::imgThumb_DblClick(int index)
 {
     const ThumbEntry &entry = list_->at(std::size_t(PageStart + index));
-    view_.showPictureViewer(entry.Caption, entry.PicLoc);
+    view_.showPictureViewer(entry.Caption(), entry.PicLoc);
 }
 
 void frmThumbnail::imgThumb_MouseDown(int index, Qt::MouseButton button)

@@ -177,7 +177,7 @@ void PicForm::showListed()
     updateStepButtons();
     const ThumbEntry &entry = list_->at(std::size_t(PicIndex));
     loadPicture(entry.PicLoc);
-    setWindowTitle(entry.Caption);
+    setWindowTitle(entry.Caption());
 }
 
 void PicForm::ShowLP_Click()

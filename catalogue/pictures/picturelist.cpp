@@ -119,11 +119,10 @@ std::optional<std::string> rawText(const db::Statement &row, int column)
     return std::string(bytes(row, column));
 }
 
-std::optional<QString> decoded(const std::optional<std::string> &utf8)
+QString decoded(const std::optional<std::string> &utf8)
 {
-    if (!utf8)
-        return std::nullopt;
-    return QString::fromUtf8(QByteArrayView(utf8->data(), qsizetype(utf8->size())));
+    return utf8 ? QString::fromUtf8(QByteArrayView(utf8->data(), qsizetype(utf8->size())))
+                : QString();
 }
 
 qint64 entryCount(db::Database &database)
@@ -134,20 +133,16 @@ qint64 entryCount(db::Database &database)
 
 } // namespace
 
-QString listCaption(const std::optional<QString> &airline, const std::optional<QString> &type,
-                    const std::optional<QString> &registration)
+QString ThumbEntry::Caption() const
 {
     const QLatin1StringView separator(" - ");
-    const auto part = [](const std::optional<QString> &text) {
-        return text ? QStringView(*text) : QStringView(u"unknown");
-    };
+    const QStringView unknown(u"unknown");
     QString caption;
-    // One allocation: the list holds a caption for every picture of the catalogue.
-    caption.reserve((airline ? airline->size() + separator.size() : 0) + part(type).size() +
-                    separator.size() + part(registration).size());
-    if (airline)
-        caption.append(*airline).append(separator);
-    return caption.append(part(type)).append(separator).append(part(registration));
+    if (!airlineNull)
+        caption.append(Airline).append(separator);
+    return caption.append(typeNull ? unknown : QStringView(Type))
+        .append(separator)
+        .append(registrationNull ? unknown : QStringView(Registration));
 }
 
 PictureList FillPictureList(const std::function<void(int)> &progress,
@@ -161,9 +156,6 @@ PictureList FillPictureList(const std::function<void(int)> &progress,
     const auto database = db::DbEngine::instance().openDatabase(
         shared::ProgramDirectory::dataFilePath(CatalogueFileName), onePass);
     const qint64 total = entryCount(*database);
-    // Room for every entry costs address space only; what is never filled is never touched,
-    // and the list is cut to its size at the end instead of being copied at each growth.
-    list.reserve(std::size_t(total));
     qint64 read = 0, lastRowId = std::numeric_limits<qint64>::min();
     std::vector<Candidate> slice;
     while (!(cancelled && cancelled())) {
@@ -188,14 +180,12 @@ PictureList FillPictureList(const std::function<void(int)> &progress,
         for (const Candidate &entry : slice) {
             if (!*entry.file->exists)
                 continue;
-            const std::optional<QString> registration = decoded(entry.registration);
-            list.push_back({entry.airline.value_or(QString()), registration.value_or(QString()),
-                            entry.type.value_or(QString()), entry.file->path,
-                            listCaption(entry.airline, entry.type, registration)});
+            list.push_back({entry.airline.value_or(QString()), decoded(entry.registration),
+                            entry.type.value_or(QString()), entry.file->path, !entry.airline,
+                            !entry.type, !entry.registration});
         }
     }
     database->close();
-    list.shrink_to_fit();
     return list;
 }
 

@@ -2,11 +2,11 @@
 
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QProgressBar;
 
@@ -19,17 +19,21 @@ struct ThumbEntry
     QString Registration;
     QString Type;
     QString PicLoc; // trimmed
-    QString Caption;
+    // The caption tells a Null column from an empty one.
+    bool airlineNull = false;
+    bool typeNull = false;
+    bool registrationNull = false;
+
+    // "Airline - Type - Registration"; a Null airline leaves out its part and separator, a
+    // Null type or registration reads "unknown". Made when asked: kept for every picture of
+    // a large catalogue, captions were almost half the list's memory.
+    QString Caption() const;
 };
 
 // The pictures of the whole table in table order, whatever the main window shows. Its size
-// is the count; one past the end plays the part of the "END" marker.
-using PictureList = std::vector<ThumbEntry>;
-
-// "Airline - Type - Registration"; a Null airline leaves out its part and separator, a Null
-// type or registration reads "unknown".
-QString listCaption(const std::optional<QString> &airline, const std::optional<QString> &type,
-                    const std::optional<QString> &registration);
+// is the count; one past the end plays the part of the "END" marker. Grown in blocks, so a
+// large list is neither copied as it grows nor cut to size at the end.
+using PictureList = std::deque<ThumbEntry>;
 
 // Reads the list through a connection of its own to the catalogue in the program directory.
 // progress gets percentages; when cancelled() turns true the read stops and gives what it has.

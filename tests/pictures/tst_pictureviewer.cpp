@@ -145,6 +145,10 @@ private slots:
         QTest::newRow("Null airline") << null << QVariant(QStringLiteral("B747"))
                                       << QVariant(QStringLiteral("PH-BUA")) << "B747 - PH-BUA"
                                       << " - B747 - PH-BUA";
+        QTest::newRow("empty airline")
+            << QVariant(QLatin1String("")) << QVariant(QStringLiteral("B747"))
+            << QVariant(QStringLiteral("PH-BUA")) << " - B747 - PH-BUA"
+            << " - B747 - PH-BUA";
         QTest::newRow("Null type") << QVariant(QStringLiteral("KLM")) << null
                                    << QVariant(QStringLiteral("PH-BUA")) << "KLM - unknown - PH-BUA"
                                    << "KLM -  - PH-BUA";
@@ -170,7 +174,7 @@ private slots:
         PicForm *form = viewer();
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), openingCaption);
-        QCOMPARE(form->pictureList()->at(0).Caption, listCaption);
+        QCOMPARE(form->pictureList()->at(0).Caption(), listCaption);
         showLinkedPictures(*form);
         QVERIFY(!form->Prev->isEnabled() && !form->cmdNext->isEnabled()); // one picture
     }
