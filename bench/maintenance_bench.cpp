@@ -355,11 +355,14 @@ void Cleanup(benchmark::State &state, Protection protection)
 
 BENCHMARK_CAPTURE(ChartCMD, plain, Protection::Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ChartCMD, protected, Protection::Password)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Count, airlines, "select count(distinct airline) from spotlog where airline<>''")
+BENCHMARK_CAPTURE(Count, airlines,
+                  "select count(*) from (select distinct airline from spotlog where airline<>'')")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Count, countries, "select count(distinct country) from spotlog where country<>''")
+BENCHMARK_CAPTURE(Count, countries,
+                  "select count(*) from (select distinct country from spotlog where country<>'')")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Count, types, "select count(distinct type) from spotlog where type<>''")
+BENCHMARK_CAPTURE(Count, types,
+                  "select count(*) from (select distinct type from spotlog where type<>'')")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Count, linked, "select count(*) from spotlog where Pic = 'x'")
     ->Unit(benchmark::kMillisecond);

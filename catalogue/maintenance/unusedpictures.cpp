@@ -35,7 +35,8 @@ UnusedCheck findUnusedPictures(const QString &databasePath, const QString &direc
     const QString foldedPrefix = prefix.toCaseFolded();
     QSet<QString> linked;
     try {
-        const auto database = db::DbEngine::instance().openDatabase(databasePath);
+        const auto database =
+            db::DbEngine::instance().openDatabase(databasePath, db::OpenOptions::onePass());
         // Only this directory's paths matter. The prefix is bound and bracketed, so a # or [
         // in a directory name matches only itself.
         const auto paths = database->openRecordset(

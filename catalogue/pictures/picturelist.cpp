@@ -151,10 +151,8 @@ PictureList FillPictureList(const std::function<void(int)> &progress,
     PictureList list;
     LinkedFiles files;
     SharedTexts texts;
-    db::OpenOptions onePass;
-    onePass.cacheKiB = db::OpenOptions::OnePassCacheKiB;
     const auto database = db::DbEngine::instance().openDatabase(
-        shared::ProgramDirectory::dataFilePath(CatalogueFileName), onePass);
+        shared::ProgramDirectory::dataFilePath(CatalogueFileName), db::OpenOptions::onePass());
     const qint64 total = entryCount(*database);
     qint64 read = 0, lastRowId = std::numeric_limits<qint64>::min();
     std::vector<Candidate> slice;

@@ -39,10 +39,15 @@ struct Count
 
 // Text compares ignore letter case in the store, so DISTINCT counts "KLM" and "klm" once;
 // empty texts and nulls fail the <> test and are not counted.
+// A DISTINCT subquery reads the column's order index in order; count(distinct ...) would
+// sort every value into a temporary tree instead (three times slower).
 const Count Counts[] = {
-    {"select count(distinct airline) from spotlog where airline<>''", "Totaal Airlines: "},
-    {"select count(distinct country) from spotlog where country<>''", "Totaal Countries: "},
-    {"select count(distinct type) from spotlog where type<>''", "Totaal Aircraft Types: "},
+    {"select count(*) from (select distinct airline from spotlog where airline<>'')",
+     "Totaal Airlines: "},
+    {"select count(*) from (select distinct country from spotlog where country<>'')",
+     "Totaal Countries: "},
+    {"select count(*) from (select distinct type from spotlog where type<>'')",
+     "Totaal Aircraft Types: "},
     {"select count(*) from spotlog where Pic = 'x'", "Totaal Pictures Linked: "},
 };
 
@@ -112,7 +117,8 @@ void StatsPanel::ChartCMD_Click()
         return QtConcurrent::run([path, rows]() -> Counted {
             Counted counted;
             try {
-                const auto database = db::DbEngine::instance().openDatabase(path);
+                const auto database =
+                    db::DbEngine::instance().openDatabase(path, db::OpenOptions::onePass());
                 for (int row : rows) {
                     const auto result = database->openRecordset(
                         QString::fromUtf8(Counts[row - 1].sql), db::RecordsetType::Snapshot);

@@ -22,6 +22,14 @@ struct OpenOptions
     static constexpr int WindowCacheKiB = 128 * 1024;
     static constexpr int OnePassCacheKiB = 8 * 1024;
     int cacheKiB = WindowCacheKiB;
+
+    // For a connection that reads through the rows once and is closed.
+    static OpenOptions onePass()
+    {
+        OpenOptions options;
+        options.cacheKiB = OnePassCacheKiB;
+        return options;
+    }
 };
 
 // The program's one database engine. It remembers, for the rest of the run, the password of
