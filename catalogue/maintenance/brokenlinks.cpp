@@ -13,23 +13,60 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 namespace catalogue {
 namespace {
 
-const QString WalkSource =
-    QStringLiteral("select PicLoc, Airline, Country, Type, Registration from spotlog ") +
-    DefaultOrder;
-constexpr int Fields = 5;
+// The walk reads only the paths; the few entries whose file is missing are read again whole
+// for their report blocks. So the reading side keeps ahead of the file system's.
+const QString WalkSource = QStringLiteral("select PicLoc from spotlog ") + DefaultOrder;
+const QString BlockSource = QStringLiteral(
+    "select rowid, PicLoc, Airline, Country, Type, Registration from spotlog where rowid in (%1)");
+constexpr int BlockFields = 5;
+constexpr size_t BlocksPerRead = 500; // bound values per statement stay below the engine's limit
 constexpr size_t BatchRows = 2048;
 constexpr size_t BatchesAhead = 4;
 
 struct Batch
 {
     std::vector<qint64> keys;
-    std::vector<std::array<QVariant, Fields>> values;
+    std::vector<QString> paths;
     std::vector<char> missing;
 };
+
+// The report blocks of these entries, in the order of the keys; an entry removed since it was
+// walked has none.
+std::vector<BrokenLink> reportBlocks(db::Database &database, const std::vector<qint64> &keys)
+{
+    std::unordered_map<qint64, QStringList> blocks;
+    for (size_t first = 0; first < keys.size(); first += BlocksPerRead) {
+        const size_t count = std::min(BlocksPerRead, keys.size() - first);
+        QVariantList ids;
+        for (size_t i = first; i < first + count; ++i)
+            ids << keys[i];
+        const QString marks = QStringList(qsizetype(count), QStringLiteral("?")).join(u',');
+        database.scan(
+            BlockSource.arg(marks),
+            [&](const db::Statement &row) {
+                QStringList lines{QStringLiteral("Broken Link Found in:")};
+                for (int field = 1; field <= BlockFields; ++field) {
+                    if (!row.isNull(field))
+                        lines << row.value(field).toString();
+                }
+                lines << QString();
+                blocks.emplace(row.int64(0), std::move(lines));
+                return true;
+            },
+            ids);
+    }
+    std::vector<BrokenLink> links;
+    for (const qint64 key : keys) {
+        if (const auto found = blocks.find(key); found != blocks.end())
+            links.push_back({key, std::move(found->second)});
+    }
+    return links;
+}
 
 // Batches in order between the thread that reads the catalogue and the one that asks the
 // file system, so reading and asking overlap; at most a few batches wait at a time.
@@ -89,29 +126,27 @@ WalkOutcome walkBrokenLinks(const QString &databasePath, const std::atomic_bool 
         while (std::optional<Batch> batch = toCheck.pop()) {
             batch->missing.resize(batch->keys.size());
             for (size_t i = 0; i < batch->keys.size(); ++i) {
-                const QString path = batch->values[i][0].toString();
+                const QString &path = batch->paths[i];
                 batch->missing[i] = !path.isEmpty() && !shared::fileExists(path);
             }
             checked.push(std::move(batch));
         }
         checked.push(std::nullopt);
     });
+    std::shared_ptr<db::Database> database;
     QElapsedTimer clock;
     clock.start();
-    const auto take = [&](Batch &batch) {
+    const auto take = [&](const Batch &batch) {
+        std::vector<qint64> broken;
         for (size_t i = 0; i < batch.keys.size(); ++i) {
-            ++outcome.walked;
-            if (!batch.missing[i])
-                continue;
-            BrokenLink link{batch.keys[i], {QStringLiteral("Broken Link Found in:")}};
-            for (const QVariant &value : batch.values[i]) {
-                if (!value.isNull())
-                    link.lines << value.toString();
-            }
-            link.lines << QString();
+            if (batch.missing[i])
+                broken.push_back(batch.keys[i]);
+        }
+        for (BrokenLink &link : reportBlocks(*database, broken)) {
             pending.found.push_back(std::move(link));
             ++outcome.broken;
         }
+        outcome.walked += qint64(batch.keys.size());
         if (clock.elapsed() >= 100) { // at most ten reports a second
             clock.restart();
             pending.done = outcome.walked;
@@ -119,7 +154,7 @@ WalkOutcome walkBrokenLinks(const QString &databasePath, const std::atomic_bool 
         }
     };
     try {
-        const auto database = db::DbEngine::instance().openDatabase(databasePath);
+        database = db::DbEngine::instance().openDatabase(databasePath);
         const auto entries = database->openRecordset(WalkSource, db::RecordsetType::Dynaset);
         pending.total = entries->recordCount();
         Batch batch;
@@ -129,9 +164,7 @@ WalkOutcome walkBrokenLinks(const QString &databasePath, const std::atomic_bool 
                 break;
             }
             batch.keys.push_back(entries->bookmark());
-            auto &values = batch.values.emplace_back();
-            for (int field = 0; field < Fields; ++field)
-                values[size_t(field)] = entries->value(field);
+            batch.paths.push_back(entries->value(0).toString());
             if (batch.keys.size() == BatchRows) {
                 toCheck.push(std::exchange(batch, {}));
                 Batch done;
@@ -142,14 +175,22 @@ WalkOutcome walkBrokenLinks(const QString &databasePath, const std::atomic_bool 
         if (!batch.keys.empty())
             toCheck.push(std::move(batch));
         entries->close();
-        database->close();
     } catch (const db::DbError &error) {
         outcome.error = error;
     }
+    // The checker ends whatever happened; after a failure its batches are not taken.
     toCheck.push(std::nullopt);
-    while (std::optional<Batch> done = checked.pop())
-        take(*done);
+    while (std::optional<Batch> done = checked.pop()) {
+        try {
+            if (!outcome.error)
+                take(*done);
+        } catch (const db::DbError &error) {
+            outcome.error = error;
+        }
+    }
     checker.join();
+    if (database)
+        database->close();
     pending.done = outcome.walked;
     report(std::move(pending));
     return outcome;
