@@ -7,7 +7,6 @@
 #include "shared/programdirectory.h"
 
 #include <QElapsedTimer>
-#include <array>
 #include <condition_variable>
 #include <deque>
 #include <limits>

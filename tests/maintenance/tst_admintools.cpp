@@ -283,6 +283,32 @@ private slots:
                  QStringLiteral("select * from spotlog where Airline = 'nobody'"));
     }
 
+    // Many broken entries, added in the reverse of the catalogue's order: every block comes,
+    // in the catalogue's order, with its own entry's values.
+    void verifyManyInOrder()
+    {
+        constexpr int Broken = 1300;
+        insertMany(Broken, [](int i) {
+            const int place = Broken - 1 - i;
+            return QVariantList{QStringLiteral("KLM"), QStringLiteral("Netherlands"),
+                                QStringLiteral("Fokker 100"),
+                                QStringLiteral("PH-%1").arg(place, 4, 10, QLatin1Char('0')),
+                                QStringLiteral("/nowhere/%1.jpg").arg(place)};
+        });
+        open();
+        Verifyform *verify = openVerify();
+        QVERIFY(runVerify(verify));
+        QCOMPARE(verify->BrokenLinks, qint64(Broken));
+        const QStringList report = lines(controlNamed<ui::LineList>(*verify, "List1"));
+        QCOMPARE(report.size(), Broken * 7);
+        for (int place = 0; place < Broken; ++place) {
+            const qsizetype block = qsizetype(place) * 7;
+            QCOMPARE(report.at(block + 1), QStringLiteral("/nowhere/%1.jpg").arg(place));
+            QCOMPARE(report.at(block + 5),
+                     QStringLiteral("PH-%1").arg(place, 4, 10, QLatin1Char('0')));
+        }
+    }
+
     void verifyCancelKeepsBlocks()
     {
         insertBroken(20000);
