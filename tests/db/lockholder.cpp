@@ -1,7 +1,9 @@
 // Holds a catalogue open from a second process until its standard input closes or
-// receives a line: lockholder PATH shared|exclusive|writing|committing [PASSWORD]
+// receives a line: lockholder PATH shared|exclusive|writing|committing|emptying [PASSWORD]
 // "writing" holds an open write transaction, as a process in the middle of an update does;
-// "committing" holds the file's write lock that keeps out even readers, as a commit does.
+// "committing" holds the file's write lock that keeps out even readers, as a commit does;
+// "emptying" deletes every entry as the cleanup does, with a cache so small that the changes
+// reach the file before the commit, and waits there to be killed.
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
@@ -27,6 +29,11 @@ int main(int argc, char *argv[])
             database->execute(QStringLiteral("update spotlog set Info = Info"));
         } else if (args.at(2) == QLatin1String("committing")) {
             database->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        } else if (args.at(2) == QLatin1String("emptying")) {
+            database->execute(QStringLiteral("PRAGMA secure_delete = OFF"));
+            database->execute(QStringLiteral("PRAGMA cache_size = 4"));
+            database->beginTrans();
+            database->execute(QStringLiteral("delete from spotlog"));
         }
         out << "ready" << Qt::endl;
         QTextStream(stdin).readLine();

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -681,8 +682,34 @@ private slots:
         QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("500"));
     }
 
+    // A cleanup cut off after its changes reached the file (a killed process, a power cut)
+    // leaves every entry: the next open puts the file back from its journal.
+    void cleanupCutOffKeepsEveryEntry()
+    {
+        insertEntries(20000);
+        const QString path = fixture_->catalogue().path();
+        const QByteArray whole = fileHash(path);
+        QProcess holder;
+        holder.start(QStringLiteral(LOCKHOLDER_PATH), {path, QStringLiteral("emptying")});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("ready"));
+        holder.kill();
+        QVERIFY(holder.waitForFinished(10000));
+        QVERIFY(QFile::exists(path + QStringLiteral("-journal")));
+        QVERIFY(fileHash(path) != whole); // half-written
+        QCOMPARE(entriesInTable(fixture_->catalogue()), 20000);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+    }
+
 private:
     Form1 &window() { return fixture_->window(); }
+
+    static QByteArray fileHash(const QString &path)
+    {
+        QFile file(path);
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+    }
 
     void open() { QVERIFY(fixture_->open()); }
 
