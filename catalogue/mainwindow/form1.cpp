@@ -38,6 +38,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -173,11 +174,7 @@ bool Form1::Form_Load()
             panel->hide();
         DBGrid1->setPopupActions(false, true, false);
     }
-    if (!shared::guarded(this, [this] { countAtLoad(); }))
-        return false;
-    if (!globals().StartupNotice.isEmpty())
-        StatusBar1->showMessage(globals().StartupNotice);
-    return true;
+    return shared::guarded(this, [this] { countAtLoad(); });
 }
 
 void Form1::countAtLoad()
@@ -540,6 +537,17 @@ bool Form1::storePendingEdits()
                        QStringLiteral("\n\nClose anyway and lose them?"),
                    shared::ProgramTitle, ui::MessageIcon::Exclamation,
                    ui::MessageButtons::YesNo) == ui::MessageAnswer::Yes;
+    }
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Not before: a message hides the bar's own label only while that label is visible, and
+    // shown earlier the two were drawn over each other.
+    if (!startupNoticeShown_ && !globals().StartupNotice.isEmpty()) {
+        startupNoticeShown_ = true;
+        StatusBar1->showMessage(globals().StartupNotice);
     }
 }
 

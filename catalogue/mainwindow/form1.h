@@ -64,6 +64,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildWindow();
@@ -109,6 +110,7 @@ private:
     QPointer<frmAbout> about_;
     // Set while the pop-up opens a detail view on the entry clicked in the grid.
     bool keepPosition_ = false;
+    bool startupNoticeShown_ = false;
 };
 
 } // namespace catalogue

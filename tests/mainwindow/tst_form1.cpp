@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -115,6 +116,21 @@ private slots:
         QVERIFY(!controlNamed<QAction>(window(), "Delete")->isEnabled() &&
                 controlNamed<QAction>(window(), "popupgot")->isEnabled() &&
                 !controlNamed<QAction>(window(), "popupgoto")->isEnabled());
+    }
+
+    // A notice from the start (a stale lock file removed) takes the status bar's line once
+    // the window is up, in place of the linked-pictures count rather than over it.
+    void startupNoticeTakesTheStatusLine()
+    {
+        const QString notice = QStringLiteral("A lock file was removed.");
+        catalogue::globals().StartupNotice = notice;
+        QVERIFY(fixture_->openShown());
+        auto *bar = controlNamed<QStatusBar>(window(), "StatusBar1");
+        auto *count = controlNamed<QLabel>(window(), "Label11");
+        QCOMPARE(bar->currentMessage(), notice);
+        QVERIFY(!count->isVisible());
+        bar->clearMessage();
+        QVERIFY(count->isVisible());
     }
 
     void views_data()
