@@ -10,9 +10,9 @@ void emptyCatalogue(const QString &databasePath)
 {
     const auto database = db::DbEngine::instance().openDatabase(databasePath);
     // The engine as packaged overwrites every freed page with zeros, which puts the whole file
-    // through the rollback journal (five times the time on a large catalogue). Freed pages
-    // are left as they are, as the engine's own default does; the delete is as safe from a
-    // crash, and the pages of a protected catalogue stay encrypted.
+    // through the rollback journal (three times the time and more on a large catalogue).
+    // Freed pages are left as they are, as the engine's own default does; the delete is as
+    // safe from a crash, and the pages of a protected catalogue stay encrypted.
     database->execute(QStringLiteral("PRAGMA secure_delete = OFF"));
     database->beginTrans();
     try {
