@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
+#include "platform/db/sqlquote.h"
 #include "shared/programdirectory.h"
 
 #include <QElapsedTimer>
@@ -44,9 +45,8 @@ std::vector<BrokenLink> reportBlocks(db::Database &database, const std::vector<q
         QVariantList ids;
         for (size_t i = first; i < first + count; ++i)
             ids << keys[i];
-        const QString marks = QStringList(qsizetype(count), QStringLiteral("?")).join(u',');
         database.scan(
-            BlockSource.arg(marks),
+            BlockSource.arg(db::boundMarks(qsizetype(count))),
             [&](const db::Statement &row) {
                 QStringList lines{QStringLiteral("Broken Link Found in:")};
                 for (int field = 1; field <= BlockFields; ++field) {

@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/jetreader.h"
 #include "platform/db/recordset.h"
+#include "platform/db/sqlquote.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,9 +46,8 @@ QStringList missingColumns(const QStringList &jetColumns)
 // The names in the statement are the catalogue's own, checked above; values are bound.
 QString insertStatement(const QStringList &columns)
 {
-    QStringList marks(columns.size(), QStringLiteral("?"));
     return QStringLiteral("INSERT INTO spotlog (%1) VALUES (%2)")
-        .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        .arg(columns.join(QLatin1Char(',')), db::boundMarks(columns.size()));
 }
 
 class RowWriter

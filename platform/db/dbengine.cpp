@@ -254,7 +254,7 @@ std::shared_ptr<Database> DbEngine::createDatabase(const QString &givenPath,
     if (!exec(raw.db, "PRAGMA page_size = 4096;") || !exec(raw.db, "PRAGMA user_version = 1;"))
         throw DbError(CannotOpenNoPermission, QStringLiteral("Cannot create '%1'.").arg(path));
     rememberPassword(path, password);
-    configure(raw.db, OpenOptions().cacheKiB);
+    configure(raw.db, OpenOptions::WindowCacheKiB);
     return track(std::make_shared<Connection>(raw.release(), path, std::move(lock), false));
 }
 

@@ -1,6 +1,7 @@
 #include "recordset.h"
 
 #include "dberror.h"
+#include "sqlquote.h"
 
 #include <QHash>
 #include <QSet>
@@ -375,20 +376,19 @@ void Recordset::update()
 
 void Recordset::insertPending()
 {
-    QStringList columns, placeholders;
+    QStringList columns;
     QVariantList values;
     for (int i = 0; i < fieldCount(); ++i) {
         if (!pending_.at(i).isValid())
             continue;
         columns << quotedName(fieldNames_.at(i));
-        placeholders << QStringLiteral("?");
         values << pending_.at(i);
     }
     const QString table = quotedName(plan_.table);
     connection_->run(columns.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
                                        : QStringLiteral("insert into %1 (%2) values (%3)")
                                              .arg(table, columns.join(QLatin1Char(',')),
-                                                  placeholders.join(QLatin1Char(','))),
+                                                  boundMarks(columns.size())),
                      values);
     const qint64 key = connection_->lastInsertRowId();
     const qint64 position = recordCount();

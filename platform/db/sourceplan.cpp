@@ -1,5 +1,7 @@
 #include "sourceplan.h"
 
+#include "sqlquote.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -63,12 +65,8 @@ bool SourcePlan::inTableOrder() const
 
 QString SourcePlan::pageSql(int rows) const
 {
-    QStringList placeholders;
-    for (int i = 0; i < rows; ++i)
-        placeholders << QStringLiteral("?");
     return QStringLiteral("select rowid, ") + selectList + QStringLiteral(" from ") + table +
-           QStringLiteral(" where rowid in (") + placeholders.join(QLatin1Char(',')) +
-           QLatin1Char(')');
+           QStringLiteral(" where rowid in (") + boundMarks(rows) + QLatin1Char(')');
 }
 
 SourcePlan SourcePlan::analyse(const QString &source, RecordsetType type)

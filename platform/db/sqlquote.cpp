@@ -1,5 +1,7 @@
 #include "sqlquote.h"
 
+#include <QStringList>
+
 namespace db {
 
 QString quotedText(const QString &value)
@@ -19,6 +21,11 @@ QString likeLiteral(const QString &value)
             out += c;
     }
     return out;
+}
+
+QString boundMarks(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QLatin1Char(','));
 }
 
 } // namespace db

@@ -12,4 +12,7 @@ QString quotedText(const QString &value);
 // bracketed so they match only themselves. Apply quotedText to the result as well.
 QString likeLiteral(const QString &value);
 
+// The marks of count bound values, for an IN or a VALUES list: "?,?,?".
+QString boundMarks(qsizetype count);
+
 } // namespace db

@@ -63,11 +63,9 @@ QString ReportDocument::selectText() const
 void ReportDocument::open()
 {
     try {
-        database_ = db::DbEngine::instance().openDatabase(
-            databasePath_, {.exclusive = false,
-                            .readOnly = true,
-                            .connect = {},
-                            .cacheKiB = db::OpenOptions::OnePassCacheKiB});
+        db::OpenOptions options = db::OpenOptions::onePass();
+        options.readOnly = true;
+        database_ = db::DbEngine::instance().openDatabase(databasePath_, options);
         const ReportTemplate &tpl = layout_.reportTemplate();
         if (!containsName(database_->tableNames(), tpl.table))
             throw ReportError(OtherError, QStringLiteral("Table %1 not found").arg(tpl.table));

@@ -572,13 +572,10 @@ private slots:
     void doubleClickShowsThePicture()
     {
         CheckJPGform *check = checkedPictures({"a.jpg", "b.jpg"});
-        const QRect second =
-            controlNamed<ui::LineList>(*check, "List2")
-                ->visualRect(controlNamed<ui::LineList>(*check, "List2")->model()->index(1, 0));
-        QTest::mouseClick(controlNamed<ui::LineList>(*check, "List2")->viewport(), Qt::LeftButton,
-                          {}, second.center());
-        QTest::mouseDClick(controlNamed<ui::LineList>(*check, "List2")->viewport(), Qt::LeftButton,
-                           {}, second.center());
+        auto *list = controlNamed<ui::LineList>(*check, "List2");
+        const QRect second = list->visualRect(list->model()->index(1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
         QTRY_VERIFY(check->example() && check->example()->isVisible());
         QVERIFY(!check->example()->Image1->pixmap().isNull());
         QPointer<catalogue::ExampleFrom> example = check->example();
