@@ -426,7 +426,7 @@ void DetailPanel::enableNewEntryEditing(bool withBrowse)
 {
     for (QWidget *w : {Command6, Command1, Command2, Command3, Command4, Datecmd})
         w->setEnabled(true);
-    Browse->setEnabled(withBrowse || Browse->isEnabled());
+    Browse->setEnabled(withBrowse || Browse->isEnabledTo(this));
     for (int k : {0, 1, 2, 3, 4, 5, 9})
         txtFields[k]->setEnabled(true);
     txtInfo->setEnabled(true);

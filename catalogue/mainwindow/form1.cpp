@@ -21,6 +21,7 @@
 #include "platform/help/helplauncher.h"
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/panelstack.h"
 #include "platform/ui/windowplaces.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
@@ -87,6 +88,7 @@ void Form1::buildWindow()
     stack->addWidget(statsPanel_, 0, 0);
     statsPanel_->setAutoFillBackground(true);
     statsPanel_->raise();
+    new ui::PanelStack({detail_, statsPanel_}, this);
     Frame4 = new WebPanel;
     printPanel_ = new PrintPanel;
     thumbGrid_ = new ThumbGridPanel(*Data1);
@@ -97,12 +99,12 @@ void Form1::buildWindow()
     // The panels lie on top of each other in one area; a view picks which show.
     auto *area = new QGridLayout;
     area->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *panel :
-         {static_cast<QWidget *>(DBGrid1), Frame1, Frame4, static_cast<QWidget *>(printPanel_),
-          static_cast<QWidget *>(thumbGrid_)}) {
+    const QList<QWidget *> bottomToTop = {DBGrid1, Frame1, Frame4, printPanel_, thumbGrid_};
+    for (QWidget *panel : bottomToTop) {
         area->addWidget(panel, 0, 0);
         panel->setAutoFillBackground(true);
     }
+    area_ = new ui::PanelStack(bottomToTop, this);
 
     labellinked = label(QStringLiteral("labellinked"), QString());
     Label11 = label(QStringLiteral("Label11"), QString());
@@ -123,7 +125,9 @@ void Form1::buildWindow()
 
 void Form1::wireEvents()
 {
-    connect(views_, &Views::chosen, this, [this](View view) { runView(view); });
+    // Through the boundary here, so that no error unwinds through the tab strip's signal.
+    connect(views_, &Views::chosen, this,
+            [this](View view) { shared::guarded(this, [&] { runView(view); }); });
     connectGuarded(detail_->thumbGridButton(), &QPushButton::clicked, this, &Form1::CMDTabel_Click);
     connectGuarded(detail_, &DetailPanel::searchRequested, this, &Form1::searchc_Click);
     connectGuarded(detail_, &DetailPanel::gotoRequested, this,
@@ -291,6 +295,8 @@ void Form1::runView(View view)
     case View::Web:
         break;
     }
+    if (Views::changesPanels(view))
+        area_->focusFront();
 }
 
 void Form1::showMainView(bool editing)

@@ -9,6 +9,10 @@
 class QLabel;
 class QStatusBar;
 
+namespace ui {
+class PanelStack;
+}
+
 namespace db {
 class DataControl;
 }
@@ -95,6 +99,7 @@ private:
     db::DataControl *Data1; // the record source everything shown is bound to
     Counters *counters_;
     Views *views_;
+    ui::PanelStack *area_; // the panels of the shared area, of which only the front is reached
     CatalogueGrid *DBGrid1;
     DetailPanel *detail_;
     QWidget *Frame1; // the detail panel, with the statistics over it when they show

@@ -139,6 +139,11 @@ void Views::setThumbGridTab(bool present)
     }
 }
 
+bool Views::changesPanels(View view)
+{
+    return definition(view).panels != nullptr;
+}
+
 bool Views::hasThumbGridTab() const
 {
     return tabIndex(View::ThumbGrid) >= 0;

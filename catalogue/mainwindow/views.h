@@ -42,6 +42,8 @@ public:
     // Whether the thumbnail grid has its tab.
     void setThumbGridTab(bool present);
     bool hasThumbGridTab() const;
+    // Whether choosing the view shows or hides panels (the others are actions).
+    static bool changesPanels(View view);
 
 signals:
     // A tab was chosen, or chosen again: its panels are already shown or hidden.

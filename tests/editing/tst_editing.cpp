@@ -479,12 +479,14 @@ private slots:
     {
         open();
         QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->count(), 13);
-        controlNamed<QPushButton>(window(), "CMDTabel")->click();
+        clickTab(window(), QStringLiteral("Detail View"));
+        QVERIFY(click(window(), "Command13")); // the admin tools hold the switch
+        QVERIFY(click(window(), "CMDTabel"));
         QCOMPARE(controlNamed<QPushButton>(window(), "CMDTabel")->text(),
                  QStringLiteral("Use &Thumbgrid"));
         QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->count(), 12);
         QVERIFY(!tabCaptions(window()).contains(QStringLiteral("ThumbGrid")));
-        controlNamed<QPushButton>(window(), "CMDTabel")->click();
+        QVERIFY(click(window(), "CMDTabel"));
         QCOMPARE(controlNamed<QPushButton>(window(), "CMDTabel")->text(),
                  QStringLiteral("N&ot use Thumbgrid"));
         QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->tabText(5),

@@ -76,7 +76,7 @@ void answerDeleteQuestionYes()
 }
 
 enum class Failure { WriteLock, RefusedWrite };
-enum class Action { Next, Last, ThumbScroll, Search, Order, ViewSwitch, Thumbnails, Close };
+enum class Action { Next, Last, ThumbGrid, Search, Order, ViewSwitch, Thumbnails, Close };
 
 } // namespace
 
@@ -118,7 +118,7 @@ private slots:
         const std::pair<const char *, Action> actions[] = {
             {"Next", Action::Next},
             {"Last", Action::Last},
-            {"thumbnail scroll", Action::ThumbScroll},
+            {"thumbnail grid", Action::ThumbGrid},
             {"search", Action::Search},
             {"order", Action::Order},
             {"view switch", Action::ViewSwitch},
@@ -209,6 +209,66 @@ private slots:
         for (const QString &airline : deleted)
             expected.removeOne(airline);
         QCOMPARE(storedAirlines(), expected);
+    }
+
+    void coveredBoxesTakeNoKeys_data()
+    {
+        QTest::addColumn<QString>("coveringView");
+        for (const char *view : {"Print Screen", "Stats", "Web", "ThumbGrid"})
+            QTest::newRow(view) << QString::fromUtf8(view);
+    }
+
+    // The detail boxes of the edit view lie under the view chosen next: neither Tab nor
+    // typing reaches them, and nothing is stored when the user leaves.
+    void coveredBoxesTakeNoKeys()
+    {
+        QFETCH(QString, coveringView);
+        insertAirlines(2);
+        open();
+        activate();
+        clickTab(window(), QStringLiteral("Edit Detail View"));
+        clickTab(window(), coveringView);
+        for (int i = 0; i < 40; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QVERIFY2(userCanSee(focus), qPrintable(focus->objectName()));
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Hidden"));
+        clickTab(window(), QStringLiteral("Main View"));
+        QVERIFY(window().close());
+        fixture_->discard();
+        QCOMPARE(storedAirlines(), Airlines.mid(0, 2));
+    }
+
+    // Chosen from the grid's menu, the detail view takes the keyboard: a key press moves
+    // neither the hidden grid nor the entry shown.
+    void detailViewFromTheGridMenuTakesTheKeyboard()
+    {
+        insertAirlines(3);
+        open();
+        activate();
+        clickTab(window(), QStringLiteral("Main View"));
+        rightClickRow(1);
+        auto *menu = controlNamed<QMenu>(window(), "Popup");
+        QVERIFY(menu->isVisible());
+        QTest::mouseClick(
+            menu, Qt::LeftButton, {},
+            menu->actionGeometry(controlNamed<QAction>(window(), "popupgot")).center());
+        QTRY_VERIFY(!menu->isVisible());
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(userCanSee(focus), qPrintable(focus->objectName()));
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")
+                     ->recordset()
+                     ->value(QStringLiteral("Airline"))
+                     .toString(),
+                 Airlines.at(1));
+        QCOMPARE(detailBox(window(), 0)->text(), Airlines.at(1));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
+                 QStringLiteral("Record 1 of 3"));
     }
 
     void everyWindowClosesWithTheMainWindow_data()
@@ -398,20 +458,22 @@ private slots:
         QCOMPARE(visibleWindows<catalogue::OrderByForm>().size(), 1);
     }
 
-    // Next (Alt+N) with the thumbnail grid having read past the last entry.
-    void nextPastTheEndStaysOnTheLastEntry()
+    // The thumbnail grid lies over the detail panel, whose Next (Alt+N) is then out of reach:
+    // the grid's reading past its last entry is left as it is.
+    void nextIsOutOfReachUnderTheThumbnailGrid()
     {
         insertAirlines(3);
         open();
+        activate();
         clickTab(window(), QStringLiteral("Detail View"));
         clickTab(window(), QStringLiteral("ThumbGrid"));
         QVERIFY(controlNamed<db::DataControl>(window(), "Data1")->recordset()->eof());
         MessageRecorder recorder;
-        QVERIFY(click(controlNamed<QPushButton>(window(), "Command1")));
+        QVERIFY(!click(controlNamed<QPushButton>(window(), "Command1")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QVERIFY(userCanSee(QApplication::focusWidget()));
         QCOMPARE(recorder.texts(), QStringList());
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordset()->absolutePosition(),
-                 2);
-        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Charlie"));
+        QVERIFY(controlNamed<db::DataControl>(window(), "Data1")->recordset()->eof());
     }
 
     void readOnlyCatalogueIsBrowsedAsItIs()
@@ -520,6 +582,21 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
     }
 
+    void activate()
+    {
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+    }
+
+    // Shown, usable, and not lying under another panel at its centre.
+    bool userCanSee(QWidget *control)
+    {
+        if (!control->isVisible() || !control->isEnabled())
+            return false;
+        QWidget *hit = window().childAt(control->mapTo(&window(), control->rect().center()));
+        return hit == control || control->isAncestorOf(hit);
+    }
+
     template <typename W> W *onlyVisible()
     {
         const QList<W *> windows = visibleWindows<W>();
@@ -541,9 +618,6 @@ private:
     void prepare(Action action)
     {
         switch (action) {
-        case Action::ThumbScroll:
-            clickTab(window(), QStringLiteral("ThumbGrid"));
-            break;
         case Action::Search:
             QVERIFY(click(controlNamed<QPushButton>(window(), "SearchC")));
             break;
@@ -567,10 +641,8 @@ private:
         case Action::Last:
             QVERIFY(click(controlNamed<QPushButton>(window(), "Command3")));
             break;
-        case Action::ThumbScroll:
-            QVERIFY(control<QScrollBar>(window(), QStringLiteral("Gridscroll"))->isVisible() &&
-                    control<QScrollBar>(window(), QStringLiteral("Gridscroll"))->isEnabled());
-            control<QScrollBar>(window(), QStringLiteral("Gridscroll"))->setValue(1);
+        case Action::ThumbGrid: // opening the grid moves to its first entry
+            clickTab(window(), QStringLiteral("ThumbGrid"));
             break;
         case Action::Search: {
             catalogue::Search *search = onlyVisible<catalogue::Search>();
