@@ -224,8 +224,35 @@ void keySetMemory(benchmark::State &state, Protection protection)
     });
 }
 
+// Opening a protected catalogue: the login derives the key from the password, deliberately
+// slowly; a later open of the same file in the run uses the key derived then.
+void protectedOpen(benchmark::State &state, bool keyRemembered)
+{
+    guarded(state, [&] {
+        const BenchCatalogue &made = benchCatalogue(Protection::Password, 100);
+        QTemporaryDir directory;
+        int copies = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            const QString path = directory.filePath(QStringLiteral("%1.mdb").arg(++copies));
+            QFile::copy(made.path, path); // a path the engine has no key for yet
+            if (keyRemembered)
+                openCatalogue(path, made.connect)->close();
+            state.ResumeTiming();
+            openCatalogue(path, keyRemembered ? QString() : made.connect)->close();
+        }
+    });
+}
+
 void registerBenchmarks()
 {
+    for (const bool remembered : {false, true})
+        benchmark::RegisterBenchmark(
+            remembered ? "ProtectedReopen" : "ProtectedLogin",
+            [remembered](benchmark::State &state) { protectedOpen(state, remembered); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(10);
     const Protection kinds[] = {Protection::Plain, Protection::Password};
     const auto name = [](const char *what, Protection protection) {
         return std::string(what) + '/' + protectionName(protection);

@@ -2,6 +2,7 @@
 
 #include "catalogue/schema/photorecord.h"
 #include "globals.h"
+#include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/mousepointer.h"
@@ -59,6 +60,24 @@ QString frmLogin::typedPassword() const
     return txtPassword->text();
 }
 
+namespace {
+
+// A catalogue protected with older key settings is rewritten with the current ones under the
+// same password, beside itself and swapped in whole. Should that fail, it stays as it was and
+// the next login tries again.
+void strengthenKey(const QString &path, const QString &password)
+{
+    try {
+        db::DbEngine::instance().changePassword(path, password, password);
+    } catch (const db::DbError &error) {
+        globals().StartupNotice =
+            QStringLiteral("The catalogue's password protection could not be strengthened: %1")
+                .arg(error.description());
+    }
+}
+
+} // namespace
+
 void openLoginDatabase(const QString &password)
 {
     Globals &g = globals();
@@ -67,7 +86,13 @@ void openLoginDatabase(const QString &password)
     db::OpenOptions options;
     options.exclusive = true;
     options.connect = g.ConnectString;
-    g.LoginDatabase = db::DbEngine::instance().openDatabase(g.DatabasePath, options);
+    db::DbEngine &engine = db::DbEngine::instance();
+    g.LoginDatabase = engine.openDatabase(g.DatabasePath, options);
+    if (engine.hasWeakKey(g.DatabasePath) && !g.LoginDatabase->isReadOnly()) {
+        g.LoginDatabase.reset(); // the file is replaced
+        strengthenKey(g.DatabasePath, password);
+        g.LoginDatabase = engine.openDatabase(g.DatabasePath, options);
+    }
 }
 
 // False for a wrong password; other failures are thrown.

@@ -10,15 +10,22 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
 namespace db {
 namespace {
 
-// Our own files use 4 KiB cipher pages (half the scan time of the default); files made by
-// the stock tool with its defaults open too.
-constexpr int OurCipherPageSize = 4096;
+// The cipher settings a protected file may have been written with, ours first. Our files use
+// 4 KiB cipher pages (half the scan time of the default) and 256,000 rounds of key
+// derivation; files of ours from before that have the engine's 64,000 rounds, and files made
+// by the stock tool have its defaults throughout. Each is set in full on every open: the
+// engine's defaults are process-wide and a password change moves them.
+constexpr CipherSettings OurCipher{4096, 256000};
+constexpr CipherSettings KnownCiphers[] = {OurCipher, {4096, 64000}, {1024, 64000}};
+constexpr int KeyBytes = 32;
+constexpr int SaltBytes = 16;
 constexpr int BusyTimeoutMs = 1000;
 
 QString fileName(const QString &path)
@@ -59,12 +66,16 @@ void refuseByKind(FileKind kind, const QString &path)
     throw DbError(InvalidPassword, QStringLiteral("Not a valid password."));
 }
 
+} // namespace
+
 struct RawHandle
 {
     sqlite3 *db = nullptr;
     ~RawHandle() { sqlite3_close_v2(db); }
     sqlite3 *release() { return std::exchange(db, nullptr); }
 };
+
+namespace {
 
 void openHandle(RawHandle &raw, const QString &path, int flags)
 {
@@ -95,28 +106,52 @@ int firstRead(sqlite3 *db)
     Connection(raw.release(), path, nullptr, readOnly).fail(resultCode);
 }
 
-void applyKey(sqlite3 *db, const QString &password, int cipherPageSize)
+void pragma(sqlite3 *db, const char *name, int value)
 {
-    const QByteArray key = password.toUtf8();
-    sqlite3_key(db, key.constData(), int(key.size()));
-    if (cipherPageSize)
-        exec(db, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(cipherPageSize))
-                     .constData());
+    const QByteArray sql =
+        QByteArray("PRAGMA ").append(name).append(" = ").append(QByteArray::number(value));
+    exec(db, sql.constData());
 }
 
-// Tries our cipher settings, then the stock defaults.
-void unlock(RawHandle &raw, const QString &path, int flags, const QString &password)
+// The key is either the password, derived by the engine, or a derived key as the engine's
+// blob literal x'...', used as it is.
+void applyKey(sqlite3 *db, const QByteArray &key, CipherSettings cipher)
 {
-    for (const int pageSize : {OurCipherPageSize, 0}) {
-        openHandle(raw, path, flags);
-        applyKey(raw.db, password, pageSize);
-        const int rc = firstRead(raw.db);
-        if (rc == SQLITE_OK)
-            return;
-        if (rc == SQLITE_BUSY)
-            failOpen(raw, path, flags == SQLITE_OPEN_READONLY, rc);
-    }
-    throwInvalidPassword();
+    sqlite3_key(db, key.constData(), int(key.size()));
+    pragma(db, "cipher_page_size", cipher.pageSize);
+    pragma(db, "kdf_iter", cipher.kdfIterations);
+}
+
+// The key the engine derives from the password with the file's salt, as a blob literal: with
+// it, later opens of the file skip the deliberately slow derivation.
+QByteArray derivedKey(const QString &path, const QString &password, CipherSettings cipher)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = file.read(SaltBytes);
+    if (salt.size() != SaltBytes)
+        return {};
+    const QByteArray utf8 = password.toUtf8();
+    unsigned char key[KeyBytes];
+    if (PKCS5_PBKDF2_HMAC_SHA1(utf8.constData(), int(utf8.size()),
+                               reinterpret_cast<const unsigned char *>(salt.constData()), SaltBytes,
+                               cipher.kdfIterations, KeyBytes, key) != 1)
+        return {};
+    return "x'" + QByteArray(reinterpret_cast<const char *>(key), KeyBytes).toHex() + "'";
+}
+
+// True when the key opens the file; a file still locked by another process after the wait
+// is reported as in use.
+bool opensWith(RawHandle &raw, const QString &path, int flags, const QByteArray &key,
+               CipherSettings cipher)
+{
+    openHandle(raw, path, flags);
+    applyKey(raw.db, key, cipher);
+    const int rc = firstRead(raw.db);
+    if (rc == SQLITE_BUSY)
+        failOpen(raw, path, flags == SQLITE_OPEN_READONLY, rc);
+    return rc == SQLITE_OK;
 }
 
 void configure(sqlite3 *db, int cacheKiB)
@@ -160,6 +195,21 @@ void syncFile(const QString &path)
 
 } // namespace
 
+// The derived key remembered for the file first, then the password under each known setting.
+DbEngine::UnlockedKey DbEngine::unlock(RawHandle &raw, const QString &path, int flags,
+                                       const QString &password) const
+{
+    const UnlockedKey remembered = rememberedKey(path);
+    if (!remembered.derivedKey.isEmpty() && remembered.password == password &&
+        opensWith(raw, path, flags, remembered.derivedKey, remembered.cipher))
+        return remembered;
+    for (const CipherSettings cipher : KnownCiphers) {
+        if (opensWith(raw, path, flags, password.toUtf8(), cipher))
+            return {password, derivedKey(path, password, cipher), cipher};
+    }
+    throwInvalidPassword();
+}
+
 DbEngine &DbEngine::instance()
 {
     static DbEngine engine;
@@ -178,19 +228,26 @@ QString DbEngine::passwordFromConnect(const QString &connect)
     return at < 0 ? QString() : connect.mid(at + 4);
 }
 
-QString DbEngine::rememberedPassword(const QString &path) const
+DbEngine::UnlockedKey DbEngine::rememberedKey(const QString &path) const
 {
     QMutexLocker locker(&mutex_);
-    return passwords_.value(path);
+    return keys_.value(path);
 }
 
-void DbEngine::rememberPassword(const QString &path, const QString &password)
+void DbEngine::rememberKey(const QString &path, const UnlockedKey &key)
 {
     QMutexLocker locker(&mutex_);
-    if (password.isEmpty())
-        passwords_.remove(path);
+    if (key.password.isEmpty())
+        keys_.remove(path);
     else
-        passwords_.insert(path, password);
+        keys_.insert(path, key);
+}
+
+bool DbEngine::hasWeakKey(const QString &givenPath) const
+{
+    const UnlockedKey key = rememberedKey(QFileInfo(givenPath).absoluteFilePath());
+    return !key.password.isEmpty() && (key.cipher.pageSize != OurCipher.pageSize ||
+                                       key.cipher.kdfIterations != OurCipher.kdfIterations);
 }
 
 std::shared_ptr<Connection> DbEngine::connect(const QString &givenPath, const OpenOptions &options)
@@ -205,11 +262,10 @@ std::shared_ptr<Connection> DbEngine::connect(const QString &givenPath, const Op
     RawHandle raw;
     if (kind == FileKind::MaybeEncrypted) {
         const QString typed = passwordFromConnect(options.connect);
-        const QString password = typed.isEmpty() ? rememberedPassword(path) : typed;
+        const QString password = typed.isEmpty() ? rememberedKey(path).password : typed;
         if (password.isEmpty())
             throwInvalidPassword();
-        unlock(raw, path, flags, password);
-        rememberPassword(path, password);
+        rememberKey(path, unlock(raw, path, flags, password));
     } else {
         openHandle(raw, path, flags);
         if (const int rc = firstRead(raw.db); rc != SQLITE_OK)
@@ -249,11 +305,11 @@ std::shared_ptr<Database> DbEngine::createDatabase(const QString &givenPath,
     RawHandle raw;
     openHandle(raw, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!password.isEmpty())
-        applyKey(raw.db, password, OurCipherPageSize);
+        applyKey(raw.db, password.toUtf8(), OurCipher);
     // Writing the header now makes the new file recognisable before any table exists.
     if (!exec(raw.db, "PRAGMA page_size = 4096;") || !exec(raw.db, "PRAGMA user_version = 1;"))
         throw DbError(CannotOpenNoPermission, QStringLiteral("Cannot create '%1'.").arg(path));
-    rememberPassword(path, password);
+    rememberKey(path, {password, {}, OurCipher});
     configure(raw.db, OpenOptions::WindowCacheKiB);
     return track(std::make_shared<Connection>(raw.release(), path, std::move(lock), false));
 }
@@ -273,7 +329,9 @@ void DbEngine::changePassword(const QString &givenPath, const QString &currentPa
         throw DbError(CannotOpenNoPermission, QStringLiteral("Cannot create '%1'.").arg(rewritten));
     try {
         connection->run(
-            QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(OurCipherPageSize));
+            QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(OurCipher.pageSize));
+        connection->run(
+            QStringLiteral("PRAGMA cipher_default_kdf_iter = %1").arg(OurCipher.kdfIterations));
         connection->run(QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"),
                         {rewritten, newPassword});
         connection->run(QStringLiteral("SELECT sqlcipher_export('rekeyed')"));
@@ -286,7 +344,7 @@ void DbEngine::changePassword(const QString &givenPath, const QString &currentPa
         QFile::remove(rewritten);
         throw;
     }
-    rememberPassword(path, newPassword);
+    rememberKey(path, {newPassword, {}, OurCipher});
 }
 
 void DbEngine::closeAll()

@@ -10,6 +10,14 @@ namespace db {
 
 class Connection;
 class Database;
+struct RawHandle;
+
+// How a protected file's key is made from its password.
+struct CipherSettings
+{
+    int pageSize = 0;
+    int kdfIterations = 0;
+};
 
 struct OpenOptions
 {
@@ -33,8 +41,8 @@ struct OpenOptions
 };
 
 // The program's one database engine. It remembers, for the rest of the run, the password of
-// every protected file it opened successfully, so later opens by path alone succeed; the
-// password is kept in memory only.
+// every protected file it opened successfully, with the key derived from it, so later opens by
+// path alone succeed without deriving the key again; both are kept in memory only.
 class DbEngine
 {
 public:
@@ -57,6 +65,10 @@ public:
     void changePassword(const QString &path, const QString &currentPassword,
                         const QString &newPassword);
 
+    // Whether the protected file was last opened with key settings older or weaker than
+    // those of new files; changePassword with the same password brings it up to date.
+    bool hasWeakKey(const QString &path) const;
+
     // Closes every connection still open; the lock files go with them.
     void closeAll();
 
@@ -67,11 +79,19 @@ private:
 
     std::shared_ptr<Connection> connect(const QString &path, const OpenOptions &options);
     std::shared_ptr<Database> track(std::shared_ptr<Connection> connection);
-    QString rememberedPassword(const QString &path) const;
-    void rememberPassword(const QString &path, const QString &password);
+    struct UnlockedKey
+    {
+        QString password;
+        QByteArray derivedKey; // empty when not known
+        CipherSettings cipher;
+    };
+    UnlockedKey unlock(RawHandle &raw, const QString &path, int flags,
+                       const QString &password) const;
+    UnlockedKey rememberedKey(const QString &path) const;
+    void rememberKey(const QString &path, const UnlockedKey &key);
 
     mutable QMutex mutex_;
-    QHash<QString, QString> passwords_;
+    QHash<QString, UnlockedKey> keys_;
     std::vector<std::weak_ptr<Connection>> connections_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/filekind.h"
 #include "platform/db/recordset.h"
+#include "tests/support/stockshell.h"
 #include "tests/support/testcatalogue.h"
 
 #include <QDir>
@@ -204,6 +205,57 @@ private slots:
             DbEngine::instance().openDatabase(path, withPassword(QStringLiteral("stock")));
         QCOMPARE(database->openRecordset(QStringLiteral("spotlog"))->value(0).toString(),
                  QStringLiteral("KLM"));
+    }
+
+    // What another SQLite program must be told to open a protected file: our page size and
+    // 256,000 rounds of key derivation, for files made new and for files given a password.
+    void protectedFilesUseTheStrongKeySettings_data()
+    {
+        QTest::addColumn<bool>("passwordGivenLater");
+        QTest::newRow("made protected") << false;
+        QTest::newRow("password given later") << true;
+    }
+
+    void protectedFilesUseTheStrongKeySettings()
+    {
+        QFETCH(bool, passwordGivenLater);
+        const QString password = QStringLiteral("Kastrup");
+        TestCatalogue catalogue(
+            CatalogueRecipe{.password = passwordGivenLater ? QString() : password, .entries = 3});
+        if (passwordGivenLater)
+            DbEngine::instance().changePassword(catalogue.path(), QString(), password);
+        DbEngine::instance().closeAll();
+        const QString count = QStringLiteral("SELECT count(*) FROM spotlog;\n");
+        const StockShellRun strong =
+            runStockShell(catalogue.path(), stockShellKey(password, 4096, 256000) + count);
+        QVERIFY2(strong.succeeded, qPrintable(strong.errors));
+        QCOMPARE(strong.output, QStringLiteral("3"));
+        QVERIFY(!runStockShell(catalogue.path(), stockShellKey(password, 4096, 64000) + count)
+                     .succeeded);
+    }
+
+    // The key derived at the first open is used again only for the file it was derived for:
+    // a file of the same password put in its place opens too, and a wrong password fails.
+    void rememberedKeyFollowsTheFile()
+    {
+        const QString password = QStringLiteral("Gardermoen");
+        TestCatalogue first(CatalogueRecipe{.password = password, .entries = 2});
+        TestCatalogue second(CatalogueRecipe{.password = password, .entries = 5});
+        DbEngine::instance().closeAll();
+        const QString path = first.directory() + QStringLiteral("/Moved.mdb");
+        QVERIFY(QFile::copy(first.path(), path));
+        const auto entries = [&] {
+            return DbEngine::instance()
+                .openDatabase(path)
+                ->openRecordset(QStringLiteral("spotlog"))
+                ->recordCount();
+        };
+        DbEngine::instance().openDatabase(path, withPassword(password))->close();
+        QCOMPARE(entries(), 2);
+        QVERIFY(QFile::remove(path) && QFile::copy(second.path(), path));
+        QCOMPARE(entries(), 5);
+        QCOMPARE(openError(path, withPassword(QStringLiteral("gardermoen"))),
+                 int(db::InvalidPassword));
     }
 
     void changePassword()

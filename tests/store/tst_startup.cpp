@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "shared/programdirectory.h"
+#include "tests/support/stockshell.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/uitesting.h"
 
@@ -197,6 +198,49 @@ private slots:
         QCOMPARE(columns(program.path()), catalogue::photoColumns()); // upgraded after the login
         QVERIFY(catalogue::globals().LoginDatabase && catalogue::globals().LoginDatabase->isOpen());
         QCOMPARE(catalogue::globals().DatabasePath, program.path());
+    }
+
+    // A catalogue protected with older key settings is rewritten with the current ones at
+    // its first login, and keeps every entry.
+    void loginStrengthensAnOldKey_data()
+    {
+        QTest::addColumn<int>("cipherPageSize");
+        QTest::newRow("ours, before the stronger key") << 4096;
+        QTest::newRow("the stock tool's defaults") << 1024;
+    }
+
+    void loginStrengthensAnOldKey()
+    {
+        QFETCH(int, cipherPageSize);
+        const QString password = QStringLiteral("Tr0mso");
+        const TestCatalogue plain(CatalogueRecipe{.entries = 3});
+        db::DbEngine::instance().closeAll();
+        QTemporaryDir program;
+        const QString path = program.filePath(catalogue::CatalogueFileName);
+        const StockShellRun encrypted =
+            runStockShell(plain.path(), QStringLiteral("PRAGMA cipher_default_page_size = %1;\n"
+                                                       "PRAGMA cipher_default_kdf_iter = 64000;\n"
+                                                       "ATTACH DATABASE '%2' AS old KEY '%3';\n"
+                                                       "SELECT sqlcipher_export('old');\n")
+                                            .arg(cipherPageSize)
+                                            .arg(path, password));
+        QVERIFY2(encrypted.succeeded, qPrintable(encrypted.errors));
+        shared::ProgramDirectory::setPath(program.path());
+        whenModalShown([&](QWidget *dialog) { typePasswordAndPress(dialog, password, "cmdOK"); });
+
+        QVERIFY(startup().Main());
+        QCOMPARE(catalogue::globals().StartupNotice, QString());
+        catalogue::globals().reset();
+        db::DbEngine::instance().closeAll();
+        const QString count = QStringLiteral("SELECT count(*) FROM spotlog;\n");
+        const StockShellRun strong =
+            runStockShell(path, stockShellKey(password, 4096, 256000) + count);
+        QVERIFY2(strong.succeeded, qPrintable(strong.errors));
+        QCOMPARE(strong.output, QStringLiteral("3"));
+        QVERIFY(
+            !runStockShell(path, stockShellKey(password, cipherPageSize, 64000) + count).succeeded);
+        QCOMPARE(QDir(program.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{catalogue::CatalogueFileName});
     }
 
     void loginCancelled()
