@@ -113,8 +113,8 @@ void pragma(sqlite3 *db, const char *name, int value)
     exec(db, sql.constData());
 }
 
-// The key is either the password, derived by the engine, or a derived key as the engine's
-// blob literal x'...', used as it is.
+// The key is the password, which the engine derives the key from, or the key itself as the
+// engine's blob literal x'...'.
 void applyKey(sqlite3 *db, const QByteArray &key, CipherSettings cipher)
 {
     sqlite3_key(db, key.constData(), int(key.size()));
@@ -122,8 +122,8 @@ void applyKey(sqlite3 *db, const QByteArray &key, CipherSettings cipher)
     pragma(db, "kdf_iter", cipher.kdfIterations);
 }
 
-// The key the engine derives from the password with the file's salt, as a blob literal: with
-// it, later opens of the file skip the deliberately slow derivation.
+// The key the engine would derive from the password with the file's salt, as a blob literal:
+// derived once here, it is not derived again by the engine, nor by later opens of the file.
 QByteArray derivedKey(const QString &path, const QString &password, CipherSettings cipher)
 {
     QFile file(path);
@@ -195,7 +195,7 @@ void syncFile(const QString &path)
 
 } // namespace
 
-// The derived key remembered for the file first, then the password under each known setting.
+// The key remembered for the file first, then the key derived under each known setting.
 DbEngine::UnlockedKey DbEngine::unlock(RawHandle &raw, const QString &path, int flags,
                                        const QString &password) const
 {
@@ -204,8 +204,9 @@ DbEngine::UnlockedKey DbEngine::unlock(RawHandle &raw, const QString &path, int 
         opensWith(raw, path, flags, remembered.derivedKey, remembered.cipher))
         return remembered;
     for (const CipherSettings cipher : KnownCiphers) {
-        if (opensWith(raw, path, flags, password.toUtf8(), cipher))
-            return {password, derivedKey(path, password, cipher), cipher};
+        const QByteArray key = derivedKey(path, password, cipher);
+        if (!key.isEmpty() && opensWith(raw, path, flags, key, cipher))
+            return {password, key, cipher};
     }
     throwInvalidPassword();
 }
