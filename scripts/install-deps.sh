@@ -10,7 +10,7 @@ packages=(
     mdbtools-dev
     libbenchmark-dev
     xvfb xauth imagemagick
-    cups printer-driver-cups-pdf poppler-utils
+    cups-daemon cups-client cups-filters poppler-utils   # the tests' own CUPS server (scripts/test-cups.sh)
     dpkg-dev file desktop-file-utils appstream
 )
 
@@ -23,5 +23,13 @@ done
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 echo "Installing: ${missing[*]}"
+# Installed, not started: the services packages bring (the system's cupsd) are left as they
+# were. Debian's maintainer scripts ask policy-rc.d, put in place for the install only.
+policy=/usr/sbin/policy-rc.d
+if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | "${sudo_cmd[@]}" tee "$policy" >/dev/null
+    "${sudo_cmd[@]}" chmod 755 "$policy"
+    trap '"${sudo_cmd[@]}" rm -f "$policy"' EXIT
+fi
 "${sudo_cmd[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,6 +1,6 @@
 // Printing the broken-link list: one printed line per list line on the default printer. Run
-// once with the cups-pdf queue "PDF" as the default (scripts/start-cups.sh), and once with
-// CUPS_SERVER naming a socket nobody listens on.
+// once with the queue "PDF" of the tests' own CUPS server as the default
+// (scripts/test-cups.sh), and once with CUPS_SERVER naming a socket nobody listens on.
 #include "catalogue/maintenance/adminpanel.h"
 #include "catalogue/maintenance/checkjpgform.h"
 #include "catalogue/maintenance/verifyform.h"
@@ -56,8 +56,10 @@ private slots:
     {
         if (withoutPrinter())
             QSKIP("run without a printer");
-        if (QPrinterInfo::defaultPrinter().printerName() != QLatin1String("PDF"))
-            QSKIP("the default printer is not the cups-pdf queue PDF (scripts/start-cups.sh)");
+        if (printedJobsFolder().isEmpty() ||
+            QPrinterInfo::defaultPrinter().printerName() != QLatin1String("PDF"))
+            SKIP_UNLESS_CI("the default printer is not the queue PDF of the tests' own CUPS "
+                           "server (scripts/test-cups.sh)");
         const QString longPath = QStringLiteral("/nowhere/") + QString(60, QLatin1Char('x')) +
                                  QStringLiteral("/") + QString(60, QLatin1Char('y')) +
                                  QStringLiteral("/end-of-a-long-path.jpg");
@@ -68,7 +70,7 @@ private slots:
               {QStringLiteral("PicLoc"), QStringLiteral("/nowhere/b.jpg")}}});
         Verifyform *verify = walkedVerify();
         QCOMPARE(controlNamed<ui::LineList>(*verify, "List1")->count(), 8);
-        const QDir out(QDir::home().filePath(QStringLiteral("PDF")));
+        const QDir out(printedJobsFolder());
         const QStringList before = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
         MessageRecorder messages;
         QSignalSpy jobDone(verify, &Verifyform::printFinished);
@@ -89,8 +91,8 @@ private slots:
             60000);
         const QString text = pdfText(file);
         QFile::remove(file);
-        // cups-pdf passes the job through Ghostscript, whose Type 3 fonts come back from
-        // pdftotext as stand-in symbols, so the printed lines are compared with each other.
+        // pdftotext cannot read the text of the printed job back (its glyphs have no text
+        // map), so the printed lines are compared with each other.
         QStringList printed;
         for (const QString &line : text.split(QLatin1Char('\n'))) {
             if (!line.trimmed().isEmpty())

@@ -1,5 +1,6 @@
-// Printing through CUPS to the cups-pdf queue "PDF", and saving as PDF, checked with the
-// poppler tools. Printing skips when no such queue answers (scripts/start-cups.sh sets it up).
+// Printing through CUPS to the queue "PDF" of the tests' own server, and saving as PDF,
+// checked with the poppler tools. Printing skips when no such queue answers
+// (scripts/test-cups.sh sets it up), and fails so under CI.
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/reports/printpanel.h"
 #include "catalogue/store/globals.h"
@@ -82,11 +83,13 @@ private slots:
 
     void printThroughCups()
     {
-        if (QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull())
-            QSKIP("no CUPS queue named PDF (scripts/start-cups.sh could not set one up)");
+        if (printedJobsFolder().isEmpty() ||
+            QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull())
+            SKIP_UNLESS_CI(
+                "no CUPS server of the tests' own with its queue PDF (scripts/test-cups.sh)");
         ReportPreview *preview = openPreview(0);
         QVERIFY(preview);
-        const QDir out(QDir::home().filePath(QStringLiteral("PDF")));
+        const QDir out(printedJobsFolder());
         const QStringList before = pdfFiles(out);
         ReportPreview::setPrintResponder([](QPrinter &printer) {
             printer.setPrinterName(QStringLiteral("PDF"));
@@ -97,8 +100,8 @@ private slots:
         QString printed;
         QTRY_VERIFY_WITH_TIMEOUT(
             (printed = newFile(out, before)).size() > 0 && pdfPages(printed) > 0, 60000);
-        // cups-pdf passes the job through Ghostscript, whose Type 3 fonts pdftotext cannot
-        // read back; the job's pages and title are what survive the queue.
+        // pdftotext cannot read the text of the printed job back (its glyphs have no text
+        // map), so its pages and title are what is compared.
         const int pages = pdfPages(printed);
         const QString info = run(QStringLiteral("pdfinfo"), {printed});
         QFile::remove(printed);

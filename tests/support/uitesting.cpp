@@ -82,3 +82,8 @@ void useAsProgramDirectory(const TestCatalogue &catalogue)
         QFile::copy(QStringLiteral(SKYFOLIO_RESOURCES "/") + QString::fromLatin1(name), target);
     }
 }
+
+QString printedJobsFolder()
+{
+    return qEnvironmentVariable("SKYFOLIO_PRINTED_DIR");
+}

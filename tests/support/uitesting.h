@@ -60,3 +60,16 @@ private:
 // Points the program directory at the catalogue's directory, with the placeholder picture,
 // the help file and the report templates beside it.
 void useAsProgramDirectory(const TestCatalogue &catalogue);
+
+// Something the test needs is missing (a printer, a read-only mount): a skip that says why,
+// but a failure under CI, where a green run must mean that everything ran.
+#define SKIP_UNLESS_CI(reason)                                                                     \
+    do {                                                                                           \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                   \
+            QFAIL(reason);                                                                         \
+        QSKIP(reason);                                                                             \
+    } while (false)
+
+// The folder the tests' own CUPS server writes printed jobs to (scripts/test-cups.sh), or an
+// empty text when the tests run without it.
+QString printedJobsFolder();
