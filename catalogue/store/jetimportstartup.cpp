@@ -22,6 +22,7 @@
 #include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtConcurrent>
 #include <atomic>
 #include <exception>
@@ -31,6 +32,7 @@ namespace catalogue {
 namespace {
 
 constexpr qsizetype DamageLinesShown = 12; // the rest is in the report file
+constexpr int TerminationPollMilliseconds = 50;
 
 std::optional<db::JetReaderSetup> &chosenReaderSetup()
 {
@@ -146,6 +148,13 @@ JetImportReport importInBackground(const QString &jetPath, const QString &newPat
         addCancelButton(*window, bar, cancel);
         window->show();
     }
+    // A session ending (SIGTERM, SIGHUP) cancels like the button.
+    QTimer termination;
+    QObject::connect(&termination, &QTimer::timeout, [&cancel] {
+        if (ui::terminationRequested())
+            cancel = true;
+    });
+    termination.start(TerminationPollMilliseconds);
     db::JetReaderSetup reader = jetReaderSetup();
     reader.cancelled = [&cancel] { return cancel.load(); };
     return offThread<JetImportReport>(

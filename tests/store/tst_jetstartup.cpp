@@ -9,6 +9,7 @@
 #include "platform/db/filekind.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/filedialog.h"
+#include "platform/ui/terminationsignals.h"
 #include "shared/programdirectory.h"
 #include "tests/support/jettestdata.h"
 #include "tests/support/uitesting.h"
@@ -466,6 +467,38 @@ private slots:
         QCOMPARE(recorder.messages().at(1).icon, ui::MessageIcon::Critical);
         QVERIFY2(recorder.texts().at(1).contains(reason), qPrintable(recorder.texts().at(1)));
         QVERIFY2(recorder.texts().at(1).contains(QStringLiteral("The file is damaged.")),
+                 qPrintable(recorder.texts().at(1)));
+        QCOMPARE(program.files(), QStringList{catalogue::CatalogueFileName});
+        QCOMPARE(contentOf(program.catalogue()), program.original);
+    }
+
+    // Last: a termination signal stays requested for the rest of the run.
+    void terminationSignalCancels()
+    {
+        QTemporaryDir scripts;
+        db::JetReaderSetup hanging = testJetReader(600s);
+        hanging.program = writeReaderScript(scripts.filePath(QStringLiteral("reader")),
+                                            QStringLiteral("exec sleep 600"));
+        catalogue::setJetReaderSetup(hanging);
+        JetProgramDirectory program(
+            contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"))));
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
+        ui::quitOnTerminationSignals();
+        QTimer terminate;
+        QObject::connect(&terminate, &QTimer::timeout, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->findChild<QPushButton *>(QStringLiteral("cmdCancelImport"))) {
+                    terminate.stop();
+                    ::raise(SIGTERM);
+                }
+            }
+        });
+        terminate.start(20);
+        QVERIFY(!startup().Main());
+        QVERIFY(ui::terminationRequested());
+        QCOMPARE(recorder.messages().size(), 2);
+        QVERIFY2(recorder.texts().at(1).endsWith(QStringLiteral("The import was cancelled.")),
                  qPrintable(recorder.texts().at(1)));
         QCOMPARE(program.files(), QStringList{catalogue::CatalogueFileName});
         QCOMPARE(contentOf(program.catalogue()), program.original);
