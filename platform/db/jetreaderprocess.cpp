@@ -23,7 +23,6 @@ public:
     ReaderRun(const JetReaderSetup &setup, const QStringList &arguments) : setup_(setup)
     {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.setInputChannelMode(QProcess::ForwardedInputChannel);
         process_.start(setup.program, arguments, QIODevice::ReadOnly);
         if (!process_.waitForStarted())
             throw DbError(UnrecognizedFormat, QStringLiteral("The Jet reader %1 cannot be "
