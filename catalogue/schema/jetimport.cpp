@@ -155,8 +155,14 @@ void fillCatalogue(db::Database &database, const db::JetReaderProcess &reader,
     qint64 entry = 0;
     report.rowsRead = reader.readTable(
         report.table, start, [&](const QVariantList &row, const QList<db::DamagedValue> &damaged) {
+            // A page chain that loops in libmdb gives the same rows for ever, with progress.
+            if (++entry > report.rowsInTable)
+                throw JetImportError(
+                    QStringLiteral("The file gives more entries than table spotlog records (%1). "
+                                   "The file is damaged.")
+                        .arg(report.rowsInTable));
             QVariantList values = row;
-            marker->mark(++entry, values, damaged);
+            marker->mark(entry, values, damaged);
             writer->write(values);
         });
     database.commitTrans();

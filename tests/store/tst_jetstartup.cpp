@@ -445,6 +445,10 @@ private slots:
         QTest::newRow("hangs mid-table")
             << QStringLiteral("\"$READER\" \"$@\" | head -n 100\nexec sleep 600")
             << QStringLiteral("made no progress");
+        QTest::newRow("repeats a row for ever")
+            << QStringLiteral("\"$READER\" \"$@\" > \"$0.out\"\nhead -n 2 \"$0.out\"\nrow=$(sed -n "
+                              "3p \"$0.out\")\nwhile :; do echo \"$row\"; done")
+            << QStringLiteral("more entries than table spotlog records (505)");
         QTest::newRow("crashes mid-table")
             << QStringLiteral("\"$READER\" \"$@\" | head -n 100\nkill -KILL $$")
             << QStringLiteral("ended abnormally");
