@@ -52,8 +52,9 @@ void ImportJet100k(benchmark::State &state)
         const qint64 before = readProcMemory().rssKiB;
         state.ResumeTiming();
 
-        rows = catalogue::writeCatalogueFromJet(jet,
-                                                directory.filePath(QStringLiteral("Skyfolio.mdb")))
+        rows = catalogue::writeCatalogueFromJet(
+                   jet, directory.filePath(QStringLiteral("Skyfolio.mdb")), {}, {},
+                   {QStringLiteral(SKYFOLIO_JET_READER), std::chrono::seconds(15), {}})
                    .rowsWritten;
 
         state.PauseTiming();

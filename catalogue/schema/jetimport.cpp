@@ -5,7 +5,6 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
-#include "platform/db/jetreader.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlquote.h"
 
@@ -13,7 +12,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace catalogue {
@@ -23,9 +24,9 @@ const QString SpotlogTable = QStringLiteral("spotlog");
 constexpr int AlwaysPresentColumns = 7; // Airline to Info exist in every catalogue file
 
 // Jet table names ignore letter case, and the old program wrote both "spotlog" and "Spotlog".
-QString findSpotlog(const db::JetReader &reader)
+QString findSpotlog(const QStringList &tables)
 {
-    for (const QString &name : reader.tableNames()) {
+    for (const QString &name : tables) {
         if (name.compare(SpotlogTable, Qt::CaseInsensitive) == 0)
             return name;
     }
@@ -92,21 +93,81 @@ qint64 storedRows(db::Database &database)
     return count->value(0).toLongLong();
 }
 
-void fillCatalogue(db::Database &database, const db::JetReader &reader, JetImportReport &report,
-                   const ImportProgress &progress)
+QStringList names(const QList<db::JetColumn> &columns)
 {
-    const QStringList columns = reader.columnNames(report.table);
-    checkJetColumns(columns);
-    report.addedColumns = missingColumns(columns);
-    report.rowsInTable = reader.rowCount(report.table);
-    createSpotlog(database, Layout::Current);
-    RowWriter writer(database, columns, report.rowsInTable, progress);
-    database.beginTrans();
-    report.rowsRead =
-        reader.readRows(report.table, [&](const QVariantList &row) { writer.write(row); });
+    QStringList out;
+    for (const db::JetColumn &column : columns)
+        out << column.name;
+    return out;
+}
+
+// Marks what the reader could not read whole, and what it cannot read as text at all: a
+// column of another type would come back as a guess (a Binary path as its first letter).
+class DamageMarker
+{
+public:
+    DamageMarker(const QList<db::JetColumn> &columns, JetImportReport &report)
+        : columns_(columns),
+          registration_(int(names(columns).indexOf(QStringLiteral("Registration")))),
+          report_(report)
+    {
+    }
+
+    void mark(qint64 entry, QVariantList &row, const QList<db::DamagedValue> &damaged)
+    {
+        const QString registration =
+            registration_ >= 0 ? row.value(registration_).toString() : QString();
+        for (const db::DamagedValue &damage : damaged)
+            report_.damaged.append(
+                {entry, registration, columns_.value(damage.column).name, damage.reason});
+        for (qsizetype c = 0; c < columns_.size() && c < row.size(); ++c) {
+            if (columns_[c].text || row[c].isNull())
+                continue;
+            report_.damaged.append(
+                {entry, registration, columns_[c].name,
+                 QStringLiteral("the column is declared %1, not Text or Memo; not imported")
+                     .arg(columns_[c].type)});
+            row[c] = QVariant();
+        }
+    }
+
+private:
+    QList<db::JetColumn> columns_;
+    int registration_;
+    JetImportReport &report_;
+};
+
+void fillCatalogue(db::Database &database, const db::JetReaderProcess &reader,
+                   JetImportReport &report, const ImportProgress &progress)
+{
+    std::optional<RowWriter> writer;
+    std::optional<DamageMarker> marker;
+    const auto start = [&](const db::JetTableHeader &header) {
+        const QStringList columns = names(header.columns);
+        checkJetColumns(columns);
+        report.addedColumns = missingColumns(columns);
+        report.rowsInTable = header.rowCount;
+        createSpotlog(database, Layout::Current);
+        writer.emplace(database, columns, report.rowsInTable, progress);
+        marker.emplace(header.columns, report);
+        database.beginTrans();
+    };
+    qint64 entry = 0;
+    report.rowsRead = reader.readTable(
+        report.table, start, [&](const QVariantList &row, const QList<db::DamagedValue> &damaged) {
+            // A page chain that loops in libmdb gives the same rows for ever, with progress.
+            if (++entry > report.rowsInTable)
+                throw JetImportError(
+                    QStringLiteral("The file gives more entries than table spotlog records (%1). "
+                                   "The file is damaged.")
+                        .arg(report.rowsInTable));
+            QVariantList values = row;
+            marker->mark(entry, values, damaged);
+            writer->write(values);
+        });
     database.commitTrans();
     report.rowsWritten = storedRows(database);
-    report.windowsPaths = writer.windowsPaths();
+    report.windowsPaths = writer->windowsPaths();
     if (report.rowsRead != report.rowsInTable || report.rowsWritten != report.rowsRead)
         throw JetImportError(
             QStringLiteral("Table spotlog records %1 entries, but %2 were read and %3 written.")
@@ -115,10 +176,20 @@ void fillCatalogue(db::Database &database, const db::JetReader &reader, JetImpor
                 .arg(report.rowsWritten));
 }
 
-void removeCatalogue(const QString &path)
+QString fileDamage(const db::jetprotocol::FileInfo &file)
 {
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
+    return QStringLiteral("The file is cut: its last page lacks %1 bytes.").arg(file.missingBytes);
+}
+
+// "<base>.<what>.<ext>", or "<base>.<what>.2.<ext>" and on when taken.
+QString unusedNumberedName(const QString &besidePath, const QString &what, const QString &ext)
+{
+    const QFileInfo beside(besidePath);
+    const QString base = beside.completeBaseName() + QLatin1Char('.') + what;
+    QString name = beside.dir().filePath(base + QLatin1Char('.') + ext);
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = beside.dir().filePath(QStringLiteral("%1.%2.%3").arg(base).arg(n).arg(ext));
+    return name;
 }
 
 } // namespace
@@ -127,6 +198,10 @@ JetImportError::JetImportError(const QString &message) : std::runtime_error(mess
 {
 }
 
+JetImportCancelled::JetImportCancelled()
+    : JetImportError(QStringLiteral("The import was cancelled."))
+{
+}
 // A column the catalogue does not know would be lost, so it stops the import instead.
 void checkJetColumns(const QStringList &jetColumns)
 {
@@ -144,28 +219,76 @@ void checkJetColumns(const QStringList &jetColumns)
 }
 
 JetImportReport writeCatalogueFromJet(const QString &jetPath, const QString &newPath,
-                                      const QString &password, const ImportProgress &progress)
+                                      const QString &password, const ImportProgress &progress,
+                                      const db::JetReaderSetup &reader)
 {
     JetImportReport report;
     std::shared_ptr<db::Database> database;
+    const auto discard = [&] {
+        if (database)
+            database->close();
+        removeImportedCatalogue(newPath);
+    };
     try {
-        const db::JetReader reader(jetPath);
-        report.table = findSpotlog(reader);
+        const db::JetReaderProcess file(jetPath, reader);
+        report.table = findSpotlog(file.file().tables);
+        if (file.file().missingBytes > 0)
+            report.fileDamage << fileDamage(file.file());
         database = db::DbEngine::instance().createDatabase(newPath, password);
-        fillCatalogue(*database, reader, report, progress);
+        fillCatalogue(*database, file, report, progress);
         database->close();
         return report;
     } catch (const db::DbError &error) {
-        if (database)
-            database->close();
-        removeCatalogue(newPath);
+        discard();
         throw JetImportError(error.description());
+    } catch (const db::JetReadCancelled &) {
+        discard();
+        throw JetImportCancelled();
     } catch (...) {
-        if (database)
-            database->close();
-        removeCatalogue(newPath);
+        discard();
         throw;
     }
+}
+
+void removeImportedCatalogue(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+QStringList damageLines(const JetImportReport &report)
+{
+    QStringList lines = report.fileDamage;
+    for (const DamagedEntry &damage : report.damaged) {
+        const QString which =
+            damage.registration.isEmpty()
+                ? QStringLiteral("Entry %1").arg(damage.entry)
+                : QStringLiteral("Entry %1 (%2)").arg(damage.entry).arg(damage.registration);
+        lines << QStringLiteral("%1, %2: %3")
+                     .arg(which,
+                          damage.column.isEmpty() ? QStringLiteral("every column") : damage.column,
+                          damage.reason);
+    }
+    return lines;
+}
+
+QString writeDamageReport(const QString &cataloguePath, const QString &jetPath,
+                          const JetImportReport &report)
+{
+    const QString path =
+        unusedNumberedName(cataloguePath, QStringLiteral("import-report"), QStringLiteral("txt"));
+    QSaveFile file(path);
+    const QByteArray text =
+        (QStringLiteral("Import of %1\n\nThese values could not be read whole; the catalogue "
+                        "holds them as far as they could be read (a column that is not text: "
+                        "empty). The old file is unchanged.\n\n")
+             .arg(QDir::toNativeSeparators(QFileInfo(jetPath).absoluteFilePath())) +
+         damageLines(report).join(QLatin1Char('\n')) + QLatin1Char('\n'))
+            .toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw JetImportError(QStringLiteral("The import report %1 cannot be written.")
+                                 .arg(QDir::toNativeSeparators(path)));
+    return path;
 }
 
 QString unusedCatalogueNameBeside(const QString &path)
@@ -184,10 +307,7 @@ QString unusedCatalogueNameBeside(const QString &path)
 QString replaceJetWithImported(const QString &jetPath, const QString &importedPath)
 {
     const QFileInfo jet(jetPath);
-    QString kept = jet.dir().filePath(jet.completeBaseName() + QStringLiteral(".jet.mdb"));
-    for (int n = 2; QFileInfo::exists(kept); ++n)
-        kept =
-            jet.dir().filePath(QStringLiteral("%1.jet.%2.mdb").arg(jet.completeBaseName()).arg(n));
+    const QString kept = unusedNumberedName(jetPath, QStringLiteral("jet"), QStringLiteral("mdb"));
 
     // A second name for the very same file: nothing is copied and nothing can be half written.
     std::error_code error;

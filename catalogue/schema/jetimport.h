@@ -1,11 +1,22 @@
 #pragma once
 
+#include "platform/db/jetreaderprocess.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <stdexcept>
 
 namespace catalogue {
+
+// A value of the old file that could not be read whole.
+struct DamagedEntry
+{
+    qint64 entry = 0;     // its place in the old table, from 1
+    QString registration; // to find it by
+    QString column;       // empty: the whole entry
+    QString reason;
+};
 
 // What an import of an old Jet/Access catalogue did.
 struct JetImportReport
@@ -16,6 +27,10 @@ struct JetImportReport
     qint64 rowsRead = 0;
     qint64 rowsWritten = 0;
     qint64 windowsPaths = 0; // entries whose PicLoc is a Windows path
+    QStringList fileDamage;  // damage of the file as a whole, such as a cut end
+    QList<DamagedEntry> damaged;
+
+    bool isDamaged() const { return !fileDamage.isEmpty() || !damaged.isEmpty(); }
 };
 
 // Why a Jet file could not be imported, in words for the user. The Jet file is unchanged.
@@ -26,6 +41,13 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// The user cancelled, or the program is ending. The Jet file is unchanged.
+class JetImportCancelled : public JetImportError
+{
+public:
+    JetImportCancelled();
+};
+
 // Refuses Jet column names that are not the catalogue's (compared exactly, letter case
 // included), and a table without the first seven columns every catalogue has.
 void checkJetColumns(const QStringList &jetColumns);
@@ -34,12 +56,26 @@ void checkJetColumns(const QStringList &jetColumns);
 using ImportProgress = std::function<void(int percent)>;
 
 // Writes table spotlog of the Jet file jetPath into a new catalogue at newPath, which must not
-// exist yet, protected by password when one is given. The catalogue has every column; the
-// ones an older layout lacks stay empty. Checks that every row the Jet table records was read
-// and written. On failure newPath is removed and JetImportError thrown.
+// exist yet, protected by password when one is given, reading the file through the reader
+// program of reader. The catalogue has every column; the ones an older layout lacks stay
+// empty. Checks that every row the Jet table records was read and written. A value that
+// cannot be read whole is written as far as it could be read (a column that is not text:
+// not at all) and listed in the report's damage: the caller decides whether such a catalogue
+// may take the old one's place. On failure newPath is removed and JetImportError thrown.
 JetImportReport writeCatalogueFromJet(const QString &jetPath, const QString &newPath,
-                                      const QString &password = {},
-                                      const ImportProgress &progress = {});
+                                      const QString &password, const ImportProgress &progress,
+                                      const db::JetReaderSetup &reader);
+
+// Removes a catalogue file that writeCatalogueFromJet wrote, with its journal.
+void removeImportedCatalogue(const QString &path);
+
+// One line for each damaged value of report, for the user.
+QStringList damageLines(const JetImportReport &report);
+
+// Writes the damage of report as plain text to a new file beside cataloguePath,
+// "<base>.import-report.txt" (".import-report.2.txt" and on when taken), and returns its path.
+QString writeDamageReport(const QString &cataloguePath, const QString &jetPath,
+                          const JetImportReport &report);
 
 // A file name beside path that no file has, for a catalogue written before it is renamed.
 QString unusedCatalogueNameBeside(const QString &path);

@@ -19,13 +19,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QLayout>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QtConcurrent>
+#include <atomic>
 #include <exception>
 #include <optional>
 
 namespace catalogue {
 namespace {
+
+constexpr qsizetype DamageLinesShown = 12; // the rest is in the report file
+constexpr int TerminationPollMilliseconds = 50;
+
+std::optional<db::JetReaderSetup> &chosenReaderSetup()
+{
+    static std::optional<db::JetReaderSetup> setup;
+    return setup;
+}
 
 bool askYesNo(const QString &text)
 {
@@ -62,10 +75,11 @@ std::optional<QString> askJetPassword(const QString &stored)
 }
 
 // Runs work on a worker thread while the event loop goes on, its progress on bar when given;
-// what it throws is thrown again here.
+// what it throws is thrown again here. When the loop ends early, the program is ending:
+// cancel, when given, tells the work to stop.
 template <typename Result>
 Result offThread(const std::function<Result(const ImportProgress &)> &work,
-                 QProgressBar *bar = nullptr)
+                 QProgressBar *bar = nullptr, std::atomic<bool> *cancel = nullptr)
 {
     struct Outcome
     {
@@ -90,16 +104,39 @@ Result offThread(const std::function<Result(const ImportProgress &)> &work,
     }));
     if (!watcher.isFinished())
         loop.exec();
+    if (cancel && !watcher.isFinished())
+        *cancel = true;
     const Outcome outcome = watcher.result();
     if (outcome.error)
         std::rethrow_exception(outcome.error);
     return outcome.result;
 }
 
+// Under the progress bar, or at the end of the window's layout.
+void addCancelButton(QWidget &window, QProgressBar *bar, std::atomic<bool> &cancel)
+{
+    auto *button = new QPushButton(QStringLiteral("Cancel"), &window);
+    button->setObjectName(QStringLiteral("cmdCancelImport"));
+    QObject::connect(button, &QPushButton::clicked, button, [&cancel, button] {
+        cancel = true;
+        button->setEnabled(false);
+    });
+    if (window.layout()) {
+        window.layout()->addWidget(button);
+    } else {
+        const QRect below = bar ? bar->geometry() : QRect(0, 0, window.width(), 0);
+        button->move(below.right() - button->sizeHint().width(), below.bottom() + 8);
+        window.resize(std::max(window.width(), button->geometry().right() + 8),
+                      std::max(window.height(), button->geometry().bottom() + 8));
+    }
+    button->show();
+}
+
 JetImportReport importInBackground(const QString &jetPath, const QString &newPath,
                                    const QString &password,
                                    const ImportProgressWindow &progressWindow)
 {
+    std::atomic<bool> cancel = false;
     const std::unique_ptr<QWidget> window = progressWindow ? progressWindow() : nullptr;
     QProgressBar *bar = window ? window->findChild<QProgressBar *>() : nullptr;
     if (bar) {
@@ -107,14 +144,49 @@ JetImportReport importInBackground(const QString &jetPath, const QString &newPat
         bar->setValue(0);
         bar->show();
     }
-    if (window)
+    if (window) {
+        addCancelButton(*window, bar, cancel);
         window->show();
+    }
+    // A session ending (SIGTERM, SIGHUP) cancels like the button.
+    QTimer termination;
+    QObject::connect(&termination, &QTimer::timeout, [&cancel] {
+        if (ui::terminationRequested())
+            cancel = true;
+    });
+    termination.start(TerminationPollMilliseconds);
+    db::JetReaderSetup reader = jetReaderSetup();
+    reader.cancelled = [&cancel] { return cancel.load(); };
     return offThread<JetImportReport>(
         [=](const ImportProgress &progress) {
-            return writeCatalogueFromJet(jetPath, newPath, password, progress);
+            return writeCatalogueFromJet(jetPath, newPath, password, progress, reader);
         },
-        bar);
+        bar, &cancel);
 }
+
+bool askToKeepDamaged(const QString &fileName, const JetImportReport &report)
+{
+    const QStringList lines = damageLines(report);
+    QString list = lines.mid(0, DamageLinesShown).join(QLatin1Char('\n'));
+    if (lines.size() > DamageLinesShown)
+        list += QStringLiteral("\n... and %1 more.").arg(lines.size() - DamageLinesShown);
+    return askYesNo(
+        QStringLiteral("%1 is damaged: these values cannot be read whole.\n\n%2\n\nImport it "
+                       "all the same? The damaged values are imported as far as they can be "
+                       "read and listed in a report file beside the catalogue. No cancels the "
+                       "import. The old file stays unchanged either way.")
+            .arg(fileName, list));
+}
+
+// Removes the new catalogue on every way out; once it has its place, nothing is left there.
+struct NewCatalogue
+{
+    explicit NewCatalogue(const QString &beside) : path(unusedCatalogueNameBeside(beside)) {}
+    ~NewCatalogue() { removeImportedCatalogue(path); }
+    NewCatalogue(const NewCatalogue &) = delete;
+    NewCatalogue &operator=(const NewCatalogue &) = delete;
+    const QString path;
+};
 
 // Each mapping step opens the catalogue on the worker thread that uses it.
 template <typename Result> Result withCatalogue(const std::function<Result(db::Database &)> &step)
@@ -177,7 +249,8 @@ void offerPathMappings(qint64 windowsPaths)
     }
 }
 
-QString reportText(const QString &fileName, const JetImportReport &report, const QString &oldFile)
+QString reportText(const QString &fileName, const JetImportReport &report, const QString &oldFile,
+                   const QString &damageReport)
 {
     QString text = QStringLiteral("%1 has been imported: %2 entries read, %3 written.\n%4")
                        .arg(fileName)
@@ -187,6 +260,9 @@ QString reportText(const QString &fileName, const JetImportReport &report, const
     if (!report.addedColumns.isEmpty())
         text += QStringLiteral("\nColumns added: ") +
                 report.addedColumns.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!damageReport.isEmpty())
+        text += QStringLiteral("\nThe values that could not be read whole are listed in %1.")
+                    .arg(QFileInfo(damageReport).fileName());
     return text;
 }
 
@@ -201,12 +277,23 @@ bool importJet(const QString &jetPath, const QString &cataloguePath,
         const std::optional<QString> password = askJetPassword(db::jet4Password(jetPath));
         if (!password)
             return false;
-        const QString newPath = unusedCatalogueNameBeside(cataloguePath);
+        const NewCatalogue newCatalogue(cataloguePath);
         const JetImportReport report =
-            importInBackground(jetPath, newPath, *password, progressWindow);
-        const QString oldFile = putInPlace(newPath);
-        shared::showMessage(nullptr, reportText(fileName, report, oldFile), shared::ProgramTitle,
-                            ui::MessageIcon::Information);
+            importInBackground(jetPath, newCatalogue.path, *password, progressWindow);
+        if (report.isDamaged() && !askToKeepDamaged(fileName, report))
+            throw JetImportCancelled();
+        const QString damageReport =
+            report.isDamaged() ? writeDamageReport(cataloguePath, jetPath, report) : QString();
+        QString oldFile;
+        try {
+            oldFile = putInPlace(newCatalogue.path);
+        } catch (...) {
+            if (!damageReport.isEmpty())
+                QFile::remove(damageReport);
+            throw;
+        }
+        shared::showMessage(nullptr, reportText(fileName, report, oldFile, damageReport),
+                            shared::ProgramTitle, ui::MessageIcon::Information);
         if (!password->isEmpty())
             openLoginDatabase(*password); // the new catalogue keeps the password; no second login
         offerPathMappings(report.windowsPaths);
@@ -221,6 +308,20 @@ bool importJet(const QString &jetPath, const QString &cataloguePath,
 }
 
 } // namespace
+
+db::JetReaderSetup jetReaderSetup()
+{
+    if (chosenReaderSetup())
+        return *chosenReaderSetup();
+    db::JetReaderSetup setup;
+    setup.program = shared::ProgramDirectory::programFilePath(JetReaderProgramName);
+    return setup;
+}
+
+void setJetReaderSetup(const db::JetReaderSetup &setup)
+{
+    chosenReaderSetup() = setup;
+}
 
 bool importJetAtStartup(const ImportProgressWindow &progressWindow)
 {

@@ -5,6 +5,7 @@
 #include "dberror.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <glib.h>
 #include <mdbtools.h>
 #include <memory>
@@ -13,10 +14,16 @@
 namespace db {
 namespace {
 
-// Large enough for any memo Access lets a user type (65,535 characters as UTF-8); a longer
-// value is refused rather than cut, as libmdb would cut it silently at its bind size.
-constexpr size_t BindSize = 1024 * 1024;
+// Large enough for any text column (255 characters as UTF-8); memos are read apart.
+constexpr size_t BindSize = 64 * 1024;
 constexpr int RowOffsetMask = 0x1fff; // row start offsets carry flags in their high bits
+
+// The first four bytes of a memo's header: its length in the low 30 bits, and whether it is
+// stored inline in the row or on one long-value page; neither means a chain of pages.
+constexpr quint32 MemoInline = 0x80000000;
+constexpr quint32 MemoOnePage = 0x40000000;
+constexpr quint32 MemoLengthMask = 0x3fffffff;
+constexpr quint32 MemoFlagsMask = 0xff000000;
 
 struct TableDeleter
 {
@@ -39,11 +46,126 @@ MdbColumn *column(MdbTableDef *table, unsigned int i)
     return static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
 }
 
+QString typeName(int type)
+{
+    switch (type) {
+    case MDB_BOOL:
+        return QStringLiteral("Yes/No");
+    case MDB_BYTE:
+        return QStringLiteral("Byte");
+    case MDB_INT:
+        return QStringLiteral("Integer");
+    case MDB_LONGINT:
+        return QStringLiteral("Long Integer");
+    case MDB_MONEY:
+        return QStringLiteral("Currency");
+    case MDB_FLOAT:
+        return QStringLiteral("Single");
+    case MDB_DOUBLE:
+        return QStringLiteral("Double");
+    case MDB_DATETIME:
+        return QStringLiteral("Date/Time");
+    case MDB_BINARY:
+        return QStringLiteral("Binary");
+    case MDB_TEXT:
+        return QStringLiteral("Text");
+    case MDB_OLE:
+        return QStringLiteral("OLE Object");
+    case MDB_MEMO:
+        return QStringLiteral("Memo");
+    case MDB_REPID:
+        return QStringLiteral("Replication ID");
+    case MDB_NUMERIC:
+        return QStringLiteral("Decimal");
+    default:
+        return QStringLiteral("type %1").arg(type);
+    }
+}
+
+// Whether a row's bytes reach past the end of a cut file: libmdb reads the last page's missing
+// bytes as zeros.
+bool beyondEnd(MdbHandle *mdb, qint64 fileSize, quint32 page, int start, size_t length)
+{
+    return qint64(page) * qint64(mdb->fmt->pg_size) + start + qint64(length) > fileSize;
+}
+
+// The bytes of one long-value row given by its page and row number, or false when that row
+// cannot be read whole (a page beyond the file's end, a row pointer out of the page).
+bool longValueRow(MdbHandle *mdb, qint64 fileSize, quint32 pageRow, QByteArray &bytes)
+{
+    void *page = nullptr;
+    int start = 0;
+    size_t length = 0;
+    if (mdb_find_pg_row(mdb, int(pageRow), &page, &start, &length) != 0 ||
+        beyondEnd(mdb, fileSize, pageRow >> 8, start, length))
+        return false;
+    bytes = QByteArray(static_cast<const char *>(page) + start, qsizetype(length));
+    return true;
+}
+
+struct Memo
+{
+    QByteArray bytes;
+    QString damage;
+};
+
+// A memo's stored bytes, following its chain of long-value rows ourselves: libmdb follows a
+// chain that points back into itself for ever, and returns an empty text for a page it
+// cannot read. Whatever does not add up to the declared length is damage.
+Memo memoBytes(MdbHandle *mdb, qint64 fileSize, int start, size_t size)
+{
+    if (size < MDB_MEMO_OVERHEAD)
+        return {{}, QStringLiteral("its header is cut short")};
+    const auto *field = reinterpret_cast<const char *>(mdb->pg_buf) + start;
+    const auto header = quint32(mdb_get_int32(mdb->pg_buf, start));
+    const quint32 declared = header & MemoLengthMask;
+    const auto firstRow = quint32(mdb_get_int32(mdb->pg_buf, start + 4));
+    Memo memo;
+    if (header & MemoInline) {
+        memo.bytes = QByteArray(field + MDB_MEMO_OVERHEAD, qsizetype(size - MDB_MEMO_OVERHEAD));
+    } else if (header & MemoOnePage) {
+        if (!longValueRow(mdb, fileSize, firstRow, memo.bytes))
+            memo.damage = QStringLiteral("its long-value page cannot be read");
+    } else if ((header & MemoFlagsMask) == 0) {
+        QSet<quint32> visited;
+        for (quint32 next = firstRow; next != 0 && memo.damage.isEmpty();) {
+            QByteArray part;
+            if (visited.contains(next))
+                memo.damage = QStringLiteral("its chain of long-value pages loops");
+            else if (!longValueRow(mdb, fileSize, next, part) || part.size() < 4)
+                memo.damage = QStringLiteral("a long-value page of it cannot be read");
+            else if (memo.bytes.size() + part.size() - 4 > qsizetype(declared))
+                memo.damage = QStringLiteral("its long-value pages hold more than it declares");
+            else {
+                visited.insert(next);
+                memo.bytes += part.mid(4);
+                next = quint32(mdb_get_int32(part.data(), 0));
+            }
+        }
+    } else {
+        return {{}, QStringLiteral("its header is unreadable")};
+    }
+    if (memo.damage.isEmpty() && memo.bytes.size() != qsizetype(declared))
+        memo.damage =
+            QStringLiteral("%1 of its %2 bytes can be read").arg(memo.bytes.size()).arg(declared);
+    return memo;
+}
+
+QString decodedText(MdbHandle *mdb, const QByteArray &stored)
+{
+    // At most three bytes of UTF-8 for each stored byte, whatever the encoding.
+    std::vector<char> text(size_t(stored.size()) * 3 + 1);
+    const int length =
+        mdb_unicode2ascii(mdb, stored.constData(), size_t(stored.size()), text.data(), text.size());
+    return QString::fromUtf8(text.data(), qsizetype(std::min(size_t(length), strlen(text.data()))));
+}
+
 } // namespace
 
 struct JetReader::File
 {
     MdbHandle *mdb = nullptr;
+    qint64 size = 0;
     ~File()
     {
         if (mdb)
@@ -64,12 +186,33 @@ struct JetReader::File
         }
         throw DbError(TableNotFound, QStringLiteral("no table %1").arg(name));
     }
+
+    qint64 pageSize() const { return qint64(mdb->fmt->pg_size); }
+
+    QVariant value(MdbTableDef *def, const MdbField &field, QList<DamagedValue> &damaged) const
+    {
+        MdbColumn *col = column(def, field.colnum);
+        if (col->col_type == MDB_BOOL)
+            return !field.is_null; // a yes/no value lives in the null mask
+        if (field.is_null || col->col_type == MDB_OLE)
+            return {};
+        if (col->col_type == MDB_MEMO) {
+            const Memo memo = memoBytes(mdb, size, field.start, size_t(field.siz));
+            if (!memo.damage.isEmpty())
+                damaged.append({field.colnum, memo.damage});
+            return decodedText(mdb, memo.bytes);
+        }
+        const std::unique_ptr<char, GFreeDeleter> text(
+            mdb_col_to_string(mdb, mdb->pg_buf, field.start, col->col_type, field.siz));
+        return QString::fromUtf8(text.get());
+    }
 };
 
 JetReader::JetReader(const QString &path) : file_(std::make_unique<File>())
 {
     if (!QFileInfo(path).isFile())
         throw DbError(FileNotFound, QStringLiteral("%1 not found").arg(path));
+    file_->size = QFileInfo(path).size();
     file_->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!file_->mdb || !mdb_read_catalog(file_->mdb, MDB_ANY))
         unreadable(QStringLiteral("%1 is not an Access/Jet database that can be read").arg(path));
@@ -101,13 +244,31 @@ QStringList JetReader::tableNames() const
     return names;
 }
 
+qint64 JetReader::missingBytes() const
+{
+    const qint64 rest = file_->size % file_->pageSize();
+    return rest == 0 ? 0 : file_->pageSize() - rest;
+}
+
 QStringList JetReader::columnNames(const QString &table) const
 {
-    const TablePtr def = file_->table(table);
     QStringList names;
-    for (unsigned int i = 0; i < def->num_cols; ++i)
-        names << QString::fromUtf8(column(def.get(), i)->name);
+    for (const JetColumn &column : header(table).columns)
+        names << column.name;
     return names;
+}
+
+JetTableHeader JetReader::header(const QString &table) const
+{
+    const TablePtr def = file_->table(table);
+    JetTableHeader header;
+    header.rowCount = def->num_rows;
+    for (unsigned int i = 0; i < def->num_cols; ++i) {
+        const MdbColumn *col = column(def.get(), i);
+        header.columns.append({QString::fromUtf8(col->name), typeName(col->col_type),
+                               col->col_type == MDB_TEXT || col->col_type == MDB_MEMO});
+    }
+    return header;
 }
 
 qint64 JetReader::rowCount(const QString &table) const
@@ -117,14 +278,14 @@ qint64 JetReader::rowCount(const QString &table) const
 
 // mdb_fetch_row finds the next live row; the row parser then gives its null mask, which the
 // bound values alone do not (NULL and "" both bind as an empty text).
-qint64 JetReader::readRows(const QString &table,
-                           const std::function<void(const QVariantList &row)> &onRow) const
+qint64 JetReader::readRows(const QString &table, const JetRowHandler &onRow) const
 {
     const TablePtr def = file_->table(table);
     MdbHandle *mdb = file_->mdb;
     const unsigned int columns = def->num_cols;
     std::vector<MdbField> fields(columns);
     QVariantList row;
+    QList<DamagedValue> damaged;
     qint64 read = 0;
     mdb_rewind_table(def.get());
     while (mdb_fetch_row(def.get())) {
@@ -135,24 +296,16 @@ qint64 JetReader::readRows(const QString &table,
             unreadable(
                 QStringLiteral("row %1 of table %2 cannot be read").arg(read + 1).arg(table));
         row.fill(QVariant(), qsizetype(columns));
+        damaged.clear();
+        if (beyondEnd(mdb, file_->size, def->cur_phys_pg, start & RowOffsetMask, size))
+            damaged.append({-1, QStringLiteral("the file's end cuts it off")});
         for (unsigned int i = 0; i < columns; ++i) {
-            const MdbField &field = fields[i];
-            MdbColumn *col = column(def.get(), field.colnum);
-            if (col->col_type == MDB_BOOL) {
-                row[field.colnum] = !field.is_null; // a yes/no value lives in the null mask
-                continue;
-            }
-            if (field.is_null || col->col_type == MDB_OLE)
-                continue;
-            const std::unique_ptr<char, GFreeDeleter> text(
-                mdb_col_to_string(mdb, mdb->pg_buf, field.start, col->col_type, field.siz));
-            const size_t length = text ? strlen(text.get()) : 0;
-            if (length + 1 >= BindSize)
-                unreadable(QStringLiteral("a value in column %1 of table %2 is too long")
-                               .arg(QString::fromUtf8(col->name), table));
-            row[field.colnum] = QString::fromUtf8(text.get(), qsizetype(length));
+            if (fields[i].colnum < 0 || unsigned(fields[i].colnum) >= columns)
+                unreadable(
+                    QStringLiteral("row %1 of table %2 cannot be read").arg(read + 1).arg(table));
+            row[fields[i].colnum] = file_->value(def.get(), fields[i], damaged);
         }
-        onRow(row);
+        onRow(row, damaged);
         ++read;
     }
     return read;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "jetrows.h"
+
 #include <QStringList>
-#include <QVariant>
-#include <functional>
 #include <memory>
 
 namespace db {
@@ -11,6 +11,9 @@ namespace db {
 // Every value comes back as text (memo and Jet 3 code-page text included), a bool for a
 // yes/no column, or a null QVariant where the row's null mask says NULL, so a stored empty
 // text and NULL stay apart. OLE objects are not read: they come back null.
+//
+// libmdb trusts the file: a damaged one can make it loop or crash. Only the reader program
+// (jetread/) uses this class; the importer talks to that program (JetReaderProcess).
 class JetReader
 {
 public:
@@ -26,16 +29,20 @@ public:
     // The user tables, with their stored spelling.
     QStringList tableNames() const;
 
+    // How many bytes the file's last page lacks: more than 0 when the file is cut.
+    qint64 missingBytes() const;
+
     // Error 3078 for a name that is not one of tableNames() exactly.
     QStringList columnNames(const QString &table) const;
+    JetTableHeader header(const QString &table) const;
 
     // The number of rows the table's definition records.
     qint64 rowCount(const QString &table) const;
 
-    // Hands every row to onRow in the file's order, one value per column; returns the number
-    // of rows read. Error 3343 when a value cannot be read whole.
-    qint64 readRows(const QString &table,
-                    const std::function<void(const QVariantList &row)> &onRow) const;
+    // Hands every row to onRow in the file's order, one value per column, with the values
+    // that could not be read whole (a memo shorter than its declared length, a row on a page
+    // the file's end cuts off); returns the number of rows read.
+    qint64 readRows(const QString &table, const JetRowHandler &onRow) const;
 
 private:
     struct File;

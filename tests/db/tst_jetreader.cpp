@@ -1,20 +1,66 @@
-// Reading Access/Jet files: tables, columns, and every value exactly (NULL apart from "").
+// Reading Access/Jet files: tables, columns, and every value exactly (NULL apart from ""),
+// in this process and through the reader program; damaged files end with what they lack
+// named, and a reader that hangs or dies ends the reading.
 #include "platform/db/dberror.h"
 #include "platform/db/jetpassword.h"
 #include "platform/db/jetreader.h"
+#include "platform/db/jetreaderprocess.h"
 #include "tests/support/jettestdata.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 namespace {
+
+using namespace std::chrono_literals;
+
+struct ReadRow
+{
+    QVariantList values;
+    QList<db::DamagedValue> damaged;
+};
+
+QList<ReadRow> allRowsAndDamage(const db::JetReader &reader, const QString &table)
+{
+    QList<ReadRow> rows;
+    reader.readRows(table, [&](const QVariantList &row, const QList<db::DamagedValue> &damaged) {
+        rows.append({row, damaged});
+    });
+    return rows;
+}
 
 QList<QVariantList> allRows(const db::JetReader &reader, const QString &table)
 {
     QList<QVariantList> rows;
-    reader.readRows(table, [&](const QVariantList &row) { rows << row; });
+    for (const ReadRow &row : allRowsAndDamage(reader, table)) {
+        if (!row.damaged.isEmpty())
+            qWarning() << "damage in a sound file:" << row.damaged.first().reason;
+        else
+            rows << row.values;
+    }
     return rows;
+}
+
+// "<registration> <column>: <reason>" for every damaged value.
+QStringList damageOf(const QList<ReadRow> &rows, const QStringList &columns)
+{
+    QStringList out;
+    const qsizetype registration = columns.indexOf(QStringLiteral("Registration"));
+    for (const ReadRow &row : rows) {
+        for (const db::DamagedValue &damage : row.damaged)
+            out << QStringLiteral("%1 %2: %3")
+                       .arg(row.values.value(registration).toString(),
+                            columns.value(damage.column, QStringLiteral("*")), damage.reason);
+    }
+    return out;
+}
+
+pid_t pidIn(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? pid_t(file.readAll().trimmed().toInt()) : 0;
 }
 
 // The first differing cell, so a failure names the row and column at fault.
@@ -207,6 +253,156 @@ private slots:
         } catch (const db::DbError &e) {
             QCOMPARE(e.number(), int(db::TableNotFound));
         }
+    }
+
+    void throughReaderProgram_data() { spotlogFiles_data(); }
+
+    void throughReaderProgram()
+    {
+        QFETCH(QString, file);
+        const JetTable expected = expectedSpotlog(file);
+        const db::JetReaderProcess reader(jetTestFile(file), testJetReader());
+        QCOMPARE(reader.file().format, QStringLiteral("JET4"));
+        QCOMPARE(reader.file().missingBytes, 0);
+        QCOMPARE(reader.file().tables.size(), 1);
+        const QString table = reader.file().tables.constFirst();
+        QStringList columns;
+        qint64 recorded = -1;
+        QList<QVariantList> rows;
+        const qint64 read = reader.readTable(
+            table,
+            [&](const db::JetTableHeader &header) {
+                for (const db::JetColumn &column : header.columns) {
+                    columns << column.name;
+                    QVERIFY2(column.text, qPrintable(column.name + QLatin1Char(' ') + column.type));
+                }
+                recorded = header.rowCount;
+            },
+            [&](const QVariantList &row, const QList<db::DamagedValue> &damaged) {
+                QVERIFY(damaged.isEmpty());
+                rows << row;
+            });
+        QCOMPARE(columns, expected.columns);
+        QCOMPARE(recorded, expected.rows.size());
+        QCOMPARE(read, expected.rows.size());
+        const QString difference = firstDifference(rows, expected, textColumns(expected));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Each file ends, every row read, and what could not be read whole is named.
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qint64>("missingBytes");
+        QTest::addColumn<QStringList>("damage");
+        QTest::addColumn<QString>("notText");
+        QTest::newRow("memo chain loops")
+            << QStringLiteral("damaged/memo-lval-selfloop.mdb") << qint64(0)
+            << QStringList{QStringLiteral("SP-LIA Info: its chain of long-value pages loops")}
+            << QString();
+        QTest::newRow("memo page unreadable")
+            << QStringLiteral("damaged/memo-unreadable-lval.mdb") << qint64(0)
+            << QStringList{QStringLiteral("SP-LIA Info: a long-value page of it cannot be read")}
+            << QString();
+        QTest::newRow("cut by one byte")
+            << QStringLiteral("damaged/cut-by-one-byte.mdb") << qint64(1)
+            << QStringList{QStringLiteral("PR-GIJH *: the file's end cuts it off")} << QString();
+        QTest::newRow("PicLoc declared Binary")
+            << QStringLiteral("damaged/picloc-binary-type.mdb") << qint64(0) << QStringList()
+            << QStringLiteral("PicLoc");
+    }
+
+    void damagedFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(qint64, missingBytes);
+        QFETCH(QStringList, damage);
+        QFETCH(QString, notText);
+        const JetTable expected = expectedSpotlog(QStringLiteral("spotlog-jet4-v2000.mdb"));
+        const db::JetReaderProcess reader(jetTestFile(file), testJetReader());
+        QCOMPARE(reader.file().missingBytes, missingBytes);
+        QList<db::JetColumn> columns;
+        QList<ReadRow> rows;
+        reader.readTable(
+            QStringLiteral("spotlog"),
+            [&](const db::JetTableHeader &header) { columns = header.columns; },
+            [&](const QVariantList &row, const QList<db::DamagedValue> &damaged) {
+                rows.append({row, damaged});
+            });
+        QCOMPARE(rows.size(), expected.rows.size());
+        QStringList notTextColumns;
+        for (const db::JetColumn &column : columns) {
+            if (!column.text)
+                notTextColumns << column.name + QLatin1Char(' ') + column.type;
+        }
+        QCOMPARE(notTextColumns, notText.isEmpty()
+                                     ? QStringList()
+                                     : QStringList{notText + QStringLiteral(" Binary")});
+        QCOMPARE(damageOf(rows, expected.columns), damage);
+    }
+
+    // Whatever the reader does, the reading ends with a word, and the reader is gone.
+    void readerFailures_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("hangs before a word")
+            << QStringLiteral("echo $$ > \"$PIDFILE\"\nexec sleep 600")
+            << QStringLiteral("made no progress");
+        QTest::newRow("hangs after a few rows")
+            << QStringLiteral("echo $$ > \"$PIDFILE\"\n\"$READER\" \"$@\" | head -n 4\nexec "
+                              "sleep 600")
+            << QStringLiteral("made no progress");
+        QTest::newRow("crashes")
+            << QStringLiteral("echo $$ > \"$PIDFILE\"\n\"$READER\" \"$@\" | head -n 4\nkill "
+                              "-SEGV $$")
+            << QStringLiteral("ended abnormally");
+        QTest::newRow("stops early")
+            << QStringLiteral("echo $$ > \"$PIDFILE\"\n\"$READER\" \"$@\" | head -n 4")
+            << QStringLiteral("ended before it had read the file whole");
+        QTest::newRow("says nonsense")
+            << QStringLiteral("echo $$ > \"$PIDFILE\"\necho '{\"row\": '")
+            << QStringLiteral("no readable message");
+    }
+
+    void readerFailures()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, message);
+        QTemporaryDir directory;
+        const QString pidFile = directory.filePath(QStringLiteral("pid"));
+        db::JetReaderSetup setup = testJetReader(300ms);
+        setup.program = writeReaderScript(directory.filePath(QStringLiteral("reader")),
+                                          QStringLiteral("PIDFILE='%1'\n").arg(pidFile) + script);
+        const QString file = jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"));
+        try {
+            db::JetReaderProcess(file, setup)
+                .readTable(
+                    QStringLiteral("spotlog"), [](const db::JetTableHeader &) {},
+                    [](const QVariantList &, const QList<db::DamagedValue> &) {});
+            QFAIL("no error");
+        } catch (const db::DbError &error) {
+            QCOMPARE(error.number(), int(db::UnrecognizedFormat));
+            QVERIFY2(error.description().contains(message), qPrintable(error.description()));
+        }
+        const pid_t pid = pidIn(pidFile);
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid, 0), -1); // killed and reaped
+    }
+
+    void cancelKillsReader()
+    {
+        QTemporaryDir directory;
+        const QString pidFile = directory.filePath(QStringLiteral("pid"));
+        db::JetReaderSetup setup = testJetReader(600s);
+        setup.program =
+            writeReaderScript(directory.filePath(QStringLiteral("reader")),
+                              QStringLiteral("echo $$ > '%1'\nexec sleep 600").arg(pidFile));
+        setup.cancelled = [&] { return pidIn(pidFile) > 0; };
+        QVERIFY_THROWS_EXCEPTION(
+            db::JetReadCancelled,
+            db::JetReaderProcess(jetTestFile(QStringLiteral("spotlog-empty.mdb")), setup));
+        QCOMPARE(::kill(pidIn(pidFile), 0), -1);
     }
 
     void passwords_data()

@@ -36,7 +36,7 @@ done
 
 echo "== file list"
 expected=(
-    ./usr/bin/skyfolio ./usr/bin/skyfolio-recovery ./usr/bin/skyfolio-help
+    ./usr/bin/skyfolio ./usr/bin/skyfolio-recovery ./usr/bin/skyfolio-help ./usr/bin/skyfolio-jetread
     ./usr/share/applications/org.skyfolio.Recovery.desktop
     ./usr/share/applications/org.skyfolio.Skyfolio.desktop
     ./usr/share/metainfo/org.skyfolio.Skyfolio.metainfo.xml
@@ -66,7 +66,7 @@ echo "== relocatable: no build or source path inside"
 for dir in "$build" "$source_dir"; do
     if grep -rlF -- "$dir" "$root"; then fail "$dir is baked into the files above"; fi
 done
-for program in skyfolio skyfolio-recovery skyfolio-help; do
+for program in skyfolio skyfolio-recovery skyfolio-help skyfolio-jetread; do
     file "$root/usr/bin/$program" | grep -q 'ELF.*, stripped' || fail "$program: not a stripped ELF"
 done
 
@@ -113,6 +113,10 @@ run_until_shown() {
 # The help viewer shows the help that comes with the programs.
 "$root/usr/bin/skyfolio-help" --quit-after-load "$root/usr/share/skyfolio/Skyfolio.hlp" ||
     fail "the installed help viewer cannot show the installed help"
+
+# The import's reader program, installed beside the programs, reads an old catalogue.
+"$root/usr/bin/skyfolio-jetread" "$source_dir/tests/data/jet/spotlog-empty.mdb" |
+    grep -qF '"tables":["spotlog"]' || fail "the installed Jet reader cannot read a Jet file"
 
 # Skyfolio opens the catalogue in the data folder and keeps its lock file beside it.
 run_until_shown catalogue-Form1 "$root/usr/bin/skyfolio"

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,7 +68,7 @@ private slots:
         const QString out = directory.filePath(QStringLiteral("New.mdb"));
         QList<int> progress;
         const catalogue::JetImportReport report = catalogue::writeCatalogueFromJet(
-            jetTestFile(file), out, {}, [&](int percent) { progress << percent; });
+            jetTestFile(file), out, {}, [&](int percent) { progress << percent; }, testJetReader());
 
         QCOMPARE(report.table.toLower(), QStringLiteral("spotlog"));
         QCOMPARE(report.addedColumns, added);
@@ -75,6 +76,7 @@ private slots:
         QCOMPARE(report.rowsRead, expected.rows.size());
         QCOMPARE(report.rowsWritten, expected.rows.size());
         QCOMPARE(report.windowsPaths, windowsPicturePaths(expected));
+        QVERIFY(!report.isDamaged());
         const QString difference = differenceFromExpected(out, file);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QCOMPARE(fileHash(jetTestFile(file)), before);
@@ -91,7 +93,7 @@ private slots:
         expectedSpotlog(file, &password);
         QTemporaryDir directory;
         const QString out = directory.filePath(QStringLiteral("New.mdb"));
-        catalogue::writeCatalogueFromJet(jetTestFile(file), out, password);
+        catalogue::writeCatalogueFromJet(jetTestFile(file), out, password, {}, testJetReader());
         db::DbEngine::instance().closeAll();
         try {
             db::DbEngine::instance().openDatabase(
@@ -123,7 +125,7 @@ private slots:
         const QString jet = writeFile(directory.filePath(QStringLiteral("Old.mdb")), content);
         const QString out = directory.filePath(QStringLiteral("New.mdb"));
         try {
-            catalogue::writeCatalogueFromJet(jet, out);
+            catalogue::writeCatalogueFromJet(jet, out, {}, {}, testJetReader());
             QFAIL("imported");
         } catch (const catalogue::JetImportError &error) {
             QVERIFY(!error.message().isEmpty());
@@ -132,6 +134,65 @@ private slots:
         QCOMPARE(QDir(directory.path()).entryList(QDir::Files),
                  QStringList{QStringLiteral("Old.mdb")});
         QCOMPARE(fileHash(jet), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
+    }
+
+    // Every entry is written; what could not be read whole is named by entry and column, and
+    // the old file stays as it was.
+    void damagedFilesNamed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("damage");
+        QTest::addColumn<int>("damagedValues");
+        QTest::newRow("memo chain loops")
+            << QStringLiteral("damaged/memo-lval-selfloop.mdb")
+            << QStringList{QStringLiteral("(SP-LIA), Info: its chain of long-value pages loops")}
+            << 1;
+        QTest::newRow("memo page unreadable")
+            << QStringLiteral("damaged/memo-unreadable-lval.mdb")
+            << QStringList{QStringLiteral("(SP-LIA), Info: a long-value page of it cannot be read")}
+            << 1;
+        QTest::newRow("cut by one byte")
+            << QStringLiteral("damaged/cut-by-one-byte.mdb")
+            << QStringList{QStringLiteral("The file is cut: its last page lacks 1 bytes."),
+                           QStringLiteral("(PR-GIJH), every column: the file's end cuts it off")}
+            << 2;
+        QTest::newRow("PicLoc declared Binary")
+            << QStringLiteral("damaged/picloc-binary-type.mdb")
+            << QStringList{QStringLiteral("(HB-JMA), PicLoc: the column is declared Binary, not "
+                                          "Text or Memo; not imported")}
+            << -1;
+    }
+
+    void damagedFilesNamed()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, damage);
+        QFETCH(int, damagedValues);
+        const JetTable expected = expectedSpotlog(QStringLiteral("spotlog-jet4-v2000.mdb"));
+        QTemporaryDir directory;
+        const QString jet =
+            writeFile(directory.filePath(QStringLiteral("Old.mdb")), jetBytes(file));
+        const QString out = directory.filePath(QStringLiteral("New.mdb"));
+        const catalogue::JetImportReport report =
+            catalogue::writeCatalogueFromJet(jet, out, {}, {}, testJetReader());
+        QCOMPARE(report.rowsRead, expected.rows.size());
+        QCOMPARE(report.rowsWritten, expected.rows.size());
+        const QStringList lines = catalogue::damageLines(report);
+        if (damagedValues >= 0)
+            QCOMPARE(lines.size(), damagedValues);
+        else // every entry with a picture path
+            QVERIFY(lines.size() > 100);
+        for (const QString &part : damage)
+            QVERIFY2(!lines.filter(part).isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(fileHash(jet), fileHash(jetTestFile(file)));
+
+        const QString reportFile = catalogue::writeDamageReport(out, jet, report);
+        QCOMPARE(QFileInfo(reportFile).fileName(), QStringLiteral("New.import-report.txt"));
+        QFile written(reportFile);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(written.readAll());
+        for (const QString &line : lines)
+            QVERIFY2(text.contains(line), qPrintable(line));
     }
 
     void columnsChecked_data()

@@ -2,16 +2,19 @@
 // progress bar, the renames, and refusals that leave the old file as it was.
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/store/globals.h"
+#include "catalogue/store/jetimportstartup.h"
 #include "catalogue/store/modglobals.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/filekind.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/filedialog.h"
+#include "platform/ui/terminationsignals.h"
 #include "shared/programdirectory.h"
 #include "tests/support/jettestdata.h"
 #include "tests/support/uitesting.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -80,6 +84,33 @@ void typePasswordAndPress(QWidget *dialog, const QString &password, const char *
 
 const QStringList KeptAndNew = {QStringLiteral("Skyfolio.jet.mdb"), QStringLiteral("Skyfolio.mdb")};
 
+using namespace std::chrono_literals;
+
+// Clicks the import's Cancel button once the user could: shown and enabled.
+class CancelClicker
+{
+public:
+    CancelClicker()
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                auto *cancel = window->findChild<QPushButton *>(QStringLiteral("cmdCancelImport"));
+                if (cancel && cancel->isVisible() && cancel->isEnabled()) {
+                    cancel->click();
+                    ++clicks;
+                    timer_.stop();
+                }
+            }
+        });
+        timer_.start();
+    }
+    int clicks = 0;
+
+private:
+    QTimer timer_;
+};
+
 } // namespace
 
 class JetStartupTest : public QObject
@@ -87,8 +118,11 @@ class JetStartupTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { catalogue::setJetReaderSetup(testJetReader()); }
+
     void cleanup()
     {
+        catalogue::setJetReaderSetup(testJetReader());
         catalogue::globals().reset();
         db::DbEngine::instance().closeAll();
         mainWindows_ = 0;
@@ -318,6 +352,158 @@ private slots:
         QCOMPARE(mainWindows_, 0);
         QCOMPARE(recorder.messages().size(), 2);
         QCOMPARE(recorder.messages().at(1).icon, ui::MessageIcon::Critical);
+        QCOMPARE(program.files(), QStringList{catalogue::CatalogueFileName});
+        QCOMPARE(contentOf(program.catalogue()), program.original);
+    }
+
+    // The damage is named; No leaves everything as it was, Yes imports with a report file.
+    void damagedFileChoice_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("keep");
+        const QString memoLoop = QStringLiteral("damaged/memo-lval-selfloop.mdb");
+        const QString sp = QStringLiteral("(SP-LIA), Info: ");
+        QTest::newRow("memo loops, no") << memoLoop << sp << false;
+        QTest::newRow("memo loops, yes") << memoLoop << sp << true;
+        QTest::newRow("memo unreadable, no")
+            << QStringLiteral("damaged/memo-unreadable-lval.mdb") << sp << false;
+        QTest::newRow("cut, no") << QStringLiteral("damaged/cut-by-one-byte.mdb")
+                                 << QStringLiteral("The file is cut") << false;
+        QTest::newRow("cut, yes") << QStringLiteral("damaged/cut-by-one-byte.mdb")
+                                  << QStringLiteral(
+                                         "(PR-GIJH), every column: the file's end cuts it off")
+                                  << true;
+        QTest::newRow("PicLoc Binary, no")
+            << QStringLiteral("damaged/picloc-binary-type.mdb")
+            << QStringLiteral("PicLoc: the column is declared Binary") << false;
+    }
+
+    void damagedFileChoice()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, damage);
+        QFETCH(bool, keep);
+        JetProgramDirectory program(contentOf(jetTestFile(file)));
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
+        recorder.queueAnswer(keep ? ui::MessageAnswer::Yes : ui::MessageAnswer::No);
+        QCOMPARE(startup().Main(), keep);
+
+        QVERIFY(recorder.messages().size() >= 3);
+        const ui::Message question = recorder.messages().at(1);
+        QCOMPARE(question.buttons, ui::MessageButtons::YesNo);
+        QVERIFY2(question.text.startsWith(QStringLiteral("Skyfolio.mdb is damaged")),
+                 qPrintable(question.text));
+        QVERIFY2(question.text.contains(damage), qPrintable(question.text));
+        db::DbEngine::instance().closeAll();
+        if (!keep) {
+            QVERIFY2(recorder.texts().at(2).contains(QStringLiteral("cancelled")),
+                     qPrintable(recorder.texts().at(2)));
+            QCOMPARE(program.files(), QStringList{catalogue::CatalogueFileName});
+            QCOMPARE(contentOf(program.catalogue()), program.original);
+            return;
+        }
+        const QString report = QStringLiteral("Skyfolio.import-report.txt");
+        QVERIFY2(recorder.texts().at(2).contains(report), qPrintable(recorder.texts().at(2)));
+        QCOMPARE(program.files(), QStringList{report} + KeptAndNew);
+        QCOMPARE(contentOf(program.file(QStringLiteral("Skyfolio.jet.mdb"))), program.original);
+        QVERIFY2(QString::fromUtf8(contentOf(program.file(report))).contains(damage),
+                 qPrintable(QString::fromUtf8(contentOf(program.file(report)))));
+        QCOMPARE(db::sniffFileKind(program.catalogue()), db::FileKind::PlainSqlite);
+    }
+
+    void cancelButton()
+    {
+        QTemporaryDir scripts;
+        db::JetReaderSetup hanging = testJetReader(600s);
+        hanging.program = writeReaderScript(scripts.filePath(QStringLiteral("reader")),
+                                            QStringLiteral("exec sleep 600"));
+        catalogue::setJetReaderSetup(hanging);
+        JetProgramDirectory program(
+            contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"))));
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
+        const CancelClicker clicker;
+        QVERIFY(!startup().Main());
+        QCOMPARE(clicker.clicks, 1);
+        QCOMPARE(mainWindows_, 0);
+        QCOMPARE(recorder.messages().size(), 2);
+        QCOMPARE(recorder.texts().at(1),
+                 QStringLiteral("Skyfolio.mdb could not be imported; it is unchanged.\n\nThe "
+                                "import was cancelled."));
+        QCOMPARE(program.files(), QStringList{catalogue::CatalogueFileName});
+        QCOMPARE(contentOf(program.catalogue()), program.original);
+    }
+
+    void readerHangsOrDies_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("hangs") << QStringLiteral("exec sleep 600")
+                               << QStringLiteral("made no progress for 0.3 seconds");
+        QTest::newRow("hangs mid-table")
+            << QStringLiteral("\"$READER\" \"$@\" | head -n 100\nexec sleep 600")
+            << QStringLiteral("made no progress");
+        QTest::newRow("repeats a row for ever")
+            << QStringLiteral("\"$READER\" \"$@\" > \"$0.out\"\nhead -n 2 \"$0.out\"\nrow=$(sed -n "
+                              "3p \"$0.out\")\nwhile :; do echo \"$row\"; done")
+            << QStringLiteral("more entries than table spotlog records (505)");
+        QTest::newRow("crashes mid-table")
+            << QStringLiteral("\"$READER\" \"$@\" | head -n 100\nkill -KILL $$")
+            << QStringLiteral("ended abnormally");
+    }
+
+    void readerHangsOrDies()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, reason);
+        QTemporaryDir scripts;
+        db::JetReaderSetup failing = testJetReader(300ms);
+        failing.program = writeReaderScript(scripts.filePath(QStringLiteral("reader")), script);
+        catalogue::setJetReaderSetup(failing);
+        JetProgramDirectory program(
+            contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"))));
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
+        QVERIFY(!startup().Main());
+        QCOMPARE(recorder.messages().size(), 2);
+        QCOMPARE(recorder.messages().at(1).icon, ui::MessageIcon::Critical);
+        QVERIFY2(recorder.texts().at(1).contains(reason), qPrintable(recorder.texts().at(1)));
+        QVERIFY2(recorder.texts().at(1).contains(QStringLiteral("The file is damaged.")),
+                 qPrintable(recorder.texts().at(1)));
+        QCOMPARE(program.files(), QStringList{catalogue::CatalogueFileName});
+        QCOMPARE(contentOf(program.catalogue()), program.original);
+    }
+
+    // Last: a termination signal stays requested for the rest of the run.
+    void terminationSignalCancels()
+    {
+        QTemporaryDir scripts;
+        db::JetReaderSetup hanging = testJetReader(600s);
+        hanging.program = writeReaderScript(scripts.filePath(QStringLiteral("reader")),
+                                            QStringLiteral("exec sleep 600"));
+        catalogue::setJetReaderSetup(hanging);
+        JetProgramDirectory program(
+            contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"))));
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
+        ui::quitOnTerminationSignals();
+        QTimer terminate;
+        QObject::connect(&terminate, &QTimer::timeout, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->findChild<QPushButton *>(QStringLiteral("cmdCancelImport"))) {
+                    terminate.stop();
+                    ::raise(SIGTERM);
+                }
+            }
+        });
+        terminate.start(20);
+        QVERIFY(!startup().Main());
+        QVERIFY(ui::terminationRequested());
+        QCOMPARE(recorder.messages().size(), 2);
+        QVERIFY2(recorder.texts().at(1).endsWith(QStringLiteral("The import was cancelled.")),
+                 qPrintable(recorder.texts().at(1)));
         QCOMPARE(program.files(), QStringList{catalogue::CatalogueFileName});
         QCOMPARE(contentOf(program.catalogue()), program.original);
     }

@@ -21,7 +21,7 @@ struct Fixture
 {
     Fixture()
     {
-        catalogue::writeCatalogueFromJet(jetTestFile(JetFile), path());
+        catalogue::writeCatalogueFromJet(jetTestFile(JetFile), path(), {}, {}, testJetReader());
         QDir(directory.path()).mkdir(QStringLiteral("slides"));
         QStringList named;
         for (const QVariantList &row : expectedSpotlog(JetFile).rows) {
@@ -91,7 +91,8 @@ private slots:
         }
         QCOMPARE(total,
                  catalogue::writeCatalogueFromJet(
-                     jetTestFile(JetFile), fixture.directory.filePath(QStringLiteral("Again.mdb")))
+                     jetTestFile(JetFile), fixture.directory.filePath(QStringLiteral("Again.mdb")),
+                     {}, {}, testJetReader())
                      .windowsPaths);
     }
 

@@ -107,3 +107,21 @@ QString differenceFromExpected(const QString &cataloguePath, const QString &mdbN
     }
     return {};
 }
+
+db::JetReaderSetup testJetReader(std::chrono::milliseconds watchdog)
+{
+    return {QStringLiteral(SKYFOLIO_JET_READER), watchdog, {}};
+}
+
+QString writeReaderScript(const QString &path, const QString &body)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(QStringLiteral("#!/bin/sh\nREADER='%1'\n%2\n")
+                   .arg(QStringLiteral(SKYFOLIO_JET_READER), body)
+                   .toUtf8());
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return path;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/jetreaderprocess.h"
+
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -30,3 +32,10 @@ QMap<QString, JetTable> expectedTables(const QString &mdbName);
 // an empty text when the catalogue holds exactly those rows.
 QString differenceFromExpected(const QString &cataloguePath, const QString &mdbName,
                                const QString &password = {});
+
+// The reader program as built, with the given watchdog.
+db::JetReaderSetup testJetReader(std::chrono::milliseconds watchdog = std::chrono::seconds(15));
+
+// A stand-in for the reader program at path: a shell script running body, where "$READER"
+// is the real reader. For readers that hang, die or say nonsense.
+QString writeReaderScript(const QString &path, const QString &body);

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QTest>
+#include <csignal>
 
 using catalogue::Layout;
 
@@ -41,6 +42,12 @@ int runTool(const QStringList &arguments, QString *errors = nullptr, QString *ou
     if (output)
         *output = QString::fromUtf8(tool.readAllStandardOutput());
     return tool.exitCode();
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -226,6 +233,97 @@ private slots:
                     &errors),
             1);
         QVERIFY2(errors.contains(QStringLiteral("not overwritten")), qPrintable(errors));
+    }
+
+    // Refused with the damaged values named, or with --accept-damaged imported with them listed
+    // in a report beside the catalogue; the old file stays as it was.
+    void damagedJetFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("damage");
+        const QString loop = QStringLiteral("damaged/memo-lval-selfloop.mdb");
+        const QString sp = QStringLiteral("(SP-LIA), Info: its chain of long-value pages loops");
+        QTest::newRow("refused") << loop << false << sp;
+        QTest::newRow("accepted") << loop << true << sp;
+        QTest::newRow("cut, refused")
+            << QStringLiteral("damaged/cut-by-one-byte.mdb") << false
+            << QStringLiteral("The file is cut: its last page lacks 1 bytes.");
+        QTest::newRow("PicLoc Binary, accepted")
+            << QStringLiteral("damaged/picloc-binary-type.mdb") << true
+            << QStringLiteral("PicLoc: the column is declared Binary");
+    }
+
+    void damagedJetFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, accept);
+        QFETCH(QString, damage);
+        const QByteArray before = contentOf(jetTestFile(file));
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("Skyfolio.mdb"));
+        QStringList arguments{QStringLiteral("--import-jet"), jetTestFile(file), out};
+        if (accept)
+            arguments << QStringLiteral("--accept-damaged");
+        QString errors;
+        QString output;
+        const int exitCode = runTool(arguments, &errors, &output);
+        QCOMPARE(contentOf(jetTestFile(file)), before);
+        if (!accept) {
+            QCOMPARE(exitCode, 1);
+            QVERIFY2(errors.contains(damage) && errors.contains(QStringLiteral("--accept-damaged")),
+                     qPrintable(errors));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+            return;
+        }
+        QVERIFY2(exitCode == 0, qPrintable(errors));
+        const QString report = QStringLiteral("Skyfolio.import-report.txt");
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{report, QStringLiteral("Skyfolio.mdb")}));
+        QVERIFY2(output.contains(report), qPrintable(output));
+        QVERIFY(QString::fromUtf8(contentOf(dir.filePath(report))).contains(damage));
+    }
+
+    // A signal while the reader is busy cancels: the reader goes, no file is left.
+    void signalCancels_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+
+    void signalCancels()
+    {
+        QFETCH(int, signal);
+        // The tool finds its reader beside itself: a copy of it beside one that stops answering.
+        QTemporaryDir tools;
+        const QString tool = tools.filePath(QStringLiteral("make-catalogue"));
+        QVERIFY(QFile::copy(QStringLiteral(MAKE_CATALOGUE_PATH), tool));
+        const QString pidFile = tools.filePath(QStringLiteral("reader.pid"));
+        writeReaderScript(tools.filePath(QStringLiteral("skyfolio-jetread")),
+                          QStringLiteral("echo $$ > '%1'\n\"$READER\" \"$@\" | head -n "
+                                         "100\nexec sleep 600")
+                              .arg(pidFile));
+        QTemporaryDir dir;
+        const QString jet = jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"));
+        const QByteArray before = contentOf(jet);
+        QProcess process;
+        process.start(tool, {QStringLiteral("--reader-timeout"), QStringLiteral("600"),
+                             QStringLiteral("--import-jet"), jet,
+                             dir.filePath(QStringLiteral("Skyfolio.mdb"))});
+        QString errors;
+        QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(process.readAllStandardError()))
+                                     .contains(QStringLiteral("read 10 %")),
+                                 20000);
+        QVERIFY(!QDir(dir.path()).entryList(QDir::Files).isEmpty()); // the new catalogue, begun
+        ::kill(pid_t(process.processId()), signal);
+        QVERIFY(process.waitForFinished(20000));
+        errors += QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(errors.contains(QStringLiteral("cancelled")), qPrintable(errors));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(contentOf(jet), before);
+        QCOMPARE(::kill(pid_t(contentOf(pidFile).trimmed().toInt()), 0), -1);
     }
 
     void mapAndUnmapPictures()

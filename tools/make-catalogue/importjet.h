@@ -4,12 +4,22 @@
 
 class QTextStream;
 
+struct JetImportRequest
+{
+    QString jetPath;
+    QString outPath;
+    QString password;
+    bool acceptDamaged = false; // import values that cannot be read whole, listed in a report
+    int readerTimeoutSeconds = 15;
+};
+
 // Converts an old Jet/Access catalogue into a new catalogue file at outPath, which must not
 // exist. A Jet file with a database password needs that password; the new catalogue is then
-// protected by it (or by password when the Jet file has none). Writes the row counts to out.
-// Throws catalogue::JetImportError.
-void importJetFile(const QString &jetPath, const QString &outPath, const QString &password,
-                   QTextStream &out);
+// protected by it (or by password when the Jet file has none). Writes the row counts to out,
+// the progress to progress. SIGINT, SIGTERM and SIGHUP cancel it. A damaged file is refused
+// with the list of its damaged values unless acceptDamaged; then the list goes into a report
+// beside outPath. Nothing is left behind on failure. Throws catalogue::JetImportError.
+void importJetFile(const JetImportRequest &request, QTextStream &out, QTextStream &progress);
 
 // Maps the Windows picture path prefix to folder in the catalogue at path (see
 // catalogue/store/picturepathmap.h).

@@ -74,6 +74,16 @@ int main(int argc, char *argv[])
                        "protected file "
                        "needs its --password."),
         QStringLiteral("file"));
+    const QCommandLineOption acceptDamaged(
+        QStringLiteral("accept-damaged"),
+        QStringLiteral("With --import-jet: import values of a damaged file that cannot be read "
+                       "whole, as far as they can be read, and list them in a report beside the "
+                       "new catalogue (without it such a file is refused)."));
+    const QCommandLineOption readerTimeout(
+        QStringLiteral("reader-timeout"),
+        QStringLiteral("With --import-jet: seconds without progress after which the file counts "
+                       "as damaged."),
+        QStringLiteral("seconds"), QStringLiteral("15"));
     const QCommandLineOption mapPrefix(
         QStringLiteral("map-pictures"),
         QStringLiteral("In an existing catalogue, replace this Windows picture path prefix "
@@ -87,8 +97,8 @@ int main(int argc, char *argv[])
         QStringLiteral(
             "In an existing catalogue, bring back the picture paths every mapping replaced."));
     parser.addOptions({layout, password, entries, seed, pictures, pictureCount, largeCount,
-                       changePassword, oldPassword, newPassword, importJet, mapPrefix, mapFolder,
-                       unmap});
+                       changePassword, oldPassword, newPassword, importJet, acceptDamaged,
+                       readerTimeout, mapPrefix, mapFolder, unmap});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -105,7 +115,10 @@ int main(int argc, char *argv[])
         }
         if (parser.isSet(importJet)) {
             QTextStream out(stdout);
-            importJetFile(parser.value(importJet), path, parser.value(password), out);
+            importJetFile({parser.value(importJet), path, parser.value(password),
+                           parser.isSet(acceptDamaged),
+                           std::max(1, parser.value(readerTimeout).toInt())},
+                          out, err);
             return 0;
         }
         if (parser.isSet(mapPrefix)) {
