@@ -499,6 +499,27 @@ private slots:
         QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->currentIndex(), 0);
     }
 
+    // A settings file swollen to 30 MB of blank lines starts as its two settings say, and is
+    // read no further than its first kilobytes.
+    void hugeSlideSettingsFile()
+    {
+        {
+            QFile file(settingsPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Caption = &Use Slide Info\r\nCaption2 = Use &Thumbgrid\r\n");
+            const QByteArray blanks(1 << 20, '\n');
+            for (int megabyte = 0; megabyte < 30; ++megabyte)
+                QCOMPARE(file.write(blanks), blanks.size());
+        }
+        const QList<catalogue::SlideSetting> settings =
+            catalogue::readSlideSettings(settingsPath());
+        QCOMPARE(settings.size(), 2);
+        open();
+        QCOMPARE(controlNamed<QPushButton>(window(), "Usebutton")->text(),
+                 QStringLiteral("&Use Slide Info"));
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->count(), 12);
+    }
+
     void slidePanelSwitchWritesTheFile()
     {
         writeSettingsFile("Caption = Maybe\r\nCaption2 = Use &Thumbgrid\r\nextra = 1\r\n");
