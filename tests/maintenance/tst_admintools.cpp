@@ -677,21 +677,25 @@ private slots:
         QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("0"));
     }
 
+    // Nothing to delete: the window comes back as it was opened, and closes as usual.
     void cleanupOfEmptyTable()
     {
         open();
-        DeleteForm *cleanup = openCleanup();
+        QPointer<DeleteForm> cleanup = openCleanup();
         QVERIFY(click(*cleanup, "Check1"));
         QVERIFY(click(*cleanup, "Command1"));
         QVERIFY(!cleanup->busy());
         QVERIFY(cleanup->isVisible());
-        QVERIFY(controlNamed<QLabel>(*cleanup, "Label2")->isVisible());
-        for (QWidget *hidden :
+        QVERIFY(!controlNamed<QLabel>(*cleanup, "Label2")->isVisible());
+        for (QWidget *shown :
              std::initializer_list<QWidget *>{controlNamed<QLabel>(*cleanup, "Label1"),
                                               controlNamed<QCheckBox>(*cleanup, "Check1"),
                                               controlNamed<QPushButton>(*cleanup, "Command1"),
                                               controlNamed<QPushButton>(*cleanup, "Command2")})
-            QVERIFY(!hidden->isVisible());
+            QVERIFY(shown->isVisible());
+        QVERIFY(!controlNamed<QCheckBox>(*cleanup, "Check1")->isChecked());
+        QVERIFY(click(*cleanup, "Command2"));
+        QTRY_VERIFY(!cleanup);
     }
 
     // Another process holds a write transaction: nothing is deleted, and the window says so.
