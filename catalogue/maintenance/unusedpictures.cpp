@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <optional>
 #include <vector>
@@ -25,20 +26,74 @@ QString directoryPrefix(const QString &directory)
 
 namespace {
 
-// The directory's files, each with the file it is and the name a link to it would end in.
+// One of the directory's files and which file it is.
 struct DirectoryFile
 {
     QString path;
     std::optional<files::FileIdentity> identity;
 };
 
-// The last part of a stored path as the picture rule reads it, letter case folded: a cheap
-// first sieve, so only paths that may lead into the directory are put to the file system.
+// The last part of a stored path as the picture rule reads it, letter case folded.
 QString foldedFileName(QByteArrayView stored)
 {
     const qsizetype slash = stored.lastIndexOf('/');
     return QString::fromUtf8(stored.sliced(slash + 1)).trimmed().toCaseFolded();
 }
+
+// Collects the directory's files that entries link: an entry links the file its picture
+// path leads to, however the path is spelled (a linked folder, ".", "..", doubled
+// separators, the blanks the picture rule drops). To stay fast on a large catalogue, a path
+// whose name is none of the directory's is passed over, the folder a path names is looked up
+// once per folder, and only a path into the directory is looked up itself.
+class LinkedFiles
+{
+public:
+    LinkedFiles(const QString &directory, const std::vector<DirectoryFile> &present)
+        : directory_(files::fileIdentity(directory))
+    {
+        for (const DirectoryFile &file : present) {
+            names_.insert(QFileInfo(file.path).fileName().toCaseFolded());
+            if (file.identity)
+                files_.insert(*file.identity);
+        }
+    }
+
+    void take(QByteArrayView stored)
+    {
+        if (!names_.contains(foldedFileName(stored)))
+            return;
+        const QString path = pictureFilePath(QString::fromUtf8(stored));
+        if (!leadsIntoDirectory(path))
+            return;
+        if (const auto file = entryPictureFile(path); file && files_.contains(*file))
+            linked_.insert(*file);
+    }
+
+    bool contains(const std::optional<files::FileIdentity> &file) const
+    {
+        return file && linked_.contains(*file);
+    }
+
+private:
+    bool leadsIntoDirectory(const QString &path)
+    {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QString folder = slash < 0    ? QStringLiteral(".")
+                               : slash == 0 ? QStringLiteral("/")
+                                            : path.left(slash);
+        auto found = folders_.constFind(folder);
+        if (found == folders_.cend())
+            found =
+                folders_.insert(folder, directory_ && files::fileIdentity(folder) == directory_);
+        return *found;
+    }
+
+    const std::optional<files::FileIdentity> directory_;
+    QSet<QString> names_;
+    QSet<files::FileIdentity> files_;
+    QHash<QString, bool> folders_; // a folder's text: whether it is the directory
+    QSet<files::FileIdentity> linked_;
+};
 
 } // namespace
 
@@ -56,35 +111,15 @@ UnusedCheck findUnusedPictures(const QString &databasePath, const QString &direc
     const QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     const QString prefix = directoryPrefix(directory);
     std::vector<DirectoryFile> present;
-    QSet<QString> presentNames;
-    QSet<files::FileIdentity> presentFiles;
-    for (const QString &name : names) {
+    for (const QString &name : names)
         present.push_back({prefix + name, shared::existingFile(prefix + name)});
-        presentNames.insert(name.toCaseFolded());
-        if (present.back().identity)
-            presentFiles.insert(*present.back().identity);
-    }
-    // A file is linked when an entry's picture is that very file, however its path is
-    // spelled: through a linked folder, with "." or ".." or doubled separators, or with the
-    // blanks the picture rule drops. Only paths ending in one of the directory's names can
-    // lead to one of its files by a path, so only those are looked up.
-    QSet<files::FileIdentity> linked;
-    QSet<QString> asked;
+    LinkedFiles linked(directory, present);
     try {
         const auto database =
             db::DbEngine::instance().openDatabase(databasePath, db::OpenOptions::onePass());
         database->scan(QStringLiteral("select PicLoc from spotlog where PicLoc is not null"),
                        [&](const db::Statement &row) {
-                           const QByteArrayView stored = row.utf8(0);
-                           if (!presentNames.contains(foldedFileName(stored)))
-                               return !cancel;
-                           const QString path = QString::fromUtf8(stored);
-                           if (!asked.contains(path)) {
-                               asked.insert(path);
-                               if (const auto file = entryPictureFile(path);
-                                   file && presentFiles.contains(*file))
-                                   linked.insert(*file);
-                           }
+                           linked.take(row.utf8(0));
                            return !cancel;
                        });
         database->close();
@@ -96,7 +131,7 @@ UnusedCheck findUnusedPictures(const QString &databasePath, const QString &direc
         if (cancel)
             break;
         ++check.checked;
-        if (!file.identity || !linked.contains(*file.identity))
+        if (!linked.contains(file.identity))
             check.unused << file.path;
     }
     check.cancelled = cancel;
