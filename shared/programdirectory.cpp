@@ -11,10 +11,6 @@
 #define SKYFOLIO_RELATIVE_RESOURCES "../share/skyfolio"
 #endif
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
 namespace shared {
 namespace {
 
@@ -133,25 +129,20 @@ void ProgramDirectory::setExecutableDirectory(const QString &executableDirectory
                                                        : executableDirectory));
 }
 
+std::optional<files::FileIdentity> existingFile(const QString &path)
+{
+    if (path.contains(QLatin1Char('*')) || path.contains(QLatin1Char('?')))
+        return std::nullopt;
+    const std::optional<files::FileIdentity> identity = files::fileIdentity(path);
+    if (!identity || !identity->normalFile ||
+        QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1).startsWith(u'.'))
+        return std::nullopt;
+    return identity;
+}
+
 bool fileExists(const QString &path)
 {
-    if (path.isEmpty() || path.contains(QLatin1Char('*')) || path.contains(QLatin1Char('?')))
-        return false;
-#ifdef Q_OS_UNIX
-    // One stat() and a look at the name: the broken-link walk asks this a million times. A
-    // name with a NUL in it is none the file system takes.
-    if (path.contains(QChar(0)))
-        return false;
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    return !QStringView(path)
-                .mid(path.lastIndexOf(QLatin1Char('/')) + 1)
-                .startsWith(QLatin1Char('.'));
-#else
-    const QFileInfo info(path);
-    return info.isFile() && !info.isHidden();
-#endif
+    return existingFile(path).has_value();
 }
 
 } // namespace shared

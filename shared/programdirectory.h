@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/files/fileops.h"
+
 #include <QString>
+#include <optional>
 
 namespace shared {
 
@@ -48,5 +51,7 @@ inline const QString PortableMarkerFileName = QStringLiteral("Skyfolio.portable"
 // True only for a normal file of exactly that path: no directory, no hidden file, and a
 // wildcard pattern never matches.
 bool fileExists(const QString &path);
+// The same rule, giving which file it is when it exists.
+std::optional<files::FileIdentity> existingFile(const QString &path);
 
 } // namespace shared

@@ -1,11 +1,11 @@
 #include "brokenlinks.h"
 
+#include "catalogue/pictures/entrypicture.h"
 #include "catalogue/schema/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlquote.h"
-#include "shared/programdirectory.h"
 
 #include <QElapsedTimer>
 #include <condition_variable>
@@ -126,7 +126,7 @@ WalkOutcome walkBrokenLinks(const QString &databasePath, const std::atomic_bool 
             batch->missing.resize(batch->keys.size());
             for (size_t i = 0; i < batch->keys.size(); ++i) {
                 const QString &path = batch->paths[i];
-                batch->missing[i] = !path.isEmpty() && !shared::fileExists(path);
+                batch->missing[i] = !path.isEmpty() && !entryPictureExists(path);
             }
             checked.push(std::move(batch));
         }

@@ -34,9 +34,10 @@ struct WalkOutcome
 };
 
 // Walks every entry of the catalogue file in the default order on a connection of its own and
-// reports those whose picture path names no normal file. An empty or null path is skipped;
-// anything else the file system does not hold as a normal file, a pattern or a name it
-// rejects included, is broken. Reports come at most ten times a second and once at the end.
+// reports those whose picture path names no normal file, by the rule every picture window
+// uses. An empty or null path is skipped; anything else the file system does not hold as a
+// normal file, a pattern or a name it rejects included, is broken. Reports come at most ten times a
+// second and once at the end.
 WalkOutcome walkBrokenLinks(const QString &databasePath, const std::atomic_bool &cancel,
                             const std::function<void(WalkProgress)> &report);
 

@@ -88,8 +88,12 @@ void DeleteForm::Command1_Click()
         }
     }
     const db::Recordset *entries = view_.currentRecordset();
-    if (!entries || entries->recordCount() == 0)
-        return; // nothing to delete; only "CLEANING...." stays
+    if (!entries || entries->recordCount() == 0) {
+        // Nothing to delete: the window is as it was opened, ready to close or to try again.
+        Check1->setChecked(false);
+        showControls(true);
+        return;
+    }
     const QString path = shared::ProgramDirectory::dataFilePath(CatalogueFileName);
     cleanup_.setFuture(QtConcurrent::run([path]() -> std::optional<db::DbError> {
         try {

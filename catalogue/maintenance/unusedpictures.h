@@ -16,9 +16,10 @@ struct UnusedCheck
     QString failure; // why the check could not be made; empty when it was
 };
 
-// The normal files of one directory (no hidden files, no subdirectories) whose full path no
-// entry of the catalogue file links. Paths are compared as text with letter case ignored, as
-// the store compares; the catalogue is read once on a connection of its own.
+// The normal files of one directory (no hidden files, no subdirectories) that no entry of the
+// catalogue file links. An entry links the file its picture path leads to by the picture
+// rule every window uses, compared as files, never as path texts; the catalogue is read once
+// on a connection of its own.
 UnusedCheck findUnusedPictures(const QString &databasePath, const QString &directory,
                                const std::atomic_bool &cancel);
 

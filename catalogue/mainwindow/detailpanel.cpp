@@ -16,7 +16,6 @@
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
-#include "shared/programdirectory.h"
 #include "slidepanel.h"
 
 #include <QDir>
@@ -29,6 +28,13 @@
 #include <QVBoxLayout>
 
 namespace catalogue {
+namespace {
+
+const QString LargerPictureCaption = QStringLiteral("Double Click for Larger IMAGE");
+const QString PictureOfflineCaption = QStringLiteral("picture offline");
+
+} // namespace
+
 using ui::button;
 using ui::indexed;
 using ui::label;
@@ -150,7 +156,7 @@ QWidget *DetailPanel::buildSide(CatalogueView &view)
     imgPicture->setAlignment(Qt::AlignCenter);
     imgPicture->setFrameShape(QFrame::StyledPanel);
     imgPicture->setAccessibleName(QStringLiteral("Picture of the entry"));
-    Label3 = label(QStringLiteral("Label3"), QStringLiteral("Double Click for Larger IMAGE"));
+    Label3 = label(QStringLiteral("Label3"), LargerPictureCaption);
     Label3->setAlignment(Qt::AlignCenter);
 
     SearchC = button(QStringLiteral("SearchC"), QStringLiteral("Search...."));
@@ -386,19 +392,32 @@ void DetailPanel::txtFields_Change(int k)
             showPreview(isPictureLink(path) ? path : QString());
         return;
     }
-    const bool exists = shared::fileExists(path);
-    if (!exists)
+    // A picture whose folder is not there (an unplugged disk) is not known to be gone: the
+    // entry keeps the mark it has in the table, or browsing with the disk away would unmark
+    // every entry on it.
+    const bool exists = entryPictureExists(path);
+    const bool offline = !exists && entryPictureOffline(path);
+    if (!exists && !offline)
         txtFields[8]->clear();
     if (k != 7)
         return;
     if (isPictureLink(path)) {
         showPreview(path);
-        txtFields[8]->setText(exists ? QStringLiteral("x") : QString());
+        txtFields[8]->setText(exists ? QStringLiteral("x") : offline ? storedPicMark() : QString());
     } else {
         showPreview(QString());
         txtFields[7]->clear();
         txtFields[8]->clear();
     }
+}
+
+// The mark as the table holds it; the box may have been cleared while the entry's boxes
+// were filled, before its picture path was.
+QString DetailPanel::storedPicMark() const
+{
+    const db::Recordset *entries = source_.recordset();
+    return entries && entries->hasCurrentRow() ? entries->value(QStringLiteral("Pic")).toString()
+                                               : QString();
 }
 
 // Decoding runs on the thread pool and only the latest request is shown, so stepping
@@ -407,6 +426,7 @@ void DetailPanel::showPreview(const QString &path)
 {
     currentPreviewPath_ = path;
     previewShown_ = true;
+    Label3->setText(entryPictureOffline(path) ? PictureOfflineCaption : LargerPictureCaption);
     const QSize size =
         imgPicture->contentsRect().size() * devicePixelRatioF(); // sharp on dense screens
     previewPicture_->request(

@@ -100,6 +100,7 @@ private:
     void SetNavigationEnabled(bool enabled);
     void stepRecord(bool forward);
     void txtFields_Change(int k);
+    QString storedPicMark() const;
     void showPreview(const QString &path);
     void startNewEntry(const std::array<bool, 8> &copied);
     void enableNewEntryEditing(bool withBrowse);

@@ -11,7 +11,13 @@ QList<SlideSetting> readSlideSettings(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    // What the program writes is two short lines; a file grown far beyond that (millions of
+    // blank lines) is read no further than its first kilobytes, and a line cut off there is
+    // not taken.
+    QByteArray text = file.read(SlideSettingsReadLimit);
+    if (!file.atEnd())
+        text.truncate(text.lastIndexOf('\n') + 1);
+    const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
     QList<SlideSetting> settings;
     for (QString line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
@@ -19,8 +25,6 @@ QList<SlideSetting> readSlideSettings(const QString &path)
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals >= 0)
             settings.append({line.left(equals).trimmed(), line.mid(equals + 1).trimmed()});
-        else if (!settings.isEmpty())
-            settings.append(settings.last());
     }
     return settings;
 }

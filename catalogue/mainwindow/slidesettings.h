@@ -13,8 +13,12 @@ struct SlideSetting
     QString value;
 };
 
-// The settings of slide.ini in file order; a line without "=" repeats the setting before it.
-// A missing or unreadable file gives none.
+// How much of slide.ini is read: many times the two lines the program writes.
+inline constexpr qint64 SlideSettingsReadLimit = 64 * 1024;
+
+// The settings of slide.ini in file order, from its first SlideSettingsReadLimit bytes. A
+// line without "=" would repeat the setting before it, which changes nothing, so it is left
+// out. A missing or unreadable file gives none.
 QList<SlideSetting> readSlideSettings(const QString &path);
 
 // Writes the two lines "Caption = ..." and "Caption2 = ...", CRLF-ended, replacing the file

@@ -4,6 +4,8 @@
 #include "platform/ui/pictureloader.h"
 #include "shared/programdirectory.h"
 
+#include <QFileInfo>
+
 namespace catalogue {
 
 bool isPictureLink(const QString &path)
@@ -11,12 +13,35 @@ bool isPictureLink(const QString &path)
     return !path.isEmpty() && path != QLatin1String("*.jpg");
 }
 
+QString pictureFilePath(const QString &stored)
+{
+    return stored.trimmed();
+}
+
+std::optional<files::FileIdentity> entryPictureFile(const QString &stored)
+{
+    const QString path = pictureFilePath(stored);
+    return isPictureLink(path) ? shared::existingFile(path) : std::nullopt;
+}
+
+bool entryPictureExists(const QString &stored)
+{
+    return entryPictureFile(stored).has_value();
+}
+
+bool entryPictureOffline(const QString &stored)
+{
+    const QString path = pictureFilePath(stored);
+    return isPictureLink(path) && !entryPictureExists(path) &&
+           !QFileInfo(QFileInfo(path).absolutePath()).isDir();
+}
+
 namespace {
 
 template <typename Load> QImage pictureOrPlaceholder(const QString &path, Load load)
 {
-    if (isPictureLink(path) && shared::fileExists(path)) {
-        QImage picture = load(path);
+    if (entryPictureExists(path)) {
+        QImage picture = load(pictureFilePath(path));
         if (!picture.isNull())
             return picture;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/files/fileops.h"
+
 #include <QImage>
 #include <QString>
+#include <optional>
 
 namespace catalogue {
 
@@ -10,6 +13,20 @@ inline const QString PlaceholderFileName = QStringLiteral("no.jpg");
 // A stored picture path counts as a link unless it is empty or "*.jpg", what an unfinished
 // file choice leaves behind.
 bool isPictureLink(const QString &path);
+
+// The file a stored picture path names. Blanks around it are no part of it: the system the
+// catalogues come from dropped them when opening the file, and the picture lists trim them.
+QString pictureFilePath(const QString &stored);
+
+// The one rule for "this entry's picture file exists", and which file it is: the preview and
+// the Pic mark, the picture lists, the broken-link walk and the unused-picture check all ask
+// it, so a file one of them shows is never one another calls unused.
+std::optional<files::FileIdentity> entryPictureFile(const QString &stored);
+bool entryPictureExists(const QString &stored);
+
+// The picture is missing because its folder is (an unplugged disk, a moved folder), not
+// because the file went: its mark is kept until the folder is back.
+bool entryPictureOffline(const QString &stored);
 
 // An entry's picture decoded at the size it is shown, or the placeholder "no.jpg" when the
 // entry links nothing, the file is missing, or it is not a picture.

@@ -38,8 +38,9 @@ QPushButton *button(const QString &name, const QString &caption)
 
 // Runs on a worker: the picture stretched to the box, or the placeholder when the file is
 // gone or cannot be shown.
-QImage decodeForBox(const QString &path, const QSize &size)
+QImage decodeForBox(const QString &stored, const QSize &size)
 {
+    const QString path = pictureFilePath(stored);
     QImage picture = ui::PictureCache::instance().load(path, size);
     if (picture.isNull())
         return cachedEntryPicture(QString(), size);

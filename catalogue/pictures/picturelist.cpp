@@ -1,6 +1,7 @@
 #include "picturelist.h"
 
 #include "catalogue/schema/photorecord.h"
+#include "entrypicture.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -69,7 +70,7 @@ private:
     ByText<QString> texts_;
 };
 
-// A linked file: its trimmed path, and whether it exists once the file system was asked.
+// A linked file: the path it names, and whether it exists once the file system was asked.
 struct LinkedFile
 {
     QString path;
@@ -85,10 +86,11 @@ public:
         const std::string_view key = bytes(row, PicLoc);
         auto found = files_.find(key);
         if (found == files_.end()) {
-            found = files_
-                        .emplace(std::string(key),
-                                 LinkedFile{QString::fromUtf8(row.utf8(PicLoc)).trimmed(), {}})
-                        .first;
+            found =
+                files_
+                    .emplace(std::string(key),
+                             LinkedFile{pictureFilePath(QString::fromUtf8(row.utf8(PicLoc))), {}})
+                    .first;
             unasked_.push_back(&found->second);
         }
         return &found->second;
@@ -97,7 +99,7 @@ public:
     void askFileSystem()
     {
         for (LinkedFile *file : unasked_)
-            file->exists = shared::fileExists(file->path);
+            file->exists = entryPictureExists(file->path);
         unasked_.clear();
     }
 

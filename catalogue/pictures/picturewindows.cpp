@@ -9,7 +9,6 @@
 #include "platform/db/recordset.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
-#include "shared/programdirectory.h"
 
 #include <QEvent>
 #include <QScreen>
@@ -56,7 +55,7 @@ void PictureWindows::openEntryPicture()
 {
     closeViewer();
     const QString path = view_.currentPicturePath();
-    if (!isPictureLink(path) || !shared::fileExists(path)) {
+    if (!entryPictureExists(path)) {
         shared::showMessage(owner_, QStringLiteral("No Picture to display"),
                             QStringLiteral("Picture"), ui::MessageIcon::Information);
         return;

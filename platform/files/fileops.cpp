@@ -27,12 +27,22 @@ int makeOne(const QString &path)
 
 } // namespace
 
+std::optional<FileIdentity> fileIdentity(const QString &path)
+{
+    // One stat(): the broken-link walk asks this a million times. A name with a NUL in it is
+    // none the file system takes.
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return std::nullopt;
+    struct stat info = {};
+    if (::stat(native(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino), S_ISREG(info.st_mode)};
+}
+
 bool sameFile(const QString &first, const QString &second)
 {
-    struct stat a = {}, b = {};
-    return ::stat(native(first).constData(), &a) == 0 &&
-           ::stat(native(second).constData(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    const std::optional<FileIdentity> a = fileIdentity(first);
+    return a && a == fileIdentity(second);
 }
 
 void makeDirectory(const QString &path)

@@ -1,8 +1,32 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
+#include <optional>
 
 namespace files {
+
+// Which file a path leads to, however it is spelled: the system resolves ".", "..", doubled
+// separators and links in the path as it does when the file is opened, and the device and
+// inode it arrives at name the file. One file reached by two paths has one identity.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool normalFile = false; // not a directory, device or socket
+
+    friend bool operator==(const FileIdentity &a, const FileIdentity &b)
+    {
+        return a.device == b.device && a.inode == b.inode;
+    }
+    friend size_t qHash(const FileIdentity &identity, size_t seed = 0)
+    {
+        return qHashMulti(seed, identity.device, identity.inode);
+    }
+};
+
+// The identity of what the path leads to; none when it leads nowhere.
+std::optional<FileIdentity> fileIdentity(const QString &path);
 
 // True when both paths name one existing file, however they are spelled (links, letter
 // case on volumes that ignore it).

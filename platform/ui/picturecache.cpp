@@ -17,6 +17,7 @@ namespace {
 
 const QString UriKey = QStringLiteral("Thumb::URI");
 const QString MTimeKey = QStringLiteral("Thumb::MTime");
+const QString SizeKey = QStringLiteral("Thumb::Size");
 const QString FailDirectory = QStringLiteral("fail/skyfolio-1");
 
 struct SizeDirectory
@@ -47,10 +48,13 @@ int pixelsOf(const QString &directoryName)
     return 0;
 }
 
+// What tells one version of the file from another: its modification time holds whole
+// seconds only, so a picture replaced within the second is told apart by its size.
 struct Source
 {
     QString uri;
     QString mtime;
+    QString size;
     QString fileName; // md5 of the URI, the name every freedesktop desktop tool looks for
 };
 
@@ -60,13 +64,13 @@ Source sourceOf(const QFileInfo &info)
         QString::fromLatin1(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded());
     const QByteArray md5 = QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex();
     return {uri, QString::number(info.lastModified().toSecsSinceEpoch()),
-            QString::fromLatin1(md5) + QStringLiteral(".png")};
+            QString::number(info.size()), QString::fromLatin1(md5) + QStringLiteral(".png")};
 }
 
 bool matches(const QImage &thumbnail, const Source &source)
 {
     return !thumbnail.isNull() && thumbnail.text(UriKey) == source.uri &&
-           thumbnail.text(MTimeKey) == source.mtime;
+           thumbnail.text(MTimeKey) == source.mtime && thumbnail.text(SizeKey) == source.size;
 }
 
 // Written beside its final name and renamed into place, readable by the user only.
@@ -78,6 +82,7 @@ void writeThumbnail(QImage thumbnail, const Source &source, const QString &direc
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     thumbnail.setText(UriKey, source.uri);
     thumbnail.setText(MTimeKey, source.mtime);
+    thumbnail.setText(SizeKey, source.size);
     thumbnail.setText(QStringLiteral("Software"), QStringLiteral("Skyfolio"));
     QSaveFile file(QDir(directory).filePath(source.fileName));
     if (!file.open(QIODevice::WriteOnly))

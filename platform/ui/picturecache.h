@@ -9,8 +9,9 @@ namespace ui {
 
 // Pictures decoded for a shown size, kept in memory (least recently used first out, bounded
 // in bytes) and on disk as freedesktop.org thumbnails, so other desktop tools share them and
-// a second start pages at once. Entries are keyed by path, size and modification time, so
-// a changed file is decoded afresh. Safe to use from several threads.
+// a second start pages at once. Both know a picture by its path, modification time and file
+// size, so a changed file is decoded afresh, also when it was replaced within the second
+// that the thumbnails' time holds. Safe to use from several threads.
 class PictureCache
 {
 public:

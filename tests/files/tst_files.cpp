@@ -159,6 +159,44 @@ private slots:
         writeFile(directory.filePath(QStringLiteral("copy.mdb")), "x");
         QVERIFY(!files::sameFile(file, directory.filePath(QStringLiteral("copy.mdb"))));
         QVERIFY(!files::sameFile(file, directory.filePath(QStringLiteral("missing.mdb"))));
+        QVERIFY(!files::fileIdentity(directory.filePath(QStringLiteral("missing.mdb"))));
+        const auto ofFile = files::fileIdentity(file);
+        const auto ofDirectory = files::fileIdentity(directory.path());
+        QVERIFY(ofFile && ofFile->normalFile);
+        QVERIFY(ofDirectory && !ofDirectory->normalFile);
+    }
+
+    void identityHoweverSpelled_data()
+    {
+        QTest::addColumn<QString>("spelling"); // %1 the directory, %2 a link to it
+        QTest::addColumn<bool>("same");        // as %1/a.jpg
+        QTest::newRow("dot") << "%1/./a.jpg" << true;
+        QTest::newRow("doubled separator") << "%1//a.jpg" << true;
+        QTest::newRow("linked folder") << "%2/a.jpg" << true;
+        QTest::newRow("down and up") << "%1/sub/../a.jpg" << true;
+        QTest::newRow("trailing blank names another file") << "%1/a.jpg " << false;
+        QTest::newRow("another file") << "%1/b.jpg" << false;
+    }
+
+    void identityHoweverSpelled()
+    {
+        QFETCH(QString, spelling);
+        QFETCH(bool, same);
+        QTemporaryDir directory;
+        QVERIFY(QDir(directory.path()).mkdir(QStringLiteral("sub")));
+        const QString link = directory.path() + QStringLiteral("-link");
+        QVERIFY(QFile::link(directory.path(), link));
+        writeFile(directory.filePath(QStringLiteral("a.jpg")), "a");
+        writeFile(directory.filePath(QStringLiteral("a.jpg ")), "a");
+        writeFile(directory.filePath(QStringLiteral("b.jpg")), "a");
+        const auto original = files::fileIdentity(directory.filePath(QStringLiteral("a.jpg")));
+        const auto spelled =
+            files::fileIdentity(spelling.replace(QStringLiteral("%1"), directory.path())
+                                    .replace(QStringLiteral("%2"), link));
+        QFile::remove(link);
+        QVERIFY(original && original->normalFile);
+        QVERIFY(spelled && spelled->normalFile);
+        QCOMPARE(*spelled == *original, same);
     }
 
     void directories()

@@ -7,6 +7,7 @@
 #include "catalogue/maintenance/verifyform.h"
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/pictures/examplefrom.h"
+#include "catalogue/pictures/picturelist.h"
 #include "catalogue/schema/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -390,9 +391,11 @@ private slots:
         QTest::addColumn<QStringList>("linked"); // %1 the checked directory, %2 another one
         QTest::addColumn<QStringList>("listed"); // file names
         QTest::addColumn<int>("checked");
-        QTest::newRow("linked in another letter case")
+        // On a volume that tells letter case apart, A.JPG names no file: the entry's picture
+        // is missing everywhere, and a.jpg is not its picture.
+        QTest::newRow("another letter case names another file")
             << texts({"a.jpg", "b.jpg", "notes.txt", ".hidden.jpg", "sub/c.jpg"})
-            << texts({"%1/A.JPG"}) << texts({"b.jpg", "notes.txt"}) << 3;
+            << texts({"%1/A.JPG"}) << texts({"a.jpg", "b.jpg", "notes.txt"}) << 3;
         QTest::newRow("quote, hash and bracket")
             << texts({"o'neill.jpg", "#1.jpg", "[a].jpg", "[b].jpg", "a.jpg"})
             << texts({"%1/o'neill.jpg", "%1/#1.jpg", "%1/[a].jpg"}) << texts({"[b].jpg", "a.jpg"})
@@ -431,6 +434,47 @@ private slots:
         // The main window's record source is not touched.
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  catalogue::AllRecordsSource);
+    }
+
+    void oneFileHoweverSpelled_data()
+    {
+        QTest::addColumn<QString>("link"); // %1 the checked directory, %2 a link to it
+        QTest::newRow("dot") << "%1/./a.jpg";
+        QTest::newRow("doubled separator") << "%1//a.jpg";
+        QTest::newRow("linked folder") << "%2/a.jpg";
+        QTest::newRow("trailing blank") << "%1/a.jpg ";
+        QTest::newRow("down and up") << "%1/sub/../a.jpg";
+    }
+
+    // The unused-picture check, the broken-link walk and the picture list agree that the
+    // entry's picture is a.jpg: it is not offered for deletion, not broken, and listed.
+    void oneFileHoweverSpelled()
+    {
+        QFETCH(QString, link);
+        const QString directory = pictures_ + QStringLiteral("/check");
+        QDir().mkpath(directory + QStringLiteral("/sub"));
+        const QString linkedFolder = pictures_ + QStringLiteral("/linked");
+        QVERIFY(QFile::link(directory, linkedFolder));
+        touch(directory + QStringLiteral("/a.jpg"));
+        touch(directory + QStringLiteral("/b.jpg"));
+        const QString stored = QString(link)
+                                   .replace(QStringLiteral("%1"), directory)
+                                   .replace(QStringLiteral("%2"), linkedFolder);
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"), stored)});
+        open();
+
+        CheckJPGform *check = openCheck(directory);
+        QVERIFY(runCheck(check));
+        QCOMPARE(lines(controlNamed<ui::LineList>(*check, "List2")),
+                 QStringList{directory + QStringLiteral("/b.jpg")});
+
+        Verifyform *verify = openVerify();
+        QVERIFY(runVerify(verify));
+        QCOMPARE(verify->windowTitle(), QStringLiteral("Total broken links 0"));
+
+        const catalogue::PictureList pictures = catalogue::FillPictureList();
+        QCOMPARE(pictures.size(), size_t(1));
+        QCOMPARE(pictures.front().PicLoc, stored.trimmed());
     }
 
     void checkOfVanishedDirectory()
@@ -633,21 +677,25 @@ private slots:
         QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("0"));
     }
 
+    // Nothing to delete: the window comes back as it was opened, and closes as usual.
     void cleanupOfEmptyTable()
     {
         open();
-        DeleteForm *cleanup = openCleanup();
+        QPointer<DeleteForm> cleanup = openCleanup();
         QVERIFY(click(*cleanup, "Check1"));
         QVERIFY(click(*cleanup, "Command1"));
         QVERIFY(!cleanup->busy());
         QVERIFY(cleanup->isVisible());
-        QVERIFY(controlNamed<QLabel>(*cleanup, "Label2")->isVisible());
-        for (QWidget *hidden :
+        QVERIFY(!controlNamed<QLabel>(*cleanup, "Label2")->isVisible());
+        for (QWidget *shown :
              std::initializer_list<QWidget *>{controlNamed<QLabel>(*cleanup, "Label1"),
                                               controlNamed<QCheckBox>(*cleanup, "Check1"),
                                               controlNamed<QPushButton>(*cleanup, "Command1"),
                                               controlNamed<QPushButton>(*cleanup, "Command2")})
-            QVERIFY(!hidden->isVisible());
+            QVERIFY(shown->isVisible());
+        QVERIFY(!controlNamed<QCheckBox>(*cleanup, "Check1")->isChecked());
+        QVERIFY(click(*cleanup, "Command2"));
+        QTRY_VERIFY(!cleanup);
     }
 
     // Another process holds a write transaction: nothing is deleted, and the window says so.

@@ -10,6 +10,7 @@
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/namedwidgets.h"
 #include "shared/programdirectory.h"
+#include "tests/recovery/recoverytesting.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/uitesting.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,8 +28,10 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 using catalogue::Form1;
 
@@ -323,9 +327,12 @@ private slots:
         QTest::newRow("existing picture") << "PICTURE"
                                           << "PICTURE"
                                           << "x" << false;
-        QTest::newRow("missing file") << "/nowhere/ph-bua.jpg"
-                                      << "/nowhere/ph-bua.jpg"
+        QTest::newRow("missing file") << "FOLDER/gone.jpg"
+                                      << "FOLDER/gone.jpg"
                                       << "" << true;
+        QTest::newRow("folder offline") << "/nowhere/ph-bua.jpg"
+                                        << "/nowhere/ph-bua.jpg"
+                                        << "x" << true;
         QTest::newRow("unfinished choice") << "*.jpg"
                                            << ""
                                            << "" << true;
@@ -388,6 +395,62 @@ private slots:
         QVERIFY(!stored->value(QStringLiteral("Pic")).isValid());
     }
 
+    void offlinePictureKeepsItsMark_data()
+    {
+        QTest::addColumn<bool>("unmount"); // else the folder is moved away
+        QTest::newRow("disk unmounted") << true;
+        QTest::newRow("folder moved") << false;
+    }
+
+    // Browsing while a picture's folder is away keeps the entry's mark and says why the
+    // placeholder shows; a file gone from a folder that is there still loses its mark.
+    void offlinePictureKeepsItsMark()
+    {
+        QFETCH(bool, unmount);
+        std::optional<Tmpfs> disk;
+        QTemporaryDir removable;
+        if (unmount) {
+            disk.emplace(QStringLiteral("1m"));
+            SKIP_WITHOUT(*disk);
+        }
+        const QString folder =
+            (unmount ? disk->path() : removable.path()) + QStringLiteral("/slides");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(picture_, folder + QStringLiteral("/ph-bfa.jpg")));
+        const QString goneHere =
+            QDir(fixture_->catalogue().directory()).filePath(QStringLiteral("gone.jpg"));
+        fixture_->catalogue().insert(
+            {entry(QStringLiteral("KLM"), QStringLiteral("PH-BFA"),
+                   folder + QStringLiteral("/ph-bfa.jpg"), QStringLiteral("x")),
+             entry(QStringLiteral("Martinair"), QStringLiteral("PH-MCP"), goneHere,
+                   QStringLiteral("x")),
+             entry(QStringLiteral("Transavia"), QStringLiteral("PH-XRA"), picture_,
+                   QStringLiteral("x"))});
+        if (unmount)
+            disk.reset();
+        else
+            QVERIFY(QDir().rename(folder, folder + QStringLiteral("-moved")));
+        QVERIFY(!QFileInfo::exists(folder));
+
+        open();
+        clickTab(window(), QStringLiteral("Edit Detail View"));
+        QCOMPARE(detailBox(window(), 8)->text(), QStringLiteral("x"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Label3")->text(),
+                 QStringLiteral("picture offline"));
+        QVERIFY(click(window(), "Command1"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Label3")->text(),
+                 QStringLiteral("Double Click for Larger IMAGE"));
+        QVERIFY(click(window(), "Command1"));
+        const auto stored = fixture_->catalogue().open()->openRecordset(
+            QStringLiteral("select Airline, Pic from spotlog order by Airline"));
+        QStringList marks;
+        for (; !stored->eof(); stored->moveNext())
+            marks << stored->value(QStringLiteral("Airline")).toString() + QLatin1Char('=') +
+                         stored->value(QStringLiteral("Pic")).toString();
+        QCOMPARE(marks, QStringList({QStringLiteral("KLM=x"), QStringLiteral("Martinair="),
+                                     QStringLiteral("Transavia=x")}));
+    }
+
     void slideSettingsAreRead_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -434,6 +497,27 @@ private slots:
             QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->tabText(5),
                      QStringLiteral("ThumbGrid"));
         QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->currentIndex(), 0);
+    }
+
+    // A settings file swollen to 30 MB of blank lines starts as its two settings say, and is
+    // read no further than its first kilobytes.
+    void hugeSlideSettingsFile()
+    {
+        {
+            QFile file(settingsPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Caption = &Use Slide Info\r\nCaption2 = Use &Thumbgrid\r\n");
+            const QByteArray blanks(1 << 20, '\n');
+            for (int megabyte = 0; megabyte < 30; ++megabyte)
+                QCOMPARE(file.write(blanks), blanks.size());
+        }
+        const QList<catalogue::SlideSetting> settings =
+            catalogue::readSlideSettings(settingsPath());
+        QCOMPARE(settings.size(), 2);
+        open();
+        QCOMPARE(controlNamed<QPushButton>(window(), "Usebutton")->text(),
+                 QStringLiteral("&Use Slide Info"));
+        QCOMPARE(controlNamed<QTabBar>(window(), "TabStrip1")->count(), 12);
     }
 
     void slidePanelSwitchWritesTheFile()

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,9 +21,10 @@ QString thumbnailName(const QString &path)
            QStringLiteral(".png");
 }
 
-void writePicture(const QString &path, const QColor &colour, const QDateTime &modified)
+void writePicture(const QString &path, const QColor &colour, const QDateTime &modified,
+                  const QSize &size = {200, 150})
 {
-    QImage image(200, 150, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QVERIFY(image.save(path, "BMP")); // the same length whatever the colour
     QFile file(path);
@@ -116,6 +118,21 @@ private slots:
         }
         QCOMPARE(centre(ui::PictureCache().load(picture_, {300, 200})), QColor(Qt::blue));
         QCOMPARE(centre(QImage(file)), QColor(Qt::blue));
+    }
+
+    // A picture replaced within the second (here: at the very same time) is told by its size,
+    // in memory and on disk.
+    void replacedWithinTheSecond()
+    {
+        ui::PictureCache cache;
+        QCOMPARE(centre(cache.load(picture_, {300, 200})), QColor(Qt::red));
+        writePicture(picture_, Qt::blue, when_, {210, 150});
+        QCOMPARE(centre(cache.load(picture_, {300, 200})), QColor(Qt::blue));
+        QCOMPARE(centre(ui::PictureCache().load(picture_, {300, 200})), QColor(Qt::blue));
+        const QImage thumbnail(QDir(ui::PictureCache::thumbnailDirectory())
+                                   .filePath(QStringLiteral("x-large/") + thumbnailName(picture_)));
+        QCOMPARE(thumbnail.text(QStringLiteral("Thumb::Size")),
+                 QString::number(QFileInfo(picture_).size()));
     }
 
     // A file that is no picture gives nothing and a failure mark, as other tools record them.
