@@ -109,7 +109,7 @@ qint64 timedShell(const QString &command)
     return timer.elapsed();
 }
 
-qint64 timedJob(const recovery::Job &job)
+qint64 timedJob(const recovery::Job &job, recovery::JobResult *kept = nullptr)
 {
     QPromise<recovery::JobResult> promise;
     promise.start();
@@ -120,6 +120,8 @@ qint64 timedJob(const recovery::Job &job)
         throw std::runtime_error(result.failure->description.toStdString());
     if (result.missing > 0)
         throw std::runtime_error("pictures were missed");
+    if (kept)
+        *kept = result;
     return timer.elapsed();
 }
 
@@ -192,9 +194,12 @@ void pictureRestore(benchmark::State &state)
         },
         [&] {
             QDir(picturesDirectory()).removeRecursively();
-            return timedJob(recovery::restoreDatabase(
-                       QDir(backup).filePath(QStringLiteral("Skyfolio.mdb")))) +
-                   timedJob(recovery::restorePictures(backup));
+            recovery::JobResult planned;
+            return timedJob(recovery::planPictureRestore(backup, {}), &planned) +
+                   timedJob(recovery::restoreDatabase(
+                       QDir(backup).filePath(QStringLiteral("Skyfolio.mdb")), {},
+                       recovery::backupCatalogueShown(backup))) +
+                   timedJob(recovery::restorePictures(planned.plan));
         },
         double(PictureCount) * PictureBytes / (1 << 20));
     QDir(picturesDirectory()).removeRecursively();

@@ -4,19 +4,23 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
+#include "platform/db/fileinspection.h"
 #include "platform/db/lockfile.h"
 #include "platform/db/recordset.h"
 #include "platform/files/copybatch.h"
 #include "platform/files/fileerror.h"
 #include "platform/files/fileops.h"
+#include "shared/cataloguecheck.h"
 #include "shared/programdirectory.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <atomic>
@@ -71,12 +75,12 @@ QString directoryOf(const QString &picLoc)
 }
 
 // The PicLoc of every entry that has one, in DefaultOrder.
-QStringList linkedPictures(const QString &database)
+QStringList linkedPictures(const QString &database, const QString &password = {})
 {
-    const auto catalogue = db::DbEngine::instance().openDatabase(database);
+    db::OpenOptions options = db::OpenOptions::onePass();
+    options.connect = QStringLiteral(";pwd=") + password;
+    const auto catalogue = db::DbEngine::instance().openDatabase(database, options);
     const auto entries = catalogue->openRecordset(AllRecordsSource);
-    if (entries->recordCount() == 0)
-        throw db::DbError(db::NoCurrentRecord, QStringLiteral("No current record."));
     QStringList picLocs;
     for (entries->moveFirst(); !entries->eof(); entries->moveNext()) {
         const QString picLoc = entries->value(QStringLiteral("PicLoc")).toString();
@@ -118,17 +122,60 @@ QHash<QString, QString> storedNames(const QStringList &present, const QString &d
     return names;
 }
 
+constexpr qint64 ManifestSizeLimit = 64 * 1024 * 1024;
+
+// A picture as the manifest records it; a non-empty problem says why it is not trusted.
 struct ManifestEntry
 {
-    QString file;
+    QString source;
     QByteArray sha256;
+    QString problem;
 };
 
+// False when the path, its links followed, leads out of the directory; a path to nothing
+// stays, and is missing.
+bool staysInside(const QString &path, const QString &canonicalDirectory)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() || QFileInfo(canonical).absolutePath() == canonicalDirectory;
+}
+
+// A stored name must be a plain name in the backup folder, and its file must stay there.
+QString problemWithFile(const QString &file, const QString &directory)
+{
+    if (file.isEmpty())
+        return QStringLiteral("the backup records no stored file for it");
+    if (file == QLatin1String(".") || file == QLatin1String("..") ||
+        file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\')) ||
+        QDir::isAbsolutePath(file))
+        return QStringLiteral("its stored name \"%1\" leads out of the backup folder").arg(file);
+    const QString canonicalDirectory = QFileInfo(directory).canonicalFilePath();
+    if (!staysInside(QDir(directory).filePath(file), canonicalDirectory))
+        return QStringLiteral("its stored file \"%1\" links out of the backup folder").arg(file);
+    return {};
+}
+
+ManifestEntry manifestEntry(const QJsonObject &picture, const QString &directory)
+{
+    const QString file = picture.value(QStringLiteral("file")).toString();
+    const QString hash = picture.value(QStringLiteral("sha256")).toString();
+    ManifestEntry entry{QDir(directory).filePath(file), QByteArray::fromHex(hash.toLatin1()),
+                        problemWithFile(file, directory)};
+    static const QRegularExpression sha256Hex(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    if (entry.problem.isEmpty() && !sha256Hex.match(hash).hasMatch())
+        entry.problem = QStringLiteral("the backup records no content hash for it");
+    return entry;
+}
+
+// The manifest of the backup in directory; only a plain file inside it counts.
 QHash<QString, ManifestEntry> readManifest(const QString &directory)
 {
-    QFile file(QDir(directory).filePath(ManifestFileName));
+    const QString path = QDir(directory).filePath(ManifestFileName);
+    const QFileInfo info(path);
     QHash<QString, ManifestEntry> entries;
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file(path);
+    if (info.isSymLink() || !info.isFile() || info.size() > ManifestSizeLimit ||
+        !file.open(QIODevice::ReadOnly))
         return entries;
     const QJsonArray pictures = QJsonDocument::fromJson(file.readAll())
                                     .object()
@@ -136,27 +183,50 @@ QHash<QString, ManifestEntry> readManifest(const QString &directory)
                                     .toArray();
     for (const QJsonValue &value : pictures) {
         const QJsonObject picture = value.toObject();
-        entries.insert(
-            picture.value(QStringLiteral("picLoc")).toString(),
-            {picture.value(QStringLiteral("file")).toString(),
-             QByteArray::fromHex(picture.value(QStringLiteral("sha256")).toString().toLatin1())});
+        entries.insert(picture.value(QStringLiteral("picLoc")).toString(),
+                       manifestEntry(picture, directory));
     }
     return entries;
 }
 
-// File names several PicLocs share, letter case ignored: without a manifest their file
-// in the backup could be any of them.
-QSet<QString> sharedNames(const QStringList &picLocs)
+QString refusal(const QString &picLoc, const QString &why)
 {
-    QHash<QString, QSet<QString>> owners;
-    for (const QString &picLoc : picLocs)
-        owners[fileNameOf(picLoc).toLower()].insert(picLoc);
-    QSet<QString> shared;
-    for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
-        if (it->size() > 1)
-            shared.insert(it.key());
+    return QDir::toNativeSeparators(picLoc) + QStringLiteral(": ") + why;
+}
+
+QByteArray sha256Of(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
+}
+
+// Where a picture goes: its PicLoc, or when a different file is there, the first numbered
+// name beside it that is free or already holds this picture. A link is written through.
+struct Placement
+{
+    QString path;
+    bool needsCopy = true; // false when the picture is already there
+    bool beside = false;
+};
+
+Placement placement(const PictureCopy &copy, QSet<QString> &taken)
+{
+    QString candidate = copy.picLoc;
+    for (int number = 2;; ++number) {
+        const bool beside = candidate != copy.picLoc;
+        if (!taken.contains(candidate)) {
+            if (!QFileInfo::exists(candidate)) {
+                taken.insert(candidate);
+                return {candidate, true, beside};
+            }
+            if (QFileInfo(candidate).isFile() && sha256Of(candidate) == copy.sha256)
+                return {candidate, false, beside};
+        }
+        candidate = numberedName(copy.picLoc, number);
     }
-    return shared;
 }
 
 } // namespace
@@ -170,15 +240,17 @@ Job saveDatabase(const QString &target)
     };
 }
 
-Job restoreDatabase(const QString &source)
+Job restoreDatabase(const QString &source, const QString &password, const QString &shownName)
 {
-    return [source](QPromise<JobResult> &promise) {
+    return [source, password, shownName](QPromise<JobResult> &promise) {
         if (!QFileInfo::exists(source))
             throw files::FileError(files::FileNotFound, QStringLiteral("Not found: ") + source);
-        db::DbEngine::checkDatabaseFile(source);
         const auto hold = holdCatalogue();
-        files::CopyBatch batch;
+        files::CopyBatch batch(files::CopyBatch::LinkAtTarget::WriteThrough);
         batch.stage(source, programDatabase(), false, thousandths(promise));
+        // The copy itself is judged, so what is put in place is what was checked.
+        shared::requireCatalogueFile(batch.temporaryOf(programDatabase()), password,
+                                     db::InspectionDepth::Integrity, shownName);
         for (const QString &suffix : JournalSuffixes)
             files::removeIfPresent(programDatabase() + suffix);
         batch.commit();
@@ -191,6 +263,8 @@ Job backupPictures(const QString &directory)
     return [directory](QPromise<JobResult> &promise) {
         const auto hold = holdCatalogue();
         const QStringList picLocs = linkedPictures(programDatabase());
+        if (picLocs.isEmpty())
+            throw db::DbError(db::NoCurrentRecord, QStringLiteral("No current record."));
         QStringList present;
         QSet<QString> seen;
         for (const QString &picLoc : picLocs) {
@@ -202,7 +276,9 @@ Job backupPictures(const QString &directory)
         const auto missing =
             std::count_if(picLocs.cbegin(), picLocs.cend(),
                           [&](const QString &picLoc) { return !names.contains(picLoc); });
-        JobResult result{{}, int(picLocs.size()), int(missing)};
+        JobResult result;
+        result.total = int(picLocs.size());
+        result.missing = int(missing);
         promise.setProgressRange(0, result.total + 2);
         // A linked picture lying in the backup under its own name is never written over.
         std::vector<files::CopyBatch::Request> requests;
@@ -242,60 +318,121 @@ Job backupPictures(const QString &directory)
     };
 }
 
-Job restorePictures(const QString &directory)
+Job planPictureRestore(const QString &directory, const QString &password)
 {
-    return [directory](QPromise<JobResult> &promise) {
-        const auto hold = holdCatalogue();
-        const QStringList picLocs = linkedPictures(programDatabase());
+    return [directory, password](QPromise<JobResult> &) {
+        const QString backup = QDir(directory).filePath(DatabaseFileName);
+        shared::requireCatalogueFile(backup, password, db::InspectionDepth::Integrity,
+                                     backupCatalogueShown(directory));
+        const QStringList picLocs = linkedPictures(backup, password);
         const QHash<QString, ManifestEntry> manifest = readManifest(directory);
-        const QSet<QString> ambiguous = sharedNames(picLocs);
-        JobResult result{{}, int(picLocs.size()), 0};
-        promise.setProgressRange(0, result.total + 2);
-        std::vector<files::CopyBatch::Request> requests;
-        std::vector<QByteArray> expected;
-        QHash<QString, int> entriesOf; // entries naming each requested PicLoc
+        auto plan = std::make_shared<PicturePlan>();
+        plan->total = int(picLocs.size());
+        QHash<QString, size_t> copyOf;
         for (const QString &picLoc : picLocs) {
-            if (promise.isCanceled())
-                return result;
-            if (!QDir::isAbsolutePath(picLoc)) {
-                ++result.missing;
+            if (const auto known = copyOf.constFind(picLoc); known != copyOf.cend()) {
+                ++plan->copies[*known].entries;
                 continue;
             }
-            const QString pictureDirectory = directoryOf(picLoc);
-            if (!QFileInfo(pictureDirectory).isDir())
-                files::makePath(pictureDirectory);
-            const QString name = fileNameOf(picLoc);
             const auto listed = manifest.constFind(picLoc);
-            const QString source =
-                QDir(directory).filePath(listed != manifest.cend() ? listed->file : name);
-            const bool usable = listed != manifest.cend() || !ambiguous.contains(name.toLower());
-            if (!usable || !shared::fileExists(source)) {
-                ++result.missing;
-                continue;
-            }
-            if (entriesOf[picLoc]++ == 0) {
-                expected.push_back(listed != manifest.cend() ? listed->sha256 : QByteArray());
-                requests.push_back({source, picLoc, !expected.back().isEmpty()});
+            const QString sameName = QDir(directory).filePath(fileNameOf(picLoc));
+            if (!QDir::isAbsolutePath(picLoc)) {
+                ++plan->missing;
+            } else if (listed != manifest.cend() && !listed->problem.isEmpty()) {
+                plan->refused << refusal(picLoc, listed->problem);
+            } else if (listed == manifest.cend() && shared::fileExists(sameName)) {
+                plan->refused << refusal(picLoc, QStringLiteral("the backup's list of pictures "
+                                                                "does not hold it"));
+            } else if (listed == manifest.cend() || !shared::fileExists(listed->source)) {
+                ++plan->missing;
+                plan->missingFolders << directoryOf(picLoc);
+            } else {
+                copyOf.insert(picLoc, plan->copies.size());
+                plan->copies.push_back({listed->source, picLoc, listed->sha256, 1});
+                ++plan->folders[QDir::toNativeSeparators(directoryOf(picLoc))];
             }
         }
-        files::CopyBatch batch;
+        plan->missing += int(plan->refused.size());
+        JobResult result;
+        result.total = plan->total;
+        result.missing = plan->missing;
+        result.plan = std::move(plan);
+        return result;
+    };
+}
+
+Job restorePictures(std::shared_ptr<const PicturePlan> plan)
+{
+    return [plan](QPromise<JobResult> &promise) {
+        const auto hold = holdCatalogue();
+        JobResult result;
+        result.total = plan->total;
+        result.missing = plan->missing;
+        result.refused = plan->refused;
+        promise.setProgressRange(0, result.total + 2);
+        for (const PictureCopy &copy : plan->copies)
+            files::makePath(directoryOf(copy.picLoc));
+        for (const QString &folder : plan->missingFolders)
+            files::makePath(folder);
+        std::vector<files::CopyBatch::Request> requests;
+        std::vector<const PictureCopy *> requested;
+        QSet<QString> taken;
+        for (const PictureCopy &copy : plan->copies) {
+            if (promise.isCanceled())
+                return result;
+            // The backup may have changed since the plan was made.
+            if (const QString problem = problemWithFile(QFileInfo(copy.source).fileName(),
+                                                        QFileInfo(copy.source).path());
+                !problem.isEmpty()) {
+                result.missing += copy.entries;
+                result.refused << refusal(copy.picLoc, problem);
+                continue;
+            }
+            const Placement place = placement(copy, taken);
+            if (place.beside)
+                result.keptBeside << QDir::toNativeSeparators(copy.picLoc) +
+                                         QStringLiteral(" kept; restored as ") +
+                                         QDir::toNativeSeparators(place.path);
+            if (place.needsCopy) {
+                requests.push_back({copy.source, place.path, true});
+                requested.push_back(&copy);
+            }
+        }
+        files::CopyBatch batch(files::CopyBatch::LinkAtTarget::WriteThrough);
         std::atomic_int done{0};
         const auto copies = batch.stageAll(requests, CopyWorkers, [&](size_t index) {
-            promise.setProgressValueAndText(++done, fileNameOf(requests[index].target));
+            promise.setProgressValueAndText(++done, fileNameOf(requested[index]->picLoc));
             return !promise.isCanceled();
         });
         if (promise.isCanceled())
             return result;
-        // A stored file that is not what was saved leaves the picture's own file alone.
+        // A stored file that is not what was saved is never put in place.
         for (size_t i = 0; i < requests.size(); ++i) {
-            if (requests[i].hash && copies[i].sha256 != expected[i]) {
+            if (copies[i].sha256 != requested[i]->sha256) {
                 batch.drop(requests[i].target);
-                result.missing += entriesOf.value(requests[i].target);
+                result.missing += requested[i]->entries;
+                result.refused << refusal(requested[i]->picLoc,
+                                          QStringLiteral("its stored file differs from the "
+                                                         "backup's record of it"));
             }
         }
         batch.commit();
         return result;
     };
+}
+
+QString backupCatalogueShown(const QString &directory)
+{
+    return DatabaseFileName + QStringLiteral(" in ") + QDir::toNativeSeparators(directory);
+}
+
+QString numberedName(const QString &path, int number)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    return QDir(info.path())
+        .filePath(info.completeBaseName() + QStringLiteral(" (") + QString::number(number) +
+                  QLatin1Char(')') + suffix);
 }
 
 } // namespace recovery

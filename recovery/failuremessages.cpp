@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/files/fileerror.h"
+#include "platform/ui/passwordprompt.h"
 
 #include <QStorageInfo>
 
@@ -71,12 +72,29 @@ bool driveReady(QWidget *window, const QString &root)
 ui::Message failureMessage(Handler handler, const Failure &failure, const QString &stage)
 {
     const bool diskette = handler == Handler::DisketteBackup || handler == Handler::DisketteRestore;
+    if (failure.refusal)
+        return {failure.description +
+                    QStringLiteral("\n\nNothing was restored; the catalogue in use was left as "
+                                   "it was."),
+                diskette ? QStringLiteral("Diskette") : QStringLiteral("DataBase"),
+                ui::MessageIcon::Critical};
     if (diskette && failure.number == files::FileNotFound && stage == QLatin1String("avi"))
         return {QStringLiteral("1.AVI file not found, please reinstall"),
                 QStringLiteral("Avi not found"), ui::MessageIcon::Critical};
     return {text(handler, failure),
             diskette ? QStringLiteral("Diskette") : QStringLiteral("DataBase"),
             ui::MessageIcon::Critical};
+}
+
+bool needsPassword(const Failure &failure)
+{
+    return failure.refusal == shared::CatalogueRefused::Reason::PasswordNeeded;
+}
+
+std::optional<QString> askPassword(QWidget *window, const Failure &failure)
+{
+    return ui::PasswordPrompts::ask(window, QStringLiteral("Password"),
+                                    failure.description + QStringLiteral("\n\nPassword:"));
 }
 
 } // namespace recovery

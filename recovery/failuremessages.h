@@ -3,6 +3,8 @@
 #include "platform/ui/messagebox.h"
 #include "worker.h"
 
+#include <optional>
+
 class QWidget;
 
 namespace recovery {
@@ -23,5 +25,10 @@ bool driveReady(QWidget *window, const QString &root);
 
 // The message box for a failure; stage is CopyStage for the diskette handlers.
 ui::Message failureMessage(Handler handler, const Failure &failure, const QString &stage = {});
+
+// True when a restore stopped because its catalogue has a password and none was given.
+bool needsPassword(const Failure &failure);
+// Asks the user for that password: nothing when the user cancelled.
+std::optional<QString> askPassword(QWidget *window, const Failure &failure);
 
 } // namespace recovery

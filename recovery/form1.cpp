@@ -25,10 +25,20 @@ namespace recovery {
 namespace {
 
 const QString DisketteFile = QStringLiteral("skyfolio.mdb");
+const QString DisketteCopyShown = QStringLiteral("Skyfolio.mdb on the diskette");
 
+// Diskette file systems ignore letter case: any spelling of the name is the copy, the exact
+// one first.
 QString disketteCopy()
 {
-    return QDir(disketteDirectory()).filePath(DisketteFile);
+    const QDir diskette(disketteDirectory());
+    if (shared::fileExists(diskette.filePath(DisketteFile)))
+        return diskette.filePath(DisketteFile);
+    for (const QString &name : diskette.entryList(QDir::Files)) {
+        if (name.compare(DisketteFile, Qt::CaseInsensitive) == 0)
+            return diskette.filePath(name);
+    }
+    return diskette.filePath(DisketteFile);
 }
 
 } // namespace
@@ -101,8 +111,10 @@ QPushButton *Form1::makeButton(QWidget *frame, const char *name, const QString &
 
 bool Form1::Form_Load()
 {
-    // The lock file stands beside the catalogue, wherever Recovery was started from.
-    if (shared::fileExists(db::LockHandle::lockFilePath(programDatabase()))) {
+    // The lock file stands beside the catalogue, wherever Recovery was started from. One that
+    // a crashed Skyfolio left behind goes, by the rule Skyfolio's own start uses.
+    if (shared::fileExists(db::LockHandle::lockFilePath(programDatabase())) &&
+        !db::LockHandle::removeIfStale(programDatabase())) {
         shared::showMessage(
             nullptr,
             QStringLiteral(
@@ -139,10 +151,16 @@ void Form1::Command2_Click()
     if (shared::MsgBoxR::ask(shared::RestoreDatabaseTexts, globals().Answer, this) !=
         shared::Answer::Yes)
         return;
+    restoreFromDiskette({});
+}
+
+void Form1::restoreFromDiskette(const QString &password)
+{
     runDisketteCopy(QStringLiteral("Restoring DataBase from Diskette in progress..."),
-                    Handler::DisketteRestore, [](QPromise<JobResult> &promise) {
+                    Handler::DisketteRestore, [password](QPromise<JobResult> &promise) {
                         requireDiskette();
-                        return restoreDatabase(disketteCopy())(promise);
+                        return restoreDatabase(disketteCopy(), password,
+                                               DisketteCopyShown)(promise);
                     });
 }
 
@@ -198,7 +216,7 @@ void Form1::runDisketteCopy(const QString &caption, Handler handler, Job job)
     try {
         Form2_->playClip(shared::ProgramDirectory::resourceFilePath(QStringLiteral("1.avi")));
     } catch (const files::FileError &error) {
-        disketteCopyFailed({error.number(), error.description()});
+        disketteCopyFailed({error.number(), error.description(), {}});
         return;
     }
     Form2_->repaint();
@@ -232,10 +250,15 @@ void Form1::disketteCopyDone()
 
 void Form1::disketteCopyFailed(const Failure &failure)
 {
-    ui::MessageBoxes::show(this, failureMessage(handler_, failure, globals().CopyStage));
+    if (!needsPassword(failure))
+        ui::MessageBoxes::show(this, failureMessage(handler_, failure, globals().CopyStage));
     setCopying(false);
     if (Form2_)
         Form2_->close();
+    if (!needsPassword(failure))
+        return;
+    if (const auto password = askPassword(this, failure))
+        restoreFromDiskette(*password);
 }
 
 } // namespace recovery

@@ -46,6 +46,7 @@ private:
 
     QPushButton *makeButton(QWidget *frame, const char *name, const QString &caption, int top);
     void openForm3(int copyMode);
+    void restoreFromDiskette(const QString &password);
     void runDisketteCopy(const QString &caption, Handler handler, Job job);
     void setCopying(bool copying);
     void disketteCopyDone();

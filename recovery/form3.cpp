@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -201,7 +202,14 @@ void Form3::databaseCopy(int index)
     if (index == 0)
         start(Running::Save, saveDatabase(backupFile));
     else
-        start(Running::Restore, restoreDatabase(backupFile));
+        restoreFrom(backupFile, {});
+}
+
+void Form3::restoreFrom(const QString &backupFile, const QString &password)
+{
+    restoreSource_ = backupFile;
+    start(Running::Restore, restoreDatabase(backupFile, password,
+                                            backupCatalogueShown(QFileInfo(backupFile).path())));
 }
 
 void Form3::pictureBackup()
@@ -230,6 +238,11 @@ void Form3::blockActions(bool running)
 
 void Form3::jobFinished(const JobResult &result)
 {
+    if (result.failure && needsPassword(*result.failure)) {
+        if (const auto password = askPassword(this, *result.failure))
+            restoreFrom(restoreSource_, *password);
+        return;
+    }
     if (result.failure) {
         Label3->hide();
         ProgressBar1->hide();

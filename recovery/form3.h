@@ -51,6 +51,7 @@ private:
     QString targetDirectory() const;
     bool refusedAsSelf();
     void databaseCopy(int index);
+    void restoreFrom(const QString &backupFile, const QString &password);
     void pictureBackup();
     void start(Running running, Job job);
     void blockActions(bool running);
@@ -70,6 +71,7 @@ private:
     QLabel *Label2;
 
     Running running_ = Running::Save;
+    QString restoreSource_;
     CopyRun copy_{this, ProgressBar1, Label3};
 };
 

@@ -18,10 +18,57 @@
 namespace recovery {
 namespace {
 
+constexpr int LinesListed = 15;
+
 QString locatedText(const QString &directory, const QString &gap)
 {
     return QStringLiteral("DataBase/Pictures in the directory ") + directory + gap +
            QStringLiteral("will be restored according the database picture entries");
+}
+
+// The first lines, and how many more there are.
+QString listed(const QStringList &lines)
+{
+    QStringList shown = lines.mid(0, LinesListed);
+    if (lines.size() > LinesListed)
+        shown << QStringLiteral("and %1 more").arg(lines.size() - LinesListed);
+    return shown.join(QLatin1Char('\n'));
+}
+
+QString question(const PicturePlan &plan)
+{
+    QStringList folders;
+    int pictures = 0;
+    for (auto it = plan.folders.cbegin(); it != plan.folders.cend(); ++it) {
+        folders << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
+        pictures += it.value();
+    }
+    QString text = pictures == 0
+                       ? QStringLiteral("The catalogue will be replaced by the backup's; no "
+                                        "picture of the backup will be restored.")
+                       : QStringLiteral("The catalogue will be replaced by the backup's, and %1 "
+                                        "pictures will be restored into these folders:\n")
+                                 .arg(pictures) +
+                             listed(folders);
+    if (!plan.refused.isEmpty())
+        text += QStringLiteral("\n\n%1 pictures of the backup are refused; the end message "
+                               "lists them.")
+                    .arg(plan.refused.size());
+    return text + QStringLiteral("\n\nA file already there that differs is kept; the picture "
+                                 "is restored beside it.\n\nGo on?");
+}
+
+// What the summary adds: the pictures refused, and those put beside a file that was kept.
+QString details(const JobResult &result)
+{
+    QString text;
+    if (!result.refused.isEmpty())
+        text += QStringLiteral("\n\nRefused, as the backup cannot vouch for them:\n") +
+                listed(result.refused);
+    if (!result.keptBeside.isEmpty())
+        text += QStringLiteral("\n\nA different file was already there and is kept:\n") +
+                listed(result.keptBeside);
+    return text;
 }
 
 } // namespace
@@ -126,7 +173,16 @@ void Form4::Command1_Click()
                             QStringLiteral("Not found"), ui::MessageIcon::Critical);
         return;
     }
-    start(Running::Database, restoreDatabase(backup));
+    source_ = sourceDirectory();
+    password_.clear();
+    start(Running::Plan, planPictureRestore(source_, password_));
+}
+
+// Once, before anything is written: where the pictures go.
+bool Form4::confirmed(const PicturePlan &plan)
+{
+    return ui::MessageBoxes::show(this, {question(plan), windowTitle(), ui::MessageIcon::Question,
+                                         ui::MessageButtons::YesNo}) == ui::MessageAnswer::Yes;
 }
 
 void Form4::start(Running running, Job job)
@@ -137,32 +193,51 @@ void Form4::start(Running running, Job job)
 
 void Form4::jobFinished(const JobResult &result)
 {
+    if (result.failure && needsPassword(*result.failure)) {
+        if (const auto password = askPassword(this, *result.failure)) {
+            password_ = *password;
+            start(Running::Plan, planPictureRestore(source_, password_));
+        }
+        return;
+    }
     if (result.failure) {
         ProgressBar2->hide();
         ui::MessageBoxes::show(this, failureMessage(Handler::PictureCopy, *result.failure));
         return;
     }
-    if (running_ == Running::Database) {
+    switch (running_) {
+    case Running::Plan:
+        if (!confirmed(*result.plan))
+            return;
+        plan_ = result.plan;
+        start(Running::Database, restoreDatabase(QDir(source_).filePath(DatabaseFileName),
+                                                 password_, backupCatalogueShown(source_)));
+        return;
+    case Running::Database:
         shared::showMessage(this, QStringLiteral("DataBase Restored"), QStringLiteral("Restored"),
                             ui::MessageIcon::Information);
-        start(Running::Pictures, restorePictures(sourceDirectory()));
+        start(Running::Pictures, restorePictures(plan_));
+        return;
+    case Running::Pictures:
+        pictureSummary(result);
         return;
     }
-    pictureSummary(result);
 }
 
 void Form4::pictureSummary(const JobResult &result)
 {
     if (result.missing > 0)
-        shared::showMessage(
-            this,
-            QString::number(result.missing) + QStringLiteral(" Pictures are not restored and ") +
-                QString::number(result.total - result.missing) + QStringLiteral(" are restored"),
-            QStringLiteral("Error"), ui::MessageIcon::Critical);
+        shared::showMessage(this,
+                            QString::number(result.missing) +
+                                QStringLiteral(" Pictures are not restored and ") +
+                                QString::number(result.total - result.missing) +
+                                QStringLiteral(" are restored") + details(result),
+                            QStringLiteral("Error"), ui::MessageIcon::Critical);
     else
-        shared::showMessage(
-            this, QString::number(result.total) + QStringLiteral(" Pictures are restored"),
-            QStringLiteral("Restored"), ui::MessageIcon::Information);
+        shared::showMessage(this,
+                            QString::number(result.total) +
+                                QStringLiteral(" Pictures are restored") + details(result),
+                            QStringLiteral("Restored"), ui::MessageIcon::Information);
     ProgressBar2->hide();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "copyjobs.h"
 #include "copyrun.h"
 #include "platform/ui/modelessdialog.h"
 
@@ -30,7 +31,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    enum class Running { Database, Pictures };
+    enum class Running { Plan, Database, Pictures };
 
     void Drive2_Change();
     void Dir2_Change();
@@ -39,6 +40,7 @@ private:
 
     void keepCaptionsWhole();
     QString sourceDirectory() const;
+    bool confirmed(const PicturePlan &plan);
     void start(Running running, Job job);
     void jobFinished(const JobResult &result);
     void pictureSummary(const JobResult &result);
@@ -52,7 +54,10 @@ private:
     QPushButton *Command1;
     QLabel *Label2;
 
-    Running running_ = Running::Database;
+    Running running_ = Running::Plan;
+    QString source_;   // the backup directory of the restore under way
+    QString password_; // its catalogue's, when protected
+    std::shared_ptr<const PicturePlan> plan_;
     CopyRun copy_{this, ProgressBar2, Label4};
 };
 

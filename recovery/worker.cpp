@@ -22,18 +22,27 @@ QThreadPool &pool()
     return threads;
 }
 
+JobResult failed(Failure failure)
+{
+    JobResult result;
+    result.failure = std::move(failure);
+    return result;
+}
+
 JobResult runCaught(const Job &job, QPromise<JobResult> &promise)
 {
     try {
         return job(promise);
+    } catch (const shared::CatalogueRefused &refused) {
+        return failed({refused.number(), refused.description(), refused.reason()});
     } catch (const files::FileError &error) {
-        return {Failure{error.number(), error.description()}};
+        return failed({error.number(), error.description(), {}});
     } catch (const db::DbError &error) {
-        return {Failure{error.number(), error.description()}};
+        return failed({error.number(), error.description(), {}});
     } catch (const std::exception &error) {
-        return {Failure{files::Other, QString::fromLocal8Bit(error.what())}};
+        return failed({files::Other, QString::fromLocal8Bit(error.what()), {}});
     } catch (...) {
-        return {Failure{files::Other, QStringLiteral("Unknown failure")}};
+        return failed({files::Other, QStringLiteral("Unknown failure"), {}});
     }
 }
 

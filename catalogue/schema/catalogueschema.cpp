@@ -2,6 +2,7 @@
 
 #include "photorecord.h"
 #include "platform/db/database.h"
+#include "shared/cataloguecheck.h"
 #include "sortorders.h"
 
 #include <algorithm>
@@ -10,18 +11,7 @@ namespace catalogue {
 
 QStringList layoutColumns(Layout layout)
 {
-    const QStringList &all = photoColumns();
-    switch (layout) {
-    case Layout::WithoutPicLoc:
-        return all.mid(0, 7);
-    case Layout::WithoutPic:
-        return all.mid(0, 11);
-    case Layout::WithoutDateM:
-        return all.mid(0, 12);
-    case Layout::Current:
-        break;
-    }
-    return all;
+    return photoColumns().mid(0, shared::SpotlogLayoutWidths.at(size_t(layout)));
 }
 
 void createSpotlog(db::Database &database, Layout layout)

@@ -1,16 +1,12 @@
 #include "photorecord.h"
 
+#include "shared/cataloguecheck.h"
+
 namespace catalogue {
 
 const QStringList &photoColumns()
 {
-    static const QStringList columns = {
-        QStringLiteral("Airline"),      QStringLiteral("Country"),      QStringLiteral("Type"),
-        QStringLiteral("Registration"), QStringLiteral("Construction"), QStringLiteral("Location"),
-        QStringLiteral("Info"),         QStringLiteral("PicLoc"),       QStringLiteral("SlideBox"),
-        QStringLiteral("SlideTray"),    QStringLiteral("SlidePos"),     QStringLiteral("Pic"),
-        QStringLiteral("DateM"),        QStringLiteral("Quality")};
-    return columns;
+    return shared::spotlogColumns();
 }
 
 } // namespace catalogue

@@ -6,10 +6,12 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
+#include "platform/db/fileinspection.h"
 #include "platform/db/filekind.h"
 #include "platform/db/lockfile.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/filedialog.h"
+#include "shared/cataloguecheck.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
 
@@ -55,6 +57,20 @@ std::shared_ptr<db::Database> openByPath()
 {
     return db::DbEngine::instance().openDatabase(
         shared::ProgramDirectory::dataFilePath(CatalogueFileName));
+}
+
+// A file that is no catalogue, or that holds code to run, is never used: the engine would
+// run that code on our reads and writes.
+void refuseUnfitCatalogue(db::Database &database)
+{
+    try {
+        shared::requireCatalogue(db::inspectSchema(database), CatalogueFileName);
+    } catch (const shared::CatalogueRefused &refused) {
+        showCritical(refused.description() +
+                     QStringLiteral("\n\nSkyfolio does not use it; the recovery utility can "
+                                    "restore a backup."));
+        throw ProgramEnds{};
+    }
 }
 
 // Column names compare exactly, letter case included.
@@ -135,6 +151,7 @@ void modGlobals::ColumnUpgrade()
     globals().UpgradeStarted = true;
     try {
         const auto database = openByPath();
+        refuseUnfitCatalogue(*database);
         runColumnChecks(*database);
         database->close();
     } catch (const db::DbError &error) {

@@ -149,7 +149,8 @@ bool opensWith(RawHandle &raw, const QString &path, int flags, const QByteArray 
     openHandle(raw, path, flags);
     applyKey(raw.db, key, cipher);
     const int rc = firstRead(raw.db);
-    if (rc == SQLITE_BUSY)
+    // The right key on a damaged or cut-off file: not a password matter.
+    if (rc == SQLITE_BUSY || rc == SQLITE_CORRUPT)
         failOpen(raw, path, flags == SQLITE_OPEN_READONLY, rc);
     return rc == SQLITE_OK;
 }
@@ -175,6 +176,8 @@ bool writableFile(const QString &path)
 std::unique_ptr<LockHandle> lockForOpen(const QString &path, const OpenOptions &options,
                                         bool readOnly)
 {
+    if (!options.lockFile)
+        return nullptr;
     try {
         return LockHandle::acquire(path, options.exclusive);
     } catch (const DbError &error) {

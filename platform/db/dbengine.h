@@ -23,7 +23,8 @@ struct OpenOptions
 {
     bool exclusive = false; // keeps other processes out
     bool readOnly = false;
-    QString connect; // ";pwd=secret" for a password-protected file
+    bool lockFile = true; // false only for a reader of a file no other program uses
+    QString connect;      // ";pwd=secret" for a password-protected file
     // The page cache: large enough for a window's order index between two scans. A single
     // pass over the rows gains nothing from more than a little, and a large cache would
     // only hold a copy of the catalogue.

@@ -4,8 +4,10 @@
 #include "fileerror.h"
 #include "fileops.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <atomic>
@@ -14,6 +16,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <openssl/evp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -78,17 +81,43 @@ int openSource(const QString &source)
     return fd;
 }
 
-QString createTemporary(const QString &target, int &fd)
+constexpr int MaxLinkDepth = 40;
+constexpr int TemporarySuffixLength = 6; // mkostemp's XXXXXX
+
+// Where a write to path lands: the file its symbolic links lead to, which may not exist yet.
+QString throughLinks(const QString &path)
 {
-    const QFileInfo info(target);
-    QByteArray pattern = native(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                QStringLiteral(".XXXXXX"));
-    if (const int error = Faults::injected(Call::Create))
-        throwSystemError(error, target);
-    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int depth = 0; depth < MaxLinkDepth && QFileInfo(current).isSymLink(); ++depth)
+        current = QFileInfo(current).symLinkTarget();
+    return current;
+}
+
+QString temporaryPrefix(const QString &fileName)
+{
+    return QLatin1Char('.') + fileName + QLatin1Char('.');
+}
+
+// Hidden names shaped like a temporary of some file: ".name.XXXXXX".
+QStringList temporaryShapedNames(const QString &directory)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}$"));
+    const QStringList hidden =
+        QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    return hidden.filter(shape);
+}
+
+// Removes a leftover temporary of ours: a plain file of this user that no copy is writing.
+void removeIfAbandoned(const QString &path)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        throwSystemError(errno, target);
-    return QFile::decodeName(pattern);
+        return;
+    struct stat status = {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(native(path).constData());
+    ::close(fd);
 }
 
 void writeAll(int fd, const char *data, qint64 size, const QString &target)
@@ -151,7 +180,45 @@ CopyBatch::~CopyBatch()
     discard();
 }
 
-CopyBatch::Copied CopyBatch::stage(const QString &source, const QString &target, bool hash,
+QString CopyBatch::destinationOf(const QString &target) const
+{
+    return links_ == LinkAtTarget::WriteThrough ? throughLinks(target) : target;
+}
+
+QString CopyBatch::createTemporary(const QString &destination, int &fd)
+{
+    removeLeftovers(destination);
+    const QFileInfo info(destination);
+    QByteArray pattern = native(info.absolutePath() + QLatin1Char('/') +
+                                temporaryPrefix(info.fileName()) + QStringLiteral("XXXXXX"));
+    if (const int error = Faults::injected(Call::Create))
+        throwSystemError(error, destination);
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        throwSystemError(errno, destination);
+    // Held while the copy writes, so no other batch takes it for a leftover.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    return QFile::decodeName(pattern);
+}
+
+void CopyBatch::removeLeftovers(const QString &destination)
+{
+    const QFileInfo info(destination);
+    const QString directory = info.absolutePath();
+    const QString prefix = temporaryPrefix(info.fileName());
+    const std::lock_guard locker(mutex_);
+    auto found = leftovers_.find(directory);
+    if (found == leftovers_.end())
+        found = leftovers_.insert(directory, temporaryShapedNames(directory));
+    found->removeIf([&](const QString &name) {
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + TemporarySuffixLength)
+            return false;
+        removeIfAbandoned(QDir(directory).filePath(name));
+        return true;
+    });
+}
+
+CopyBatch::Copied CopyBatch::stage(const QString &source, const QString &givenTarget, bool hash,
                                    const Progress &progress)
 {
     Descriptor in(openSource(source));
@@ -160,6 +227,7 @@ CopyBatch::Copied CopyBatch::stage(const QString &source, const QString &target,
         throwSystemError(errno, source, true);
     if (S_ISDIR(status.st_mode))
         throwSystemError(EISDIR, source, true);
+    const QString target = destinationOf(givenTarget);
     int fd = -1;
     const QString temporary = createTemporary(target, fd);
     Descriptor out(fd);
@@ -169,7 +237,7 @@ CopyBatch::Copied CopyBatch::stage(const QString &source, const QString &target,
             copyContent(in.get(), out.get(), status.st_size, source, target, hash, progress);
         if (const int error = out.close())
             throwSystemError(error, target);
-        add({temporary, target});
+        add({temporary, givenTarget, target});
         return copied;
     } catch (...) {
         ::unlink(native(temporary).constData());
@@ -177,8 +245,9 @@ CopyBatch::Copied CopyBatch::stage(const QString &source, const QString &target,
     }
 }
 
-void CopyBatch::stageData(const QByteArray &data, const QString &target)
+void CopyBatch::stageData(const QByteArray &data, const QString &givenTarget)
 {
+    const QString target = destinationOf(givenTarget);
     int fd = -1;
     const QString temporary = createTemporary(target, fd);
     Descriptor out(fd);
@@ -187,7 +256,7 @@ void CopyBatch::stageData(const QByteArray &data, const QString &target)
         writeAll(out.get(), data.constData(), data.size(), target);
         if (const int error = out.close())
             throwSystemError(error, target);
-        add({temporary, target});
+        add({temporary, givenTarget, target});
     } catch (...) {
         ::unlink(native(temporary).constData());
         throw;
@@ -244,12 +313,20 @@ void CopyBatch::drop(const QString &target)
     staged_.erase(found);
 }
 
+QString CopyBatch::temporaryOf(const QString &target) const
+{
+    const std::lock_guard locker(mutex_);
+    const auto found = std::find_if(staged_.begin(), staged_.end(),
+                                    [&](const Staged &copy) { return copy.target == target; });
+    return found == staged_.end() ? QString() : found->temporary;
+}
+
 void CopyBatch::commit()
 {
     QSet<QString> directories;
     QSet<dev_t> volumes;
     for (const Staged &copy : staged_) {
-        const QString directory = QFileInfo(copy.target).absolutePath();
+        const QString directory = QFileInfo(copy.destination).absolutePath();
         struct stat status = {};
         if (!directories.contains(directory) &&
             ::stat(native(directory).constData(), &status) == 0 &&
@@ -263,10 +340,10 @@ void CopyBatch::commit()
         const Staged &copy = staged_.back();
         int error = Faults::injected(Call::Rename);
         if (!error &&
-            ::rename(native(copy.temporary).constData(), native(copy.target).constData()) != 0)
+            ::rename(native(copy.temporary).constData(), native(copy.destination).constData()) != 0)
             error = errno;
         if (error)
-            throwSystemError(error, copy.target);
+            throwSystemError(error, copy.destination);
         staged_.pop_back();
     }
     // The renames themselves reach the medium with the directories.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -11,6 +13,9 @@ namespace files {
 // Copies files into temporaries beside their targets. Only commit() puts them in place:
 // it flushes each volume once and then renames every temporary over its target, so a
 // failed or abandoned batch never replaces a good file with a partial one.
+//
+// A temporary is ".name.XXXXXX" beside its target. One that a killed copy left behind is
+// removed when a later batch first writes that target, unless a copy is still writing it.
 class CopyBatch
 {
 public:
@@ -28,7 +33,14 @@ public:
         bool hash = false;
     };
 
-    CopyBatch() = default;
+    // What becomes of a symbolic link standing at a target.
+    enum class LinkAtTarget {
+        Replace,      // a plain file takes its place: a link in a folder we write into, such
+                      // as a backup medium, must not send our content elsewhere
+        WriteThrough, // the file it leads to gets the content: the user's own links
+    };
+
+    explicit CopyBatch(LinkAtTarget links = LinkAtTarget::Replace) : links_(links) {}
     ~CopyBatch();
     CopyBatch(const CopyBatch &) = delete;
     CopyBatch &operator=(const CopyBatch &) = delete;
@@ -48,20 +60,28 @@ public:
     void commit();
 
     bool isEmpty() const { return staged_.empty(); }
+    // The temporary staged for target, to be checked before the commit; empty if none.
+    QString temporaryOf(const QString &target) const;
 
 private:
     struct Staged
     {
         QString temporary;
         QString target;
+        QString destination; // the target, or the file its link leads to
     };
 
     void discard();
-
     void add(Staged staged);
+    QString destinationOf(const QString &target) const;
+    QString createTemporary(const QString &destination, int &fd);
+    void removeLeftovers(const QString &destination);
 
-    std::mutex mutex_;
+    LinkAtTarget links_;
+    mutable std::mutex mutex_;
     std::vector<Staged> staged_;
+    // Leftover temporaries in each directory met so far, listed before this batch wrote there.
+    QHash<QString, QStringList> leftovers_;
 };
 
 // One file copied over another as one batch.

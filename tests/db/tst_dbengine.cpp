@@ -186,6 +186,20 @@ private slots:
         QCOMPARE(openError(copy), 0); // remembered for the rest of the run
     }
 
+    // The right key on a cut-off file is no password matter.
+    void protectedFileCutOff()
+    {
+        TestCatalogue catalogue(
+            CatalogueRecipe{.password = QStringLiteral("s3cret"), .entries = 400, .pictures = 0});
+        DbEngine::instance().closeAll();
+        const QString copy = catalogue.directory() + QStringLiteral("/Cut.mdb");
+        QFile whole(catalogue.path());
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        writeFile(copy, whole.read(8192));
+        QCOMPARE(openError(copy, withPassword(QStringLiteral("s3cret"))), int(db::CannotOpen));
+        QCOMPARE(openError(copy, withPassword(QStringLiteral("wrong"))), int(db::InvalidPassword));
+    }
+
     void stockCipherSettingsOpen()
     {
         QTemporaryDir dir;

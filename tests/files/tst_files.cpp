@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using files::Call;
 
@@ -106,6 +109,99 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QCOMPARE(contentOf(targets.at(i)), QByteArray(i + 1, 's'));
         QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden).size(), 6);
+    }
+
+    // A link at the target stays a link; the file it leads to gets the content.
+    void linkAtTheTargetIsWrittenThrough_data()
+    {
+        QTest::addColumn<bool>("linkedFileThere");
+        QTest::newRow("linked file there") << true;
+        QTest::newRow("dangling link") << false;
+    }
+
+    void linkAtTheTargetIsWrittenThrough()
+    {
+        QFETCH(bool, linkedFileThere);
+        QTemporaryDir directory;
+        QVERIFY(QDir(directory.path()).mkpath(QStringLiteral("real")));
+        const QString real = directory.filePath(QStringLiteral("real/picture.jpg"));
+        const QString link = directory.filePath(QStringLiteral("picture.jpg"));
+        const QString second = directory.filePath(QStringLiteral("second.jpg"));
+        if (linkedFileThere)
+            writeFile(real, "old");
+        QVERIFY(QFile::link(real, second));
+        QVERIFY(QFile::link(second, link)); // a link to a link
+        writeFile(directory.filePath(QStringLiteral("source")), "new");
+        files::CopyBatch batch(files::CopyBatch::LinkAtTarget::WriteThrough);
+        batch.stage(directory.filePath(QStringLiteral("source")), link);
+        batch.commit();
+        QVERIFY(QFileInfo(link).isSymLink() && QFileInfo(second).isSymLink());
+        QCOMPARE(contentOf(real), QByteArray("new"));
+        QCOMPARE(
+            QDir(directory.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("picture.jpg")});
+    }
+
+    // A link on a medium we write to could send our content anywhere.
+    void linkAtTheTargetIsReplacedByDefault()
+    {
+        QTemporaryDir directory;
+        const QString elsewhere = directory.filePath(QStringLiteral("elsewhere"));
+        writeFile(elsewhere, "kept");
+        const QString link = directory.filePath(QStringLiteral("Skyfolio.mdb"));
+        QVERIFY(QFile::link(elsewhere, link));
+        writeFile(directory.filePath(QStringLiteral("source")), "new");
+        files::copyFile(directory.filePath(QStringLiteral("source")), link);
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(contentOf(link), QByteArray("new"));
+        QCOMPARE(contentOf(elsewhere), QByteArray("kept"));
+    }
+
+    // Only a temporary a killed copy left of the very file being written goes, when no copy
+    // is writing it any more.
+    void leftoverTemporaries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("left by a killed copy") << QStringLiteral(".a.jpg.Ab12Cd") << false << true;
+        QTest::newRow("still being written") << QStringLiteral(".a.jpg.Ab12Cd") << true << false;
+        QTest::newRow("of another file") << QStringLiteral(".b.jpg.Ab12Cd") << false << false;
+        QTest::newRow("other ending") << QStringLiteral(".a.jpg.Ab12C") << false << false;
+        QTest::newRow("not hidden") << QStringLiteral("a.jpg.Ab12Cd") << false << false;
+    }
+
+    void leftoverTemporaries()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, busy);
+        QFETCH(bool, removed);
+        QTemporaryDir directory;
+        const QString leftover = directory.filePath(name);
+        writeFile(leftover, QByteArray(1000, 'x'));
+        const int fd = ::open(QFile::encodeName(leftover).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        if (busy)
+            QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        writeFile(directory.filePath(QStringLiteral("source")), "new");
+        files::copyFile(directory.filePath(QStringLiteral("source")),
+                        directory.filePath(QStringLiteral("a.jpg")));
+        ::close(fd);
+        QCOMPARE(QFileInfo::exists(leftover), !removed);
+        QCOMPARE(contentOf(directory.filePath(QStringLiteral("a.jpg"))), QByteArray("new"));
+    }
+
+    void leftoverLinkIsNotFollowed()
+    {
+        QTemporaryDir directory;
+        const QString elsewhere = directory.filePath(QStringLiteral("keep.txt"));
+        writeFile(elsewhere, "kept");
+        QVERIFY(QFile::link(elsewhere, directory.filePath(QStringLiteral(".a.jpg.Ab12Cd"))));
+        writeFile(directory.filePath(QStringLiteral("source")), "new");
+        files::copyFile(directory.filePath(QStringLiteral("source")),
+                        directory.filePath(QStringLiteral("a.jpg")));
+        QVERIFY(QFileInfo(directory.filePath(QStringLiteral(".a.jpg.Ab12Cd"))).isSymLink());
+        QCOMPARE(contentOf(elsewhere), QByteArray("kept"));
     }
 
     void severalWorkersStopAtTheFirstFailure()

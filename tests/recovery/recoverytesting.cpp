@@ -1,8 +1,10 @@
 #include "recoverytesting.h"
 
+#include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/files/faults.h"
 #include "platform/ui/directorylistbox.h"
+#include "platform/ui/passwordprompt.h"
 #include "recovery/form1.h"
 #include "recovery/worker.h"
 #include "shared/programdirectory.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -114,6 +117,113 @@ QString OpenedWindow::text(const char *name) const
 bool OpenedWindow::shown(const char *name) const
 {
     return window->findChild<QWidget *>(QString::fromLatin1(name))->isVisible();
+}
+
+namespace {
+
+void changeCatalogue(const QString &path, const QString &statement)
+{
+    {
+        const TestCatalogue made(CatalogueRecipe{.entries = 5, .pictures = 0});
+        const auto database = made.open();
+        database->execute(statement);
+        database->close();
+        QFile::copy(made.path(), path);
+    }
+    db::DbEngine::instance().closeAll();
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+} // namespace
+
+void writeUnfit(Unfit kind, const QString &path)
+{
+    const TestCatalogue large(CatalogueRecipe{.entries = 400, .pictures = 0});
+    db::DbEngine::instance().closeAll();
+    const QByteArray whole = contentOf(large.path());
+    switch (kind) {
+    case Unfit::CutOff:
+        writeFile(path, whole.left(8192));
+        break;
+    case Unfit::RandomBytes:
+        writeFile(path, randomBytes(5000));
+        break;
+    case Unfit::RandomPages:
+        writeFile(path, randomBytes(8192));
+        break;
+    case Unfit::ForeignSqlite: {
+        const auto database = db::DbEngine::instance().createDatabase(path);
+        database->execute(QStringLiteral("create table letters (body text)"));
+        database->close();
+        break;
+    }
+    case Unfit::Damaged:
+        writeFile(path, QByteArray(whole).replace(4096, 4096, QByteArray(4096, '\xA5')));
+        break;
+    case Unfit::Trigger:
+        changeCatalogue(path, QStringLiteral("create trigger spotlog_added after insert on "
+                                             "spotlog begin delete from spotlog; end"));
+        break;
+    case Unfit::View:
+        changeCatalogue(path, QStringLiteral("create view everything as select * from spotlog"));
+        break;
+    case Unfit::Fts4Table:
+        changeCatalogue(path, QStringLiteral("create virtual table notes using fts4(body)"));
+        break;
+    case Unfit::RtreeTable:
+        changeCatalogue(path, QStringLiteral("create virtual table areas using rtree(id, x0, x1)"));
+        break;
+    case Unfit::ProtectedCatalogue: {
+        const TestCatalogue made(
+            CatalogueRecipe{.password = UnfitPassword, .entries = 3, .pictures = 0});
+        QFile::copy(made.path(), path);
+        break;
+    }
+    }
+    db::DbEngine::instance().closeAll();
+}
+
+void addUnfitRows()
+{
+    QTest::addColumn<Unfit>("unfit");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("cut off") << Unfit::CutOff << QStringLiteral(" is cut off: it holds 8192 of ");
+    QTest::newRow("random bytes") << Unfit::RandomBytes
+                                  << QStringLiteral(
+                                         " is not a catalogue: it is not a database file.");
+    QTest::newRow("random pages") << Unfit::RandomPages << QStringLiteral(" is wrong.");
+    QTest::newRow("foreign database")
+        << Unfit::ForeignSqlite << QStringLiteral(" is not a catalogue: it has no table spotlog.");
+    QTest::newRow("damaged") << Unfit::Damaged << QStringLiteral(" is damaged: ");
+    QTest::newRow("trigger") << Unfit::Trigger
+                             << QStringLiteral(" holds stored code, which a catalogue never does: "
+                                               "trigger \"spotlog_added\".");
+    QTest::newRow("view") << Unfit::View << QStringLiteral(": view \"everything\".");
+    QTest::newRow("fts4 table") << Unfit::Fts4Table << QStringLiteral(": virtual table \"notes\".");
+    QTest::newRow("rtree table") << Unfit::RtreeTable
+                                 << QStringLiteral(": virtual table \"areas\".");
+    QTest::newRow("wrong password") << Unfit::ProtectedCatalogue << QStringLiteral(" is wrong.");
+}
+
+PasswordAnswer::PasswordAnswer(std::optional<QString> answer)
+{
+    ui::PasswordPrompts::setResponder([asked = asked_, answer](const QString &) {
+        ++*asked;
+        return answer;
+    });
+}
+
+PasswordAnswer::~PasswordAnswer()
+{
+    ui::PasswordPrompts::setResponder({});
 }
 
 QByteArray contentOf(const QString &path)

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class MessageRecorder;
@@ -39,6 +40,40 @@ public:
 private:
     TestCatalogue catalogue_;
     QTemporaryDir diskette_;
+};
+
+// Files a restore must refuse.
+enum class Unfit {
+    CutOff,        // a catalogue cut off after 8 KiB
+    RandomBytes,   // 5000 random bytes
+    RandomPages,   // 8 KiB of random bytes, shaped like an encrypted file
+    ForeignSqlite, // a database without table spotlog
+    Damaged,       // a catalogue with one page overwritten
+    Trigger,
+    View,
+    Fts4Table,
+    RtreeTable,
+    ProtectedCatalogue, // opened with a wrong password
+};
+Q_DECLARE_METATYPE(Unfit)
+
+// Writes a file of that kind at path.
+void writeUnfit(Unfit kind, const QString &path);
+// The password of the protected catalogue writeUnfit makes.
+inline const QString UnfitPassword = QStringLiteral("Tr0mso");
+// Adds rows "unfit" and "why", the part of the message that says what was found.
+void addUnfitRows();
+
+// Answers every password question while it lives, and counts them.
+class PasswordAnswer
+{
+public:
+    explicit PasswordAnswer(std::optional<QString> answer);
+    ~PasswordAnswer();
+    int asked() const { return *asked_; }
+
+private:
+    std::shared_ptr<int> asked_ = std::make_shared<int>(0);
 };
 
 QByteArray contentOf(const QString &path);

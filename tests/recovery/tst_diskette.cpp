@@ -1,4 +1,6 @@
 // Recovery's start, its Yes/No question and the diskette copies.
+#include "catalogue/schema/catalogueschema.h"
+#include "platform/db/dbengine.h"
 #include "platform/files/faults.h"
 #include "recovery/form1.h"
 #include "recovery/globals.h"
@@ -13,6 +15,7 @@
 #include <QMovie>
 #include <QPointer>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTest>
 #include <cerrno>
 #include <fcntl.h>
@@ -68,6 +71,17 @@ struct RunningSkyfolio
     QProcess process;
 };
 
+// The id of a process that has run and ended.
+QByteArray deadProcessId()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    process.waitForStarted();
+    const qint64 pid = process.processId();
+    process.waitForFinished();
+    return QByteArray::number(pid);
+}
+
 QString disketteCopy(const RecoveryProgram &program)
 {
     return QDir(program.diskette()).filePath(QStringLiteral("skyfolio.mdb"));
@@ -115,6 +129,8 @@ void prepare(Setup setup, const RecoveryProgram &program)
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(catalogue::Layout)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class DisketteTest : public QObject
 {
@@ -122,6 +138,33 @@ class DisketteTest : public QObject
 
 private slots:
     void init() { recovery::globals().Answer = shared::Answer::None; }
+
+    // Skyfolio's own rule: only a file naming processes of this host that have ended is stale.
+    void lockFileJudgedAsSkyfolioJudgesIt_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("starts");
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QTest::newRow("left by a process that ended") << host + ' ' + deadProcessId() + '\n'
+                                                      << true;
+        QTest::newRow("a live process")
+            << host + ' ' + QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+            << false;
+        QTest::newRow("another host") << "elsewhere.example " + deadProcessId() + '\n' << false;
+    }
+
+    void lockFileJudgedAsSkyfolioJudgesIt()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, starts);
+        RecoveryProgram program;
+        const QString lockFile = QDir(program.directory()).filePath(QStringLiteral("Skyfolio.ldb"));
+        writeFile(lockFile, content);
+        MessageRecorder recorder;
+        QCOMPARE(recovery::Form1().Form_Load(), starts);
+        QCOMPARE(recorder.texts().isEmpty(), starts);
+        QCOMPARE(QFile::exists(lockFile), !starts);
+    }
 
     void lockFileBesideTheCatalogueStopsTheStart()
     {
@@ -323,8 +366,8 @@ private slots:
             << QByteArray() << 0 << QStringLiteral("Database not found!");
         QTest::newRow("not a catalogue")
             << QByteArray("a letter, not a catalogue\n") << 0
-            << QStringLiteral(
-                   "Undefined error with error description:Unrecognized database format");
+            << QStringLiteral("Skyfolio.mdb on the diskette is not a catalogue: it is not a "
+                              "database file.");
         QTest::newRow("hard disk full")
             << QByteArray("use the catalogue") << ENOSPC
             << QStringLiteral("Undefined error with error description:");
@@ -360,6 +403,161 @@ private slots:
         QCOMPARE(QDir(program.directory())
                      .entryList({QStringLiteral(".Skyfolio*")}, QDir::Files | QDir::Hidden),
                  QStringList());
+    }
+
+    // The copy is judged before it replaces anything; the message says what was found.
+    void restoreRefusesUnfitFiles_data() { addUnfitRows(); }
+
+    void restoreRefusesUnfitFiles()
+    {
+        QFETCH(Unfit, unfit);
+        QFETCH(QString, why);
+        RecoveryProgram program;
+        writeUnfit(unfit, disketteCopy(program));
+        const QByteArray before = contentOf(program.database());
+        const PasswordAnswer answer(QStringLiteral("not the password"));
+        MessageRecorder recorder;
+        const auto window = loadedForm1();
+        answerQuestion("Command1");
+        QVERIFY(clickVisible(window.get(), Restore));
+        QVERIFY(waitForMessages(recorder, 1));
+        const QString text = recorder.texts().first();
+        QVERIFY2(text.startsWith(QStringLiteral("Skyfolio.mdb on the diskette")) &&
+                     text.contains(why) &&
+                     text.endsWith(QStringLiteral(
+                         "Nothing was restored; the catalogue in use was left as it was.")),
+                 qPrintable(text));
+        QCOMPARE(recorder.messages().first().title, QStringLiteral("Diskette"));
+        QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
+        QCOMPARE(answer.asked(), why == QStringLiteral(" is wrong.") ? 1 : 0);
+        QCOMPARE(contentOf(program.database()), before);
+        QCOMPARE(QDir(program.directory())
+                     .entryList({QStringLiteral(".Skyfolio*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    void restoreOfAProtectedCatalogue_data()
+    {
+        QTest::addColumn<std::optional<QString>>("typed");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("its password") << std::optional<QString>(UnfitPassword) << true;
+        QTest::newRow("cancelled") << std::optional<QString>() << false;
+    }
+
+    void restoreOfAProtectedCatalogue()
+    {
+        QFETCH(std::optional<QString>, typed);
+        QFETCH(bool, restored);
+        RecoveryProgram program;
+        writeUnfit(Unfit::ProtectedCatalogue, disketteCopy(program));
+        const QByteArray before = contentOf(program.database());
+        const PasswordAnswer answer(typed);
+        MessageRecorder recorder;
+        const auto window = loadedForm1();
+        answerQuestion("Command1");
+        QVERIFY(clickVisible(window.get(), Restore));
+        QTRY_COMPARE(answer.asked(), 1);
+        QVERIFY(waitForWorker());
+        if (restored) {
+            QVERIFY(waitForMessages(recorder, 1));
+            QCOMPARE(recorder.texts(),
+                     QStringList{QStringLiteral("Database has been restored successfully")});
+            QCOMPARE(contentOf(program.database()), contentOf(disketteCopy(program)));
+        } else {
+            QCoreApplication::processEvents();
+            QCOMPARE(recorder.texts(), QStringList());
+            QCOMPARE(contentOf(program.database()), before);
+        }
+        QTRY_VERIFY(!window->findChild<QWidget *>(QStringLiteral("Form2")));
+        QVERIFY(child<QWidget>(window.get(), QStringLiteral("Command2"))->isEnabled());
+    }
+
+    // Skyfolio brings these up to date at its start.
+    void restoreOfAnOlderLayout_data()
+    {
+        QTest::addColumn<catalogue::Layout>("layout");
+        QTest::newRow("without PicLoc") << catalogue::Layout::WithoutPicLoc;
+        QTest::newRow("without Pic") << catalogue::Layout::WithoutPic;
+        QTest::newRow("without DateM") << catalogue::Layout::WithoutDateM;
+    }
+
+    void restoreOfAnOlderLayout()
+    {
+        QFETCH(catalogue::Layout, layout);
+        RecoveryProgram program;
+        const TestCatalogue saved(CatalogueRecipe{.layout = layout, .entries = 4, .pictures = 0});
+        QFile::copy(saved.path(), disketteCopy(program));
+        MessageRecorder recorder;
+        const auto window = loadedForm1();
+        answerQuestion("Command1");
+        QVERIFY(clickVisible(window.get(), Restore));
+        QVERIFY(waitForMessages(recorder, 1));
+        QCOMPARE(recorder.texts(),
+                 QStringList{QStringLiteral("Database has been restored successfully")});
+        QCOMPARE(contentOf(program.database()), contentOf(saved.path()));
+    }
+
+    // Diskette file systems ignore letter case; where names differ only in it, the exact one
+    // is the copy.
+    void disketteCopyInAnyLetterCase_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("restored");
+        QTest::newRow("Skyfolio.mdb")
+            << QStringList{QStringLiteral("Skyfolio.mdb")} << QStringLiteral("Skyfolio.mdb");
+        QTest::newRow("SKYFOLIO.MDB")
+            << QStringList{QStringLiteral("SKYFOLIO.MDB")} << QStringLiteral("SKYFOLIO.MDB");
+        QTest::newRow("exact name beside another")
+            << QStringList{QStringLiteral("Skyfolio.mdb"), QStringLiteral("skyfolio.mdb")}
+            << QStringLiteral("skyfolio.mdb");
+    }
+
+    void disketteCopyInAnyLetterCase()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, restored);
+        RecoveryProgram program;
+        for (const QString &name : names) {
+            const TestCatalogue saved(CatalogueRecipe{.entries = 3, .pictures = 0});
+            QFile::copy(saved.path(), QDir(program.diskette()).filePath(name));
+        }
+        db::DbEngine::instance().closeAll();
+        MessageRecorder recorder;
+        const auto window = loadedForm1();
+        answerQuestion("Command1");
+        QVERIFY(clickVisible(window.get(), Restore));
+        QVERIFY(waitForMessages(recorder, 1));
+        QCOMPARE(recorder.texts(),
+                 QStringList{QStringLiteral("Database has been restored successfully")});
+        QCOMPARE(contentOf(program.database()),
+                 contentOf(QDir(program.diskette()).filePath(restored)));
+    }
+
+    // A killed copy leaves its temporary behind; the next copy to that file removes it.
+    void leftoversOfAKilledCopyGo()
+    {
+        RecoveryProgram program;
+        const QString onDiskette =
+            QDir(program.diskette()).filePath(QStringLiteral(".skyfolio.mdb.Xy12Zq"));
+        const QString beside =
+            QDir(program.directory()).filePath(QStringLiteral(".Skyfolio.mdb.Ab34Cd"));
+        const QString notOurs =
+            QDir(program.diskette()).filePath(QStringLiteral(".skyfolio.mdb.txt"));
+        for (const QString &path : {onDiskette, beside, notOurs})
+            writeFile(path, QByteArray(4096, 'k'));
+        MessageRecorder recorder;
+        const auto window = loadedForm1();
+        QVERIFY(clickVisible(window.get(), Backup));
+        QVERIFY(waitForMessages(recorder, 1));
+        QVERIFY(!QFile::exists(onDiskette));
+        QVERIFY(QFile::exists(beside));
+        answerQuestion("Command1");
+        QVERIFY(clickVisible(window.get(), Restore));
+        QVERIFY(waitForMessages(recorder, 2));
+        QCOMPARE(recorder.texts().last(),
+                 QStringLiteral("Database has been restored successfully"));
+        QVERIFY(!QFile::exists(beside));
+        QVERIFY(QFile::exists(notOurs));
     }
 
     void restoreOntoFullDisk()

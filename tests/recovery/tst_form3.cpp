@@ -161,6 +161,54 @@ private slots:
         QCOMPARE(contentOf(program.database()), contentOf(saved.path()));
     }
 
+    // The backup's copy is judged before it replaces anything.
+    void restoreRefusesUnfitFiles_data() { addUnfitRows(); }
+
+    void restoreRefusesUnfitFiles()
+    {
+        QFETCH(Unfit, unfit);
+        QFETCH(QString, why);
+        RecoveryProgram program;
+        QTemporaryDir source;
+        writeUnfit(unfit, QDir(source.path()).filePath(QStringLiteral("Skyfolio.mdb")));
+        const QByteArray before = contentOf(program.database());
+        const PasswordAnswer answer(QStringLiteral("not the password"));
+        MessageRecorder recorder;
+        OpenedWindow copy("Command5", "Form3");
+        copy.choose(source.path());
+        whenModalShown([](QWidget *dialog) { clickVisible(dialog, QStringLiteral("Command1")); });
+        QVERIFY(clickVisible(copy.window, RestoreButton));
+        QVERIFY(waitForMessages(recorder, 1));
+        const QString text = recorder.texts().first();
+        QVERIFY2(text.startsWith(QStringLiteral("Skyfolio.mdb in ") + source.path()) &&
+                     text.contains(why) &&
+                     text.endsWith(QStringLiteral(
+                         "Nothing was restored; the catalogue in use was left as it was.")),
+                 qPrintable(text));
+        QCOMPARE(recorder.messages().first().title, QStringLiteral("DataBase"));
+        QCOMPARE(answer.asked(), why == QStringLiteral(" is wrong.") ? 1 : 0);
+        QCOMPARE(contentOf(program.database()), before);
+        QCOMPARE(filesIn(program.directory()).filter(QStringLiteral(".Skyfolio")), QStringList());
+    }
+
+    void restoreOfAProtectedCatalogueWithItsPassword()
+    {
+        RecoveryProgram program;
+        QTemporaryDir source;
+        const QString backup = QDir(source.path()).filePath(QStringLiteral("Skyfolio.mdb"));
+        writeUnfit(Unfit::ProtectedCatalogue, backup);
+        const PasswordAnswer answer(UnfitPassword);
+        MessageRecorder recorder;
+        OpenedWindow copy("Command5", "Form3");
+        copy.choose(source.path());
+        whenModalShown([](QWidget *dialog) { clickVisible(dialog, QStringLiteral("Command1")); });
+        QVERIFY(clickVisible(copy.window, RestoreButton));
+        QVERIFY(waitForMessages(recorder, 1));
+        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("DataBase Restored")});
+        QCOMPARE(answer.asked(), 1);
+        QCOMPARE(contentOf(program.database()), contentOf(backup));
+    }
+
     void pictureBackup_data()
     {
         QTest::addColumn<int>("missing");

@@ -5,12 +5,19 @@
 #include "recoverytesting.h"
 #include "tests/support/uitesting.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(ui::MessageAnswer)
 
 namespace {
 
@@ -23,17 +30,55 @@ bool backUp(const QString &directory)
            recorder.texts().last() == QStringLiteral("DataBase Saved");
 }
 
-// Restores from directory; the messages shown, once the summary has come.
+// The messages other than the one question about the pictures.
+QStringList besideTheQuestion(const MessageRecorder &recorder)
+{
+    QStringList texts;
+    for (const ui::Message &message : recorder.messages()) {
+        if (message.buttons != ui::MessageButtons::YesNo)
+            texts << message.text;
+    }
+    return texts;
+}
+
+// Restores from directory, answering the question about the pictures with Yes; the other
+// messages shown, once the summary has come.
 QStringList restore(const QString &directory, int expectedMessages = 2)
 {
     MessageRecorder recorder;
+    recorder.queueAnswer(ui::MessageAnswer::Yes);
     const OpenedWindow window("Command6", "Form4");
     window.choose(directory);
     if (!clickVisible(window.window, QStringLiteral("Command1")) ||
-        !waitForMessages(recorder, expectedMessages))
+        !QTest::qWaitFor([&] { return besideTheQuestion(recorder).size() >= expectedMessages; },
+                         30000))
         return {QStringLiteral("no answer")};
     waitForWorker();
-    return recorder.texts();
+    return besideTheQuestion(recorder);
+}
+
+QString manifestPath(const QString &backup)
+{
+    return QDir(backup).filePath(QStringLiteral("Skyfolio-pictures.json"));
+}
+
+// Changes the manifest's record of its first picture.
+void tamperManifest(const QString &backup, const std::function<void(QJsonObject &)> &change)
+{
+    QJsonObject manifest = QJsonDocument::fromJson(contentOf(manifestPath(backup))).object();
+    QJsonArray pictures = manifest.value(QStringLiteral("pictures")).toArray();
+    QJsonObject first = pictures.at(0).toObject();
+    change(first);
+    pictures.replace(0, first);
+    manifest.insert(QStringLiteral("pictures"), pictures);
+    QFile::remove(manifestPath(backup));
+    writeFile(manifestPath(backup), QJsonDocument(manifest).toJson());
+}
+
+QString sha256Hex(const QByteArray &content)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
 }
 
 // Every file under directory with its content, by path.
@@ -84,23 +129,219 @@ private slots:
         QCOMPARE(contentOf(program.database()), before);
     }
 
-    void protectedCatalogueStopsThePictures()
+    void protectedCatalogue_data()
     {
+        QTest::addColumn<std::optional<QString>>("typed");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("its password")
+            << std::optional<QString>(UnfitPassword)
+            << QStringList{QStringLiteral("DataBase Restored"),
+                           QStringLiteral("2 Pictures are not restored and 0 are restored")};
+        QTest::newRow("cancelled") << std::optional<QString>() << QStringList();
+    }
+
+    void protectedCatalogue()
+    {
+        QFETCH(std::optional<QString>, typed);
+        QFETCH(QStringList, messages);
         RecoveryProgram program;
         QTemporaryDir backup;
-        {
-            const TestCatalogue made(
-                CatalogueRecipe{.password = QStringLiteral("Tr0mso"), .entries = 3, .pictures = 0});
-            QFile::copy(made.path(), QDir(backup.path()).filePath(QStringLiteral("Skyfolio.mdb")));
+        const QString saved = QDir(backup.path()).filePath(QStringLiteral("Skyfolio.mdb"));
+        writeUnfit(Unfit::ProtectedCatalogue, saved);
+        const QByteArray before = contentOf(program.database());
+        const PasswordAnswer answer(typed);
+        MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
+        const OpenedWindow window("Command6", "Form4");
+        window.choose(backup.path());
+        QVERIFY(clickVisible(window.window, QStringLiteral("Command1")));
+        QTRY_COMPARE(answer.asked(), 1);
+        QVERIFY(
+            QTest::qWaitFor([&] { return besideTheQuestion(recorder).size() >= messages.size(); }));
+        QVERIFY(waitForWorker());
+        QCoreApplication::processEvents();
+        QCOMPARE(besideTheQuestion(recorder), messages);
+        QCOMPARE(contentOf(program.database()), messages.isEmpty() ? before : contentOf(saved));
+    }
+
+    // Refused before anything is written; the catalogue in use stays as it was.
+    void unfitCatalogue_data() { addUnfitRows(); }
+
+    void unfitCatalogue()
+    {
+        QFETCH(Unfit, unfit);
+        QFETCH(QString, why);
+        RecoveryProgram program;
+        QTemporaryDir backup;
+        writeUnfit(unfit, QDir(backup.path()).filePath(QStringLiteral("Skyfolio.mdb")));
+        const QByteArray before = contentOf(program.database());
+        const PasswordAnswer answer(QStringLiteral("not the password"));
+        const QStringList texts = restore(backup.path(), 1);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().contains(why) &&
+                     texts.first().endsWith(QStringLiteral(
+                         "Nothing was restored; the catalogue in use was left as it was.")),
+                 qPrintable(texts.first()));
+        QCOMPARE(contentOf(program.database()), before);
+    }
+
+    void questionBeforeAnythingIsWritten_data()
+    {
+        QTest::addColumn<ui::MessageAnswer>("answer");
+        QTest::newRow("No") << ui::MessageAnswer::No;
+        QTest::newRow("Yes") << ui::MessageAnswer::Yes;
+    }
+
+    void questionBeforeAnythingIsWritten()
+    {
+        QFETCH(ui::MessageAnswer, answer);
+        RecoveryProgram program;
+        const QString pictures = QDir(program.directory()).filePath(QStringLiteral("pics"));
+        program.linkNewPictures(QDir(pictures).filePath(QStringLiteral("one")), 4);
+        program.linkNewPictures(QDir(pictures).filePath(QStringLiteral("two")), 3);
+        QTemporaryDir backup;
+        QVERIFY(backUp(backup.path()));
+        QVERIFY(QDir(pictures).removeRecursively());
+        const TestCatalogue emptied;
+        QFile::remove(program.database());
+        QFile::copy(emptied.path(), program.database());
+        MessageRecorder recorder;
+        recorder.queueAnswer(answer);
+        const OpenedWindow window("Command6", "Form4");
+        window.choose(backup.path());
+        QVERIFY(clickVisible(window.window, QStringLiteral("Command1")));
+        QVERIFY(waitForMessages(recorder, answer == ui::MessageAnswer::Yes ? 3 : 1));
+        QVERIFY(waitForWorker());
+        const ui::Message question = recorder.messages().first();
+        QCOMPARE(question.buttons, ui::MessageButtons::YesNo);
+        QVERIFY2(question.text.contains(QStringLiteral("7 pictures will be restored")) &&
+                     question.text.contains(QDir(pictures).filePath(QStringLiteral("one")) +
+                                            QStringLiteral(" (4)")) &&
+                     question.text.contains(QDir(pictures).filePath(QStringLiteral("two")) +
+                                            QStringLiteral(" (3)")),
+                 qPrintable(question.text));
+        if (answer == ui::MessageAnswer::No) {
+            QCoreApplication::processEvents();
+            QCOMPARE(recorder.messages().size(), 1);
+            QCOMPARE(contentOf(program.database()), contentOf(emptied.path()));
+            QVERIFY(!QFileInfo::exists(pictures));
+        } else {
+            QCOMPARE(recorder.texts().last(), QStringLiteral("7 Pictures are restored"));
         }
-        db::DbEngine::instance().closeAll();
-        QCOMPARE(restore(backup.path()),
-                 (QStringList{
-                     QStringLiteral("DataBase Restored"),
-                     QStringLiteral(
-                         "DataBase password protected, please unlock with change password tool")}));
-        QCOMPARE(contentOf(program.database()),
-                 contentOf(QDir(backup.path()).filePath(QStringLiteral("Skyfolio.mdb"))));
+    }
+
+    // An edited backup never writes outside its pictures' places.
+    void tamperedManifest_data()
+    {
+        QTest::addColumn<QString>("tamper");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("absolute path")
+            << QStringLiteral("absolute") << QStringLiteral("leads out of the backup folder");
+        QTest::newRow("..") << QStringLiteral("..")
+                            << QStringLiteral("leads out of the backup folder");
+        QTest::newRow("link out of the backup")
+            << QStringLiteral("link") << QStringLiteral("links out of the backup folder");
+        QTest::newRow("no hash") << QStringLiteral("no hash")
+                                 << QStringLiteral("the backup records no content hash for it");
+        QTest::newRow("empty hash") << QStringLiteral("empty hash")
+                                    << QStringLiteral("the backup records no content hash for it");
+        QTest::newRow("wrong hash")
+            << QStringLiteral("wrong hash")
+            << QStringLiteral("its stored file differs from the backup's record of it");
+    }
+
+    void tamperedManifest()
+    {
+        QFETCH(QString, tamper);
+        QFETCH(QString, why);
+        RecoveryProgram program;
+        const QString picture =
+            program.linkNewPictures(QDir(program.directory()).filePath(QStringLiteral("pics")), 1)
+                .first();
+        QTemporaryDir outer;
+        const QString backup = QDir(outer.path()).filePath(QStringLiteral("backup"));
+        QVERIFY(QDir().mkpath(backup));
+        QVERIFY(backUp(backup));
+        QVERIFY(QFile::remove(picture));
+        const QString outside = QDir(outer.path()).filePath(QStringLiteral("outside.txt"));
+        const QByteArray systemFile = "a system file, not a picture\n";
+        writeFile(outside, systemFile);
+        QVERIFY(QFile::link(outside, QDir(backup).filePath(QStringLiteral("link.jpg"))));
+        tamperManifest(backup, [&](QJsonObject &record) {
+            if (tamper == QLatin1String("absolute"))
+                record.insert(QStringLiteral("file"), outside);
+            else if (tamper == QLatin1String(".."))
+                record.insert(QStringLiteral("file"), QStringLiteral("../outside.txt"));
+            else if (tamper == QLatin1String("link"))
+                record.insert(QStringLiteral("file"), QStringLiteral("link.jpg"));
+            if (tamper == QLatin1String("no hash"))
+                record.remove(QStringLiteral("sha256"));
+            else if (tamper == QLatin1String("empty hash"))
+                record.insert(QStringLiteral("sha256"), QString());
+            else if (tamper == QLatin1String("wrong hash"))
+                record.insert(QStringLiteral("sha256"), sha256Hex("other content"));
+            else
+                record.insert(QStringLiteral("sha256"), sha256Hex(systemFile));
+        });
+        const auto before = tree(outer.path());
+        const QStringList texts = restore(backup);
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(
+            texts.last().startsWith(
+                QStringLiteral("1 Pictures are not restored and 0 are restored")) &&
+                texts.last().contains(QDir::toNativeSeparators(picture) + QStringLiteral(": ")) &&
+                texts.last().contains(why),
+            qPrintable(texts.last()));
+        QVERIFY(!QFileInfo::exists(picture));
+        QCOMPARE(QDir(QFileInfo(picture).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(tree(outer.path()), before);
+    }
+
+    // The user's own file is never overwritten; the backup's picture goes beside it.
+    void differentFileAlreadyThereIsKept()
+    {
+        RecoveryProgram program;
+        const QStringList pictures =
+            program.linkNewPictures(QDir(program.directory()).filePath(QStringLiteral("pics")), 2);
+        const QByteArray saved = contentOf(pictures.at(0));
+        QTemporaryDir backup;
+        QVERIFY(backUp(backup.path()));
+        writeFile(pictures.at(0), "the user's newer version");
+        const QString beside =
+            QDir(QFileInfo(pictures.at(0)).path()).filePath(QStringLiteral("p0 (2).jpg"));
+        for (int round = 0; round < 2; ++round) {
+            const QStringList texts = restore(backup.path());
+            QVERIFY2(texts.last().startsWith(QStringLiteral("2 Pictures are restored")) &&
+                         texts.last().contains(QDir::toNativeSeparators(pictures.at(0)) +
+                                               QStringLiteral(" kept; restored as ") +
+                                               QDir::toNativeSeparators(beside)),
+                     qPrintable(texts.last()));
+            QCOMPARE(contentOf(pictures.at(0)), QByteArray("the user's newer version"));
+            QCOMPARE(contentOf(beside), saved);
+            QCOMPARE(QDir(QFileInfo(beside).path()).entryList(QDir::Files | QDir::Hidden).size(),
+                     3); // a second restore finds it there
+        }
+    }
+
+    void linkAtThePictureIsWrittenThrough()
+    {
+        RecoveryProgram program;
+        QTemporaryDir elsewhere;
+        const QString real = QDir(elsewhere.path()).filePath(QStringLiteral("real.jpg"));
+        writeFile(real, "the picture itself");
+        const QString pictures = QDir(program.directory()).filePath(QStringLiteral("pics"));
+        QVERIFY(QDir().mkpath(pictures));
+        const QString link = QDir(pictures).filePath(QStringLiteral("link.jpg"));
+        QVERIFY(QFile::link(real, link));
+        program.link({link});
+        QTemporaryDir backup;
+        QVERIFY(backUp(backup.path()));
+        QVERIFY(QFile::remove(real));
+        QCOMPARE(restore(backup.path()).last(), QStringLiteral("1 Pictures are restored"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QCOMPARE(contentOf(real), QByteArray("the picture itself"));
     }
 
     void roundTrip()
@@ -161,30 +402,40 @@ private slots:
         const QString stored = QDir(backup.path()).filePath(QFileInfo(pictures.at(1)).fileName());
         writeFile(stored, contentOf(stored).replace('b', 'c')); // same size, other bytes
         writeFile(pictures.at(1), "edited since the backup");
-        QCOMPARE(restore(backup.path()).last(),
-                 QStringLiteral("1 Pictures are not restored and 2 are restored"));
+        const QString summary = restore(backup.path()).last();
+        QVERIFY2(
+            summary.startsWith(QStringLiteral("1 Pictures are not restored and 2 are restored")),
+            qPrintable(summary));
         QCOMPARE(contentOf(pictures.at(1)), QByteArray("edited since the backup"));
         QCOMPARE(
             QDir(QFileInfo(pictures.at(1)).path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
     }
 
-    void withoutManifestASharedNameIsNotGuessed()
+    // Without the manifest no stored file has a hash to check it by.
+    void withoutManifestNothingIsTrusted()
     {
         RecoveryProgram program;
         QTemporaryDir backup;
         const QString first = QDir(program.directory()).filePath(QStringLiteral("one/same.jpg"));
         const QString second = QDir(program.directory()).filePath(QStringLiteral("two/same.jpg"));
         const QString own = QDir(program.directory()).filePath(QStringLiteral("three/own.jpg"));
-        program.link({first, second, own});
+        const QString gone = QDir(program.directory()).filePath(QStringLiteral("four/gone.jpg"));
+        program.link({first, second, own, gone});
         QFile::copy(program.database(),
                     QDir(backup.path()).filePath(QStringLiteral("Skyfolio.mdb")));
         writeFile(QDir(backup.path()).filePath(QStringLiteral("same.jpg")), "which one?");
         writeFile(QDir(backup.path()).filePath(QStringLiteral("own.jpg")), "own");
-        QCOMPARE(restore(backup.path()).last(),
-                 QStringLiteral("2 Pictures are not restored and 1 are restored"));
-        QVERIFY(!QFile::exists(first) && !QFile::exists(second));
-        QCOMPARE(contentOf(own), QByteArray("own"));
-        QVERIFY(QFileInfo(QFileInfo(first).path()).isDir()); // made although its picture is missing
+        const QString summary = restore(backup.path()).last();
+        QVERIFY2(
+            summary.startsWith(QStringLiteral("4 Pictures are not restored and 0 are restored")),
+            qPrintable(summary));
+        for (const QString &refused : {first, second, own})
+            QVERIFY2(summary.contains(
+                         QDir::toNativeSeparators(refused) +
+                         QStringLiteral(": the backup's list of pictures does not hold it")),
+                     qPrintable(summary));
+        QVERIFY(!QFile::exists(first) && !QFile::exists(second) && !QFile::exists(own));
+        QVERIFY(QFileInfo(QFileInfo(gone).path()).isDir()); // made although its picture is missing
     }
 
     void relativePicLocIsNotRestored()
@@ -216,14 +467,15 @@ private slots:
         QVERIFY(backUp(backup.path()));
         QVERIFY(QDir(pictures).removeRecursively());
         MessageRecorder recorder;
+        recorder.queueAnswer(ui::MessageAnswer::Yes);
         const OpenedWindow window("Command6", "Form4");
         window.choose(backup.path());
         QVERIFY(clickVisible(window.window, QStringLiteral("Command1")));
-        QVERIFY(waitForMessages(recorder, 1)); // the catalogue is back; the pictures follow
+        QVERIFY(waitForMessages(recorder, 2)); // the catalogue is back; the pictures follow
         QVERIFY(clickVisible(window.window, QStringLiteral("Command2")));
         QVERIFY(waitForWorker());
         QCoreApplication::processEvents();
-        QCOMPARE(recorder.texts(), QStringList{QStringLiteral("DataBase Restored")});
+        QCOMPARE(besideTheQuestion(recorder), QStringList{QStringLiteral("DataBase Restored")});
         QCOMPARE(QDir(pictures).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 

@@ -57,6 +57,12 @@ QStringList columns(const QString &path, const QString &connect = {})
         ->fieldNames(QStringLiteral("spotlog"));
 }
 
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The id of a process that has run and ended.
 qint64 deadProcessId()
 {
@@ -175,6 +181,44 @@ private slots:
                  qPrintable(recorder.texts().first()));
         QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::None);
         QCOMPARE(mainWindows_, 0);
+    }
+
+    // The engine would run stored code on the program's own reads and writes.
+    void catalogueHoldingCodeIsRefused_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("trigger") << QStringLiteral("create trigger emptied after update on spotlog "
+                                                   "begin delete from spotlog; end")
+                                 << QStringLiteral("trigger \"emptied\"");
+        QTest::newRow("view") << QStringLiteral("create view everything as select * from spotlog")
+                              << QStringLiteral("view \"everything\"");
+        QTest::newRow("virtual table")
+            << QStringLiteral("create virtual table notes using fts4(body)")
+            << QStringLiteral("virtual table \"notes\"");
+    }
+
+    void catalogueHoldingCodeIsRefused()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, found);
+        TestCatalogue catalogue(CatalogueRecipe{.layout = Layout::WithoutPicLoc, .entries = 3});
+        catalogue.open()->execute(statement);
+        db::DbEngine::instance().closeAll();
+        const QByteArray before = contentOf(catalogue.path());
+        shared::ProgramDirectory::setPath(catalogue.directory());
+        MessageRecorder recorder;
+        QVERIFY(!startup().Main());
+        QCOMPARE(mainWindows_, 0);
+        QCOMPARE(recorder.messages().size(), 1);
+        QVERIFY2(recorder.texts().first().startsWith(
+                     QStringLiteral("Skyfolio.mdb holds stored code, which a catalogue never "
+                                    "does: ") +
+                     found),
+                 qPrintable(recorder.texts().first()));
+        QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
+        QCOMPARE(contentOf(catalogue.path()), before); // not upgraded either
+        QVERIFY(!QFile::exists(catalogue.lockFilePath()));
     }
 
     void loginWrongThenRight()
