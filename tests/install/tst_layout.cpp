@@ -14,15 +14,18 @@
 #include "shared/programdirectory.h"
 #include "tests/support/jettestdata.h"
 #include "tests/support/mainwindowtesting.h"
+#include "tests/support/tmpfs.h"
 #include "tests/support/uitesting.h"
 #include "tools/make-catalogue/cataloguemaker.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <unistd.h>
 
 using shared::ProgramDirectory;
@@ -135,13 +138,21 @@ private slots:
 
     void readOnlyFolderWithCatalogueIsNotPortable()
     {
-        if (::geteuid() == 0)
-            QSKIP("root may write to any folder");
-        touch(QDir(bin_).filePath(catalogue::CatalogueFileName));
-        QVERIFY(QFile::setPermissions(bin_, QFile::ReadOwner | QFile::ExeOwner));
-        ProgramDirectory::setExecutableDirectory(bin_);
+        // Root may write to any folder, so a read-only volume stands in for one it cannot.
+        std::optional<Tmpfs> volume;
+        QString folder = bin_;
+        if (::geteuid() == 0) {
+            volume.emplace(QStringLiteral("1m"));
+            SKIP_WITHOUT(*volume);
+            folder = volume->path();
+        }
+        touch(QDir(folder).filePath(catalogue::CatalogueFileName));
+        QVERIFY(volume ? volume->remountReadOnly()
+                       : QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        ProgramDirectory::setExecutableDirectory(folder);
         const Layout layout = ProgramDirectory::layout();
-        QFile::setPermissions(bin_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!volume)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(layout, Layout::Installed);
     }
 
@@ -228,6 +239,9 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(bool, starts);
+        // The old catalogue's reader is installed beside the programs.
+        const QString reader = testJetReader().program;
+        QVERIFY(QFile::link(reader, QDir(bin_).filePath(QFileInfo(reader).fileName())));
         ProgramDirectory::setExecutableDirectory(bin_);
         QTemporaryDir elsewhere;
         QString chosen;

@@ -10,9 +10,9 @@
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/namedwidgets.h"
 #include "shared/programdirectory.h"
-#include "tests/recovery/recoverytesting.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
+#include "tests/support/tmpfs.h"
 #include "tests/support/uitesting.h"
 
 #include <QAction>

@@ -16,6 +16,7 @@
 #include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
+#include "tests/support/tmpfs.h"
 #include "tests/support/uitesting.h"
 
 #include <QAction>
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -104,8 +104,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         db::DbEngine::instance().closeAll();
         fixture_.reset();
-        if (!mounted_.isEmpty())
-            QProcess::execute(QStringLiteral("umount"), {std::exchange(mounted_, QString())});
+        volume_.reset();
         mountPoint_.reset();
     }
 
@@ -485,8 +484,8 @@ private slots:
         db::DbEngine::instance().closeAll();
         const QString directory = readOnlyCopy(fixture_->catalogue().directory());
         if (directory.isEmpty())
-            QSKIP("running as root and no read-only mount could be made: nothing here is read-only "
-                  "for root");
+            SKIP_UNLESS_CI("running as root and no read-only mount could be made: nothing here is "
+                           "read-only for root");
         shared::ProgramDirectory::setPath(directory);
         open();
         QVERIFY(window().windowTitle().endsWith(QLatin1String(" (read-only)")));
@@ -714,35 +713,29 @@ private:
         return airlines;
     }
 
-    // A copy of the directory that nobody can write: a read-only mount where the machine
-    // allows it (root ignores file permissions), else plain permissions. Empty when neither.
+    // A copy of the directory that nobody can write: a read-only mount for root (who ignores
+    // file permissions), plain permissions for anyone else. Empty when neither can be had.
     QString readOnlyCopy(const QString &source)
     {
+        const auto copyFiles = [&source](const QString &target) {
+            for (const QString &name : QDir(source).entryList(QDir::Files))
+                QFile::copy(QDir(source).filePath(name), QDir(target).filePath(name));
+        };
+        if (geteuid() == 0) {
+            volume_ = std::make_unique<Tmpfs>(QStringLiteral("16m"));
+            if (!volume_->isMounted())
+                return {};
+            copyFiles(volume_->path());
+            return volume_->remountReadOnly() ? volume_->path() : QString();
+        }
         mountPoint_ = std::make_unique<QTemporaryDir>();
         const QString target = mountPoint_->filePath(QStringLiteral("ro"));
         QDir().mkpath(target);
-        const bool root = geteuid() == 0;
-        if (root &&
-            QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                               QStringLiteral("size=16m"), QStringLiteral("tmpfs"), target}) != 0)
-            return {};
-        if (root)
-            mounted_ = target;
-        for (const QString &name : QDir(source).entryList(QDir::Files))
-            QFile::copy(QDir(source).filePath(name), QDir(target).filePath(name));
-        if (root) {
-            if (QProcess::execute(QStringLiteral("mount"),
-                                  {QStringLiteral("-o"), QStringLiteral("remount,ro"), target}) !=
-                0)
-                return {};
-        } else {
-            for (const QString &name : QDir(target).entryList(QDir::Files))
-                QFile::setPermissions(QDir(target).filePath(name),
-                                      QFile::ReadOwner | QFile::ReadGroup);
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner);
-            // QTemporaryDir can still remove it: it restores the owner's write bit first.
-        }
+        copyFiles(target);
+        for (const QString &name : QDir(target).entryList(QDir::Files))
+            QFile::setPermissions(QDir(target).filePath(name), QFile::ReadOwner | QFile::ReadGroup);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner);
+        // QTemporaryDir can still remove it: it restores the owner's write bit first.
         return target;
     }
 
@@ -752,7 +745,7 @@ private:
     std::unique_ptr<MainWindowFixture> fixture_;
     std::shared_ptr<db::Database> blocker_;
     std::unique_ptr<QTemporaryDir> mountPoint_;
-    QString mounted_;
+    std::unique_ptr<Tmpfs> volume_;
 };
 
 QTEST_MAIN(ReliabilityTest)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/testcatalogue.h"
+#include "tests/support/tmpfs.h"
 
 #include <QAbstractButton>
 #include <QTemporaryDir>
@@ -78,29 +79,6 @@ private:
 
 QByteArray contentOf(const QString &path);
 void writeFile(const QString &path, const QByteArray &content);
-
-// A volume of its own for disk-full and write-protection cases, when the machine lets the
-// test mount one.
-class Tmpfs
-{
-public:
-    Tmpfs(const QString &size, bool readOnly = false);
-    ~Tmpfs();
-    bool isMounted() const { return mounted_; }
-    QString path() const { return directory_.path(); }
-    const QString &reason() const { return reason_; }
-    // Makes it read-only once it holds what a case needs.
-    bool remountReadOnly();
-
-private:
-    QTemporaryDir directory_;
-    bool mounted_ = false;
-    QString reason_;
-};
-
-#define SKIP_WITHOUT(volume)                                                                       \
-    if (!(volume).isMounted())                                                                     \
-    QSKIP(qPrintable((volume).reason()))
 
 // Recovery's main window, loaded and shown, and the window one of its buttons opened.
 struct OpenedWindow

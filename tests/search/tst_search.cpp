@@ -504,10 +504,11 @@ private slots:
 
     void orderPanelSwitch()
     {
+        clickTab(window(), QStringLiteral("Detail View"));
         QCOMPARE(control<QPushButton>(window(), QStringLiteral("Command14"))->text(),
                  QStringLiteral("Use &Order by"));
-        control<QPushButton>(window(), QStringLiteral("Command14"))->click();
-        control<QPushButton>(window(), QStringLiteral("Command14"))->click();
+        QVERIFY(click(control<QPushButton>(window(), QStringLiteral("Command14"))));
+        QVERIFY(click(control<QPushButton>(window(), QStringLiteral("Command14"))));
         QVERIFY(control<QGroupBox>(window(), QStringLiteral("OrderFrame"))->isHidden());
         QCOMPARE(control<QPushButton>(window(), QStringLiteral("Command14"))->text(),
                  QStringLiteral("&Use Order by"));

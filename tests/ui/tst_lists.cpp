@@ -1,7 +1,7 @@
 // The drive and directory lists.
 #include "platform/ui/directorylistbox.h"
 #include "platform/ui/drivelistbox.h"
-#include "tests/recovery/recoverytesting.h"
+#include "tests/support/tmpfs.h"
 
 #include <QDir>
 #include <QFileSystemModel>
