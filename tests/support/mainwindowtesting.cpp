@@ -5,6 +5,7 @@
 #include "platform/db/dbengine.h"
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/pictureloader.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -103,6 +104,8 @@ MainWindowFixture::MainWindowFixture(CatalogueRecipe recipe) : catalogue_(std::m
 {
     catalogue::globals().reset();
     useAsProgramDirectory(catalogue_);
+    // A window would freeze while it decodes; the warning alone would pass unseen.
+    QTest::failOnWarning(ui::UserInterfaceDecodeWarning);
 }
 
 MainWindowFixture::~MainWindowFixture()

@@ -57,7 +57,8 @@ bool waitForPictures(const QObject &window, int timeoutMs = 10000);
 QString addPictureFile(const TestCatalogue &catalogue, const QString &fileName);
 
 // A catalogue in a program directory of its own, the main window on it and instant pauses:
-// the set-up every main-window suite shares.
+// the set-up every main-window suite shares. From its making to the end of the test, a
+// picture decoded on the user-interface thread fails the test.
 class MainWindowFixture
 {
 public:
