@@ -283,7 +283,8 @@ private slots:
         QCOMPARE(enabledCells(*window.findChild<frmThumbnail *>()), 9);
     }
 
-    // Every awkward file gives a cell with a picture or the placeholder.
+    // Every awkward file gives a cell with a picture or the placeholder; a picture declaring
+    // too many pixels is never decoded.
     void awkwardPictures()
     {
         QList<QVariantMap> entries;
@@ -299,15 +300,22 @@ private slots:
         frmThumbnail *browser = openBrowser(fixture_->open());
         QVERIFY(browser);
         QCOMPARE(qsizetype(browser->pictureList()->size()), entries.size());
+        int declaredCells = 0;
         for (;;) {
-            for (QLabel *cell : browser->imgThumb)
+            for (QLabel *cell : browser->imgThumb) {
                 QVERIFY2(!cell->isEnabled() || !cell->pixmap().isNull(),
                          qPrintable(cell->toolTip()));
+                if (cell->toolTip().endsWith(QLatin1String("declared-60000x60000.jpg"))) {
+                    QVERIFY(showsPlaceholder(cell));
+                    ++declaredCells;
+                }
+            }
             if (!browser->cmdNext->isEnabled())
                 break;
             QTest::mouseClick(browser->cmdNext, Qt::LeftButton);
             QVERIFY(waitForPictureWindows());
         }
+        QCOMPARE(declaredCells, 1);
     }
 
     // Paging fast through many pages decodes only the page stopped on (and its next).
