@@ -276,7 +276,7 @@ private slots:
         QVERIFY(browser && browser->ListProgress->isVisible());
         QTest::mouseClick(browser->cmdClose, Qt::LeftButton);
         QTRY_VERIFY(!browser);
-        QTest::qWait(50);
+        QVERIFY(finishBackgroundWork()); // what the closed browser left running
         QVERIFY(messages.messages().isEmpty());
         QVERIFY(click(window, "Command8")); // a fresh one
         QVERIFY(waitForPictureWindows());
@@ -332,8 +332,9 @@ private slots:
         QTRY_COMPARE(cachedThumbnails(*fixture_).size(), 36); // pages 1, 2, 5 and 6
         const QStringList cached = cachedThumbnails(*fixture_);
         QCOMPARE(browser->PageStart, 36);
-        QTest::qWait(100);
-        QCOMPARE(cachedThumbnails(*fixture_), cached); // pages 3 and 4 were never decoded
+        // Whatever paging past left waiting ends too: pages 3 and 4 are never decoded.
+        QVERIFY(finishBackgroundWork());
+        QCOMPARE(cachedThumbnails(*fixture_), cached);
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "shared/programdirectory.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -95,6 +96,13 @@ bool waitForPictures(const QObject &window, int timeoutMs)
                                 [](auto *l) { return l->isPending(); });
         },
         timeoutMs);
+}
+
+bool finishBackgroundWork(int timeoutMs)
+{
+    const bool finished = QThreadPool::globalInstance()->waitForDone(timeoutMs);
+    QCoreApplication::sendPostedEvents(); // results come back as queued calls
+    return finished;
 }
 
 QImage shownPicture(const QLabel *label)

@@ -56,6 +56,11 @@ void clickTab(catalogue::Form1 &window, const QString &caption);
 // that takes longer than the time limit.
 bool waitForPictures(const QObject &window, int timeoutMs = 10000);
 
+// Waits until the work the windows handed to the thread pool has ended and delivers what it
+// sent back, so a test can then see that nothing else arrives; false when that takes longer
+// than the time limit.
+bool finishBackgroundWork(int timeoutMs = 20000);
+
 // What a picture label shows, in one pixel format for comparing.
 QImage shownPicture(const QLabel *label);
 
