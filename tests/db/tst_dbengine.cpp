@@ -3,6 +3,7 @@
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
 #include "platform/db/filekind.h"
+#include "platform/db/lockfile.h"
 #include "platform/db/recordset.h"
 #include "tests/support/stockshell.h"
 #include "tests/support/testcatalogue.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <functional>
 #include <sqlcipher/sqlite3.h>
+#include <utility>
 
 using db::DbEngine;
 using db::OpenOptions;
@@ -80,6 +82,12 @@ public:
     }
     ~Holder() { release(); }
     const QString &answer() const { return answer_; }
+    // A line to the holder: "committing-briefly" starts ending its commit on it.
+    void send(const QByteArray &line)
+    {
+        process_.write(line + '\n');
+        process_.waitForBytesWritten(10000);
+    }
     void release()
     {
         if (process_.state() == QProcess::NotRunning)
@@ -361,27 +369,70 @@ private slots:
         QCOMPARE(openError(catalogue.path(), exclusive), 0);
     }
 
-    // Another process committing keeps readers out for a moment: opening waits, and after
-    // the wait says the file is in use (not that it is foreign or the password wrong).
+    // Another process committing keeps readers out for a moment: opening waits for it, opens
+    // when the commit ends within the wait, and after a longer one says the file is in use
+    // (not that it is foreign or the password wrong).
     void fileBeingWrittenByAnotherProcess_data()
     {
         QTest::addColumn<QString>("password");
-        QTest::newRow("plain") << QString();
-        QTest::newRow("protected") << QStringLiteral("pw");
+        QTest::addColumn<bool>("commitEndsDuringTheWait");
+        for (const auto &[kind, password] :
+             {std::pair{"plain", QString()}, std::pair{"protected", QStringLiteral("pw")}}) {
+            QTest::addRow("%s, commit outlasts the wait", kind) << password << false;
+            QTest::addRow("%s, commit ends during the wait", kind) << password << true;
+        }
     }
 
     void fileBeingWrittenByAnotherProcess()
     {
         QFETCH(QString, password);
+        QFETCH(bool, commitEndsDuringTheWait);
         TestCatalogue catalogue(CatalogueRecipe{.password = password, .entries = 2});
         const OpenOptions options = withPassword(password);
+        // The key is derived now, so the open below reaches the file at once.
+        DbEngine::instance().openDatabase(catalogue.path(), options)->close();
         {
-            Holder committing(catalogue.path(), QStringLiteral("committing"), password);
+            Holder committing(catalogue.path(),
+                              commitEndsDuringTheWait ? QStringLiteral("committing-briefly")
+                                                      : QStringLiteral("committing"),
+                              password);
             QCOMPARE(committing.answer(), QStringLiteral("ready"));
-            QCOMPARE(openError(catalogue.path(), options), int(db::FileInUse));
+            if (commitEndsDuringTheWait)
+                committing.send("open starts");
+            QCOMPARE(openError(catalogue.path(), options),
+                     commitEndsDuringTheWait ? 0 : int(db::FileInUse));
         }
         const auto database = DbEngine::instance().openDatabase(catalogue.path(), options);
         QCOMPARE(database->openRecordset(QStringLiteral("spotlog"))->recordCount(), 2);
+    }
+
+    // The start-up check for a lock file left behind by a crash never takes the file of a
+    // catalogue this process has open for stale, nor loosens this process's hold on it.
+    void ownLockFileIsNeverStale_data()
+    {
+        QTest::addColumn<bool>("exclusive");
+        QTest::addColumn<QString>("otherMode");
+        QTest::addColumn<QString>("otherAnswer");
+        QTest::newRow("held shared") << false << "exclusive"
+                                     << "error 3045";
+        QTest::newRow("held exclusively") << true << "shared"
+                                          << "error 3356";
+    }
+
+    void ownLockFileIsNeverStale()
+    {
+        QFETCH(bool, exclusive);
+        QFETCH(QString, otherMode);
+        QFETCH(QString, otherAnswer);
+        TestCatalogue catalogue;
+        OpenOptions options;
+        options.exclusive = exclusive;
+        const auto mine = DbEngine::instance().openDatabase(catalogue.path(), options);
+        QVERIFY(!db::LockHandle::removeIfStale(catalogue.path()));
+        QVERIFY(QFile::exists(catalogue.lockFilePath()));
+        Holder other(catalogue.path(), otherMode);
+        QCOMPARE(other.answer(), otherAnswer);
+        QCOMPARE(mine->openRecordset(QStringLiteral("spotlog"))->recordCount(), 0);
     }
 
     void exclusiveInOwnProcessAllowsOpensByPath()

@@ -74,6 +74,11 @@ class EditingTest : public QObject
 {
     Q_OBJECT
 
+public:
+    // Dates are written in the system's short form, which has a two-digit year in the United
+    // States; read before the application starts, so it is set here for the whole suite.
+    static void initMain() { qputenv("LC_ALL", "en_US.UTF-8"); }
+
 private slots:
     void init()
     {
@@ -315,15 +320,14 @@ private slots:
             dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
         });
         QVERIFY(click(window(), "Datecmd"));
-        QCOMPARE(detailBox(window(), 9)->text(), catalogue::Dateform::dateText(chosen));
-        QVERIFY(detailBox(window(), 9)->text().contains(QStringLiteral("2003")));
+        QCOMPARE(detailBox(window(), 9)->text(), QStringLiteral("12/24/2003"));
         QCOMPARE(catalogue::globals().ChosenDate, chosen);
 
         whenModalShown([](QWidget *dialog) {
             dialog->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
         });
         QVERIFY(click(window(), "Datecmd"));
-        QCOMPARE(detailBox(window(), 9)->text(), catalogue::Dateform::dateText(chosen));
+        QCOMPARE(detailBox(window(), 9)->text(), QStringLiteral("12/24/2003"));
 
         // The search mode writes the search box and leaves the entry's date alone.
         QLineEdit searchBox;
@@ -331,8 +335,8 @@ private slots:
         searchMode.Command1->setText(QStringLiteral("&Search this Date"));
         searchMode.Calendar1->setSelectedDate(QDate(1999, 1, 2));
         searchMode.Command1->click();
-        QCOMPARE(searchBox.text(), catalogue::Dateform::dateText(QDate(1999, 1, 2)));
-        QCOMPARE(detailBox(window(), 9)->text(), catalogue::Dateform::dateText(chosen));
+        QCOMPARE(searchBox.text(), QStringLiteral("1/2/1999"));
+        QCOMPARE(detailBox(window(), 9)->text(), QStringLiteral("12/24/2003"));
     }
 
     void copyAllLeavesThePictureBehind()

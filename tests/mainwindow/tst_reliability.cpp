@@ -519,17 +519,23 @@ private slots:
     }
 
     // Every awkward file linked to an entry: the detail view, its preview and the thumbnail
-    // grid show each one or the placeholder, and never decode on the window's thread.
+    // grid show each one or the placeholder, and never decode on the window's thread. A
+    // picture declaring too many pixels is never decoded: the placeholder shows instead.
     void awkwardPicturesNeverHoldUpTheWindow()
     {
-        QList<QVariantMap> entries;
+        QStringList paths;
         QDirIterator files(QStringLiteral(SKYFOLIO_TEST_DATA "/images"), QDir::Files,
                            QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
+        while (files.hasNext())
+            paths << files.next();
+        paths.sort(); // the declared 60000 x 60000 one after the folders, not first
+        const int declared = int(
+            paths.indexOf(QStringLiteral(SKYFOLIO_TEST_DATA "/images/declared-60000x60000.jpg")));
+        QVERIFY(declared > 0);
+        QList<QVariantMap> entries;
+        for (const QString &path : paths)
             entries << entry(
                 QStringLiteral("Awkward %1").arg(entries.size(), 3, 10, QLatin1Char('0')), path);
-        }
         QVERIFY(entries.size() > 90);
         fixture_->catalogue().insert(entries);
         open();
@@ -539,13 +545,10 @@ private slots:
         for (int i = 1; i < entries.size(); ++i) {
             QVERIFY(click(controlNamed<QPushButton>(window(), "Command1")));
             QVERIFY2(preview->isPending(), "the picture was decoded while the window waited");
-            if (detailBox(window(), 7)
-                    ->text()
-                    .endsWith(QLatin1String("declared-60000x60000.jpg"))) {
+            if (i == declared) {
+                QCOMPARE(detailBox(window(), 7)->text(), paths.at(i));
                 QVERIFY(waitForPictures(window()));
-                QVERIFY(!controlNamed<QLabel>(window(), "imgPicture")
-                             ->pixmap()
-                             .isNull()); // the placeholder
+                QVERIFY(showsPlaceholder(controlNamed<QLabel>(window(), "imgPicture")));
             }
         }
         QVERIFY(waitForPictures(window()));
@@ -561,6 +564,8 @@ private slots:
                 const QLabel *cell = control<QLabel>(window(), ui::indexed("Thumb", i));
                 if (cell->isVisible())
                     QVERIFY(!cell->pixmap().isNull());
+                if (page + i == declared)
+                    QVERIFY(showsPlaceholder(cell));
             }
         }
     }

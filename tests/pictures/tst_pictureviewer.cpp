@@ -1,7 +1,6 @@
 // The picture viewer, its opening from the main window, the picture list behind it, and the
 // picture example and information windows.
 #include "catalogue/mainwindow/form1.h"
-#include "catalogue/pictures/entrypicture.h"
 #include "catalogue/pictures/examplefrom.h"
 #include "catalogue/pictures/infoform.h"
 #include "catalogue/pictures/picform.h"
@@ -11,7 +10,6 @@
 #include "platform/db/database.h"
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/pictureloader.h"
-#include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
 
 #include <QAction>
@@ -47,19 +45,6 @@ PicForm *viewer()
         }
     }
     return found;
-}
-
-QImage shown(const QLabel *label)
-{
-    return label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QImage placeholderFor(const QSize &size)
-{
-    // Read here directly: the program's loaders warn when used on this thread.
-    return QImage(shared::ProgramDirectory::resourceFilePath(catalogue::PlaceholderFileName))
-        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_RGB32);
 }
 
 // Chooses "Show only Linked Picture" from the viewer's menu, as a user does.
@@ -106,7 +91,7 @@ private slots:
             QVERIFY(form->Label1->width() >= form->Label1->sizeHint().width()); // nothing clipped
         }
         QCOMPARE(form->Image2->pixmap().size(), PicForm::PictureBox);
-        QVERIFY(shown(form->Image2) != placeholderFor(PicForm::PictureBox));
+        QVERIFY(shownPicture(form->Image2) != placeholderPicture(PicForm::PictureBox));
     }
 
     // A file gone after the list was built shows the placeholder without a size message.
@@ -127,7 +112,7 @@ private slots:
         QVERIFY(waitForPictureWindows());
         QVERIFY(!form->Label1->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("B - T - R2"));
-        QCOMPARE(shown(form->Image2), placeholderFor(PicForm::PictureBox));
+        QCOMPARE(shownPicture(form->Image2), placeholderPicture(PicForm::PictureBox));
     }
 
     void captions_data()
@@ -253,7 +238,7 @@ private slots:
         }
         QVERIFY(!form->Prev->isEnabled() && form->cmdNext->isEnabled()); // the first one
         QVERIFY(waitForPictureWindows());
-        QVERIFY(shown(form->Image2) != placeholderFor(PicForm::PictureBox));
+        QVERIFY(shownPicture(form->Image2) != placeholderPicture(PicForm::PictureBox));
     }
 
     // Stored with spaces around it, the path is listed trimmed and not found: index 0.
@@ -398,8 +383,8 @@ private slots:
             QVERIFY(messages.messages().isEmpty());
             const QString second = fixture_->picture(QStringLiteral("second.jpg"), {300, 200});
             window.pictureWindows()->showExample(second); // the same window shows the new file
-            QTRY_VERIFY(shown(example->Image1) !=
-                        placeholderFor(catalogue::ExampleFrom::PictureBox));
+            QTRY_VERIFY(shownPicture(example->Image1) !=
+                        placeholderPicture(catalogue::ExampleFrom::PictureBox));
             QCOMPARE(window.findChildren<catalogue::ExampleFrom *>().size(), 1);
             QTest::mouseClick(example->Command1, Qt::LeftButton);
             QTRY_VERIFY(!example);
@@ -451,17 +436,19 @@ private slots:
         QTRY_VERIFY(window.findChildren<catalogue::Infoform *>().isEmpty());
     }
 
-    // The awkward files open in the viewer: a picture or the placeholder, never a hang.
+    // The awkward files open in the viewer: a picture or the placeholder, never a hang; a
+    // picture declaring too many pixels is never decoded.
     void awkwardPictures_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("declared 60000 x 60000") << "declared-60000x60000.jpg";
+        QTest::addColumn<bool>("placeholder");
+        QTest::newRow("declared 60000 x 60000") << "declared-60000x60000.jpg" << true;
         const QDir images(QStringLiteral(SKYFOLIO_TEST_DATA "/images"));
         int rows = 0;
         for (const QString &directory : images.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             for (const QString &name : QDir(images.filePath(directory)).entryList(QDir::Files)) {
                 if (rows++ % 8 == 0) // a sample; the browser test takes every one
-                    QTest::newRow(qPrintable(name)) << directory + QLatin1Char('/') + name;
+                    QTest::newRow(qPrintable(name)) << directory + QLatin1Char('/') + name << false;
             }
         }
     }
@@ -469,6 +456,7 @@ private slots:
     void awkwardPictures()
     {
         QFETCH(QString, file);
+        QFETCH(bool, placeholder);
         fixture_->insert(
             {pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
                           QStringLiteral(SKYFOLIO_TEST_DATA "/images/") + file)});
@@ -477,7 +465,9 @@ private slots:
         PicForm *form = viewer();
         QVERIFY(form);
         QCOMPARE(form->Image2->pixmap().size(), PicForm::PictureBox);
-        if (shown(form->Image2) == placeholderFor(PicForm::PictureBox))
+        if (placeholder)
+            QCOMPARE(shownPicture(form->Image2), placeholderPicture(PicForm::PictureBox));
+        if (shownPicture(form->Image2) == placeholderPicture(PicForm::PictureBox))
             QVERIFY(!form->Label1->isVisible());
     }
 

@@ -276,14 +276,15 @@ private slots:
         QVERIFY(browser && browser->ListProgress->isVisible());
         QTest::mouseClick(browser->cmdClose, Qt::LeftButton);
         QTRY_VERIFY(!browser);
-        QTest::qWait(50);
+        QVERIFY(finishBackgroundWork()); // what the closed browser left running
         QVERIFY(messages.messages().isEmpty());
         QVERIFY(click(window, "Command8")); // a fresh one
         QVERIFY(waitForPictureWindows());
         QCOMPARE(enabledCells(*window.findChild<frmThumbnail *>()), 9);
     }
 
-    // Every awkward file gives a cell with a picture or the placeholder.
+    // Every awkward file gives a cell with a picture or the placeholder; a picture declaring
+    // too many pixels is never decoded.
     void awkwardPictures()
     {
         QList<QVariantMap> entries;
@@ -299,15 +300,22 @@ private slots:
         frmThumbnail *browser = openBrowser(fixture_->open());
         QVERIFY(browser);
         QCOMPARE(qsizetype(browser->pictureList()->size()), entries.size());
+        int declaredCells = 0;
         for (;;) {
-            for (QLabel *cell : browser->imgThumb)
+            for (QLabel *cell : browser->imgThumb) {
                 QVERIFY2(!cell->isEnabled() || !cell->pixmap().isNull(),
                          qPrintable(cell->toolTip()));
+                if (cell->toolTip().endsWith(QLatin1String("declared-60000x60000.jpg"))) {
+                    QVERIFY(showsPlaceholder(cell));
+                    ++declaredCells;
+                }
+            }
             if (!browser->cmdNext->isEnabled())
                 break;
             QTest::mouseClick(browser->cmdNext, Qt::LeftButton);
             QVERIFY(waitForPictureWindows());
         }
+        QCOMPARE(declaredCells, 1);
     }
 
     // Paging fast through many pages decodes only the page stopped on (and its next).
@@ -324,8 +332,9 @@ private slots:
         QTRY_COMPARE(cachedThumbnails(*fixture_).size(), 36); // pages 1, 2, 5 and 6
         const QStringList cached = cachedThumbnails(*fixture_);
         QCOMPARE(browser->PageStart, 36);
-        QTest::qWait(100);
-        QCOMPARE(cachedThumbnails(*fixture_), cached); // pages 3 and 4 were never decoded
+        // Whatever paging past left waiting ends too: pages 3 and 4 are never decoded.
+        QVERIFY(finishBackgroundWork());
+        QCOMPARE(cachedThumbnails(*fixture_), cached);
     }
 
 private:

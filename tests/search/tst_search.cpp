@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 
 using catalogue::Form1;
@@ -37,6 +38,7 @@ const QString Order =
 
 // picture: a file that exists, so the main window keeps the entry's mark.
 QVariantMap entry(const QString &airline, const QString &country, const QString &type,
+                  const QString &registration = {}, const QString &location = {},
                   const QString &picture = {})
 {
     const QVariant pic = picture.isEmpty() ? QVariant() : QVariant(QStringLiteral("x"));
@@ -44,7 +46,8 @@ QVariantMap entry(const QString &airline, const QString &country, const QString 
     return {{QStringLiteral("Airline"), airline},
             {QStringLiteral("Country"), country},
             {QStringLiteral("Type"), type},
-            {QStringLiteral("Registration"), QStringLiteral("R-") + airline.left(4)},
+            {QStringLiteral("Registration"), registration},
+            {QStringLiteral("Location"), location},
             {QStringLiteral("Pic"), pic},
             {QStringLiteral("PicLoc"), picLoc},
             {QStringLiteral("SlideBox"), QString::number(airline.size())},
@@ -69,19 +72,23 @@ private slots:
         fixture_ = std::make_unique<MainWindowFixture>();
         const QString picture =
             shared::ProgramDirectory::resourceFilePath(QStringLiteral("no.jpg"));
+        // Each of the seven orders puts these in another sequence.
         fixture_->catalogue().insert({
             entry(QStringLiteral("KLM"), QStringLiteral("Netherlands"),
-                  QStringLiteral("Boeing 747-406"), picture),
+                  QStringLiteral("Boeing 747-406"), QStringLiteral("D-ABYT"),
+                  QStringLiteral("Schiphol"), picture),
             entry(QStringLiteral("KLM Cityhopper"), QStringLiteral("Netherlands"),
-                  QStringLiteral("Fokker 70")),
+                  QStringLiteral("Fokker 70"), QStringLiteral("PH-KZA"),
+                  QStringLiteral("Amsterdam")),
             entry(QStringLiteral("Air France"), QStringLiteral("France"),
-                  QStringLiteral("Airbus A320"), picture),
+                  QStringLiteral("Airbus A320"), QStringLiteral("PH-KZB"), QStringLiteral("Zurich"),
+                  picture),
             entry(QStringLiteral("O'Neill Air"), QStringLiteral("Ireland"),
-                  QStringLiteral("Shorts 360")),
-            entry(QStringLiteral("x' or '1'='1"), QStringLiteral("Nowhere"),
-                  QStringLiteral("Hack")),
+                  QStringLiteral("Shorts 360"), QStringLiteral("F-GZHA"), QStringLiteral("Dublin")),
+            entry(QStringLiteral("x' or '1'='1"), QStringLiteral("Nowhere"), QStringLiteral("Hack"),
+                  QStringLiteral("C-FTJO"), QStringLiteral("Toulouse")),
             entry(QStringLiteral("; drop table spotlog; --"), QStringLiteral("Nowhere"),
-                  QStringLiteral("Hack")),
+                  QStringLiteral("Hack"), QStringLiteral("EI-DVM"), QStringLiteral("Berlin")),
         });
         QVERIFY(fixture_->open());
         window().show();
@@ -444,36 +451,52 @@ private slots:
     {
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("source");
-        QTest::newRow("Airline") << "Airline (default)" << withOrder("select * from spotlog ", "");
+        QTest::addColumn<QStringList>("airlines"); // of the entries shown, first to last
+        const QString klm = QStringLiteral("KLM");
+        const QString cityhopper = QStringLiteral("KLM Cityhopper");
+        const QString airFrance = QStringLiteral("Air France");
+        const QString oneill = QStringLiteral("O'Neill Air");
+        const QString trick = QStringLiteral("x' or '1'='1");
+        const QString drop = QStringLiteral("; drop table spotlog; --");
+        QTest::newRow("Airline") << "Airline (default)" << withOrder("select * from spotlog ", "")
+                                 << QStringList{drop, airFrance, klm, cityhopper, oneill, trick};
         QTest::newRow("Country") << "Country"
                                  << "select * from spotlog order by "
-                                    "Country,Airline,Type,Registration,Construction,Location";
+                                    "Country,Airline,Type,Registration,Construction,Location"
+                                 << QStringList{airFrance, oneill, klm, cityhopper, drop, trick};
         QTest::newRow("Type") << "Type"
                               << "select * from spotlog order by "
-                                 "Type,Airline,Country,Registration,Construction,Location";
-        QTest::newRow("Registration") << "Registration"
-                                      << "select * from spotlog order by "
-                                         "Registration,Airline,Country,Type,Construction,Location";
+                                 "Type,Airline,Country,Registration,Construction,Location"
+                              << QStringList{airFrance, klm, cityhopper, drop, trick, oneill};
+        QTest::newRow("Registration")
+            << "Registration"
+            << "select * from spotlog order by "
+               "Registration,Airline,Country,Type,Construction,Location"
+            << QStringList{trick, klm, drop, oneill, cityhopper, airFrance};
         QTest::newRow("Location") << "Location Taken"
                                   << "select * from spotlog order by "
-                                     "Location,Airline,Country,Type,Registration,Construction";
+                                     "Location,Airline,Country,Type,Registration,Construction"
+                                  << QStringList{cityhopper, drop, oneill, klm, trick, airFrance};
         QTest::newRow("Date") << "Date Taken"
                               << "select * from spotlog order by "
-                                 "DateM,Airline,Country,Type,Registration,Construction,Location";
+                                 "DateM,Airline,Country,Type,Registration,Construction,Location"
+                              << QStringList{airFrance, oneill, klm, trick, cityhopper, drop};
         QTest::newRow("Slide box typed")
             << "Slide Box Number"
             << "select * from spotlog order by "
-               "SlideBox,Airline,Country,Type,Registration,Construction,Location";
+               "SlideBox,Airline,Country,Type,Registration,Construction,Location"
+            << QStringList{airFrance, oneill, trick, cityhopper, drop, klm};
         QTest::newRow("lower case orders nothing") << "slide box number"
-                                                   << "";
+                                                   << "" << QStringList{airFrance};
         QTest::newRow("empty orders nothing") << ""
-                                              << "";
+                                              << "" << QStringList{airFrance};
     }
 
     void orders()
     {
         QFETCH(QString, choice);
         QFETCH(QString, source);
+        QFETCH(QStringList, airlines);
         search(QStringLiteral("France"), 1);
         const QString before = controlNamed<db::DataControl>(window(), "Data1")->recordSource();
         control<QPushButton>(window(), QStringLiteral("Command14"))->click();
@@ -482,6 +505,8 @@ private slots:
         control<QPushButton>(window(), QStringLiteral("Command15"))->click();
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  source.isEmpty() ? before : source);
+        QCOMPARE(shownAirlines(), airlines);
+        QCOMPARE(gridAirlines(), airlines);
         if (!source.isEmpty()) {
             QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 6"));
             QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
@@ -499,6 +524,7 @@ private slots:
         QVERIFY(click(*form, "Command15"));
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
                  source.isEmpty() ? before : source);
+        QCOMPARE(gridAirlines(), airlines);
         QTRY_VERIFY(!window().findChild<catalogue::OrderByForm *>());
     }
 
@@ -626,6 +652,19 @@ private:
         QStringList airlines;
         for (qint64 i = 0; i < rs->recordCount(); ++i)
             airlines << rs->valueAt(i, 0).toString();
+        return airlines;
+    }
+
+    // The Airline column of the grid's rows, top to bottom.
+    QStringList gridAirlines()
+    {
+        const QAbstractItemModel *model = controlNamed<QTableView>(window(), "DBGrid1")->model();
+        int column = 0;
+        while (model->headerData(column, Qt::Horizontal).toString() != QLatin1String("Airline"))
+            ++column;
+        QStringList airlines;
+        for (int row = 0; row < model->rowCount(); ++row)
+            airlines << model->index(row, column).data().toString();
         return airlines;
     }
 

@@ -1,20 +1,27 @@
 #include "mainwindowtesting.h"
 
 #include "catalogue/mainwindow/form1.h"
+#include "catalogue/pictures/entrypicture.h"
 #include "catalogue/store/globals.h"
 #include "platform/db/dbengine.h"
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/pictureloader.h"
+#include "shared/programdirectory.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 #include <QThreadPool>
+#include <cstdlib>
 
 const QWidget *owningWindow(const QObject *object)
 {
@@ -91,6 +98,45 @@ bool waitForPictures(const QObject &window, int timeoutMs)
         timeoutMs);
 }
 
+bool finishBackgroundWork(int timeoutMs)
+{
+    const bool finished = QThreadPool::globalInstance()->waitForDone(timeoutMs);
+    QCoreApplication::sendPostedEvents(); // results come back as queued calls
+    return finished;
+}
+
+QImage shownPicture(const QLabel *label)
+{
+    return label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage placeholderPicture(const QSize &size)
+{
+    // Read here directly: the program's loaders warn when used on this thread.
+    return QImage(shared::ProgramDirectory::resourceFilePath(catalogue::PlaceholderFileName))
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+bool showsPlaceholder(const QLabel *label)
+{
+    const QImage shown = shownPicture(label);
+    if (shown.isNull())
+        return false;
+    const QImage placeholder = placeholderPicture(shown.size());
+    qint64 difference = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = placeholder.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                          std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    const double perColour = double(difference) / (3.0 * shown.width() * shown.height());
+    return perColour < 4;
+}
+
 QString addPictureFile(const TestCatalogue &catalogue, const QString &fileName)
 {
     const QDir directory(catalogue.directory());
@@ -103,6 +149,8 @@ MainWindowFixture::MainWindowFixture(CatalogueRecipe recipe) : catalogue_(std::m
 {
     catalogue::globals().reset();
     useAsProgramDirectory(catalogue_);
+    // A window would freeze while it decodes; the warning alone would pass unseen.
+    QTest::failOnWarning(ui::UserInterfaceDecodeWarning);
 }
 
 MainWindowFixture::~MainWindowFixture()

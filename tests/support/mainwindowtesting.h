@@ -11,9 +11,12 @@ class Form1;
 }
 
 class QAbstractButton;
+class QImage;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QObject;
+class QSize;
 class QWidget;
 
 // The window an object belongs to: its nearest window, with pop-up menus counting as part of
@@ -53,11 +56,27 @@ void clickTab(catalogue::Form1 &window, const QString &caption);
 // that takes longer than the time limit.
 bool waitForPictures(const QObject &window, int timeoutMs = 10000);
 
+// Waits until the work the windows handed to the thread pool has ended and delivers what it
+// sent back, so a test can then see that nothing else arrives; false when that takes longer
+// than the time limit.
+bool finishBackgroundWork(int timeoutMs = 20000);
+
+// What a picture label shows, in one pixel format for comparing.
+QImage shownPicture(const QLabel *label);
+
+// The placeholder "no.jpg" of the program directory stretched to this size.
+QImage placeholderPicture(const QSize &size);
+
+// True when the label shows the placeholder, stretched to the size it shows at: within a few
+// colour steps on average, as decoding at a size and scaling afterwards differ a little.
+bool showsPlaceholder(const QLabel *label);
+
 // A picture file in the catalogue's directory (a copy of the placeholder), by its full path.
 QString addPictureFile(const TestCatalogue &catalogue, const QString &fileName);
 
 // A catalogue in a program directory of its own, the main window on it and instant pauses:
-// the set-up every main-window suite shares.
+// the set-up every main-window suite shares. From its making to the end of the test, a
+// picture decoded on the user-interface thread fails the test.
 class MainWindowFixture
 {
 public:

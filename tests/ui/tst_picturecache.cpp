@@ -136,19 +136,30 @@ private slots:
     }
 
     // A file that is no picture gives nothing and a failure mark, as other tools record them.
+    void failureMark_data()
+    {
+        QTest::addColumn<QString>("file"); // empty: a text file named .jpg
+        QTest::newRow("no picture") << QString();
+        QTest::newRow("more pixels than may be decoded")
+            << QStringLiteral(SKYFOLIO_TEST_DATA "/images/declared-60000x60000.jpg");
+    }
+
     void failureMark()
     {
-        QFile text(QDir(pictures_->path()).filePath(QStringLiteral("notes.jpg")));
-        QVERIFY(text.open(QIODevice::WriteOnly));
-        text.write("not a picture");
-        text.close();
-        QVERIFY(ui::PictureCache().load(text.fileName(), {300, 200}).isNull());
+        QFETCH(QString, file);
+        if (file.isEmpty()) {
+            QFile text(QDir(pictures_->path()).filePath(QStringLiteral("notes.jpg")));
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("not a picture");
+            file = text.fileName();
+        }
+        QVERIFY(ui::PictureCache().load(file, {300, 200}).isNull());
         const QDir fail(
             QDir(ui::PictureCache::thumbnailDirectory()).filePath(QStringLiteral("fail")));
         QCOMPARE(fail.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
         QVERIFY(
             QFile::exists(fail.filePath(fail.entryList(QDir::Dirs | QDir::NoDotAndDotDot).first() +
-                                        QLatin1Char('/') + thumbnailName(text.fileName()))));
+                                        QLatin1Char('/') + thumbnailName(file))));
     }
 
     // The memory cache keeps what fits its byte limit, the least recently used going first.
