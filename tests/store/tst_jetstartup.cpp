@@ -440,26 +440,30 @@ private slots:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("reason");
+        // The watchdog is short where it is what ends the reading; where the entry count ends
+        // it, the watchdog leaves room for the real reader's first silent pass.
+        QTest::addColumn<int>("watchdogMs");
         QTest::newRow("hangs") << QStringLiteral("exec sleep 600")
-                               << QStringLiteral("made no progress for 0.3 seconds");
+                               << QStringLiteral("made no progress for 0.3 seconds") << 300;
         QTest::newRow("hangs mid-table")
             << QStringLiteral("\"$READER\" \"$@\" | head -n 100\nexec sleep 600")
-            << QStringLiteral("made no progress");
+            << QStringLiteral("made no progress") << 300;
         QTest::newRow("repeats a row for ever")
             << QStringLiteral("\"$READER\" \"$@\" > \"$0.out\"\nhead -n 2 \"$0.out\"\nrow=$(sed -n "
                               "3p \"$0.out\")\nwhile :; do echo \"$row\"; done")
-            << QStringLiteral("more entries than table spotlog records (505)");
+            << QStringLiteral("more entries than table spotlog records (505)") << 60000;
         QTest::newRow("crashes mid-table")
             << QStringLiteral("\"$READER\" \"$@\" | head -n 100\nkill -KILL $$")
-            << QStringLiteral("ended abnormally");
+            << QStringLiteral("ended abnormally") << 300;
     }
 
     void readerHangsOrDies()
     {
         QFETCH(QString, script);
         QFETCH(QString, reason);
+        QFETCH(int, watchdogMs);
         QTemporaryDir scripts;
-        db::JetReaderSetup failing = testJetReader(300ms);
+        db::JetReaderSetup failing = testJetReader(std::chrono::milliseconds(watchdogMs));
         failing.program = writeReaderScript(scripts.filePath(QStringLiteral("reader")), script);
         catalogue::setJetReaderSetup(failing);
         JetProgramDirectory program(
