@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake ninja-build ccache pkg-config clang-format
+    g++ cmake ninja-build pkg-config clang-format   # ccache is used when installed, not installed:
+                                                    # on a fresh machine it only slows the first build
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl1-mesa-dev
     qt6-charts-dev libqt6opengl6-dev   # Qt Charts' CMake package needs Qt6OpenGL's, not pulled in
     libsqlcipher-dev libssl-dev sqlcipher
