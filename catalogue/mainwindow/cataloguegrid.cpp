@@ -20,6 +20,7 @@ CatalogueGrid::CatalogueGrid(db::DataControl &source, QWidget *parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false); // Tab leaves the grid; the arrow keys move within it
     db::bindGrid(this, &source_);
 
     Delete = named(Popup->addAction(QStringLiteral("&Delete")), QStringLiteral("Delete"));

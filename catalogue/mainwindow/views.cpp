@@ -3,6 +3,8 @@
 #include "platform/ui/namedwidgets.h"
 #include "shared/errorboundary.h"
 
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTabBar>
 #include <optional>
 
@@ -74,6 +76,30 @@ Views::Views(QWidget *parent)
         if (index >= 0 && index == TabStrip1->currentIndex()) // the tab already chosen runs again
             shared::guarded(TabStrip1, [this] { TabStrip1_Click(); });
     });
+    // Wherever the focus is, as in a tabbed dialog: the grid keeps the arrow keys.
+    const std::pair<QKeySequence, int> steps[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), +1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), +1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+    for (const auto &[keys, direction] : steps) {
+        auto *shortcut = new QShortcut(keys, parent);
+        shared::connectGuarded(shortcut, &QShortcut::activated, TabStrip1,
+                               [this, direction = direction] { stepView(direction); });
+    }
+}
+
+void Views::stepView(int direction)
+{
+    const int count = TabStrip1->count();
+    for (int step = 1, index = TabStrip1->currentIndex(); step < count; ++step) {
+        index = (index + direction + count) % count;
+        const auto view = viewOfKey(TabStrip1->tabData(index).toString());
+        if (view && changesPanels(*view) && TabStrip1->isTabEnabled(index)) {
+            TabStrip1->setCurrentIndex(index);
+            return;
+        }
+    }
 }
 
 int Views::tabIndex(View view) const

@@ -51,6 +51,9 @@ signals:
 
 private:
     int tabIndex(View view) const;
+    // Chooses the next (+1) or previous (-1) tab that shows a view, round the strip; the
+    // tabs that act (refresh, about, help, exit) are passed over.
+    void stepView(int direction);
     void TabStrip1_Click();
     void showPanels(View view);
 

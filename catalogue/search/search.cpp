@@ -5,6 +5,7 @@
 #include "catalogue/store/globals.h"
 #include "catalogueview.h"
 #include "platform/db/sqlquote.h"
+#include "platform/ui/arrowchoice.h"
 #include "platform/ui/mousepointer.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
@@ -85,8 +86,12 @@ Search::Search(CatalogueView &view, QWidget *owner)
         connect(Option1[index], &QRadioButton::clicked, this,
                 [this, index] { Option1_Click(index); });
     }
-    for (int index : {0, 1, 2, 3, 4, 5, 7, 8, 9, 6})
+    QList<QAbstractButton *> shownOrder;
+    for (int index : {0, 1, 2, 3, 4, 5, 7, 8, 9, 6}) {
         options->addWidget(Option1[index]);
+        shownOrder.append(Option1[index]);
+    }
+    new ui::ArrowChoice(shownOrder);
 
     auto *searchFor = new QHBoxLayout;
     searchFor->addWidget(Label1);
@@ -103,6 +108,7 @@ Search::Search(CatalogueView &view, QWidget *owner)
     layout->addWidget(within);
     layout->addLayout(buttons);
     setTabOrder(Text1, Check1);
+    Text1->setFocus(); // the window opens ready for the search string
 
     shared::connectGuarded(Command1, &QPushButton::clicked, this, &Search::Command1_Click);
     shared::connectGuarded(Command2, &QPushButton::clicked, this, &Search::Command2_Click);

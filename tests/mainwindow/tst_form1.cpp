@@ -16,6 +16,7 @@
 #include "tests/support/uitesting.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 using catalogue::Form1;
@@ -265,6 +268,71 @@ private slots:
         QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Delta"));
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 2 of 4"));
+    }
+
+    // Ctrl+Tab and Ctrl+PgDn go to the next view, Ctrl+Shift+Tab and Ctrl+PgUp to the one
+    // before, round the strip; the tabs that act (About, Help, Exit) are passed over.
+    void keyboardStepsThroughTheViews_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("to");
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Ctrl+Tab") << "Main View" << int(Qt::Key_Tab) << ctrl << 3
+                                  << "Edit Detail View";
+        QTest::newRow("past About, Help and Exit")
+            << "Stats" << int(Qt::Key_PageDown) << ctrl << 2 << "Main View";
+        QTest::newRow("Ctrl+PgUp round the start")
+            << "Main View" << int(Qt::Key_PageUp) << ctrl << 1 << "Web";
+        QTest::newRow("Ctrl+Shift+Tab past About")
+            << "Web" << int(Qt::Key_Backtab) << int(ctrl | Qt::ShiftModifier) << 1 << "Stats";
+    }
+
+    void keyboardStepsThroughTheViews()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, presses);
+        QFETCH(QString, to);
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"))});
+        open();
+        clickTab(window(), from);
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                            Qt::KeyboardModifiers(modifiers));
+        const auto *tabs = controlNamed<QTabBar>(window(), "TabStrip1");
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), to);
+        QVERIFY(window().isVisible());
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(windows.begin(), windows.end(), std::mem_fn(&QWidget::isVisible)),
+                 1); // neither the about box nor the help came up
+    }
+
+    // Tab takes the keyboard out of the grid without moving the entry.
+    void tabLeavesTheGrid()
+    {
+        fixture_->catalogue().insert({entry(QStringLiteral("Alitalia"), QStringLiteral("I-DAWA")),
+                                      entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA"))});
+        open();
+        window().show();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        auto *grid = controlNamed<QTableView>(window(), "DBGrid1");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 1)).center());
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")
+                     ->recordset()
+                     ->value(QStringLiteral("Airline")),
+                 QVariant(QStringLiteral("Condor")));
     }
 
     void navigationOnEmptySourceDoesNothing()

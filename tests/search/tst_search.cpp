@@ -166,6 +166,36 @@ private slots:
         QCOMPARE(tableSize(), 6);
     }
 
+    // The window opens on the search string; the arrow keys choose a field, also when none is
+    // chosen yet; Enter searches.
+    void searchByKeyboardAlone()
+    {
+        catalogue::Search *search = openSearch();
+        QCOMPARE(search->focusWidget(), controlNamed<QLineEdit>(*search, "Text1"));
+        // As the window manager does with a window just shown (the test platform does not).
+        QApplication::setActiveWindow(search);
+        QVERIFY(QTest::qWaitForWindowActive(search));
+        QCOMPARE(QApplication::focusWidget(), controlNamed<QLineEdit>(*search, "Text1"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("nether"));
+        const auto focusedOption = [] {
+            return qobject_cast<QRadioButton *>(QApplication::focusWidget());
+        };
+        for (int i = 0; i < 3 && !focusedOption(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(focusedOption());
+        QVERIFY(!focusedOption()->isChecked());
+        for (int i = 0; i < 10; ++i) // up to the first field, and no further
+            QTest::keyClick(focusedOption(), Qt::Key_Up);
+        QCOMPARE(focusedOption()->objectName(), QStringLiteral("Option1(0)"));
+        QVERIFY(focusedOption()->isChecked());
+        QTest::keyClick(focusedOption(), Qt::Key_Down);
+        QCOMPARE(focusedOption()->objectName(), QStringLiteral("Option1(1)")); // Country
+        QVERIFY(focusedOption()->isChecked());
+        QTest::keyClick(focusedOption(), Qt::Key_Return);
+        QCOMPARE(shownAirlines(),
+                 (QStringList{QStringLiteral("KLM"), QStringLiteral("KLM Cityhopper")}));
+    }
+
     void countersFollowASearch()
     {
         catalogue::Search *search = openSearch();
