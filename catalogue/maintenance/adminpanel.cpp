@@ -12,8 +12,8 @@
 namespace catalogue {
 namespace {
 
-const QString UseAdminTool = QStringLiteral("&Use Admin Tool");
-const QString NotUseAdminTool = QStringLiteral("&Not Use Admin Tool");
+const QString UseAdminTool = QStringLiteral("Use Ad&min Tool");
+const QString NotUseAdminTool = QStringLiteral("Not Use Ad&min Tool");
 
 template <typename Window>
 Window *bringUp(QPointer<Window> &window, CatalogueView &view, QWidget *owner)
@@ -34,7 +34,7 @@ AdminPanel::AdminPanel(CatalogueView &view, QWidget *owner, QWidget *parent)
     : QGroupBox(QStringLiteral("Admin Tools"), parent), view_(view), owner_(owner)
 {
     setObjectName(QStringLiteral("Adminframe"));
-    Command13 = button(QStringLiteral("Command13"), QStringLiteral("&Use Admin Tools"));
+    Command13 = button(QStringLiteral("Command13"), QStringLiteral("Use Ad&min Tools"));
     CMDTabel = button(QStringLiteral("CMDTabel"), QStringLiteral("N&ot use Thumbgrid"));
     Command12 = button(QStringLiteral("Command12"), QStringLiteral("Verify &Picture Directory"));
     Command11 = button(QStringLiteral("Command11"), QStringLiteral("&Cleanup DataBase"));

@@ -28,7 +28,7 @@ CatalogueGrid::CatalogueGrid(db::DataControl &source, QWidget *parent)
         named(Popup->addAction(QStringLiteral("G&oto Detail View")), QStringLiteral("popupgot"));
     popupgoto = named(Popup->addAction(QStringLiteral("&Goto Edit Detail View")),
                       QStringLiteral("popupgoto"));
-    OrderBy = named(Popup->addAction(QStringLiteral("&Order By")), QStringLiteral("OrderBy"));
+    OrderBy = named(Popup->addAction(QStringLiteral("O&rder By")), QStringLiteral("OrderBy"));
 
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
         shared::guarded(this, [&] { DBGrid1_MouseDown(position); });

@@ -92,7 +92,7 @@ QLayout *DetailPanel::buildFields()
 
     Browse = button(QStringLiteral("Browse"), QStringLiteral("&Browse......"));
     ClearL = button(QStringLiteral("ClearL"), QStringLiteral("Clear Location..."));
-    Datecmd = button(QStringLiteral("Datecmd"), QStringLiteral("Calen&dar"));
+    Datecmd = button(QStringLiteral("Datecmd"), QStringLiteral("Cal&endar"));
 
     auto *fields = new QGridLayout;
     for (int k = 0; k < 6; ++k) {
@@ -137,8 +137,8 @@ QLayout *DetailPanel::buildNavigation()
     navigation->addWidget(GotoCMD);
 
     Frame2 = named(new QGroupBox(QStringLiteral("Edit Controls")), QStringLiteral("Frame2"));
-    Command5 = button(QStringLiteral("Command5"), QStringLiteral("&New"));
-    Command6 = button(QStringLiteral("Command6"), QStringLiteral("&Update"));
+    Command5 = button(QStringLiteral("Command5"), QStringLiteral("Ne&w"));
+    Command6 = button(QStringLiteral("Command6"), QStringLiteral("Upd&ate"));
     Command7 = button(QStringLiteral("Command7"), QStringLiteral("&Delete"));
     CMDCopyAll = button(QStringLiteral("CMDCopyAll"), QStringLiteral("&Copy All"));
     CMDCopySel = button(QStringLiteral("CMDCopySel"), QStringLiteral("Cop&y Select"));

@@ -109,15 +109,15 @@ private slots:
         AdminPanel *panel = window().adminPanel();
         QVERIFY(!panel->isVisible());
         QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
-                 QStringLiteral("&Use Admin Tools"));
+                 QStringLiteral("Use Ad&min Tools"));
         QVERIFY(click(controlNamed<QPushButton>(window(), "Command13")));
         QVERIFY(panel->isVisible());
         QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
-                 QStringLiteral("&Not Use Admin Tool"));
+                 QStringLiteral("Not Use Ad&min Tool"));
         QVERIFY(click(controlNamed<QPushButton>(window(), "Command13")));
         QVERIFY(!panel->isVisible());
         QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
-                 QStringLiteral("&Use Admin Tool"));
+                 QStringLiteral("Use Ad&min Tool"));
     }
 
     void thumbGridSwitchThroughThePanel()

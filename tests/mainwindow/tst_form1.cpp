@@ -15,14 +15,17 @@
 #include "tests/support/tmpfs.h"
 #include "tests/support/uitesting.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -310,6 +313,55 @@ private slots:
         const QWidgetList windows = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(windows.begin(), windows.end(), std::mem_fn(&QWidget::isVisible)),
                  1); // neither the about box nor the help came up
+    }
+
+    // In every view each Alt key belongs to one control that can be reached: two on one key
+    // only move the focus between them and never press.
+    void mnemonicsDoNotClash_data()
+    {
+        QTest::addColumn<QString>("tab");
+        for (const char *tab : {"Main View", "Edit Main View", "Detail View", "Edit Detail View",
+                                "ThumbGrid", "Print Screen", "Stats", "Web"})
+            QTest::newRow(tab) << tab;
+    }
+
+    void mnemonicsDoNotClash()
+    {
+        QFETCH(QString, tab);
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"))});
+        open();
+        clickTab(window(), tab);
+        QMap<QKeySequence, QStringList> owners;
+        for (const QWidget *control : window().findChildren<QWidget *>()) {
+            if (!control->isVisibleTo(&window()) || !control->isEnabledTo(&window()))
+                continue;
+            QString caption;
+            if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+                caption = button->text();
+            else if (const auto *label = qobject_cast<const QLabel *>(control);
+                     label && label->buddy())
+                caption = label->text();
+            const QKeySequence key = QKeySequence::mnemonic(caption);
+            if (!key.isEmpty())
+                owners[key] << control->objectName();
+        }
+        const auto *tabs = controlNamed<QTabBar>(window(), "TabStrip1");
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (const QKeySequence key = QKeySequence::mnemonic(tabs->tabText(i)); !key.isEmpty())
+                owners[key] << tabs->tabText(i);
+        }
+        QMap<QKeySequence, QStringList> menuOwners; // the grid's pop-up menu, a window of its own
+        for (const QAction *action : controlNamed<QMenu>(window(), "Popup")->actions())
+            menuOwners[QKeySequence::mnemonic(action->text())] << action->objectName();
+        for (auto it = menuOwners.cbegin(); it != menuOwners.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(QLatin1String(", "))));
+        QStringList clashes;
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
+            if (it.value().size() > 1)
+                clashes << it.key().toString() + QLatin1String(": ") +
+                               it.value().join(QLatin1String(", "));
+        }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1String("; "))));
     }
 
     // Tab takes the keyboard out of the grid without moving the entry.
