@@ -33,7 +33,10 @@ CatalogueGrid::CatalogueGrid(db::DataControl &source, QWidget *parent)
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
         shared::guarded(this, [&] { DBGrid1_MouseDown(position); });
     });
-    connect(&source_, &db::DataControl::recordsetReplaced, this, &CatalogueGrid::hideDetailColumns);
+    connect(&source_, &db::DataControl::recordsetReplaced, this, [this] {
+        hideDetailColumns();
+        fitColumns(); // to what is shown now: a search brings other texts
+    });
 }
 
 void CatalogueGrid::setPopupActions(bool deleting, bool detail, bool editDetail)

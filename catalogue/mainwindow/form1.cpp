@@ -190,7 +190,6 @@ void Form1::countAtLoad()
         Data1->setRecordSource(AllRecordsSource);
         Data1->refresh();
     }
-    DBGrid1->fitColumns();
     detail_->showLoaded();
 }
 

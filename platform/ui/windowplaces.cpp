@@ -86,10 +86,9 @@ private:
         QRect wanted = saved;
         if (!resizable(window_))
             wanted.setSize(window_->size());
-        const QRect placed = WindowPlaces::placeOnScreens(wanted, availableScreens());
-        if (resizable(window_))
-            window_->resize(placed.size());
-        window_->move(placed.topLeft());
+        // The area inside the frame, as saved: the frame's size is the window manager's, and
+        // is not known before the window is shown.
+        window_->setGeometry(WindowPlaces::placeOnScreens(wanted, availableScreens()));
         if (resizable(window_) && settings.value(maximisedKeyOf(window_)).toBool())
             window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
     }
@@ -99,8 +98,8 @@ private:
         QSettings settings(settingsFile(), QSettings::IniFormat);
         // A maximised window keeps the place it goes back to when the user restores it.
         const bool maximised = window_->isMaximized();
-        settings.setValue(keyOf(window_), maximised ? window_->normalGeometry()
-                                                    : QRect(window_->pos(), window_->size()));
+        settings.setValue(keyOf(window_),
+                          maximised ? window_->normalGeometry() : window_->geometry());
         settings.setValue(maximisedKeyOf(window_), maximised);
     }
 

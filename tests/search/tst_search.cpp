@@ -196,6 +196,20 @@ private slots:
                  (QStringList{QStringLiteral("KLM"), QStringLiteral("KLM Cityhopper")}));
     }
 
+    // The grid's columns fit the entries a search brings, not only those shown at the start.
+    void columnsFitASearchResult()
+    {
+        const QString airline = QStringLiteral("British Airways World Cargo Services");
+        fixture_->catalogue().insert(
+            {entry(airline, QStringLiteral("United Kingdom"), QStringLiteral("Boeing 747-87UF"),
+                   QStringLiteral("G-GSSD"), QStringLiteral("Stansted"))});
+        search(QStringLiteral("British"), 0);
+        QCOMPARE(gridAirlines(), QStringList{airline});
+        const auto *grid = controlNamed<QTableView>(window(), "DBGrid1");
+        QVERIFY(grid->columnWidth(gridColumn(QStringLiteral("Airline"))) >=
+                grid->fontMetrics().horizontalAdvance(airline));
+    }
+
     void countersFollowASearch()
     {
         catalogue::Search *search = openSearch();
@@ -685,13 +699,20 @@ private:
         return airlines;
     }
 
+    int gridColumn(const QString &name)
+    {
+        const QAbstractItemModel *model = controlNamed<QTableView>(window(), "DBGrid1")->model();
+        int column = 0;
+        while (model->headerData(column, Qt::Horizontal).toString() != name)
+            ++column;
+        return column;
+    }
+
     // The Airline column of the grid's rows, top to bottom.
     QStringList gridAirlines()
     {
         const QAbstractItemModel *model = controlNamed<QTableView>(window(), "DBGrid1")->model();
-        int column = 0;
-        while (model->headerData(column, Qt::Horizontal).toString() != QLatin1String("Airline"))
-            ++column;
+        const int column = gridColumn(QStringLiteral("Airline"));
         QStringList airlines;
         for (int row = 0; row < model->rowCount(); ++row)
             airlines << model->index(row, column).data().toString();

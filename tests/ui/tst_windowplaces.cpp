@@ -118,7 +118,28 @@ private slots:
         QCOMPARE(window.size(), QSize(300, 200));
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(
             QRect(10, 20, 300, 200)));
-        QCOMPARE(window.pos(), QPoint(10, 20));
+        QCOMPARE(window.geometry().topLeft(), QPoint(10, 20));
+    }
+
+    // Opened and closed again and again, a window stays where it was: the place inside the
+    // frame is kept, which does not depend on when the frame becomes known.
+    void reopenedWindowStaysPut()
+    {
+        const QPoint place =
+            QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(50, 60);
+        QList<QRect> shown;
+        for (int opening = 0; opening < 3; ++opening) {
+            Resizable window;
+            ui::WindowPlaces::remember(&window);
+            window.show();
+            if (opening == 0)
+                window.move(place);
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            shown << window.frameGeometry();
+            window.close();
+        }
+        QCOMPARE(shown.at(1), shown.at(0));
+        QCOMPARE(shown.at(2), shown.at(0));
     }
 
     void nothingKeptWithoutAFile()
