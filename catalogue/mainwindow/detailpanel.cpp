@@ -156,6 +156,7 @@ QWidget *DetailPanel::buildSide(CatalogueView &view)
     imgPicture->setAlignment(Qt::AlignCenter);
     imgPicture->setFrameShape(QFrame::StyledPanel);
     imgPicture->setAccessibleName(QStringLiteral("Picture of the entry"));
+    imgPicture->installEventFilter(this);
     Label3 = label(QStringLiteral("Label3"), LargerPictureCaption);
     Label3->setAlignment(Qt::AlignCenter);
 
@@ -429,15 +430,16 @@ void DetailPanel::showPreview(const QString &path)
     Label3->setText(entryPictureOffline(path) ? PictureOfflineCaption : LargerPictureCaption);
     const QSize size =
         imgPicture->contentsRect().size() * devicePixelRatioF(); // sharp on dense screens
-    previewPicture_->request(
-        [path, size] { return entryPicture(path, size, Qt::KeepAspectRatio); });
+    previewPicture_->request([path, size] { return entryPicture(path, size); });
 }
 
-void DetailPanel::resizeEvent(QResizeEvent *event)
+// The picture box changes size with the panel and with the frames shown beside it; the
+// preview is decoded again to fit it.
+bool DetailPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    if (previewShown_)
+    if (watched == imgPicture && event->type() == QEvent::Resize && previewShown_)
         showPreview(currentPreviewPath_);
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- new, update, delete, copy

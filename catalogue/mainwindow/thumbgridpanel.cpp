@@ -53,7 +53,7 @@ ThumbGridPanel::ThumbGridPanel(db::DataControl &source, QWidget *parent)
         RegiLBL[i] = label(indexed("RegiLBL", i), QString());
         Thumb[i] = label(indexed("Thumb", i), QString());
         Thumb[i]->setFixedSize(120, 80);
-        Thumb[i]->setScaledContents(true);
+        Thumb[i]->setAlignment(Qt::AlignCenter);
         pictures_[i] = new ui::LatestPicture(this);
         connect(pictures_[i], &ui::LatestPicture::ready, Thumb[i],
                 [cell = Thumb[i]](const QImage &picture) {
@@ -143,8 +143,7 @@ void ThumbGridPanel::loadThumbnails(const QStringList &paths)
         }
         const QString path = paths.at(i);
         const QSize size = Thumb[i]->size();
-        pictures_[i]->request(
-            [path, size] { return entryPicture(path, size, Qt::IgnoreAspectRatio); });
+        pictures_[i]->request([path, size] { return entryPicture(path, size); });
     }
 }
 

@@ -40,7 +40,7 @@ private:
     std::array<QLabel *, Rows> LandLBL{}; // country
     std::array<QLabel *, Rows> TypeLBL{}; // type
     std::array<QLabel *, Rows> RegiLBL{}; // registration
-    std::array<QLabel *, Rows> Thumb{};   // the picture, stretched to the cell
+    std::array<QLabel *, Rows> Thumb{};   // the picture, fitted in the cell
     QScrollBar *Gridscroll;               // the first row's record position
     QLabel *GridLBL;                      // the warning that large pictures are slow
     std::array<ui::LatestPicture *, Rows> pictures_{};

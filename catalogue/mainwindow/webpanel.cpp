@@ -27,6 +27,7 @@ WebPanel::WebPanel(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("Frame4"));
     auto *picture = ui::label(QStringLiteral("webPicture"), QString());
     picture->setFixedSize(240, 180);
+    picture->setAlignment(Qt::AlignCenter);
     auto *loader = new ui::LatestPicture(this);
     connect(loader, &ui::LatestPicture::ready, picture,
             [picture](const QImage &image) { picture->setPixmap(QPixmap::fromImage(image)); });

@@ -50,10 +50,11 @@ template <typename Load> QImage pictureOrPlaceholder(const QString &path, Load l
 
 } // namespace
 
-QImage entryPicture(const QString &path, const QSize &shownSize, Qt::AspectRatioMode mode)
+QImage entryPicture(const QString &path, const QSize &shownSize)
 {
-    return pictureOrPlaceholder(
-        path, [&](const QString &file) { return ui::loadPicture(file, shownSize, mode); });
+    return pictureOrPlaceholder(path, [&](const QString &file) {
+        return ui::fittedPicture(ui::loadPicture(file, shownSize, Qt::KeepAspectRatio), shownSize);
+    });
 }
 
 QImage cachedEntryPicture(const QString &path, const QSize &shownSize)

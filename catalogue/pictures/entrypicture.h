@@ -28,12 +28,12 @@ bool entryPictureExists(const QString &stored);
 // because the file went: its mark is kept until the folder is back.
 bool entryPictureOffline(const QString &stored);
 
-// An entry's picture decoded at the size it is shown, or the placeholder "no.jpg" when the
-// entry links nothing, the file is missing, or it is not a picture.
-QImage entryPicture(const QString &path, const QSize &shownSize,
-                    Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio);
+// An entry's picture decoded and fitted inside the box it is shown in, its proportions kept,
+// or the placeholder "no.jpg" when the entry links nothing, the file is missing, or it is not
+// a picture.
+QImage entryPicture(const QString &path, const QSize &shownSize);
 
-// The same stretched to size through the picture caches; for the picture windows, which
+// The same through the picture caches; for the picture windows, which
 // show the same pictures again and again.
 QImage cachedEntryPicture(const QString &path, const QSize &shownSize);
 

@@ -44,6 +44,7 @@ ExampleFrom::ExampleFrom(QWidget *owner)
     Image1 = new QLabel;
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(PictureBox);
+    Image1->setAlignment(Qt::AlignCenter);
     Command1 = new QPushButton(QStringLiteral("&Close"));
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setMinimumWidth(121);

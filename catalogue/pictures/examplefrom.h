@@ -11,7 +11,7 @@ class LatestPicture;
 
 namespace catalogue {
 
-// Shows one picture file stretched into its box, so it can be looked at before deleting it.
+// Shows one picture file fitted into its box, so it can be looked at before deleting it.
 // The window appears once the picture is decoded; a file that cannot be shown is reported
 // and the window goes.
 class ExampleFrom : public ui::ModelessDialog

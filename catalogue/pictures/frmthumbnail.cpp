@@ -5,34 +5,26 @@
 #include "platform/db/recordset.h"
 #include "platform/db/sqlquote.h"
 #include "platform/ui/latestpicture.h"
+#include "platform/ui/namedwidgets.h"
 #include "shared/errorboundary.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThreadPool>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace catalogue {
 namespace {
 
-// The layout in twips, as the window was drawn; 15 twips are one pixel.
+// The window as drawn, in twips (15 to the pixel); its width follows its height.
 constexpr double Twips = 15.0;
 constexpr double LayoutWidth = 15240, LayoutHeight = 10515;
-constexpr int CellLeft[] = {60, 5130, 10200};
-constexpr int CellTop[] = {120, 3480, 6840};
-constexpr double CellWidth = 4995, CellHeight = 3330;
-constexpr double CellsBottom = 6840 + CellHeight;
-struct ButtonPlace
-{
-    const char *name;
-    const char *caption;
-    int left;
-};
-constexpr ButtonPlace Buttons[] = {
-    {"cmdPrev", "&Prev", 6360}, {"cmdNext", "&Next", 7560}, {"cmdClose", "&Close", 9240}};
-constexpr double ButtonWidth = 1215;
 
 // The right-click condition; every value is quoted by the store's quoting routine.
 QString searchCondition(const ThumbEntry &entry)
@@ -75,73 +67,69 @@ frmThumbnail::~frmThumbnail()
     cancelPictures();
 }
 
+// Each cell is a picture over its entry's registration; the buttons sit in a row of their
+// own below the grid, so no window size can lay one over another.
 void frmThumbnail::buildWindow()
 {
+    auto *grid = new QGridLayout;
     for (int cell = 0; cell < Cells; ++cell) {
-        QLabel *thumb = imgThumb[std::size_t(cell)] = new QLabel(this);
-        thumb->setObjectName(QStringLiteral("imgThumb(%1)").arg(cell));
-        thumb->setScaledContents(true); // stretched, also while a new size is decoded
+        QLabel *thumb = imgThumb[std::size_t(cell)] = ui::label(ui::indexed("imgThumb", cell), {});
+        thumb->setAlignment(Qt::AlignCenter);
+        // The cell's size comes from the window, never from the picture it shows.
+        thumb->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         thumb->installEventFilter(this);
+        QLabel *caption = lblThumb[std::size_t(cell)] =
+            ui::label(ui::indexed("lblThumb", cell), {});
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        auto *column = new QVBoxLayout;
+        column->addWidget(thumb, 1);
+        column->addWidget(caption);
+        grid->addLayout(column, cell / 3, cell % 3);
         auto *loader = pictures_[std::size_t(cell)] = new ui::LatestPicture(this);
         connect(loader, &ui::LatestPicture::ready, this,
                 [this, cell](const QImage &picture) { cellReady(cell, picture); });
     }
-    std::array<QPushButton *, 3> made{};
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        made[i] = new QPushButton(QString::fromLatin1(Buttons[i].caption), this);
-        made[i]->setObjectName(QString::fromLatin1(Buttons[i].name));
-    }
-    cmdPrev = made[0];
-    cmdNext = made[1];
-    cmdClose = made[2];
-    setTabOrder(cmdClose, cmdNext);
-    setTabOrder(cmdNext, cmdPrev);
-    ListProgress = new QProgressBar(this);
+    cmdPrev = ui::button(QStringLiteral("cmdPrev"), QStringLiteral("&Prev"));
+    cmdNext = ui::button(QStringLiteral("cmdNext"), QStringLiteral("&Next"));
+    cmdClose = ui::button(QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    ListProgress = new QProgressBar;
     ListProgress->setObjectName(QStringLiteral("ListProgress"));
     ListProgress->setRange(0, 100);
+    ListProgress->setMaximumWidth(200);
     ListProgress->hide();
-}
-
-// Scales the drawn layout to the window; buttons keep at least their natural height and the
-// cells give way above them.
-void frmThumbnail::placeControls()
-{
-    const double fx = width() / (LayoutWidth / Twips);
-    const int buttonHeight = cmdClose->sizeHint().height();
-    const int buttonTop = height() - buttonHeight - 2;
-    const double fy = (buttonTop - 2) / (CellsBottom / Twips);
-    for (int cell = 0; cell < Cells; ++cell) {
-        const int column = cell % 3, row = cell / 3;
-        imgThumb[std::size_t(cell)]->setGeometry(int(std::lround(CellLeft[column] / Twips * fx)),
-                                                 int(std::lround(CellTop[row] / Twips * fy)),
-                                                 int(std::lround(CellWidth / Twips * fx)),
-                                                 int(std::lround(CellHeight / Twips * fy)));
-    }
-    const std::array<QPushButton *, 3> buttons{cmdPrev, cmdNext, cmdClose};
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const int w =
-            std::max(int(std::lround(ButtonWidth / Twips * fx)), buttons[i]->sizeHint().width());
-        buttons[i]->setGeometry(int(std::lround(Buttons[i].left / Twips * fx)), buttonTop, w,
-                                buttonHeight);
-    }
-    ListProgress->setGeometry(4, buttonTop, std::min(int(std::lround(300 * fx)), cmdPrev->x() - 8),
-                              buttonHeight);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ListProgress);
+    buttons->addStretch();
+    for (QPushButton *b : {cmdPrev, cmdNext, cmdClose})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 2);
+    layout->addLayout(grid, 1);
+    layout->addLayout(buttons);
+    setTabOrder(cmdClose, cmdNext);
+    setTabOrder(cmdNext, cmdPrev);
 }
 
 // Form_Resize: the window keeps the drawn proportion, its width following its height.
 void frmThumbnail::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    if (!isMinimized() && !isMaximized() && !isFullScreen()) {
-        const int wanted = int(std::lround(height() * LayoutWidth / LayoutHeight));
-        if (std::abs(wanted - width()) > 1) {
-            resize(wanted, height());
-            return;
-        }
-    }
-    placeControls();
-    if (list_ && cellPixels() != requestedSize_)
-        requestPage();
+    if (isMinimized() || isMaximized() || isFullScreen())
+        return;
+    const int wanted = int(std::lround(height() * LayoutWidth / LayoutHeight));
+    if (std::abs(wanted - width()) > 1)
+        resize(wanted, height());
+}
+
+// The mouse wheel pages like the buttons, as far as they go.
+void frmThumbnail::wheelEvent(QWheelEvent *event)
+{
+    const int steps = event->angleDelta().y();
+    QPushButton *step = steps < 0 ? cmdNext : steps > 0 ? cmdPrev : nullptr;
+    if (step && step->isEnabled())
+        step->click();
+    event->accept();
 }
 
 void frmThumbnail::Form_Load()
@@ -166,6 +154,8 @@ void frmThumbnail::ShowThumbPage(qsizetype start)
         const qsizetype k = start + cell;
         thumb->setEnabled(k < count);
         thumb->setToolTip(k < count ? list_->at(std::size_t(k)).Caption() : QString());
+        lblThumb[std::size_t(cell)]->setText(k < count ? list_->at(std::size_t(k)).Registration
+                                                       : QString());
         if (k >= count)
             thumb->clear();
     }
@@ -264,6 +254,10 @@ bool frmThumbnail::eventFilter(QObject *watched, QEvent *event)
     if (cell == imgThumb.end() || !list_)
         return QDialog::eventFilter(watched, event);
     const int index = int(cell - imgThumb.begin());
+    if (event->type() == QEvent::Resize && index == 0 && cellPixels() != requestedSize_) {
+        requestPage(); // decoded again at the cells' new size
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         shared::guarded(this, [&] { imgThumb_DblClick(index); });
         return true;

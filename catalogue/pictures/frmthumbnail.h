@@ -19,7 +19,8 @@ namespace catalogue {
 class CatalogueView;
 
 // The thumbnail browser: the pictures of the whole table nine at a time. A double click
-// opens the viewer, a right click finds the entry in the main window's edit detail view.
+// opens the viewer, a right click finds the entry in the main window's edit detail view, and
+// the mouse wheel pages.
 class frmThumbnail : public ui::ModelessDialog
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
     ~frmThumbnail() override;
 
     std::array<QLabel *, Cells> imgThumb{};
+    std::array<QLabel *, Cells> lblThumb{}; // the registration under each picture
     QPushButton *cmdPrev;
     QPushButton *cmdNext;
     QPushButton *cmdClose;
@@ -52,11 +54,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildWindow();
-    void placeControls();
     void listFinished(std::shared_ptr<const PictureList> list);
     void requestPage();
     void cellReady(int cell, const QImage &picture);

@@ -36,7 +36,7 @@ QPushButton *button(const QString &name, const QString &caption)
     return b;
 }
 
-// Runs on a worker: the picture stretched to the box, or the placeholder when the file is
+// Runs on a worker: the picture fitted in the box, or the placeholder when the file is
 // gone or cannot be shown.
 QImage decodeForBox(const QString &stored, const QSize &size)
 {
@@ -89,6 +89,7 @@ void PicForm::buildWindow()
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setFixedSize(PictureBox + QSize(2, 2));
     Image2->setContentsMargins(1, 1, 1, 1);
+    Image2->setAlignment(Qt::AlignCenter);
 
     Prev = button(QStringLiteral("Prev"), QStringLiteral("Prev"));
     Closebutton = button(QStringLiteral("Closebutton"), QStringLiteral("&Close this Screen"));

@@ -24,7 +24,7 @@ class PicForm : public ui::ModelessDialog
     Q_OBJECT
 
 public:
-    // The box pictures are stretched into, and the width the size message compares with.
+    // The box pictures are fitted into, and the width the size message compares with.
     static constexpr QSize PictureBox{950, 634};
 
     // owner: the main window, which closes the viewer before it goes.

@@ -96,13 +96,6 @@ void writeThumbnail(QImage thumbnail, const Source &source, const QString &direc
         file.cancelWriting();
 }
 
-QImage stretched(const QImage &picture, const QSize &size)
-{
-    return picture.isNull() || picture.size() == size
-               ? picture
-               : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 } // namespace
 
 PictureCache &PictureCache::instance()
@@ -153,13 +146,13 @@ QImage PictureCache::loadFromDisk(const QString &path, const QSize &size)
 {
     const QString sizeDirectory = sizeDirectoryFor(size);
     if (sizeDirectory.isEmpty())
-        return stretched(loadPicture(path, size), size);
+        return fittedPicture(loadPicture(path, size, Qt::KeepAspectRatio), size);
     const QFileInfo info(path);
     const Source source = sourceOf(info);
     const QDir root(thumbnailDirectory());
     const QImage thumbnail(root.filePath(sizeDirectory + QLatin1Char('/') + source.fileName));
     if (matches(thumbnail, source))
-        return stretched(thumbnail, size);
+        return fittedPicture(thumbnail, size);
     if (matches(QImage(root.filePath(FailDirectory + QLatin1Char('/') + source.fileName)), source))
         return {};
     const int pixels = pixelsOf(sizeDirectory);
@@ -171,7 +164,7 @@ QImage PictureCache::loadFromDisk(const QString &path, const QSize &size)
         return {};
     }
     writeThumbnail(made, source, root.filePath(sizeDirectory));
-    return stretched(made, size);
+    return fittedPicture(made, size);
 }
 
 } // namespace ui

@@ -19,7 +19,8 @@ public:
 
     explicit PictureCache(qsizetype memoryLimitBytes = 64 * 1024 * 1024);
 
-    // The picture stretched to size; null for a file that is not a picture (or too large).
+    // The picture fitted inside size, its proportions kept; null for a file that is not a picture
+    // (or too large).
     QImage load(const QString &path, const QSize &size);
 
     void clearMemory();

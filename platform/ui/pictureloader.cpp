@@ -39,6 +39,16 @@ QImage loadPicture(const QString &path, const QSize &shownSize, Qt::AspectRatioM
     return image;
 }
 
+QImage fittedPicture(const QImage &picture, const QSize &box)
+{
+    if (picture.isNull() || !box.isValid())
+        return picture;
+    const QSize fitted = picture.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return fitted == picture.size()
+               ? picture
+               : picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QSize pictureSize(const QString &path)
 {
     QImageReader reader(path);

@@ -19,6 +19,10 @@ inline constexpr const char *UserInterfaceDecodeWarning =
 QImage loadPicture(const QString &path, const QSize &shownSize,
                    Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio);
 
+// The picture scaled, up or down, to the largest size that fits inside box with its
+// proportions kept: every window draws pictures this way, so none is ever distorted.
+QImage fittedPicture(const QImage &picture, const QSize &box);
+
 // The size a picture shows at, read from its header (orientation applied); invalid for a
 // file that is not a picture or declares more than MaxPicturePixels.
 QSize pictureSize(const QString &path);

@@ -500,6 +500,30 @@ private slots:
         QVERIFY(!shown.isNull());
     }
 
+    void portraitKeepsItsShape_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("shownIn");
+        QTest::newRow("detail preview") << "Edit Detail View"
+                                        << "imgPicture";
+        QTest::newRow("ThumbGrid") << "ThumbGrid"
+                                   << "Thumb(0)";
+    }
+
+    void portraitKeepsItsShape()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, shownIn);
+        const QString portrait =
+            addPortraitPicture(fixture_->catalogue(), QStringLiteral("portrait.png"));
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"),
+                                            portrait, QStringLiteral("x"))});
+        open();
+        clickTab(window(), tab);
+        QVERIFY(waitForPictures(window()));
+        QCOMPARE(portraitFault(control<QLabel>(window(), shownIn)), QString());
+    }
+
     void markIsStoredWithTheEntry()
     {
         fixture_->catalogue().insert(

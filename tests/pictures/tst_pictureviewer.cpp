@@ -90,8 +90,24 @@ private slots:
             QCOMPARE(form->Label1->text(), message);
             QVERIFY(form->Label1->width() >= form->Label1->sizeHint().width()); // nothing clipped
         }
-        QCOMPARE(form->Image2->pixmap().size(), PicForm::PictureBox);
+        QCOMPARE(form->Image2->pixmap().size(),
+                 size.scaled(PicForm::PictureBox, Qt::KeepAspectRatio));
         QVERIFY(shownPicture(form->Image2) != placeholderPicture(PicForm::PictureBox));
+    }
+
+    // A portrait is enlarged to the box's height, not stretched across it, and centred; the
+    // size message still tells it was enlarged.
+    void portraitKeepsItsShape()
+    {
+        fixture_->insert({pictureEntry(
+            QStringLiteral("KLM"), QStringLiteral("B747"), QStringLiteral("PH-BUA"),
+            addPortraitPicture(fixture_->catalogue(), QStringLiteral("portrait.png")))});
+        doubleClickRow(fixture_->open(), QStringLiteral("PH-BUA"));
+        QVERIFY(waitForPictureWindows());
+        PicForm *form = viewer();
+        QVERIFY(form);
+        QCOMPARE(form->Label1->text(), Smaller);
+        QCOMPARE(portraitFault(form->Image2), QString());
     }
 
     // A file gone after the list was built shows the placeholder without a size message.
@@ -379,7 +395,9 @@ private slots:
         if (message.isEmpty()) {
             QTRY_VERIFY(example->isVisible());
             QCOMPARE(example->windowTitle(), QStringLiteral("Skyfolio-Picture Example"));
-            QCOMPARE(example->Image1->pixmap().size(), catalogue::ExampleFrom::PictureBox);
+            QCOMPARE(
+                example->Image1->pixmap().size(),
+                QSize(1200, 800).scaled(catalogue::ExampleFrom::PictureBox, Qt::KeepAspectRatio));
             QVERIFY(messages.messages().isEmpty());
             const QString second = fixture_->picture(QStringLiteral("second.jpg"), {300, 200});
             window.pictureWindows()->showExample(second); // the same window shows the new file
@@ -464,7 +482,10 @@ private slots:
         QVERIFY(waitForPictureWindows());
         PicForm *form = viewer();
         QVERIFY(form);
-        QCOMPARE(form->Image2->pixmap().size(), PicForm::PictureBox);
+        const QSize shown = form->Image2->pixmap().size();
+        QVERIFY(shown.width() == PicForm::PictureBox.width() ||
+                shown.height() == PicForm::PictureBox.height());
+        QVERIFY(shown.boundedTo(PicForm::PictureBox) == shown);
         if (placeholder)
             QCOMPARE(shownPicture(form->Image2), placeholderPicture(PicForm::PictureBox));
         if (shownPicture(form->Image2) == placeholderPicture(PicForm::PictureBox))

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using catalogue::frmThumbnail;
 
@@ -112,6 +113,8 @@ private slots:
                                                  .arg(cell)
                                            : QString());
             QCOMPARE(thumb->pixmap().isNull(), cell >= firstPageCells);
+            QCOMPARE(browser->lblThumb[std::size_t(cell)]->text(),
+                     cell < firstPageCells ? QStringLiteral("R%1").arg(cell) : QString());
         }
         if (!next)
             return;
@@ -123,6 +126,7 @@ private slots:
         QVERIFY(browser->cmdPrev->isEnabled());
         QVERIFY(browser->imgThumb[std::size_t(secondPageCells)]->pixmap().isNull() ||
                 secondPageCells == 9);
+        QCOMPARE(browser->lblThumb[0]->text(), QStringLiteral("R9"));
         QTest::mouseClick(browser->cmdPrev, Qt::LeftButton);
         QCOMPARE(browser->PageStart, 0);
         QCOMPARE(enabledCells(*browser), 9);
@@ -258,13 +262,88 @@ private slots:
         QCOMPARE(browser->height(), 400);
         QVERIFY(waitForPictureWindows());
         QLabel *cell = browser->imgThumb[0];
-        QCOMPARE(cell->pixmap().size(), cell->size() * browser->devicePixelRatioF());
+        QCOMPARE(
+            cell->pixmap().size(),
+            QSize(64, 48).scaled(cell->size() * browser->devicePixelRatioF(), Qt::KeepAspectRatio));
         QVERIFY(browser->cmdClose->geometry().bottom() < browser->height());
         QVERIFY(cell->geometry().bottom() < browser->cmdClose->y());
         QVERIFY(browser->imgThumb[2]->geometry().right() < browser->width());
     }
 
     // Closing while the list and pictures load: nothing arrives late, nothing is reported.
+    // Each cell shows its portrait undistorted and centred, also after the window is resized.
+    void portraitKeepsItsShape()
+    {
+        QList<QVariantMap> entries;
+        for (int i = 0; i < 3; ++i)
+            entries << pictureEntry(
+                QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R%1").arg(i),
+                addPortraitPicture(fixture_->catalogue(), QStringLiteral("p%1.png").arg(i)));
+        fixture_->insert(entries);
+        frmThumbnail *browser = openBrowser(fixture_->open());
+        QVERIFY(browser);
+        for (int cell = 0; cell < 3; ++cell)
+            QCOMPARE(portraitFault(browser->imgThumb[std::size_t(cell)]), QString());
+        browser->resize(600, 420);
+        QTRY_COMPARE(browser->height(), 420);
+        QVERIFY(waitForPictureWindows());
+        QCOMPARE(portraitFault(browser->imgThumb[0]), QString());
+    }
+
+    void wheelPages_data()
+    {
+        QTest::addColumn<int>("pageBefore");
+        QTest::addColumn<int>("angle"); // negative: the wheel turned towards the user
+        QTest::addColumn<int>("pageAfter");
+        QTest::newRow("down from the first") << 0 << -120 << 1;
+        QTest::newRow("up from the second") << 1 << 120 << 0;
+        QTest::newRow("up at the first") << 0 << 120 << 0;
+        QTest::newRow("down at the last") << 2 << -120 << 2;
+    }
+
+    // The wheel turned over a thumbnail pages as "&Next" and "&Prev" do, as far as they go.
+    void wheelPages()
+    {
+        QFETCH(int, pageBefore);
+        QFETCH(int, angle);
+        QFETCH(int, pageAfter);
+        fixture_->insert(linkedEntries(*fixture_, 19));
+        frmThumbnail *browser = openBrowser(fixture_->open());
+        QVERIFY(browser);
+        for (int page = 0; page < pageBefore; ++page)
+            QTest::mouseClick(browser->cmdNext, Qt::LeftButton);
+        // Over a thumbnail: a label passes the wheel on to its window, which is sent it here.
+        const QPointF at = browser->imgThumb[0]->geometry().center();
+        QWheelEvent wheel(at, browser->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(browser, &wheel);
+        QCOMPARE(browser->PageStart, pageAfter * frmThumbnail::Cells);
+        QCOMPARE(browser->lblThumb[0]->text(),
+                 QStringLiteral("R%1").arg(pageAfter * frmThumbnail::Cells));
+        QVERIFY(waitForPictureWindows());
+    }
+
+    // At a small window every button shows whole, apart from the others and below the cells.
+    void buttonsApartInASmallWindow()
+    {
+        fixture_->insert(linkedEntries(*fixture_, 19));
+        frmThumbnail *browser = openBrowser(fixture_->open());
+        QVERIFY(browser);
+        browser->resize(600, 420);
+        QTRY_COMPARE(browser->height(), 420);
+        const QList<QPushButton *> buttons = {browser->cmdPrev, browser->cmdNext,
+                                              browser->cmdClose};
+        for (int i = 0; i < buttons.size(); ++i) {
+            QVERIFY(buttons[i]->isVisible());
+            QVERIFY(browser->rect().contains(buttons[i]->geometry()));
+            QVERIFY(buttons[i]->width() >= buttons[i]->minimumSizeHint().width());
+            for (int j = i + 1; j < buttons.size(); ++j)
+                QVERIFY(!buttons[i]->geometry().intersects(buttons[j]->geometry()));
+            for (QLabel *caption : browser->lblThumb)
+                QVERIFY(caption->geometry().bottom() < buttons[i]->y());
+        }
+    }
+
     void closeWhileLoading()
     {
         fixture_->insert(linkedEntries(*fixture_, 30));

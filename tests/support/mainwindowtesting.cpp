@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
@@ -114,7 +115,7 @@ QImage placeholderPicture(const QSize &size)
 {
     // Read here directly: the program's loaders warn when used on this thread.
     return QImage(shared::ProgramDirectory::resourceFilePath(catalogue::PlaceholderFileName))
-        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB32);
 }
 
@@ -135,6 +136,60 @@ bool showsPlaceholder(const QLabel *label)
     }
     const double perColour = double(difference) / (3.0 * shown.width() * shown.height());
     return perColour < 4;
+}
+
+QString addPortraitPicture(const TestCatalogue &catalogue, const QString &fileName)
+{
+    const QString path = QDir(catalogue.directory()).filePath(fileName);
+    QImage portrait(PortraitSize, QImage::Format_RGB32);
+    portrait.fill(Qt::blue);
+    QPainter(&portrait).fillRect(0, 0, PortraitSize.width(), PortraitSize.height() / 2, Qt::red);
+    if (!portrait.save(path, "PNG"))
+        qFatal("the portrait could not be written");
+    return path;
+}
+
+QString portraitFault(QLabel *label)
+{
+    const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = drawn.devicePixelRatio();
+    const QRect box(label->contentsRect().topLeft() * ratio, label->contentsRect().size() * ratio);
+    QRect red, blue;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb pixel = drawn.pixel(x, y);
+            const bool strongRed = qRed(pixel) > 180, strongBlue = qBlue(pixel) > 180;
+            const bool weakGreen = qGreen(pixel) < 80;
+            if (strongRed && !strongBlue && weakGreen)
+                red |= QRect(x, y, 1, 1);
+            else if (strongBlue && !strongRed && weakGreen)
+                blue |= QRect(x, y, 1, 1);
+        }
+    }
+    const QRect picture = red | blue;
+    const QSize fitted = PortraitSize.scaled(box.size(), Qt::KeepAspectRatio);
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1x%2 at %3,%4")
+            .arg(r.width())
+            .arg(r.height())
+            .arg(r.x())
+            .arg(r.y());
+    };
+    if (red.isNull() || blue.isNull())
+        return QStringLiteral("no red and blue halves drawn");
+    if (!near(picture.width(), fitted.width()) || !near(picture.height(), fitted.height()))
+        return QStringLiteral("drawn %1, fitted %2x%3 in %4")
+            .arg(text(picture))
+            .arg(fitted.width())
+            .arg(fitted.height())
+            .arg(text(box));
+    if (!near(picture.left() - box.left(), box.right() - picture.right()) ||
+        !near(picture.top() - box.top(), box.bottom() - picture.bottom()))
+        return QStringLiteral("drawn %1, not centred in %2").arg(text(picture), text(box));
+    if (!near(red.height(), blue.height()) || red.top() > blue.top())
+        return QStringLiteral("red %1 over blue %2").arg(text(red), text(blue));
+    return {};
 }
 
 QString addPictureFile(const TestCatalogue &catalogue, const QString &fileName)

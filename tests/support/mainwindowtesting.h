@@ -3,6 +3,7 @@
 #include "tests/support/testcatalogue.h"
 #include "tests/support/uitesting.h"
 
+#include <QSize>
 #include <QStringList>
 #include <memory>
 
@@ -16,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QObject;
-class QSize;
 class QWidget;
 
 // The window an object belongs to: its nearest window, with pop-up menus counting as part of
@@ -64,12 +64,24 @@ bool finishBackgroundWork(int timeoutMs = 20000);
 // What a picture label shows, in one pixel format for comparing.
 QImage shownPicture(const QLabel *label);
 
-// The placeholder "no.jpg" of the program directory stretched to this size.
+// The placeholder "no.jpg" of the program directory fitted inside this size, as the windows
+// show it.
 QImage placeholderPicture(const QSize &size);
 
-// True when the label shows the placeholder, stretched to the size it shows at: within a few
+// True when the label shows the placeholder at the size it shows at: within a few
 // colour steps on average, as decoding at a size and scaling afterwards differ a little.
 bool showsPlaceholder(const QLabel *label);
+
+inline constexpr QSize PortraitSize{200, 400};
+
+// A PortraitSize picture file in the catalogue's directory, by its full path: its top
+// half red, its bottom half blue, so its shape and place can be read from the screen.
+QString addPortraitPicture(const TestCatalogue &catalogue, const QString &fileName);
+
+// What is wrong with how the label draws that portrait; empty when it is drawn with its
+// proportions kept, halves equal, as large as fits and centred in the label, all within two
+// pixels.
+QString portraitFault(QLabel *label);
 
 // A picture file in the catalogue's directory (a copy of the placeholder), by its full path.
 QString addPictureFile(const TestCatalogue &catalogue, const QString &fileName);

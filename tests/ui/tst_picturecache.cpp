@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -71,7 +72,7 @@ private slots:
         QFETCH(QString, directory);
         ui::PictureCache cache;
         const QImage picture = cache.load(picture_, size);
-        QCOMPARE(picture.size(), size);
+        QCOMPARE(picture.size(), QSize(200, 150).scaled(size, Qt::KeepAspectRatio));
         QCOMPARE(centre(picture), QColor(Qt::red));
         const QDir root(ui::PictureCache::thumbnailDirectory());
         QCOMPARE(root.path(), QDir(cacheHome_->path()).filePath(QStringLiteral("thumbnails")));
@@ -89,6 +90,40 @@ private slots:
         QCOMPARE(thumbnail.text(QStringLiteral("Thumb::MTime")),
                  QString::number(when_.toSecsSinceEpoch()));
         QCOMPARE(QFile::permissions(file) & 0x0077, QFileDevice::Permissions()); // the owner's only
+    }
+
+    void keepsProportions_data()
+    {
+        QTest::addColumn<QSize>("box");
+        QTest::newRow("viewer") << QSize(950, 634);
+        QTest::newRow("thumbnail") << QSize(120, 80);
+        QTest::newRow("narrow") << QSize(90, 400);
+        QTest::newRow("larger than any thumbnail") << QSize(1400, 1100);
+    }
+
+    // A portrait, red over blue, is fitted into the box, shrunk or enlarged, undistorted:
+    // decoded from the file and again from the thumbnail it left.
+    void keepsProportions()
+    {
+        QFETCH(QSize, box);
+        const QSize natural(200, 400);
+        QImage portrait(natural, QImage::Format_RGB32);
+        portrait.fill(Qt::blue);
+        QPainter(&portrait).fillRect(0, 0, natural.width(), natural.height() / 2, Qt::red);
+        QVERIFY(portrait.save(picture_, "BMP"));
+        const QSize fitted = natural.scaled(box, Qt::KeepAspectRatio);
+        for (int pass = 0; pass < 2; ++pass) {
+            const QImage picture = ui::PictureCache().load(picture_, box);
+            QCOMPARE(picture.size(), fitted);
+            const int x = picture.width() / 2;
+            int firstBlue = 0;
+            while (firstBlue < picture.height() &&
+                   qBlue(picture.pixel(x, firstBlue)) < qRed(picture.pixel(x, firstBlue)))
+                ++firstBlue;
+            QVERIFY(std::abs(firstBlue - picture.height() / 2) <= 2);
+            QCOMPARE(picture.pixelColor(x, 0), QColor(Qt::red));
+            QCOMPARE(picture.pixelColor(x, picture.height() - 1), QColor(Qt::blue));
+        }
     }
 
     void decodedAfresh_data()
@@ -170,12 +205,12 @@ private slots:
         QStringList paths;
         for (const char *name : {"a.bmp", "b.bmp", "c.bmp"}) {
             paths << QDir(pictures_->path()).filePath(QString::fromLatin1(name));
-            writePicture(paths.last(), Qt::red, when_);
+            writePicture(paths.last(), Qt::red, when_, size);
             cache.load(paths.last(), size);
         }
         // Repainted behind the cache's back, with the same size and time, and no thumbnails.
         for (const QString &path : paths)
-            writePicture(path, Qt::green, when_);
+            writePicture(path, Qt::green, when_, size);
         QVERIFY(QDir(ui::PictureCache::thumbnailDirectory()).removeRecursively());
         QCOMPARE(centre(cache.load(paths[2], size)), QColor(Qt::red));
         QCOMPARE(centre(cache.load(paths[1], size)), QColor(Qt::red));
