@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace catalogue {
@@ -63,6 +64,26 @@ PicForm::PicForm(CatalogueView &view, QWidget *owner)
     shared::connectGuarded(Prev, &QPushButton::clicked, this, &PicForm::Prev_Click);
     shared::connectGuarded(ShowLP, &QAction::triggered, this, &PicForm::ShowLP_Click);
     connect(Closebutton, &QPushButton::clicked, this, &QWidget::close);
+    addStepKeys();
+}
+
+// Right and Page Down step on, Left and Page Up back, as the buttons do; a step by key shows
+// the buttons first, as "Show only Linked Picture" does.
+void PicForm::addStepKeys()
+{
+    const std::pair<QKeySequence, QPushButton *> keys[] = {
+        {QKeySequence(Qt::Key_Right), cmdNext},
+        {QKeySequence(Qt::Key_PageDown), cmdNext},
+        {QKeySequence(Qt::Key_Left), Prev},
+        {QKeySequence(Qt::Key_PageUp), Prev}};
+    for (const auto &[key, button] : keys) {
+        auto *shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, button, [this, button = button] {
+            ShowLP_Click();
+            if (button->isEnabled())
+                button->click();
+        });
+    }
 }
 
 void PicForm::buildWindow()

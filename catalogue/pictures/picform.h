@@ -61,6 +61,7 @@ protected:
 
 private:
     void buildWindow();
+    void addStepKeys();
     void listFinished(std::shared_ptr<const PictureList> list);
     void showListed();
     void updateStepButtons();

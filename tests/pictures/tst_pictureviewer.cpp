@@ -257,6 +257,36 @@ private slots:
         QVERIFY(shownPicture(form->Image2) != placeholderPicture(PicForm::PictureBox));
     }
 
+    // Right and Page Down step on, Left and Page Up back, showing the step buttons; at either
+    // end the picture stays.
+    void stepKeys()
+    {
+        QList<QVariantMap> entries;
+        for (const char *airline : {"Alpha", "Beta", "Gamma"})
+            entries << pictureEntry(
+                QString::fromLatin1(airline), QStringLiteral("T"),
+                QStringLiteral("R-") + QString::fromLatin1(airline),
+                fixture_->picture(QString::fromLatin1(airline) + QStringLiteral(".jpg")));
+        fixture_->insert(entries);
+        catalogue::Form1 &window = fixture_->open();
+        doubleClickRow(window, QStringLiteral("R-Alpha"));
+        QVERIFY(waitForPictureWindows());
+        PicForm *form = viewer();
+        QTRY_VERIFY(form->pictureList());
+        QApplication::setActiveWindow(
+            form); // as the window manager does (the test platform does not)
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Right, 1},  {Qt::Key_PageDown, 2},
+                                                 {Qt::Key_Right, 2},  {Qt::Key_Left, 1},
+                                                 {Qt::Key_PageUp, 0}, {Qt::Key_PageUp, 0}};
+        for (const auto &[key, index] : steps) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QCOMPARE(form->PicIndex, index);
+        }
+        QCOMPARE(form->windowTitle(), QStringLiteral("Alpha - T - R-Alpha"));
+        QVERIFY(form->Prev->isVisible() && form->cmdNext->isVisible());
+    }
+
     // Stored with spaces around it, the path is listed trimmed and not found: index 0.
     void pathWithSpaces()
     {
