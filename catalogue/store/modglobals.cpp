@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <exception>
 
 namespace catalogue {
@@ -47,6 +48,9 @@ const ColumnGroup ColumnGroups[] = {
      {QStringLiteral("ADD COLUMN DateM TEXT(255);"),
       QStringLiteral("ADD COLUMN Quality TEXT(255);")}},
 };
+
+// Recovery beside Skyfolio in a portable program folder.
+const QString RecoveryProgramFileName = QStringLiteral("Recovery");
 
 void showCritical(const QString &text)
 {
@@ -103,7 +107,9 @@ bool modGlobals::Main()
             !makeEmptyCatalogue_) {
             showCritical(
                 QStringLiteral("Skyfolio.mdb not found, you may use the recovery utility"));
-            return false;
+            // Not a dead end: a backup comes back through Recovery, or a catalogue is made.
+            if (!makeEmptyCatalogue_ || recoveryStarted())
+                return false;
         }
         if (!makeFirstCatalogue(cataloguePath))
             return false;
@@ -180,6 +186,22 @@ void modGlobals::runColumnChecks(db::Database &database)
 
 // Says where the user's catalogue will be kept, then brings in the old program's catalogue
 // or makes an empty one there.
+bool modGlobals::recoveryStarted()
+{
+    if (shared::showMessage(nullptr,
+                            QStringLiteral("Start the recovery utility now to restore a backup?\n\n"
+                                           "No: make a catalogue here, empty or from the old "
+                                           "program's."),
+                            shared::ProgramTitle, ui::MessageIcon::Question,
+                            ui::MessageButtons::YesNo) != ui::MessageAnswer::Yes)
+        return false;
+    const QString recovery = shared::ProgramDirectory::programFilePath(RecoveryProgramFileName);
+    if (!QProcess::startDetached(recovery, {}))
+        showCritical(QStringLiteral("The recovery utility %1 could not be started.")
+                         .arg(QDir::toNativeSeparators(recovery)));
+    return true;
+}
+
 bool modGlobals::makeFirstCatalogue(const QString &path)
 {
     const QString folder = QFileInfo(path).path();

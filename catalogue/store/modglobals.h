@@ -34,6 +34,9 @@ public:
 
 private:
     void runColumnChecks(db::Database &database);
+    // Asks whether to restore a backup instead; true when the user chose to (Recovery is
+    // started, or its failure shown).
+    bool recoveryStarted();
     bool makeFirstCatalogue(const QString &path);
     void showLogin();
     [[noreturn]] void endWithError(int number, const QString &description);

@@ -159,26 +159,30 @@ private slots:
     void firstStart_data()
     {
         QTest::addColumn<Layout>("layout");
-        QTest::addColumn<ui::MessageAnswer>("answer");
+        QTest::addColumn<QList<ui::MessageAnswer>>("answers");
         QTest::addColumn<bool>("blocked");
         QTest::addColumn<bool>("starts");
         QTest::addColumn<int>("messages");
         // The messages: where the catalogue is kept, then whether to bring in the old one
         // (answered No), then why none could be made.
+        using Answers = QList<ui::MessageAnswer>;
         QTest::newRow("installed, OK")
-            << Layout::Installed << ui::MessageAnswer::Ok << false << true << 2;
+            << Layout::Installed << Answers{ui::MessageAnswer::Ok} << false << true << 2;
         QTest::newRow("installed, Cancel")
-            << Layout::Installed << ui::MessageAnswer::Cancel << false << false << 1;
+            << Layout::Installed << Answers{ui::MessageAnswer::Cancel} << false << false << 1;
         QTest::newRow("installed, folder cannot be made")
-            << Layout::Installed << ui::MessageAnswer::Ok << true << false << 3;
+            << Layout::Installed << Answers{ui::MessageAnswer::Ok} << true << false << 3;
+        // Portable: its message first, then whether to start Recovery, then where.
         QTest::newRow("portable keeps its message")
-            << Layout::Portable << ui::MessageAnswer::Ok << false << false << 1;
+            << Layout::Portable
+            << Answers{ui::MessageAnswer::Ok, ui::MessageAnswer::No, ui::MessageAnswer::Cancel}
+            << false << false << 3;
     }
 
     void firstStart()
     {
         QFETCH(Layout, layout);
-        QFETCH(ui::MessageAnswer, answer);
+        QFETCH(QList<ui::MessageAnswer>, answers);
         QFETCH(bool, blocked);
         QFETCH(bool, starts);
         QFETCH(int, messages);
@@ -189,7 +193,8 @@ private slots:
         ProgramDirectory::setExecutableDirectory(bin_);
         const QStringList before = snapshot(root_->path());
         MessageRecorder recorder;
-        recorder.queueAnswer(answer);
+        for (ui::MessageAnswer answer : answers)
+            recorder.queueAnswer(answer);
 
         QCOMPARE(startup().Main(), starts);
 
@@ -199,7 +204,10 @@ private slots:
         QCOMPARE(QFile::exists(cataloguePath), starts);
         QCOMPARE(recorder.texts().size(), messages);
         if (layout == Layout::Portable) {
-            QCOMPARE(recorder.texts(), QStringList{NotFound});
+            QCOMPARE(recorder.texts().first(), NotFound);
+            QVERIFY(recorder.texts().at(1).startsWith(
+                QStringLiteral("Start the recovery utility now to restore a backup?")));
+            QVERIFY(recorder.texts().at(2).contains(QDir::toNativeSeparators(bin_)));
             return;
         }
         QVERIFY(recorder.texts().first().contains(QDir::toNativeSeparators(userData_)));
@@ -220,6 +228,47 @@ private slots:
         QVERIFY(startup().Main());
         QVERIFY(again.texts().isEmpty());
         QCOMPARE(mainWindows_, 2);
+    }
+
+    // A portable folder without its catalogue is no dead end: Recovery can be started to
+    // restore a backup, or an empty catalogue made where the program is.
+    void portableFirstStart_data()
+    {
+        QTest::addColumn<QList<ui::MessageAnswer>>("answers");
+        QTest::addColumn<bool>("recoveryStarts");
+        QTest::newRow("Recovery") << QList{ui::MessageAnswer::Ok, ui::MessageAnswer::Yes} << true;
+        QTest::newRow("empty catalogue") << QList{ui::MessageAnswer::Ok, ui::MessageAnswer::No,
+                                                  ui::MessageAnswer::Ok, ui::MessageAnswer::No}
+                                         << false;
+    }
+
+    void portableFirstStart()
+    {
+        QFETCH(QList<ui::MessageAnswer>, answers);
+        QFETCH(bool, recoveryStarts);
+        touch(QDir(bin_).filePath(shared::PortableMarkerFileName));
+        // Stands in for Recovery: it leaves a mark that it ran.
+        const QString recovery = QDir(bin_).filePath(QStringLiteral("Recovery"));
+        QFile script(recovery);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntouch \"$0.started\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+        ProgramDirectory::setExecutableDirectory(bin_);
+        MessageRecorder recorder;
+        for (ui::MessageAnswer answer : answers)
+            recorder.queueAnswer(answer);
+
+        QCOMPARE(startup().Main(), !recoveryStarts);
+
+        QCOMPARE(recorder.texts().size(), answers.size());
+        QCOMPARE(mainWindows_, recoveryStarts ? 0 : 1);
+        const QString cataloguePath = QDir(bin_).filePath(QStringLiteral("Skyfolio.mdb"));
+        QCOMPARE(QFile::exists(cataloguePath), !recoveryStarts);
+        if (recoveryStarts)
+            QTRY_VERIFY(QFile::exists(recovery + QStringLiteral(".started")));
+        else
+            QVERIFY(!QFile::exists(recovery + QStringLiteral(".started")));
     }
 
     // The old program's catalogue, chosen where it is, becomes the user's first catalogue; it
