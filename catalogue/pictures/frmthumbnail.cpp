@@ -80,6 +80,7 @@ void frmThumbnail::buildWindow()
     for (int cell = 0; cell < Cells; ++cell) {
         QLabel *thumb = imgThumb[std::size_t(cell)] = new QLabel(this);
         thumb->setObjectName(QStringLiteral("imgThumb(%1)").arg(cell));
+        thumb->setAccessibleName(QStringLiteral("Thumbnail %1").arg(cell + 1));
         thumb->setScaledContents(true); // stretched, also while a new size is decoded
         thumb->installEventFilter(this);
         auto *loader = pictures_[std::size_t(cell)] = new ui::LatestPicture(this);
