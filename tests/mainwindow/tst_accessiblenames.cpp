@@ -35,8 +35,10 @@ bool act(const QString &step)
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         return click(button);
     if (auto *action = qobject_cast<QAction *>(control)) {
+        if (!action->isEnabled())
+            return false;
         action->trigger();
-        return action->isEnabled();
+        return true;
     }
     auto *widget = qobject_cast<QWidget *>(control);
     if (!widget || !widget->isVisible())
