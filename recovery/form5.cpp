@@ -22,6 +22,7 @@ Form5::Form5(QString directory, QWidget *parent)
     setFixedSize(px(2835), px(1290));
     centreOnScreen(this);
     Maketxt->setObjectName(QStringLiteral("Maketxt"));
+    Maketxt->setAccessibleName(QStringLiteral("New directory name"));
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2->setObjectName(QStringLiteral("Command2"));
     Maketxt->setGeometry(twipsRect(240, 240, 2415, 285));

@@ -2,6 +2,7 @@
 
 #include "catalogue/store/globals.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -25,6 +26,9 @@ Dateform::Dateform(QLineEdit *dateField, QLineEdit *searchBox, QWidget *parent)
     Command2->setObjectName(QStringLiteral("Command2"));
     Calendar1->setSelectedDate(QDate::currentDate());
     Calendar1->setGridVisible(true);
+    // The day table inside takes the focus, so it carries the name as well.
+    Calendar1->setAccessibleName(QStringLiteral("Date taken"));
+    Calendar1->findChild<QAbstractItemView *>()->setAccessibleName(QStringLiteral("Date taken"));
     Command1->setDefault(true);
 
     auto *buttons = new QHBoxLayout;

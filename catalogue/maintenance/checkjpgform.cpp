@@ -53,6 +53,7 @@ CheckJPGform::CheckJPGform(CatalogueView &view, QWidget *owner)
                                   "in the box below"));
     Label2->setWordWrap(true);
     List2 = named(new ui::LineList, QStringLiteral("List2"));
+    List2->setAccessibleName(QStringLiteral("Unused pictures"));
     List2->setContextMenuPolicy(Qt::CustomContextMenu);
     Label3 = label(QStringLiteral("Label3"), QStringLiteral("Performing Check NOW........"));
     Label3->hide();

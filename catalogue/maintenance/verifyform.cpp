@@ -36,6 +36,7 @@ Verifyform::Verifyform(CatalogueView &view, QWidget *owner)
                                   "Database but not available on Disk"));
     Label1->setWordWrap(true);
     List1 = named(new ui::LineList, QStringLiteral("List1"));
+    List1->setAccessibleName(QStringLiteral("Broken links"));
     Moment =
         label(QStringLiteral("Moment"), QStringLiteral("One Moment Please....May take a while"));
     Moment->hide();

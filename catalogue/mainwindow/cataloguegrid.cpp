@@ -17,6 +17,7 @@ CatalogueGrid::CatalogueGrid(db::DataControl &source, QWidget *parent)
       Popup(named(new QMenu(QStringLiteral("&Popup"), this), QStringLiteral("Popup")))
 {
     setObjectName(QStringLiteral("DBGrid1"));
+    setAccessibleName(QStringLiteral("Catalogue entries"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -89,6 +89,8 @@ QLayout *DetailPanel::buildFields()
     txtFields[8]->setMaximumWidth(
         txtFields[8]->fontMetrics().horizontalAdvance(QStringLiteral("xxxx")) + 12);
     txtFields[8]->setToolTip(QStringLiteral("x when the linked picture exists"));
+    txtFields[8]->setAccessibleName(QStringLiteral("Pic mark"));
+    txtInfo->setAccessibleName(QStringLiteral("Info"));
 
     Browse = button(QStringLiteral("Browse"), QStringLiteral("&Browse......"));
     ClearL = button(QStringLiteral("ClearL"), QStringLiteral("Clear Location..."));

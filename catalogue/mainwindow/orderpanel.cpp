@@ -25,7 +25,7 @@ OrderPanel::OrderPanel(CatalogueView &view, QWidget *parent)
       Command15(ui::button(QStringLiteral("Command15"), QStringLiteral("&Perform Order ")))
 {
     setObjectName(QStringLiteral("OrderFrame"));
-    ui::makeEditableVerbatim(ComboOrder);
+    ui::makeEditableVerbatim(ComboOrder, QStringLiteral("Order by"));
     ComboOrder->addItems(listedOrderCaptions());
     ComboOrder->setCurrentIndex(-1);
     auto *order = new QHBoxLayout(this);

@@ -54,6 +54,7 @@ ThumbGridPanel::ThumbGridPanel(db::DataControl &source, QWidget *parent)
         Thumb[i] = label(indexed("Thumb", i), QString());
         Thumb[i]->setFixedSize(120, 80);
         Thumb[i]->setAlignment(Qt::AlignCenter);
+        Thumb[i]->setAccessibleName(QStringLiteral("Thumbnail %1").arg(i + 1));
         pictures_[i] = new ui::LatestPicture(this);
         connect(pictures_[i], &ui::LatestPicture::ready, Thumb[i],
                 [cell = Thumb[i]](const QImage &picture) {
@@ -65,6 +66,7 @@ ThumbGridPanel::ThumbGridPanel(db::DataControl &source, QWidget *parent)
         rows->addWidget(frame);
     }
     Gridscroll = named(new QScrollBar(Qt::Vertical), QStringLiteral("Gridscroll"));
+    Gridscroll->setAccessibleName(QStringLiteral("Entries shown"));
     GridLBL = label(QStringLiteral("GridLBL"),
                     QStringLiteral("This GRID may be slow depending on the size of your images"));
     auto *layout = new QGridLayout(this);

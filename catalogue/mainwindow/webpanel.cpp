@@ -28,6 +28,7 @@ WebPanel::WebPanel(QWidget *parent) : QWidget(parent)
     auto *picture = ui::label(QStringLiteral("webPicture"), QString());
     picture->setFixedSize(240, 180);
     picture->setAlignment(Qt::AlignCenter);
+    picture->setAccessibleName(QStringLiteral("Skyfolio picture"));
     auto *loader = new ui::LatestPicture(this);
     connect(loader, &ui::LatestPicture::ready, picture,
             [picture](const QImage &image) { picture->setPixmap(QPixmap::fromImage(image)); });

@@ -43,6 +43,7 @@ ExampleFrom::ExampleFrom(QWidget *owner)
     setWindowTitle(QStringLiteral("Skyfolio-Picture Example"));
     Image1 = new QLabel;
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Picture"));
     Image1->setFixedSize(PictureBox);
     Image1->setAlignment(Qt::AlignCenter);
     Command1 = new QPushButton(QStringLiteral("&Close"));

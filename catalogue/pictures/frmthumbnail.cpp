@@ -74,6 +74,7 @@ void frmThumbnail::buildWindow()
     auto *grid = new QGridLayout;
     for (int cell = 0; cell < Cells; ++cell) {
         QLabel *thumb = imgThumb[std::size_t(cell)] = ui::label(ui::indexed("imgThumb", cell), {});
+        thumb->setAccessibleName(QStringLiteral("Thumbnail %1").arg(cell + 1));
         thumb->setAlignment(Qt::AlignCenter);
         // The cell's size comes from the window, never from the picture it shows.
         thumb->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);

@@ -108,6 +108,7 @@ void PicForm::buildWindow()
 
     Image2 = new QLabel;
     Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setAccessibleName(QStringLiteral("Picture"));
     Image2->setFixedSize(PictureBox + QSize(2, 2));
     Image2->setContentsMargins(1, 1, 1, 1);
     Image2->setAlignment(Qt::AlignCenter);

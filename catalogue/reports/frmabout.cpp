@@ -66,6 +66,7 @@ frmAbout::frmAbout(QWidget *owner) : ui::ModelessDialog(owner)
     setWindowTitle(QStringLiteral("Skyfolio-Info Skyfolio"));
     Picture1 = label(QStringLiteral("Picture1"), QString());
     Picture1->setPixmap(aboutPicture());
+    Picture1->setAccessibleName(QStringLiteral("Skyfolio picture"));
     Picture1->setFrameShape(QFrame::Panel);
     Picture1->setFrameShadow(QFrame::Sunken);
     lblTitle = label(QStringLiteral("lblTitle"), QStringLiteral("Skyfolio"));

@@ -101,9 +101,10 @@ QWidget *PrintPanel::buildFilterFrame()
     auto *frame =
         named(new QGroupBox(QStringLiteral("Filter Definitions")), QStringLiteral("FilterFrame"));
     Combofields = named(new QComboBox, QStringLiteral("Combofields"));
-    ui::makeEditableVerbatim(Combofields);
+    ui::makeEditableVerbatim(Combofields, QStringLiteral("Filter field"));
     Combofields->setEditText(SelectField);
     FilterText = named(new QLineEdit, QStringLiteral("FilterText"));
+    FilterText->setAccessibleName(QStringLiteral("Filter value"));
     Setfilter = button(QStringLiteral("Setfilter"), QStringLiteral("&Set Filter"));
     ResetFilter = button(QStringLiteral("ResetFilter"), QStringLiteral("&Reset Filter"));
     Labelfilter = label(QStringLiteral("Labelfilter"), QString());

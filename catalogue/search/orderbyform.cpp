@@ -25,7 +25,7 @@ OrderByForm::OrderByForm(CatalogueView &view, QWidget *owner)
     ComboOrder->setObjectName(QStringLiteral("ComboOrder"));
     Command15->setObjectName(QStringLiteral("Command15"));
     Command1->setObjectName(QStringLiteral("Command1"));
-    ui::makeEditableVerbatim(ComboOrder);
+    ui::makeEditableVerbatim(ComboOrder, QStringLiteral("Order by"));
     ComboOrder->addItems(listedOrderCaptions());
     ComboOrder->setCurrentIndex(-1);
     ComboOrder->setMinimumContentsLength(18);

@@ -28,11 +28,12 @@ namespace {
 
 const QString Title = QStringLiteral("Qeury Builder");
 
-QComboBox *combo(const char *name, const QString &text, const QStringList &items = {})
+QComboBox *combo(const char *name, const QString &accessibleName, const QString &text,
+                 const QStringList &items = {})
 {
     auto *box = new QComboBox;
     box->setObjectName(QString::fromLatin1(name));
-    ui::makeEditableVerbatim(box);
+    ui::makeEditableVerbatim(box, accessibleName);
     box->addItems(items);
     box->setEditText(text);
     return box;
@@ -58,17 +59,22 @@ QueryForm::QueryForm(CatalogueView &view)
     : ui::ModelessDialog(nullptr), Frame3(new QGroupBox(QStringLiteral("First Query"))),
       Frame1(new QGroupBox(QStringLiteral("Second Query"))),
       Frame2(new QGroupBox(QStringLiteral("Third Query"))),
-      Combo1(combo("Combo1", QStringLiteral("Airline"))),
-      Combo2(combo("Combo2", QStringLiteral("Airline"))),
-      Combo3(combo("Combo3", QStringLiteral("Airline"))),
-      Combo1is(
-          combo("Combo1is", QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
-      Combo2is(
-          combo("Combo2is", QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
-      Combo3is(
-          combo("Combo3is", QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
-      Combo4(combo("Combo4", QStringLiteral("And"), {QStringLiteral("And"), QStringLiteral("Or")})),
-      Combo5(combo("Combo5", QStringLiteral("And"), {QStringLiteral("And"), QStringLiteral("Or")})),
+      Combo1(
+          combo("Combo1", QStringLiteral("Field of the first query"), QStringLiteral("Airline"))),
+      Combo2(
+          combo("Combo2", QStringLiteral("Field of the second query"), QStringLiteral("Airline"))),
+      Combo3(
+          combo("Combo3", QStringLiteral("Field of the third query"), QStringLiteral("Airline"))),
+      Combo1is(combo("Combo1is", QStringLiteral("Comparison of the first query"),
+                     QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
+      Combo2is(combo("Combo2is", QStringLiteral("Comparison of the second query"),
+                     QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
+      Combo3is(combo("Combo3is", QStringLiteral("Comparison of the third query"),
+                     QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
+      Combo4(combo("Combo4", QStringLiteral("How the second query joins"), QStringLiteral("And"),
+                   {QStringLiteral("And"), QStringLiteral("Or")})),
+      Combo5(combo("Combo5", QStringLiteral("How the third query joins"), QStringLiteral("And"),
+                   {QStringLiteral("And"), QStringLiteral("Or")})),
       Text1(lineEdit("Text1")), Text2(lineEdit("Text2")), Text3(lineEdit("Text3")),
       Text4(lineEdit("Text4", QStringLiteral("Text4"))),
       Text5(lineEdit("Text5", QStringLiteral("Text5"))),

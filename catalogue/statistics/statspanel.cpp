@@ -76,6 +76,8 @@ StatsPanel::StatsPanel(CatalogueView &view, QWidget *parent) : QWidget(parent), 
     }
     MSChart1 = named(new StatsChart, QStringLiteral("MSChart1"));
     MSChart1->setMinimumSize(360, 260);
+    MSChart1->setAccessibleName(QStringLiteral("Statistics chart"));
+    MSChart1->viewport()->setAccessibleName(QStringLiteral("Statistics chart"));
     WhichCMD = button(QStringLiteral("WhichCMD"), Show3D);
     ChartCMD = button(QStringLiteral("ChartCMD"), QStringLiteral("&Show Graph"));
     SaveChartCMD = button(QStringLiteral("SaveChartCMD"), QStringLiteral("Save Chart &As..."));

@@ -67,6 +67,9 @@ ReportPreview::ReportPreview(QWidget *owner, std::unique_ptr<ReportDocument> doc
     scroll_->setWidget(pageView_);
     scroll_->setWidgetResizable(true);
     scroll_->setBackgroundRole(QPalette::Dark);
+    progress_->setAccessibleName(QStringLiteral("Pages laid out"));
+    pageView_->setAccessibleName(QStringLiteral("Page"));
+    scroll_->setAccessibleName(QStringLiteral("Page"));
 
     auto *bar = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{previous_, next_, pageLabel_, zoom_, print_,

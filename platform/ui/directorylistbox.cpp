@@ -15,6 +15,7 @@ DirectoryListBox::DirectoryListBox(QWidget *parent)
     for (int column = 1; column < model_->columnCount(); ++column)
         hideColumn(column);
     header()->hide();
+    setAccessibleName(QStringLiteral("Folders"));
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { follow(current); });
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex &index) {

@@ -1,0 +1,144 @@
+// Every window of the catalogue, opened as a user opens it, names each control and picture it
+// shows, so that a screen reader can say what has the focus.
+#include "catalogue/mainwindow/form1.h"
+#include "tests/support/accessiblenames.h"
+#include "tests/support/mainwindowtesting.h"
+#include "tests/support/uitesting.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+const QWidget *shownWindow(const QString &name)
+{
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == name)
+            return window;
+    }
+    return nullptr;
+}
+
+// A step is "window/control": a button is clicked, a pop-up menu's entry picked, and anything
+// else (a picture) double-clicked.
+bool act(const QString &step)
+{
+    const QWidget *window = shownWindow(step.section(QLatin1Char('/'), 0, 0));
+    if (!window) {
+        qWarning("%s: the window is not on screen", qPrintable(step));
+        return false;
+    }
+    QObject *control =
+        controlNamed<QObject>(*window, qPrintable(step.section(QLatin1Char('/'), 1)));
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        return click(button);
+    if (auto *action = qobject_cast<QAction *>(control)) {
+        if (!action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+    auto *widget = qobject_cast<QWidget *>(control);
+    if (!widget || !widget->isVisible())
+        return false;
+    QTest::mouseDClick(widget, Qt::LeftButton);
+    return true;
+}
+
+} // namespace
+
+class AccessibleNamesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyControlIsNamed_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("steps");   // separated by spaces
+        QTest::addColumn<bool>("opensModal"); // the last step opens a dialog that waits
+
+        QTest::newRow("Main View") << "Main View"
+                                   << "" << false;
+        QTest::newRow("Edit Main View") << "Edit Main View"
+                                        << "" << false;
+        QTest::newRow("Detail View, admin tools") << "Detail View"
+                                                  << "Form1/Command13" << false;
+        QTest::newRow("Edit Detail View") << "Edit Detail View"
+                                          << "" << false;
+        QTest::newRow("ThumbGrid") << "ThumbGrid"
+                                   << "" << false;
+        QTest::newRow("Print Screen") << "Print Screen"
+                                      << "" << false;
+        QTest::newRow("report preview") << "Print Screen"
+                                        << "Form1/Option1(0) Form1/Command9" << false;
+        QTest::newRow("Stats") << "Stats"
+                               << "Form1/ChartCMD" << false;
+        QTest::newRow("About") << "About"
+                               << "" << false;
+        QTest::newRow("Web") << "Web"
+                             << "" << false;
+        QTest::newRow("search") << "Search View"
+                                << "" << false;
+        QTest::newRow("query builder") << "Search View"
+                                       << "Search/Command3" << false;
+        QTest::newRow("order") << "Main View"
+                               << "Form1/OrderBy" << false;
+        QTest::newRow("goto") << "Detail View"
+                              << "Form1/GotoCMD" << false;
+        QTest::newRow("picture viewer") << "Detail View"
+                                        << "Form1/imgPicture" << false;
+        QTest::newRow("thumbnails") << "Detail View"
+                                    << "Form1/Command8" << false;
+        QTest::newRow("info") << "Detail View"
+                              << "Form1/Infocommand" << false;
+        QTest::newRow("broken links") << "Detail View"
+                                      << "Form1/Command13 Form1/Command10" << false;
+        QTest::newRow("check JPG") << "Detail View"
+                                   << "Form1/Command13 Form1/Command12" << false;
+        QTest::newRow("clean-up") << "Detail View"
+                                  << "Form1/Command13 Form1/Command11" << false;
+        QTest::newRow("calendar") << "Edit Detail View"
+                                  << "Form1/Datecmd" << true;
+        QTest::newRow("copy select") << "Edit Detail View"
+                                     << "Form1/CMDCopySel" << true;
+    }
+
+    void everyControlIsNamed()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, steps);
+        QFETCH(bool, opensModal);
+        MainWindowFixture fixture;
+        QList<QVariantMap> entries;
+        for (int i = 0; i < 10; ++i) {
+            const QString name = QStringLiteral("p%1.jpg").arg(i);
+            entries.append({{QStringLiteral("Airline"), QStringLiteral("KLM")},
+                            {QStringLiteral("PicLoc"), addPictureFile(fixture.catalogue(), name)},
+                            {QStringLiteral("Pic"), QStringLiteral("x")}});
+        }
+        fixture.catalogue().insert(entries);
+        const MessageRecorder messages;
+        QVERIFY(fixture.openShown());
+        clickTab(fixture.window(), tab);
+        QStringList unnamed;
+        if (opensModal) {
+            whenModalShown([&](QWidget *dialog) {
+                unnamed = unnamedControls();
+                dialog->close();
+            });
+        }
+        for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            QVERIFY2(act(step), qPrintable(step));
+        QVERIFY(waitForPictures(fixture.window()));
+        if (!opensModal)
+            unnamed = unnamedControls();
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(AccessibleNamesTest)
+#include "tst_accessiblenames.moc"
