@@ -10,6 +10,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -79,6 +80,8 @@ void frmThumbnail::buildWindow()
         // The cell's size comes from the window, never from the picture it shows.
         thumb->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         thumb->installEventFilter(this);
+        thumb->setStyleSheet(
+            QStringLiteral("QLabel:focus { border: 2px solid palette(highlight); }"));
         QLabel *caption = lblThumb[std::size_t(cell)] =
             ui::label(ui::indexed("lblThumb", cell), {});
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -144,6 +147,8 @@ void frmThumbnail::listFinished(std::shared_ptr<const PictureList> list)
 {
     list_ = std::move(list);
     ShowThumbPage(PageStart);
+    if (imgThumb[0]->isEnabled())
+        imgThumb[0]->setFocus(); // the keyboard starts on the pictures
 }
 
 // Before the list is ready the page shows as empty.
@@ -154,6 +159,7 @@ void frmThumbnail::ShowThumbPage(qsizetype start)
         QLabel *thumb = imgThumb[std::size_t(cell)];
         const qsizetype k = start + cell;
         thumb->setEnabled(k < count);
+        thumb->setFocusPolicy(k < count ? Qt::StrongFocus : Qt::NoFocus);
         thumb->setToolTip(k < count ? list_->at(std::size_t(k)).Caption() : QString());
         lblThumb[std::size_t(cell)]->setText(k < count ? list_->at(std::size_t(k)).Registration
                                                        : QString());
@@ -263,11 +269,44 @@ bool frmThumbnail::eventFilter(QObject *watched, QEvent *event)
         shared::guarded(this, [&] { imgThumb_DblClick(index); });
         return true;
     }
+    if (event->type() == QEvent::KeyPress)
+        return thumbKeyPressed(index, static_cast<QKeyEvent *>(event)->key());
     if (event->type() == QEvent::MouseButtonPress) {
         const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
         shared::guarded(this, [&] { imgThumb_MouseDown(index, button); });
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// The arrow keys move through the page's pictures, Enter opens the one chosen as a double
+// click does.
+bool frmThumbnail::thumbKeyPressed(int index, int key)
+{
+    int step = 0;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        shared::guarded(this, [&] { imgThumb_DblClick(index); });
+        return true;
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+        step = -3;
+        break;
+    case Qt::Key_Down:
+        step = 3;
+        break;
+    default:
+        return false;
+    }
+    const int next = index + step;
+    if (next >= 0 && next < Cells && imgThumb[std::size_t(next)]->isEnabled())
+        imgThumb[std::size_t(next)]->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void frmThumbnail::closeEvent(QCloseEvent *event)

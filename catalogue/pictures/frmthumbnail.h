@@ -62,6 +62,7 @@ private:
     void listFinished(std::shared_ptr<const PictureList> list);
     void requestPage();
     void cellReady(int cell, const QImage &picture);
+    bool thumbKeyPressed(int index, int key);
     void prefetchNextPage();
     void cancelPictures();
     QSize cellPixels() const;

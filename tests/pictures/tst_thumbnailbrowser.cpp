@@ -193,6 +193,32 @@ private slots:
         QCOMPARE(viewer->PicIndex, 0); // the main window's current entry, the first
     }
 
+    // The keyboard starts on the first picture; the arrow keys move within the page, and
+    // Enter opens the picture as a double click does.
+    void keyboardAlone()
+    {
+        fixture_->insert(linkedEntries(*fixture_, 5));
+        catalogue::Form1 &window = fixture_->open();
+        frmThumbnail *browser = openBrowser(window);
+        QApplication::setActiveWindow(
+            browser); // as the window manager does (the test platform does not)
+        QVERIFY(QTest::qWaitForWindowActive(browser));
+        QCOMPARE(QApplication::focusWidget(), browser->imgThumb[0]);
+        const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Left, 0},  {Qt::Key_Up, 0},
+                                                 {Qt::Key_Right, 1}, {Qt::Key_Down, 4},
+                                                 {Qt::Key_Right, 4}, // the sixth has no entry
+                                                 {Qt::Key_Down, 4},  {Qt::Key_Left, 3}};
+        for (const auto &[key, cell] : moves) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QCOMPARE(QApplication::focusWidget(), browser->imgThumb[std::size_t(cell)]);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(waitForPictureWindows());
+        auto *viewer = window.findChild<catalogue::PicForm *>();
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Airline 003 - T - R3"));
+    }
+
     void rightClick_data()
     {
         QTest::addColumn<QVariant>("airline");
