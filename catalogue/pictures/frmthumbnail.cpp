@@ -80,8 +80,9 @@ void frmThumbnail::buildWindow()
         // The cell's size comes from the window, never from the picture it shows.
         thumb->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         thumb->installEventFilter(this);
-        thumb->setStyleSheet(
-            QStringLiteral("QLabel:focus { border: 2px solid palette(highlight); }"));
+        // The frame is always there, so the picture's box stays the same with the focus.
+        thumb->setStyleSheet(QStringLiteral("QLabel { border: 2px solid transparent; } "
+                                            "QLabel:focus { border-color: palette(highlight); }"));
         QLabel *caption = lblThumb[std::size_t(cell)] =
             ui::label(ui::indexed("lblThumb", cell), {});
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -221,7 +222,7 @@ void frmThumbnail::cancelPictures()
 
 QSize frmThumbnail::cellPixels() const
 {
-    return imgThumb[0]->size() * devicePixelRatioF();
+    return imgThumb[0]->contentsRect().size() * devicePixelRatioF(); // inside the focus frame
 }
 
 void frmThumbnail::cmdNext_Click()

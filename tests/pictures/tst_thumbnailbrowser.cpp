@@ -288,9 +288,9 @@ private slots:
         QCOMPARE(browser->height(), 400);
         QVERIFY(waitForPictureWindows());
         QLabel *cell = browser->imgThumb[0];
-        QCOMPARE(
-            cell->pixmap().size(),
-            QSize(64, 48).scaled(cell->size() * browser->devicePixelRatioF(), Qt::KeepAspectRatio));
+        QCOMPARE(cell->pixmap().size(),
+                 QSize(64, 48).scaled(cell->contentsRect().size() * browser->devicePixelRatioF(),
+                                      Qt::KeepAspectRatio)); // inside the focus frame
         QVERIFY(browser->cmdClose->geometry().bottom() < browser->height());
         QVERIFY(cell->geometry().bottom() < browser->cmdClose->y());
         QVERIFY(browser->imgThumb[2]->geometry().right() < browser->width());
