@@ -23,17 +23,51 @@
 namespace catalogue {
 namespace {
 
-// Errors come back as the result.
-std::optional<db::DbError> walk(const QString &path, const Clock &clock,
-                                const std::function<void(int)> &report)
+const QString Loading = QStringLiteral("Loading...");
+
+// What the splash shows: a step's text and how far it has got in percent.
+using Report = std::function<void(const QString &step, int percent)>;
+
+// Forwards a step only when what the splash shows changes: a million rows, a hundred steps.
+class ChangedSteps
+{
+public:
+    explicit ChangedSteps(Report report) : report_(std::move(report)) {}
+
+    void operator()(const QString &step, int percent)
+    {
+        if (step == step_ && percent == percent_)
+            return;
+        step_ = step;
+        percent_ = percent;
+        report_(step, percent);
+    }
+
+private:
+    Report report_;
+    QString step_;
+    int percent_ = -1;
+};
+
+void makeIndexes(db::Database &database, ChangedSteps &report)
 {
     try {
+        ensureIndexes(database, [&](int index, int indexes, double done) {
+            report(QStringLiteral("Ordering the catalogue %1 of %2").arg(index).arg(indexes),
+                   int(100 * (index - 1 + done) / indexes));
+        });
+    } catch (const db::DbError &) {
+        // A read-only catalogue still opens; its searches are only slower.
+    }
+}
+
+// Errors come back as the result.
+std::optional<db::DbError> walk(const QString &path, const Clock &clock, const Report &shown)
+{
+    try {
+        ChangedSteps report(shown);
         const auto database = db::DbEngine::instance().openDatabase(path);
-        try {
-            ensureIndexes(*database);
-        } catch (const db::DbError &) {
-            // A read-only catalogue still opens; its searches are only slower.
-        }
+        makeIndexes(*database, report);
         const auto table =
             database->openRecordset(QStringLiteral("spotlog"), db::RecordsetType::Dynaset);
         if (table->recordCount() > 0) {
@@ -41,12 +75,9 @@ std::optional<db::DbError> walk(const QString &path, const Clock &clock,
             table->moveFirst();
         }
         clock.pause(std::chrono::seconds(2));
-        int reported = -1;
-        report(0);
+        report(Loading, 0);
         while (!table->eof()) {
-            const int percent = int(table->percentPosition());
-            if (percent != reported) // a million rows, a hundred steps
-                report(reported = percent);
+            report(Loading, int(table->percentPosition()));
             table->moveNext();
         }
         return std::nullopt;
@@ -59,7 +90,7 @@ std::optional<db::DbError> walk(const QString &path, const Clock &clock,
 
 frmSplash::frmSplash(QWidget *parent)
     : QDialog(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), ProgressBar1(new QProgressBar),
-      Label2(new QLabel(QStringLiteral("Loading...")))
+      Label2(new QLabel(Loading))
 {
     setObjectName(QStringLiteral("frmSplash"));
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -98,10 +129,11 @@ void frmSplash::walkCatalogue(const QString &path, const Clock &clock)
     splash.show();
     splash.ProgressBar1->setRange(0, 100);
     QPointer<frmSplash> shown(&splash);
-    const auto report = [shown](int percent) {
-        QMetaObject::invokeMethod(shown, [shown, percent] {
+    const auto report = [shown](const QString &step, int percent) {
+        QMetaObject::invokeMethod(shown, [shown, step, percent] {
             if (!shown)
                 return;
+            shown->Label2->setText(step);
             shown->Label2->show();
             shown->ProgressBar1->show();
             shown->ProgressBar1->setValue(percent);
@@ -110,7 +142,7 @@ void frmSplash::walkCatalogue(const QString &path, const Clock &clock)
     QFutureWatcher<std::optional<db::DbError>> watcher;
     QEventLoop waiting;
     connect(&watcher, &QFutureWatcherBase::finished, &waiting, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run(walk, path, std::cref(clock), report));
+    watcher.setFuture(QtConcurrent::run(walk, path, std::cref(clock), Report(report)));
     waiting.exec(QEventLoop::ExcludeUserInputEvents);
     splash.close();
     if (const auto failure = watcher.result())

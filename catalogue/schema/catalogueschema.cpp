@@ -1,11 +1,14 @@
 #include "catalogueschema.h"
 
 #include "photorecord.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "shared/cataloguecheck.h"
 #include "sortorders.h"
 
+#include <QThread>
 #include <algorithm>
+#include <memory>
 
 namespace catalogue {
 
@@ -29,23 +32,88 @@ void createSpotlog(db::Database &database, Layout layout)
                      definitions.join(QStringLiteral(", ")) + QLatin1Char(')'));
 }
 
-// One index per order the catalogue is shown in, so a large catalogue is ordered by reading
-// an index rather than sorting every entry; the first covers the linked-pictures source too.
-void ensureIndexes(db::Database &database)
+std::vector<CatalogueIndex> catalogueIndexes()
 {
-    std::vector<std::pair<QString, QString>> indexes = {
+    std::vector<CatalogueIndex> indexes = {
         {QStringLiteral("spotlog_linked"), QStringLiteral("Pic,") + sortOrders().front().columns}};
     for (const SortOrder &order : sortOrders())
-        indexes.emplace_back(order.indexName, order.columns);
+        indexes.push_back({order.indexName, order.columns});
+    return indexes;
+}
+
+namespace {
+
+std::vector<CatalogueIndex> missingIndexes(db::Database &database)
+{
+    QStringList existing;
+    database.scan(QStringLiteral("select name from sqlite_master where type = 'index'"),
+                  [&](const db::Statement &row) {
+                      existing << row.value(0).toString();
+                      return true;
+                  });
     const QStringList present = database.fieldNames(QStringLiteral("spotlog"));
-    for (const auto &[name, columns] : indexes) {
-        const QStringList wanted = columns.split(QLatin1Char(','));
+    std::vector<CatalogueIndex> missing;
+    for (const CatalogueIndex &index : catalogueIndexes()) {
+        const QStringList wanted = index.columns.split(QLatin1Char(','));
         const bool possible = std::all_of(wanted.begin(), wanted.end(), [&](const QString &column) {
             return present.contains(column, Qt::CaseInsensitive);
         });
-        if (possible)
-            database.execute(
-                QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON spotlog (%2)").arg(name, columns));
+        if (possible && !existing.contains(index.name, Qt::CaseInsensitive))
+            missing.push_back(index);
+    }
+    return missing;
+}
+
+qint64 entryCount(db::Database &database)
+{
+    qint64 count = 0;
+    database.scan(QStringLiteral("select count(*) from spotlog"), [&](const db::Statement &row) {
+        count = row.int64(0);
+        return false;
+    });
+    return count;
+}
+
+// Clears the progress handler however the index build ends.
+struct ProgressHandlerScope
+{
+    db::Database &database;
+    ~ProgressHandlerScope() { database.setProgressHandler(0, {}); }
+};
+
+} // namespace
+
+// One index per order the catalogue is shown in, so a large catalogue is ordered by reading
+// an index rather than sorting every entry.
+void ensureIndexes(db::Database &database, const IndexProgress &progress)
+{
+    const std::vector<CatalogueIndex> missing = missingIndexes(database);
+    if (missing.empty())
+        return;
+    // The engine sorts each index with helper threads beside its own.
+    database.execute(
+        QStringLiteral("PRAGMA threads = %1").arg(std::max(0, QThread::idealThreadCount() - 1)));
+    const qint64 entries = progress ? entryCount(database) : 0;
+    ProgressHandlerScope scope{database};
+    for (size_t i = 0; i < missing.size(); ++i) {
+        const CatalogueIndex &index = missing[i];
+        if (progress) {
+            const int step = int(i) + 1;
+            const int steps = int(missing.size());
+            progress(step, steps, 0.0);
+            // Building an index takes about eight engine steps per entry and one per column
+            // (measured); the sort between reading and writing shows as a pause.
+            const double expected = double(std::max<qint64>(entries, 1)) *
+                                    double(index.columns.count(QLatin1Char(',')) + 9);
+            constexpr int Instructions = 100'000;
+            auto done = std::make_shared<qint64>(0);
+            database.setProgressHandler(Instructions, [=] {
+                *done += Instructions;
+                progress(step, steps, std::min(1.0, double(*done) / expected));
+            });
+        }
+        database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON spotlog (%2)")
+                             .arg(index.name, index.columns));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 namespace db {
 class Database;
@@ -22,8 +24,21 @@ QStringList layoutColumns(Layout layout);
 // Creates table spotlog in the given layout; every text column ignores letter case.
 void createSpotlog(db::Database &database, Layout layout);
 
-// Indexes that serve the catalogue's fixed orders; cheap when they already exist, a few
-// seconds once on a large catalogue that lacks them.
-void ensureIndexes(db::Database &database);
+struct CatalogueIndex
+{
+    QString name;
+    QString columns; // comma-separated, in order
+};
+
+// The indexes that serve the catalogue's fixed orders; the first serves the linked-pictures
+// source too.
+std::vector<CatalogueIndex> catalogueIndexes();
+
+// Which missing index is being made (from 1) of how many, and how far it has got (0 to 1).
+using IndexProgress = std::function<void(int index, int indexes, double done)>;
+
+// Makes the indexes the file lacks; cheap when it has them all, some seconds each on a large
+// catalogue that lacks them, reported as it goes.
+void ensureIndexes(db::Database &database, const IndexProgress &progress = {});
 
 } // namespace catalogue

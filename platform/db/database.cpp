@@ -5,6 +5,7 @@
 #include "recordset.h"
 
 #include <QRegularExpression>
+#include <sqlcipher/sqlite3.h>
 
 namespace db {
 namespace {
@@ -24,7 +25,11 @@ QString withCaseInsensitiveText(const QString &sql)
 
 Database::Database(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
 
-Database::~Database() = default;
+Database::~Database()
+{
+    if (onProgress_ && connection_->isOpen())
+        setProgressHandler(0, {});
+}
 
 QString Database::name() const
 {
@@ -89,6 +94,19 @@ QStringList Database::fieldNames(const QString &table) const
     for (int i = 0; i < statement.columnCount(); ++i)
         names << statement.columnName(i);
     return names;
+}
+
+void Database::setProgressHandler(int instructions, std::function<void()> onProgress)
+{
+    onProgress_ = std::move(onProgress);
+    const auto call = [](void *handler) {
+        (*static_cast<std::function<void()> *>(handler))();
+        return 0; // go on
+    };
+    if (onProgress_)
+        sqlite3_progress_handler(connection_->handle(), instructions, call, &onProgress_);
+    else
+        sqlite3_progress_handler(connection_->handle(), 0, nullptr, nullptr);
 }
 
 void Database::beginTrans()

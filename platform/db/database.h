@@ -38,6 +38,10 @@ public:
     void scan(const QString &select, const std::function<bool(const Statement &row)> &take,
               const QVariantList &params = {});
 
+    // Calls onProgress about every `instructions` engine steps of whatever runs meanwhile
+    // (a long CREATE INDEX included), on the thread that runs it; an empty one removes it.
+    void setProgressHandler(int instructions, std::function<void()> onProgress);
+
     QStringList tableNames() const;
     QStringList fieldNames(const QString &table) const;
 
@@ -49,6 +53,7 @@ public:
 
 private:
     std::shared_ptr<Connection> connection_;
+    std::function<void()> onProgress_;
 };
 
 } // namespace db

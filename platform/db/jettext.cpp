@@ -1,6 +1,7 @@
 #include "jettext.h"
 
 #include <QChar>
+#include <array>
 #include <string>
 
 namespace db {
@@ -50,8 +51,25 @@ void foldText(std::string_view s, std::u32string &out)
 
 int compareIgnoringCase(std::string_view a, std::string_view b)
 {
+    // Every index build compares millions of mostly ASCII texts: ASCII bytes fold through a
+    // table, and only a byte from 0x80 up is decoded as a character.
+    static constexpr auto asciiFolded = [] {
+        std::array<unsigned char, 0x80> table{};
+        for (unsigned c = 0; c < table.size(); ++c)
+            table[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        return table;
+    }();
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[j]);
+        if ((x | y) < 0x80) {
+            if (asciiFolded[x] != asciiFolded[y])
+                return asciiFolded[x] < asciiFolded[y] ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
         const char32_t ca = folded(nextCodePoint(a, i));
         const char32_t cb = folded(nextCodePoint(b, j));
         if (ca != cb)

@@ -1,7 +1,9 @@
 // The main window driven through its widgets: loading, views, navigation, the picture
 // preview with the Pic mark, the slide panel and its settings file.
 #include "catalogue/mainwindow/form1.h"
+#include "catalogue/mainwindow/frmsplash.h"
 #include "catalogue/mainwindow/slidesettings.h"
+#include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/store/globals.h"
 #include "platform/db/database.h"
@@ -28,6 +30,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -130,6 +133,53 @@ private slots:
 
     // A notice from the start (a stale lock file removed) takes the status bar's line once
     // the window is up, in place of the linked-pictures count rather than over it.
+    // A large catalogue from another program orders itself for many seconds at its first
+    // open: the splash names each index as a step, and its bar only moves forward.
+    void splashShowsTheOrderingSteps()
+    {
+        const TestCatalogue made(
+            CatalogueRecipe{.entries = 20000, .pictures = 0, .largePictures = 0});
+        for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes())
+            made.open()->execute(QStringLiteral("DROP INDEX ") + index.name);
+        db::DbEngine::instance().closeAll();
+
+        QList<std::pair<QString, int>> shown;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                const auto *splash = qobject_cast<catalogue::frmSplash *>(window);
+                if (!splash || !splash->Label2->isVisible())
+                    continue;
+                const std::pair now(splash->Label2->text(), splash->ProgressBar1->value());
+                if (shown.isEmpty() || shown.last() != now)
+                    shown << now;
+            }
+        });
+        watch.start();
+        const InstantClock clock;
+        catalogue::frmSplash::walkCatalogue(made.path(), clock);
+        watch.stop();
+
+        const int indexes = int(catalogue::catalogueIndexes().size());
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last().first, QStringLiteral("Loading..."));
+        int lastStep = 0, lastPercent = 0;
+        for (const auto &[text, percent] : shown) {
+            if (text == QLatin1String("Loading..."))
+                break;
+            const QStringList words = text.split(QLatin1Char(' '));
+            QCOMPARE(words.mid(0, 3).join(QLatin1Char(' ')),
+                     QStringLiteral("Ordering the catalogue"));
+            QCOMPARE(words.value(5).toInt(), indexes);
+            QVERIFY(words.value(3).toInt() >= lastStep);
+            QVERIFY(percent >= lastPercent);
+            lastStep = words.value(3).toInt();
+            lastPercent = percent;
+        }
+        QVERIFY2(lastStep > 0, "no ordering step was shown");
+    }
+
     void startupNoticeTakesTheStatusLine()
     {
         const QString notice = QStringLiteral("A lock file was removed.");

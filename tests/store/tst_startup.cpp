@@ -1,8 +1,10 @@
 // The start-up routine: file checks, column upgrade, login and their messages.
+#include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/store/frmlogin.h"
 #include "catalogue/store/globals.h"
 #include "catalogue/store/modglobals.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "shared/programdirectory.h"
@@ -219,6 +221,61 @@ private slots:
         QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
         QCOMPARE(contentOf(catalogue.path()), before); // not upgraded either
         QVERIFY(!QFile::exists(catalogue.lockFilePath()));
+    }
+
+    // A catalogue written by another program has none of our indexes: each is made as a
+    // numbered step whose share of the bar moves while the engine works on it.
+    void missingIndexesAreMadeStepByStep()
+    {
+        const TestCatalogue made(
+            CatalogueRecipe{.entries = 20000, .pictures = 0, .largePictures = 0});
+        const auto database = made.open();
+        for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes())
+            database->execute(QStringLiteral("DROP INDEX IF EXISTS ") + index.name);
+
+        struct Report
+        {
+            int index, indexes;
+            double done;
+        };
+        std::vector<Report> reports;
+        catalogue::ensureIndexes(*database, [&](int index, int indexes, double done) {
+            reports.push_back({index, indexes, done});
+        });
+
+        const int wanted = int(catalogue::catalogueIndexes().size());
+        QVERIFY(!reports.empty());
+        QCOMPARE(reports.front().index, 1);
+        QCOMPARE(reports.back().index, wanted);
+        bool movedWithinAnIndex = false;
+        for (size_t i = 1; i < reports.size(); ++i) {
+            const Report &before = reports[i - 1], &now = reports[i];
+            QCOMPARE(now.indexes, wanted);
+            if (now.index == before.index) {
+                QVERIFY(now.done >= before.done);
+                movedWithinAnIndex = movedWithinAnIndex || now.done > 0;
+            } else {
+                QCOMPARE(now.index, before.index + 1);
+                QCOMPARE(now.done, 0.0);
+            }
+            QVERIFY(now.done <= 1.0);
+        }
+        QVERIFY(movedWithinAnIndex);
+
+        QStringList present;
+        database->scan(QStringLiteral("select name from sqlite_master where type = 'index'"),
+                       [&](const db::Statement &row) {
+                           present << row.value(0).toString();
+                           return true;
+                       });
+        for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes())
+            QVERIFY2(present.contains(index.name), qPrintable(index.name));
+
+        reports.clear();
+        catalogue::ensureIndexes(*database, [&](int index, int indexes, double done) {
+            reports.push_back({index, indexes, done});
+        });
+        QVERIFY(reports.empty()); // nothing left to make
     }
 
     void loginWrongThenRight()

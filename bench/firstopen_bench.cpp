@@ -1,0 +1,146 @@
+// bench_firstopen: the first open of a 1,000,000-entry catalogue written by another program,
+// which makes the indexes of the catalogue's orders, side by side with the engine alone
+// making the same indexes with its built-in NOCASE. See README.md beside this file.
+#include "benchcatalogue.h"
+#include "catalogue/schema/catalogueschema.h"
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
+#include "procmemory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+void runRaw(sqlite3 *handle, const QString &sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : "unknown error";
+        sqlite3_free(message);
+        throw std::runtime_error(text);
+    }
+}
+
+// The plain bench catalogue without our indexes, as an import or a restore leaves it; made
+// once beside it.
+QString catalogueWithoutIndexes()
+{
+    const QString source = benchCatalogue(Protection::Plain).path;
+    const QString directory = QFileInfo(source).absolutePath() + QStringLiteral("-noindex");
+    const QString path = QDir(directory).filePath(QStringLiteral("Skyfolio.mdb"));
+    if (QFile::exists(path))
+        return path;
+    const QString partial = path + QStringLiteral(".partial");
+    QDir().mkpath(directory);
+    QFile::remove(partial);
+    if (!QFile::copy(source, partial))
+        throw std::runtime_error("cannot copy the bench catalogue");
+    sqlite3 *handle = nullptr;
+    sqlite3_open(partial.toUtf8().constData(), &handle);
+    for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes())
+        runRaw(handle, QStringLiteral("DROP INDEX IF EXISTS ") + index.name);
+    runRaw(handle, QStringLiteral("VACUUM"));
+    sqlite3_close(handle);
+    if (!QFile::rename(partial, path))
+        throw std::runtime_error("cannot rename the catalogue without indexes");
+    return path;
+}
+
+// A fresh copy for one iteration; the copy is not timed.
+class Copy
+{
+public:
+    Copy() : directory_(QDir(benchDataDirectory()).filePath(QStringLiteral("firstopen-XXXXXX")))
+    {
+        if (!QFile::copy(catalogueWithoutIndexes(), path()))
+            throw std::runtime_error("cannot copy the catalogue without indexes");
+    }
+    QString path() const { return directory_.filePath(QStringLiteral("Skyfolio.mdb")); }
+
+private:
+    QTemporaryDir directory_;
+};
+
+struct Peak
+{
+    Peak()
+    {
+        releaseFreeHeap();
+        resetPeakRss();
+        before = readProcMemory().rssKiB;
+    }
+    double growthMB() const { return double(readProcMemory().peakKiB - before) / 1024; }
+    qint64 before;
+};
+
+// What the program does behind the splash: every index, with its progress reported.
+void FirstOpenSkyfolio(benchmark::State &state)
+{
+    double peakGrowthMB = 0;
+    int reports = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Copy copy;
+        const Peak peak;
+        state.ResumeTiming();
+        const auto database = db::DbEngine::instance().openDatabase(copy.path());
+        catalogue::ensureIndexes(*database, [&](int, int, double) { ++reports; });
+        database->close();
+        state.PauseTiming();
+        peakGrowthMB = peak.growthMB();
+        db::DbEngine::instance().closeAll();
+        state.ResumeTiming();
+    }
+    state.counters["peak_growth_MB"] = peakGrowthMB;
+    state.counters["progress_reports"] = double(reports) / double(state.iterations());
+}
+
+// The engine alone: the same statements, its own NOCASE, the cache and helper threads the
+// program gives it.
+void FirstOpenEngine(benchmark::State &state)
+{
+    double peakGrowthMB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Copy copy;
+        const Peak peak;
+        state.ResumeTiming();
+        sqlite3 *handle = nullptr;
+        sqlite3_open(copy.path().toUtf8().constData(), &handle);
+        runRaw(handle,
+               QStringLiteral("PRAGMA cache_size = -%1").arg(db::OpenOptions::WindowCacheKiB));
+        runRaw(handle, QStringLiteral("PRAGMA threads = %1")
+                           .arg(std::max(0, QThread::idealThreadCount() - 1)));
+        for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes())
+            runRaw(
+                handle,
+                QStringLiteral("CREATE INDEX %1 ON spotlog (%2)").arg(index.name, index.columns));
+        sqlite3_close(handle);
+        state.PauseTiming();
+        peakGrowthMB = peak.growthMB();
+        state.ResumeTiming();
+    }
+    state.counters["peak_growth_MB"] = peakGrowthMB;
+}
+
+BENCHMARK(FirstOpenEngine)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(FirstOpenSkyfolio)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
