@@ -64,6 +64,10 @@ Views::Views(QWidget *parent)
     : QObject(parent), TabStrip1(ui::named(new QTabBar(parent), QStringLiteral("TabStrip1")))
 {
     TabStrip1->setExpanding(false);
+    // On a narrow window the strip scrolls by its arrow buttons, whatever the style prefers;
+    // captions stay whole.
+    TabStrip1->setUsesScrollButtons(true);
+    TabStrip1->setElideMode(Qt::ElideNone);
     TabStrip1->setFocusPolicy(Qt::StrongFocus);
     for (const TabDefinition &tab : Tabs) {
         const int index = TabStrip1->addTab(QString::fromUtf8(tab.caption));
