@@ -88,13 +88,16 @@ QRect visibleTabArea(const QTabBar &tabs)
     return area;
 }
 
-QToolButton *scrollButton(const QTabBar &tabs, Qt::ArrowType towards)
+// The strip's arrow button that scrolls towards its right end (or its left): of the two, the
+// one further that way.
+QToolButton *scrollButton(const QTabBar &tabs, bool towardsRight)
 {
+    QToolButton *chosen = nullptr;
     for (QToolButton *arrow : tabs.findChildren<QToolButton *>()) {
-        if (arrow->isVisible() && arrow->arrowType() == towards)
-            return arrow;
+        if (arrow->isVisible() && (!chosen || (arrow->x() > chosen->x()) == towardsRight))
+            chosen = arrow;
     }
-    return nullptr;
+    return chosen;
 }
 
 } // namespace
@@ -223,7 +226,7 @@ private slots:
             int steps = 0;
             while (!visibleTabArea(*tabs).contains(tabs->tabRect(i)) && steps++ < tabs->count()) {
                 const bool right = tabs->tabRect(i).right() > visibleTabArea(*tabs).right();
-                QToolButton *arrow = scrollButton(*tabs, right ? Qt::RightArrow : Qt::LeftArrow);
+                QToolButton *arrow = scrollButton(*tabs, right);
                 QVERIFY2(arrow, qPrintable(tabs->tabText(i) + QStringLiteral(" out of sight")));
                 QVERIFY(click(arrow));
                 scrolled = true;
