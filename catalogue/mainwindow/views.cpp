@@ -5,7 +5,9 @@
 
 #include <QKeySequence>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabBar>
+#include <algorithm>
 #include <optional>
 
 namespace catalogue {
@@ -74,6 +76,13 @@ Views::Views(QWidget *parent)
         TabStrip1->setTabData(index, QString::fromUtf8(tab.key));
         TabStrip1->setTabToolTip(index, QString::fromUtf8(tab.toolTip));
     }
+    // However narrow the window, the widest tab fits beside the arrows and can be read whole.
+    int widest = 0;
+    for (int i = 0; i < TabStrip1->count(); ++i)
+        widest = std::max(widest, TabStrip1->tabRect(i).width());
+    TabStrip1->setMinimumWidth(
+        widest + 3 * TabStrip1->style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, nullptr,
+                                                     TabStrip1));
     shared::connectGuarded(TabStrip1, &QTabBar::currentChanged, TabStrip1,
                            [this] { TabStrip1_Click(); });
     connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int index) {

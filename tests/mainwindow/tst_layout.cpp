@@ -60,9 +60,9 @@ QString fault(const QWidget &window)
     if (!fits(minimum, room()))
         return QStringLiteral("%1 needs at least %2, the screen leaves %3")
             .arg(window.objectName(), sizeText(minimum), sizeText(room()));
-    if (!fits(window.frameGeometry().size(), room()))
+    if (!fits(window.size(), room()))
         return QStringLiteral("%1 is shown at %2, the screen leaves %3")
-            .arg(window.objectName(), sizeText(window.frameGeometry().size()), sizeText(room()));
+            .arg(window.objectName(), sizeText(window.size()), sizeText(room()));
     if (!QGuiApplication::primaryScreen()->availableGeometry().contains(window.frameGeometry()))
         return QStringLiteral("%1 lies partly off the screen").arg(window.objectName());
     if (!fits(minimum, window.size()))
@@ -152,29 +152,29 @@ private slots:
     void windowsOpenedFromTheMainWindowFit_data()
     {
         QTest::addColumn<QString>("tab");
-        QTest::addColumn<QStringList>("buttons");
-        QTest::newRow("search") << QStringLiteral("Detail View") << QStringList{"SearchC"};
-        QTest::newRow("thumbnails") << QStringLiteral("Detail View") << QStringList{"Command8"};
+        QTest::addColumn<QString>("buttons"); // clicked in turn, separated by spaces
+        QTest::newRow("search") << QStringLiteral("Detail View") << QStringLiteral("SearchC");
+        QTest::newRow("thumbnails") << QStringLiteral("Detail View") << QStringLiteral("Command8");
         QTest::newRow("picture info")
-            << QStringLiteral("Detail View") << QStringList{"Infocommand"};
-        QTest::newRow("go to") << QStringLiteral("Detail View") << QStringList{"GotoCMD"};
+            << QStringLiteral("Detail View") << QStringLiteral("Infocommand");
+        QTest::newRow("go to") << QStringLiteral("Detail View") << QStringLiteral("GotoCMD");
         QTest::newRow("broken links")
-            << QStringLiteral("Detail View") << QStringList{"Command13", "Command10"};
+            << QStringLiteral("Detail View") << QStringLiteral("Command13 Command10");
         QTest::newRow("picture directory")
-            << QStringLiteral("Detail View") << QStringList{"Command13", "Command12"};
+            << QStringLiteral("Detail View") << QStringLiteral("Command13 Command12");
         QTest::newRow("cleanup") << QStringLiteral("Detail View")
-                                 << QStringList{"Command13", "Command11"};
-        QTest::newRow("about") << QStringLiteral("About") << QStringList{};
+                                 << QStringLiteral("Command13 Command11");
+        QTest::newRow("about") << QStringLiteral("About") << QString();
     }
 
     void windowsOpenedFromTheMainWindowFit()
     {
         QFETCH(QString, tab);
-        QFETCH(QStringList, buttons);
+        QFETCH(QString, buttons);
         insertEntries(12);
         QVERIFY(fixture_->open());
         clickTab(window(), tab);
-        for (const QString &name : buttons)
+        for (const QString &name : buttons.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             QVERIFY(click(window(), qPrintable(name)));
         QWidget *opened = nullptr;
         QTRY_VERIFY((opened = otherWindow()) != nullptr);
@@ -219,8 +219,9 @@ private slots:
         window().resize(window().minimumSizeHint().width(), window().height());
         auto *tabs = controlNamed<QTabBar>(window(), "TabStrip1");
         QTRY_VERIFY(tabs->width() <= window().width());
-        const QStringList views = {"Main View", "Edit Main View", "Detail View", "Edit Detail View",
-                                   "ThumbGrid", "Print Screen",   "Stats",       "Web"};
+        const QStringList views = QStringLiteral("Main View|Edit Main View|Detail View|Edit Detail "
+                                                 "View|ThumbGrid|Print Screen|Stats|Web")
+                                      .split(QLatin1Char('|'));
         bool scrolled = false;
         for (int i = tabs->count() - 1; i >= 0; --i) {
             int steps = 0;

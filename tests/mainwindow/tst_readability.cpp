@@ -101,10 +101,10 @@ private slots:
     {
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("control");
-        const QStringList viewBoxes = {"txtFields(0)", "txtFields(6)", "txtFields(7)",
-                                       "txtFields(9)", "Text1(0)"};
-        for (const QString &box : viewBoxes)
-            QTest::addRow("read-only %s", qPrintable(box)) << QStringLiteral("Detail View") << box;
+        for (const char *box :
+             {"txtFields(0)", "txtFields(6)", "txtFields(7)", "txtFields(9)", "Text1(0)"})
+            QTest::addRow("read-only %s", box)
+                << QStringLiteral("Detail View") << QString::fromUtf8(box);
         for (const char *box : {"txtFields(0)", "txtFields(6)", "txtFields(7)", "Text1(0)"})
             QTest::addRow("editing %s", box)
                 << QStringLiteral("Edit Detail View") << QString::fromUtf8(box);
