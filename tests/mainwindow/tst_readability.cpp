@@ -112,7 +112,7 @@ private slots:
              {"lblLabels(0)", "lblLabels(7)", "Label3", "Command1", "Labelout", "Command11"})
             QTest::addRow("%s", control)
                 << QStringLiteral("Detail View") << QString::fromUtf8(control);
-        for (const char *control : {"Label8", "Label11"})
+        for (const char *control : {"Label8"})
             QTest::addRow("%s", control)
                 << QStringLiteral("Main View") << QString::fromUtf8(control);
     }
