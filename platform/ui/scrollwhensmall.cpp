@@ -11,6 +11,8 @@ void scrollWhenSmall(QWidget *owner, QLayout *content)
     auto *inner = new QWidget;
     inner->setLayout(content);
     auto *area = new QScrollArea;
+    area->setObjectName(QStringLiteral("scrolledContents"));
+    area->setAccessibleName(QStringLiteral("Scrolled contents"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(inner);
