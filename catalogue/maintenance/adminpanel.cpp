@@ -38,8 +38,15 @@ AdminPanel::AdminPanel(CatalogueView &view, QWidget *owner, QWidget *parent)
     CMDTabel = button(QStringLiteral("CMDTabel"), QStringLiteral("N&ot use Thumbgrid"));
     Command12 = button(QStringLiteral("Command12"), QStringLiteral("Verify &Picture Directory"));
     Command11 = button(QStringLiteral("Command11"), QStringLiteral("&Cleanup DataBase"));
-    Command11->setStyleSheet(QStringLiteral("QPushButton { background-color: #d42a2a; color: "
-                                            "white; }"));
+    // Red enough to warn, dark enough that white text reads well (at least 4.5:1) in every
+    // state; drawn entirely by the sheet so no style lightens the red under the text.
+    Command11->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: #b71c1c; color: white; border: 1px solid #5c0e0e;"
+        " border-radius: 3px; padding: 5px 10px; }"
+        "QPushButton:hover { background-color: #a01818; }"
+        "QPushButton:pressed { background-color: #7f1313; }"
+        "QPushButton:focus { border: 2px solid #1a1a1a; }"
+        "QPushButton:disabled { background-color: #f2dede; color: #6b1111; }"));
     Command10 = button(QStringLiteral("Command10"), QStringLiteral("&Verify Broken JPG Links"));
     auto *admin = new QGridLayout(this);
     admin->addWidget(Command10, 0, 0);

@@ -10,6 +10,7 @@
 #include "platform/ui/linelist.h"
 #include "platform/ui/lineprinter.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/screenfit.h"
 #include "platform/ui/trash.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
@@ -90,7 +91,7 @@ CheckJPGform::CheckJPGform(CatalogueView &view, QWidget *owner)
     layout->addLayout(buttons, 1, 0, 1, 2);
     layout->setColumnStretch(0, 2);
     layout->setColumnStretch(1, 3);
-    resize(860, 520);
+    resize(ui::firstSizeOnScreen(this, QSize(860, 520)));
 
     using shared::connectGuarded;
     connectGuarded(Drive1, &ui::DriveListBox::driveChanged, this, &CheckJPGform::Drive1_Change);

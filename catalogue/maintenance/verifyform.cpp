@@ -8,6 +8,7 @@
 #include "platform/ui/lineprinter.h"
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/screenfit.h"
 #include "shared/errorboundary.h"
 #include "shared/programdirectory.h"
 
@@ -65,7 +66,7 @@ Verifyform::Verifyform(CatalogueView &view, QWidget *owner)
     layout->addWidget(List1, 1);
     layout->addLayout(notice);
     layout->addLayout(buttons);
-    resize(620, 460);
+    resize(ui::firstSizeOnScreen(this, QSize(620, 460)));
 
     using shared::connectGuarded;
     connectGuarded(Command1, &QPushButton::clicked, this, &Verifyform::Command1_Click);

@@ -13,6 +13,8 @@
 #include "platform/ui/filedialog.h"
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/readonlylook.h"
+#include "platform/ui/scrollwhensmall.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
@@ -54,10 +56,11 @@ DetailPanel::DetailPanel(db::DataControl &source, Counters &counters, CatalogueV
     fieldsColumn->addWidget(Frame2);
     fieldsColumn->addWidget(slidePanel_);
 
-    auto *columns = new QHBoxLayout(this);
+    auto *columns = new QHBoxLayout;
     columns->setContentsMargins(8, 8, 8, 8);
     columns->addLayout(fieldsColumn, 3);
     columns->addWidget(buildSide(view), 2);
+    ui::scrollWhenSmall(this, columns);
     bindBoxes();
     wire();
 }
@@ -91,6 +94,8 @@ QLayout *DetailPanel::buildFields()
     txtFields[8]->setToolTip(QStringLiteral("x when the linked picture exists"));
     txtFields[8]->setAccessibleName(QStringLiteral("Pic mark"));
     txtInfo->setAccessibleName(QStringLiteral("Info"));
+    for (int k = 0; k < 10; ++k)
+        ui::showReadOnlyDistinctly(k == 6 ? static_cast<QWidget *>(txtInfo) : txtFields[k]);
 
     Browse = button(QStringLiteral("Browse"), QStringLiteral("&Browse......"));
     ClearL = button(QStringLiteral("ClearL"), QStringLiteral("Clear Location..."));
@@ -153,7 +158,7 @@ QLayout *DetailPanel::buildNavigation()
 QWidget *DetailPanel::buildSide(CatalogueView &view)
 {
     imgPicture = label(QStringLiteral("imgPicture"), QString());
-    imgPicture->setMinimumSize(320, 240);
+    imgPicture->setMinimumSize(160, 120); // grows with the panel, shrinks on small screens
     imgPicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     imgPicture->setAlignment(Qt::AlignCenter);
     imgPicture->setFrameShape(QFrame::StyledPanel);
@@ -263,7 +268,7 @@ void DetailPanel::showForViewing(bool hasEntries)
 {
     Datecmd->setEnabled(false);
     SetDetailEditing(false);
-    slidePanel_->setBoxesEnabled(false);
+    slidePanel_->setBoxesEditable(false);
     Browse->setEnabled(false);
     ClearL->setEnabled(false);
     SetNavigationEnabled(hasEntries);
@@ -274,7 +279,7 @@ void DetailPanel::showForEditing(bool hasEntries)
     Browse->setEnabled(true);
     ClearL->setEnabled(true);
     SetDetailEditing(hasEntries);
-    slidePanel_->setBoxesEnabled(hasEntries);
+    slidePanel_->setBoxesEditable(hasEntries);
     Frame3->hide();
 }
 
@@ -297,10 +302,11 @@ void DetailPanel::SetDetailEditing(bool enabled)
 {
     for (int k = 0; k < 10; ++k) {
         if (k != 6)
-            txtFields[k]->setEnabled(enabled);
+            source_.setEditable(txtFields[k], enabled);
     }
-    txtInfo->setEnabled(enabled);
-    txtFields[7]->setEnabled(false); // the picture path is set through Browse and Clear only
+    source_.setEditable(txtInfo, enabled);
+    // The picture path is set through Browse and Clear only.
+    source_.setEditable(txtFields[7], false);
     for (QWidget *w : {Command1, Command2, Command3, Command4, Command6, Datecmd, Browse})
         w->setEnabled(enabled);
 }
@@ -452,9 +458,9 @@ void DetailPanel::enableNewEntryEditing(bool withBrowse)
         w->setEnabled(true);
     Browse->setEnabled(withBrowse || Browse->isEnabledTo(this));
     for (int k : {0, 1, 2, 3, 4, 5, 9})
-        txtFields[k]->setEnabled(true);
-    txtInfo->setEnabled(true);
-    slidePanel_->setBoxesEnabled(true);
+        source_.setEditable(txtFields[k], true);
+    source_.setEditable(txtInfo, true);
+    slidePanel_->setBoxesEditable(true);
 }
 
 void DetailPanel::Command5_Click()
@@ -502,7 +508,7 @@ void DetailPanel::Command7_Click()
         } else {
             counters_.clearPosition();
             SetDetailEditing(false);
-            slidePanel_->setBoxesEnabled(false);
+            slidePanel_->setBoxesEditable(false);
         }
         db::Recordset *rs = source_.recordset();
         rs->moveNext();

@@ -22,6 +22,7 @@
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/panelstack.h"
+#include "platform/ui/screenfit.h"
 #include "platform/ui/windowplaces.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
@@ -68,7 +69,7 @@ Form1::Form1(const Clock &clock, QWidget *parent)
     Data1->setRecordSource(QStringLiteral("SPOTLOG"));
     buildWindow();
     wireEvents();
-    resize(1200, 760);
+    resize(ui::firstSizeOnScreen(this, QSize(1200, 760)));
 }
 
 Form1::~Form1() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/readonlylook.h"
 #include "shared/errorboundary.h"
 
 #include <QGridLayout>
@@ -27,6 +28,7 @@ SlidePanel::SlidePanel(db::DataControl &source, std::function<bool()> save, QWid
         Text1[i] = ui::named(new QLineEdit, ui::indexed("Text1", i));
         QLabel *caption = ui::label(ui::indexed("slideLabel", i), QString::fromUtf8(Captions[i]));
         caption->setBuddy(Text1[i]);
+        ui::showReadOnlyDistinctly(Text1[i]);
         slide->addWidget(caption, i / 2, (i % 2) * 2);
         slide->addWidget(Text1[i], i / 2, (i % 2) * 2 + 1);
     }
@@ -44,10 +46,10 @@ void SlidePanel::setCaption(const QString &caption)
     setVisible(caption == NotUseSlideInfo);
 }
 
-void SlidePanel::setBoxesEnabled(bool enabled)
+void SlidePanel::setBoxesEditable(bool editable)
 {
     for (QLineEdit *box : Text1)
-        box->setEnabled(enabled);
+        source_.setEditable(box, editable);
 }
 
 void SlidePanel::bind()

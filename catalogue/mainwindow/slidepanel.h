@@ -28,7 +28,7 @@ public:
     QString caption() const;
     // The caption as read from the settings file; the boxes show with "Not &use Slide Info".
     void setCaption(const QString &caption);
-    void setBoxesEnabled(bool enabled);
+    void setBoxesEditable(bool editable);
     // Binds the boxes; after the detail boxes, so the Pic mark is set first.
     void bind();
 

@@ -6,6 +6,7 @@
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/scrollwhensmall.h"
 #include "shared/errorboundary.h"
 
 #include <QFrame>
@@ -69,12 +70,13 @@ ThumbGridPanel::ThumbGridPanel(db::DataControl &source, QWidget *parent)
     Gridscroll->setAccessibleName(QStringLiteral("Entries shown"));
     GridLBL = label(QStringLiteral("GridLBL"),
                     QStringLiteral("This GRID may be slow depending on the size of your images"));
-    auto *layout = new QGridLayout(this);
+    auto *layout = new QGridLayout;
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addLayout(rows, 0, 0);
     layout->addWidget(Gridscroll, 0, 1);
     layout->addWidget(GridLBL, 1, 0, 1, 2);
     layout->setRowStretch(2, 1);
+    ui::scrollWhenSmall(this, layout);
     shared::connectGuarded(Gridscroll, &QScrollBar::valueChanged, this,
                            &ThumbGridPanel::Gridscroll_Change);
 }

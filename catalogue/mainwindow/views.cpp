@@ -5,7 +5,9 @@
 
 #include <QKeySequence>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabBar>
+#include <algorithm>
 #include <optional>
 
 namespace catalogue {
@@ -64,12 +66,23 @@ Views::Views(QWidget *parent)
     : QObject(parent), TabStrip1(ui::named(new QTabBar(parent), QStringLiteral("TabStrip1")))
 {
     TabStrip1->setExpanding(false);
+    // On a narrow window the strip scrolls by its arrow buttons, whatever the style prefers;
+    // captions stay whole.
+    TabStrip1->setUsesScrollButtons(true);
+    TabStrip1->setElideMode(Qt::ElideNone);
     TabStrip1->setFocusPolicy(Qt::StrongFocus);
     for (const TabDefinition &tab : Tabs) {
         const int index = TabStrip1->addTab(QString::fromUtf8(tab.caption));
         TabStrip1->setTabData(index, QString::fromUtf8(tab.key));
         TabStrip1->setTabToolTip(index, QString::fromUtf8(tab.toolTip));
     }
+    // However narrow the window, the widest tab fits beside the arrows and can be read whole.
+    int widest = 0;
+    for (int i = 0; i < TabStrip1->count(); ++i)
+        widest = std::max(widest, TabStrip1->tabRect(i).width());
+    TabStrip1->setMinimumWidth(
+        widest + 3 * TabStrip1->style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, nullptr,
+                                                     TabStrip1));
     shared::connectGuarded(TabStrip1, &QTabBar::currentChanged, TabStrip1,
                            [this] { TabStrip1_Click(); });
     connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int index) {

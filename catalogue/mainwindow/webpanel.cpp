@@ -3,6 +3,7 @@
 #include "catalogue/pictures/entrypicture.h"
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/scrollwhensmall.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ WebPanel::WebPanel(QWidget *parent) : QWidget(parent)
                               QStringLiteral("https://skyfolio.example.org/updates"),
                               QStringLiteral("skyfolio.example.org/updates")));
     urlLayout->addStretch();
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout;
     layout->setContentsMargins(24, 24, 24, 24);
     layout->addWidget(link(QStringLiteral("makerLink"),
                            QStringLiteral("https://skyfolio.example.org"),
@@ -57,6 +58,7 @@ WebPanel::WebPanel(QWidget *parent) : QWidget(parent)
     photoSite->addStretch();
     layout->addLayout(photoSite);
     layout->addStretch();
+    ui::scrollWhenSmall(this, layout);
 }
 
 } // namespace catalogue

@@ -6,6 +6,7 @@
 #include "platform/db/sqlquote.h"
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/screenfit.h"
 #include "shared/errorboundary.h"
 
 #include <QGridLayout>
@@ -60,7 +61,7 @@ frmThumbnail::frmThumbnail(CatalogueView &view, QWidget *owner)
     shared::connectGuarded(cmdNext, &QPushButton::clicked, this, &frmThumbnail::cmdNext_Click);
     shared::connectGuarded(cmdPrev, &QPushButton::clicked, this, &frmThumbnail::cmdPrev_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    resize(int(LayoutWidth / Twips), int(LayoutHeight / Twips));
+    resize(ui::firstSizeOnScreen(this, QSize(int(LayoutWidth / Twips), int(LayoutHeight / Twips))));
 }
 
 frmThumbnail::~frmThumbnail()

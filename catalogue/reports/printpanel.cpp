@@ -6,6 +6,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/ui/comboboxes.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/scrollwhensmall.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
@@ -45,11 +46,12 @@ PrintPanel::PrintPanel(QWidget *parent)
     : QWidget(parent), keyGuard_(new shared::QuoteKeyGuard(this))
 {
     setObjectName(QStringLiteral("Frame6"));
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout;
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(buildOptions());
     layout->addWidget(buildFilterFrame());
     layout->addStretch();
+    ui::scrollWhenSmall(this, layout);
     Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(500);
 

@@ -9,6 +9,7 @@
 #include "platform/ui/filedialog.h"
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/scrollwhensmall.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
@@ -75,7 +76,7 @@ StatsPanel::StatsPanel(CatalogueView &view, QWidget *parent) : QWidget(parent), 
         amounts->addWidget(totals[i]);
     }
     MSChart1 = named(new StatsChart, QStringLiteral("MSChart1"));
-    MSChart1->setMinimumSize(360, 260);
+    MSChart1->setMinimumSize(240, 160); // grows with the panel
     MSChart1->setAccessibleName(QStringLiteral("Statistics chart"));
     MSChart1->viewport()->setAccessibleName(QStringLiteral("Statistics chart"));
     WhichCMD = button(QStringLiteral("WhichCMD"), Show3D);
@@ -86,12 +87,13 @@ StatsPanel::StatsPanel(CatalogueView &view, QWidget *parent) : QWidget(parent), 
     buttons->addWidget(WhichCMD);
     buttons->addWidget(SaveChartCMD);
     buttons->addStretch();
-    auto *layout = new QGridLayout(this);
+    auto *layout = new QGridLayout;
     layout->addLayout(buttons, 0, 0, 1, 2);
     layout->addWidget(MSChart1, 1, 0);
     layout->addWidget(Frame9, 1, 1, Qt::AlignTop);
     layout->setRowStretch(1, 1);
     layout->setColumnStretch(0, 1);
+    ui::scrollWhenSmall(this, layout);
 
     using shared::connectGuarded;
     connectGuarded(ChartCMD, &QPushButton::clicked, this, &StatsPanel::ChartCMD_Click);

@@ -29,6 +29,14 @@ void DataControl::Binding::setText(const QString &text)
     }
 }
 
+void DataControl::Binding::setReadOnly(bool readOnly)
+{
+    if (line)
+        line->setReadOnly(readOnly);
+    else if (plain)
+        plain->setReadOnly(readOnly);
+}
+
 DataControl::DataControl(QObject *parent) : QObject(parent) {}
 
 DataControl::~DataControl()
@@ -83,6 +91,16 @@ void DataControl::bind(QLineEdit *box, const QString &column)
 void DataControl::bind(QPlainTextEdit *box, const QString &column)
 {
     bindings_.push_back({nullptr, box, column, {}});
+}
+
+void DataControl::setEditable(QWidget *box, bool editable)
+{
+    for (Binding &b : bindings_) {
+        if (b.isAlive() && (b.line == box || b.plain == box)) {
+            b.editable = editable;
+            b.setReadOnly(!editable || !hasRow() || !isUpdatable());
+        }
+    }
 }
 
 bool DataControl::hasPendingEdits() const
@@ -162,22 +180,24 @@ void DataControl::writeBack(bool evenIfUnchanged)
     recordsetMoved();
 }
 
+bool DataControl::hasRow() const
+{
+    return recordset_ &&
+           (recordset_->hasCurrentRow() || recordset_->editMode() == Recordset::EditMode::AddNew);
+}
+
 void DataControl::showCurrentRow()
 {
-    const bool hasRow = recordset_ && (recordset_->hasCurrentRow() ||
-                                       recordset_->editMode() == Recordset::EditMode::AddNew);
-    const bool readOnly = !isUpdatable() || !hasRow;
+    const bool shown = hasRow();
+    const bool canStore = shown && isUpdatable();
     for (Binding &b : bindings_) {
         if (!b.isAlive())
             continue;
         // Nobody types into a box whose text could never be stored.
-        if (b.line)
-            b.line->setReadOnly(readOnly);
-        else
-            b.plain->setReadOnly(readOnly);
+        b.setReadOnly(!canStore || !b.editable);
         // A source without the box's column (a count, a distinct list) shows it empty.
         const bool inSource = recordset_ && recordset_->fieldIndex(b.column) >= 0;
-        const QVariant value = hasRow && inSource ? recordset_->value(b.column) : QVariant();
+        const QVariant value = shown && inSource ? recordset_->value(b.column) : QVariant();
         b.setText(value.isValid() ? value.toString() : QString());
     }
 }

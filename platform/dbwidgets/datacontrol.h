@@ -38,6 +38,10 @@ public:
 
     void bind(QLineEdit *box, const QString &column);
     void bind(QPlainTextEdit *box, const QString &column);
+    // A bound box that is not editable stays read-only even where the source could store it
+    // (a view that only shows the entry); a box stays read-only anyway where nothing typed
+    // could be stored.
+    void setEditable(QWidget *box, bool editable);
     bool hasPendingEdits() const;
     // Writes the bound boxes into the current or pending new row.
     void updateRecord();
@@ -71,10 +75,12 @@ private:
         QPointer<QPlainTextEdit> plain;
         QString column;
         QString shown;
+        bool editable = true;
 
         QString text() const;
         void setText(const QString &text);
         bool isAlive() const { return line || plain; }
+        void setReadOnly(bool readOnly);
     };
 
     void recordsetLeavingRow() override;
@@ -85,6 +91,7 @@ private:
     void recordsetRowRemoved(qint64 position) override;
     void recordsetRowChanged(qint64 position) override;
 
+    bool hasRow() const;
     void showCurrentRow();
     void writeBack(bool evenIfUnchanged);
 

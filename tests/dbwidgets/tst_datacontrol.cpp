@@ -87,6 +87,24 @@ private slots:
         QCOMPARE(airline_->text(), QStringLiteral("British Airways"));
     }
 
+    // A box made not editable stays read-only on every row and after a refresh, takes no
+    // typing, and takes it again once editable.
+    void boxNotEditableStaysReadOnly()
+    {
+        control_->setEditable(country_, false);
+        QVERIFY(country_->isReadOnly() && !airline_->isReadOnly());
+        control_->recordset()->moveNext();
+        control_->refresh();
+        QVERIFY(country_->isReadOnly());
+        QTest::keyClicks(country_, QStringLiteral(" (Rome)"));
+        control_->recordset()->moveNext();
+        QCOMPARE(storedValue(*catalogue_, QStringLiteral("Alitalia"), QStringLiteral("Country"))
+                     .toString(),
+                 QStringLiteral("Italy"));
+        control_->setEditable(country_, true);
+        QVERIFY(!country_->isReadOnly());
+    }
+
     void valuesLongerThanTheBoxAreKept()
     {
         const QString longCountry(300, QLatin1Char('c'));

@@ -139,10 +139,10 @@ private slots:
         QVERIFY(click(window(), "Command7"));
         QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 0"));
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(), QString());
-        QVERIFY(!detailBox(window(), 0)->isEnabled());
+        QVERIFY(detailBox(window(), 0)->isReadOnly());
         QVERIFY(!controlNamed<QPushButton>(window(), "Command1")->isEnabled());
         QVERIFY(
-            !controlNamed<QLineEdit>(window(), qPrintable(ui::indexed("Text1", 0)))->isEnabled());
+            controlNamed<QLineEdit>(window(), qPrintable(ui::indexed("Text1", 0)))->isReadOnly());
         QCOMPARE(recorder.texts(), QStringList());
         closeWindow();
         QCOMPARE(storedAirlines(), QStringList());
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(click(window(), "Command5"));
         QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(), QStringLiteral("as before"));
-        QVERIFY(detailBox(window(), 0)->isEnabled() &&
+        QVERIFY(detailBox(window(), 0)->isEnabled() && !detailBox(window(), 0)->isReadOnly() &&
                 controlNamed<QPushButton>(window(), "Browse")->isEnabled() &&
                 controlNamed<QPushButton>(window(), "Datecmd")->isEnabled());
         QTest::keyClicks(detailBox(window(), 0), QStringLiteral("Transavia"));

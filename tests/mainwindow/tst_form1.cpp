@@ -273,9 +273,9 @@ private slots:
     {
         open();
         clickTab(window(), QStringLiteral("Edit Detail View"));
-        QVERIFY(!detailBox(window(), 0)->isEnabled());
+        QVERIFY(detailBox(window(), 0)->isReadOnly());
         QVERIFY(
-            !controlNamed<QLineEdit>(window(), qPrintable(ui::indexed("Text1", 0)))->isEnabled());
+            controlNamed<QLineEdit>(window(), qPrintable(ui::indexed("Text1", 0)))->isReadOnly());
         QVERIFY(!controlNamed<QPushButton>(window(), "Command1")->isEnabled());
         QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 0"));
     }
