@@ -28,7 +28,7 @@ Form2::Form2(QWidget *parent)
     column->addWidget(ProgressBar1);
     ProgressBar1->setRange(0, 1000);
     ProgressBar1->setTextVisible(false);
-    openCentred(this, {281, 123});
+    openCentred(this, {480, 123}); // wide enough for the copy's caption in a title bar
 }
 
 void Form2::playClip(const QString &path)

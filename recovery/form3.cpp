@@ -163,6 +163,7 @@ void Form3::placeControls()
     grid->addLayout(actions, 5, 1);
 
     auto *target = new QHBoxLayout;
+    target->setSpacing(6);
     target->addWidget(Label4);
     target->addWidget(Label2, 1);
     grid->addLayout(target, 6, 0, 1, 2);

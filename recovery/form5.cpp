@@ -34,7 +34,7 @@ Form5::Form5(QString directory, QWidget *parent)
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);
-    openCentred(this, {189, 86});
+    openCentred(this, {240, 86}); // wide enough for its title in a title bar
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
