@@ -23,6 +23,7 @@
 #include <QPushButton>
 
 namespace recovery {
+
 Form3::Form3(QWidget *parent)
     : ui::ModelessDialog(parent), Drive1(named(new ui::DriveListBox(this), "Drive1")),
       Dir1(named(new ui::DirectoryListBox(this), "Dir1", {200, 100})),
