@@ -14,12 +14,14 @@
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
 #include "shared/programdirectory.h"
-#include "twips.h"
+#include "windowlayout.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace recovery {
 namespace {
@@ -47,29 +49,26 @@ Form1::Form1(QWidget *parent)
     : QMainWindow(parent), central_(new QWidget),
       Frame1(new QGroupBox(QStringLiteral("Backup"), central_)),
       Frame2(new QGroupBox(QStringLiteral("Restore"), central_)),
-      Command1(makeButton(Frame1, "Command1", QStringLiteral("&Copy Database to diskette"), 360)),
-      Command2(
-          makeButton(Frame2, "Command2", QStringLiteral("&Restore Database from diskette"), 360)),
-      Command3(makeButton(central_, "Command3", QStringLiteral("C&ancel"), 3240)),
+      Command1(makeButton(Frame1, "Command1", QStringLiteral("&Copy Database to diskette"))),
+      Command2(makeButton(Frame2, "Command2", QStringLiteral("&Restore Database from diskette"))),
+      Command3(makeButton(central_, "Command3", QStringLiteral("C&ancel"))),
       Command4(makeButton(Frame1, "Command4",
-                          QStringLiteral("Copy &Database/pictures to any location"), 1200)),
-      Command5(makeButton(Frame2, "Command5", QStringLiteral("Re&store Database from any location"),
-                          1200)),
-      Command6(makeButton(
-          Frame2, "Command6",
-          QStringLiteral("Restore pictures according to database entries + database"), 2040))
+                          QStringLiteral("Copy &Database/pictures to any location"))),
+      Command5(
+          makeButton(Frame2, "Command5", QStringLiteral("Re&store Database from any location"))),
+      Command6(
+          makeButton(Frame2, "Command6",
+                     QStringLiteral("Restore pictures according to database entries + database")))
 {
     ui::WindowPlaces::remember(this);
     setObjectName(QStringLiteral("Form1"));
     setCentralWidget(central_);
     setWindowTitle(QStringLiteral("Recovery Utility Skyfolio-Version (RUX 2.2)"));
-    setFixedSize(px(7770), px(4440));
-    centreOnScreen(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame1->setGeometry(twipsRect(120, 120, 3615, 2055));
-    Frame2->setGeometry(twipsRect(3960, 120, 3615, 2775));
-    Command3->setGeometry(twipsRect(2280, 3240, 2775, 615));
+    Command3->setMinimumWidth(185);
+    placeControls();
+    openCentred(this, {518, 296});
     setTabOrder(Command3, Frame1);
     setTabOrder(Frame1, Command4);
     setTabOrder(Command4, Command1);
@@ -101,12 +100,41 @@ Form1::Form1(QWidget *parent)
 
 Form1::~Form1() = default;
 
-QPushButton *Form1::makeButton(QWidget *frame, const char *name, const QString &caption, int top)
+// The captions wrap: a button is as wide as the window leaves it, down to its drawn size.
+QPushButton *Form1::makeButton(QWidget *frame, const char *name, const QString &caption)
 {
     auto *button = new ui::WrappingButton(caption, frame);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(twipsRect(240, top, 3135, 615));
+    button->setMinimumSize(209, 41);
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return button;
+}
+
+// Backup on the left, restore on the right, each button under the one before; Cancel below
+// both, in the middle. The frames share the width; extra height stays below them.
+void Form1::placeControls()
+{
+    for (QGroupBox *frame : {Frame1, Frame2}) {
+        auto *buttons = new QVBoxLayout(frame);
+        buttons->setContentsMargins(15, 9, 15, 9);
+        buttons->setSpacing(15);
+    }
+    Frame1->layout()->addWidget(Command1);
+    Frame1->layout()->addWidget(Command4);
+    Frame2->layout()->addWidget(Command2);
+    Frame2->layout()->addWidget(Command5);
+    Frame2->layout()->addWidget(Command6);
+
+    auto *grid = new QGridLayout(central_);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(15);
+    grid->setVerticalSpacing(15);
+    grid->addWidget(Frame1, 0, 0, Qt::AlignTop);
+    grid->addWidget(Frame2, 0, 1, Qt::AlignTop);
+    grid->addWidget(Command3, 1, 0, 1, 2, Qt::AlignHCenter | Qt::AlignTop);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
 }
 
 bool Form1::Form_Load()

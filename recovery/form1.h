@@ -44,7 +44,8 @@ private:
     void Command5_Click();
     void Command6_Click();
 
-    QPushButton *makeButton(QWidget *frame, const char *name, const QString &caption, int top);
+    QPushButton *makeButton(QWidget *frame, const char *name, const QString &caption);
+    void placeControls();
     void openForm3(int copyMode);
     void restoreFromDiskette(const QString &password);
     void runDisketteCopy(const QString &caption, Handler handler, Job job);
@@ -52,7 +53,7 @@ private:
     void disketteCopyDone();
     void disketteCopyFailed(const Failure &failure);
 
-    QWidget *central_; // the frames lie on it at fixed places
+    QWidget *central_;
     QGroupBox *Frame1;
     QGroupBox *Frame2;
     QPushButton *Command1;

@@ -2,12 +2,13 @@
 
 #include "platform/files/fileerror.h"
 #include "shared/programdirectory.h"
-#include "twips.h"
+#include "windowlayout.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMovie>
 #include <QProgressBar>
+#include <QVBoxLayout>
 
 namespace recovery {
 
@@ -18,13 +19,16 @@ Form2::Form2(QWidget *parent)
     setObjectName(QStringLiteral("Form2"));
     Animation1->setObjectName(QStringLiteral("Animation1"));
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    setFixedSize(px(4215), px(1485) + px(360));
-    centreOnScreen(this);
-    Animation1->setGeometry(twipsRect(120, 240, 3975, 735));
     Animation1->setAlignment(Qt::AlignCenter);
-    ProgressBar1->setGeometry(twipsRect(120, 1200, 3975, 255));
+    Animation1->setMinimumHeight(49);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 16, 8, 8);
+    column->setSpacing(15);
+    column->addWidget(Animation1, 1);
+    column->addWidget(ProgressBar1);
     ProgressBar1->setRange(0, 1000);
     ProgressBar1->setTextVisible(false);
+    openCentred(this, {480, 123}); // wide enough for the copy's caption in a title bar
 }
 
 void Form2::playClip(const QString &path)

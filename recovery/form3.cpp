@@ -10,69 +10,50 @@
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
 #include "shared/programdirectory.h"
-#include "twips.h"
+#include "windowlayout.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace recovery {
-namespace {
-
-// Designed widths were for another font; a caption never gets cut.
-void fitWidth(QWidget *widget)
-{
-    widget->resize(qMax(widget->width(), widget->sizeHint().width()), widget->height());
-}
-
-QLabel *boldLabel(QLabel *label)
-{
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
 
 Form3::Form3(QWidget *parent)
-    : ui::ModelessDialog(parent),
-      Drive1(placed(new ui::DriveListBox(this), "Drive1", twipsRect(120, 120, 2895, 315))),
-      Dir1(placed(new ui::DirectoryListBox(this), "Dir1", twipsRect(3240, 120, 4215, 1890))),
-      Command3(placed(new QPushButton(QStringLiteral("&Make Directory"), this), "Command3",
-                      twipsRect(120, 480, 1455, 375))),
-      Check1(placed(new QCheckBox(QStringLiteral("Include all Linked Pictures"), this), "Check1",
-                    twipsRect(3240, 2040, 2295, 255))),
-      ProgressBar1(placed(new QProgressBar(this), "ProgressBar1", twipsRect(120, 2400, 7300, 255))),
-      Label3(placed(new QLabel(this), "Label3", twipsRect(3240, 2760, 2295, 255))),
-      Label1(boldLabel(placed(new QLabel(QStringLiteral("Skyfolio.mdb Found"), this), "Label1",
-                              twipsRect(4560, 3000, 2295, 255)))),
-      Command2(placed(new QPushButton(QStringLiteral("&Cancel"), this), "Command2",
-                      twipsRect(3360, 3240, 1200, 495))),
-      Command1{placed(new QPushButton(QStringLiteral("&Save DataBase"), this), "Command1(0)",
-                      twipsRect(4560, 3240, 2520, 495)),
-               placed(new QPushButton(QStringLiteral("&Restore"), this), "Command1(1)",
-                      twipsRect(4560, 3240, 1200, 495))},
-      Label4(placed(new QLabel(QStringLiteral("DataBase will be saved in:"), this), "Label4",
-                    twipsRect(120, 3840, 3255, 255))),
-      Label2(boldLabel(placed(new QLabel(QStringLiteral("Label2"), this), "Label2",
-                              twipsRect(3360, 3840, 1695, 255))))
+    : ui::ModelessDialog(parent), Drive1(named(new ui::DriveListBox(this), "Drive1")),
+      Dir1(named(new ui::DirectoryListBox(this), "Dir1", {200, 100})),
+      Command3(
+          named(new QPushButton(QStringLiteral("&Make Directory"), this), "Command3", {97, 25})),
+      Check1(named(new QCheckBox(QStringLiteral("Include all Linked Pictures"), this), "Check1")),
+      ProgressBar1(named(new QProgressBar(this), "ProgressBar1")),
+      Label3(mayBeLong(named(new QLabel(this), "Label3"))),
+      Label1(bold(named(new QLabel(QStringLiteral("Skyfolio.mdb Found"), this), "Label1"))),
+      Command2(named(new QPushButton(QStringLiteral("&Cancel"), this), "Command2", {80, 33})),
+      Command1{
+          named(new QPushButton(QStringLiteral("&Save DataBase"), this), "Command1(0)", {168, 33}),
+          named(new QPushButton(QStringLiteral("&Restore"), this), "Command1(1)", {80, 33})},
+      Label4(named(new QLabel(QStringLiteral("DataBase will be saved in:"), this), "Label4",
+                   {208, 0})),
+      Label2(bold(mayBeLong(named(new QLabel(QStringLiteral("Label2"), this), "Label2"))))
 {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(px(7560), px(4170));
-    centreOnScreen(this);
+    keepPlaceWhenHidden(ProgressBar1);
+    for (QLabel *shownNowAndThen : {Label1, Label3, Label2})
+        keepPlaceWhenHidden(shownNowAndThen);
     ProgressBar1->hide();
     Label1->hide();
     Command1[0]->hide();
     Command1[1]->hide();
     Label2->hide();
-    fitWidth(Check1);
-    placeTargetLabels();
+    Drive1->setFixedWidth(193); // whatever the drives are named: the tree beside it takes the room
+    placeControls();
+    openCentred(this, {504, 278});
     setTabOrder(Drive1, Dir1);
 
     connect(Drive1, &ui::DriveListBox::driveChanged, this, &Form3::Drive1_Change);
@@ -154,15 +135,41 @@ void Form3::Check1_Click()
                                   : QStringLiteral("&Save DataBase"));
     Label4->setText(pictures ? QStringLiteral("DataBase and Pictures will be saved in")
                              : QStringLiteral("DataBase will be saved in"));
-    placeTargetLabels();
     Label2->show();
 }
 
-void Form3::placeTargetLabels()
+// The drive and the new-directory button on the left, the directory tree (which takes any
+// extra room) on the right; below them the progress, the actions and the target directory.
+void Form3::placeControls()
 {
-    fitWidth(Label4);
-    Label2->move(qMax(px(3360), Label4->x() + Label4->sizeHint().width() + px(90)), Label2->y());
-    Label2->resize(width() - Label2->x() - px(120), Label2->height());
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(15);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(Drive1, 0, 0);
+    grid->addWidget(Command3, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(Dir1, 0, 1, 2, 1);
+    grid->addWidget(Check1, 2, 1);
+    grid->addWidget(ProgressBar1, 3, 0, 1, 2);
+    grid->addWidget(Label3, 4, 1);
+
+    // Save and Restore share a place; the window shows one of them.
+    auto *actions = new QGridLayout;
+    actions->setSpacing(0);
+    actions->addWidget(Label1, 0, 1);
+    actions->addWidget(Command2, 1, 0);
+    actions->addWidget(Command1[0], 1, 1, Qt::AlignLeft);
+    actions->addWidget(Command1[1], 1, 1, Qt::AlignLeft);
+    actions->setColumnStretch(2, 1);
+    grid->addLayout(actions, 5, 1);
+
+    auto *target = new QHBoxLayout;
+    target->setSpacing(6);
+    target->addWidget(Label4);
+    target->addWidget(Label2, 1);
+    grid->addLayout(target, 6, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
 }
 
 QString Form3::targetDirectory() const

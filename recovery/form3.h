@@ -47,7 +47,7 @@ private:
 
     void directoryCheck();
     void showTarget();
-    void placeTargetLabels();
+    void placeControls();
     QString targetDirectory() const;
     bool refusedAsSelf();
     void databaseCopy(int index);

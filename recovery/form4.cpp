@@ -7,10 +7,12 @@
 #include "platform/ui/drivelistbox.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
-#include "twips.h"
+#include "windowlayout.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -74,35 +76,32 @@ QString details(const JobResult &result)
 } // namespace
 
 Form4::Form4(QWidget *parent)
-    : ui::ModelessDialog(parent),
-      Drive2(placed(new ui::DriveListBox(this), "Drive2", twipsRect(120, 120, 3015, 315))),
-      Dir2(placed(new ui::DirectoryListBox(this), "Dir2", twipsRect(3480, 120, 5895, 1890))),
-      Label1(placed(new QLabel(QStringLiteral("Label1"), this), "Label1",
-                    twipsRect(720, 600, 615, 255))),
-      ProgressBar2(placed(new QProgressBar(this), "ProgressBar2", twipsRect(120, 2160, 9255, 255))),
-      Label4(placed(new QLabel(QStringLiteral("Label4"), this), "Label4",
-                    twipsRect(4200, 2520, 3015, 255))),
-      Command2(placed(new QPushButton(QStringLiteral("&Cancel"), this), "Command2",
-                      twipsRect(5760, 3240, 1095, 375))),
-      Command1(placed(new QPushButton(QStringLiteral("&Restore DataBase && Pictures"), this),
-                      "Command1", twipsRect(6840, 3240, 2535, 375))),
-      Label2(
-          placed(new QLabel(QStringLiteral("DataBase/ Pictures located in the directory:"), this),
-                 "Label2", twipsRect(120, 4080, 9255, 495)))
+    : ui::ModelessDialog(parent), Drive2(named(new ui::DriveListBox(this), "Drive2")),
+      Dir2(named(new ui::DirectoryListBox(this), "Dir2", {200, 100})),
+      Label1(named(new QLabel(QStringLiteral("Label1"), this), "Label1")),
+      ProgressBar2(named(new QProgressBar(this), "ProgressBar2")),
+      Label4(named(new QLabel(QStringLiteral("Label4"), this), "Label4")),
+      Command2(named(new QPushButton(QStringLiteral("&Cancel"), this), "Command2", {73, 25})),
+      Command1(named(new QPushButton(QStringLiteral("&Restore DataBase && Pictures"), this),
+                     "Command1", {169, 25})),
+      Label2(named(new QLabel(QStringLiteral("DataBase/ Pictures located in the directory:"), this),
+                   "Label2"))
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Restore DataBase & Pictures according to Database entries"));
-    setFixedSize(px(9585), px(4650));
-    centreOnScreen(this);
-    QFont bold = Label1->font();
-    bold.setBold(true);
-    Label1->setFont(bold);
-    Label1->hide();
+    bold(Label1)->hide();
+    keepPlaceWhenHidden(ProgressBar2);
+    keepPlaceWhenHidden(Label4);
     ProgressBar2->hide();
     Label4->hide();
     Label2->setWordWrap(true);
-    keepCaptionsWhole();
+    mayBeLong(Label1);
+    mayBeLong(Label4);
+    mayBeLong(Label2);
+    Drive2->setFixedWidth(201); // whatever the drives are named: the tree beside it takes the room
+    placeControls();
+    openCentred(this, {639, 310});
     setTabOrder(Command1, Drive2);
     setTabOrder(Drive2, Dir2);
     setTabOrder(Dir2, Command2);
@@ -119,13 +118,29 @@ Form4::Form4(QWidget *parent)
 
 Form4::~Form4() = default;
 
-// Designed widths were for another font: the buttons grow to the left, keeping their right edge.
-void Form4::keepCaptionsWhole()
+// The drive on the left, the directory tree (which takes any extra room) on the right; below
+// them the progress, the buttons at the right edge and what will be restored from where.
+void Form4::placeControls()
 {
-    const int right = Command1->geometry().right();
-    Command1->resize(qMax(Command1->width(), Command1->sizeHint().width()), Command1->height());
-    Command1->move(right - Command1->width() + 1, Command1->y());
-    Command2->move(Command1->x() - Command2->width(), Command2->y());
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(23);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(Drive2, 0, 0);
+    grid->addWidget(Label1, 1, 0, Qt::AlignTop);
+    grid->addWidget(Dir2, 0, 1, 2, 1);
+    grid->addWidget(ProgressBar2, 2, 0, 1, 2);
+    grid->addWidget(Label4, 3, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    buttons->addStretch(1);
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command1);
+    grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->addWidget(Label2, 5, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
 }
 
 void Form4::Form_Load()

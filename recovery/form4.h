@@ -38,7 +38,7 @@ private:
     void Command1_Click();
     void Command2_Click();
 
-    void keepCaptionsWhole();
+    void placeControls();
     QString sourceDirectory() const;
     bool confirmed(const PicturePlan &plan);
     void start(Running running, Job job);

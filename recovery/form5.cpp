@@ -4,11 +4,12 @@
 #include "platform/files/fileerror.h"
 #include "platform/files/fileops.h"
 #include "shared/messages.h"
-#include "twips.h"
+#include "windowlayout.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace recovery {
 
@@ -19,15 +20,21 @@ Form5::Form5(QString directory, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Make Directory"));
-    setFixedSize(px(2835), px(1290));
-    centreOnScreen(this);
     Maketxt->setObjectName(QStringLiteral("Maketxt"));
     Maketxt->setAccessibleName(QStringLiteral("New directory name"));
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2->setObjectName(QStringLiteral("Command2"));
-    Maketxt->setGeometry(twipsRect(240, 240, 2415, 285));
-    Command1->setGeometry(twipsRect(600, 600, 1695, 255));
-    Command2->setGeometry(twipsRect(600, 840, 1695, 255));
+    // The name across the top, Ok and Cancel one under the other in the middle below it.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 8);
+    column->setSpacing(4);
+    column->addWidget(Maketxt);
+    for (QPushButton *button : {Command1, Command2}) {
+        button->setMinimumWidth(113);
+        column->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+    openCentred(this, {240, 86}); // wide enough for its title in a title bar
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -61,6 +62,35 @@ private slots:
         QString out, err;
         QCOMPARE(runViewer(QStringLiteral(HELP_DOCUMENT_PATH), &out, &err), 0);
         QCOMPARE(out, QStringLiteral("Skyfolio Help"));
+    }
+
+    // Every link within the document leads somewhere, and every chapter is in the contents.
+    void linksAndChaptersMeet()
+    {
+        QFile file(QStringLiteral(HELP_DOCUMENT_PATH));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString document = QString::fromUtf8(file.readAll());
+        const auto captured = [](const QString &text, const QString &pattern) {
+            QSet<QString> found;
+            for (const auto &match : QRegularExpression(pattern).globalMatch(text))
+                found.insert(match.captured(1));
+            return found;
+        };
+        const QString link = QStringLiteral("<a href=\"#([^\"]+)\"");
+        const qsizetype contentsStart =
+            document.indexOf(QStringLiteral("<table class=\"contents\""));
+        QVERIFY(contentsStart >= 0);
+        const QString contents = document.mid(
+            contentsStart,
+            document.indexOf(QStringLiteral("</table>"), contentsStart) - contentsStart);
+        const QSet<QString> anchors = captured(document, QStringLiteral("<a name=\"([^\"]+)\""));
+        const QSet<QString> nowhere = captured(document, link) - anchors;
+        QVERIFY2(nowhere.isEmpty(), qPrintable(nowhere.values().join(QLatin1Char(' '))));
+        const QSet<QString> chapters =
+            captured(document, QStringLiteral("<h2><a name=\"([^\"]+)\""));
+        QVERIFY(!chapters.isEmpty());
+        const QSet<QString> unlisted = chapters - captured(contents, link);
+        QVERIFY2(unlisted.isEmpty(), qPrintable(unlisted.values().join(QLatin1Char(' '))));
     }
 
     void missingDocumentIsReported()
