@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QVariantList>
 #include <QWidget>
 
 namespace ui {
@@ -25,6 +26,36 @@ QString keyOf(const QWidget *window)
 QString maximisedKeyOf(const QWidget *window)
 {
     return keyOf(window) + QStringLiteral("-maximised");
+}
+
+// The window manager's frame as it was last seen around the window: it is not known before the
+// window shows, and without it a title bar could be put off the screen's edge.
+QString frameKeyOf(const QWidget *window)
+{
+    return keyOf(window) + QStringLiteral("-frame");
+}
+
+QMargins frameOf(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+QVariant savedMargins(const QMargins &margins)
+{
+    return QVariantList{margins.left(), margins.top(), margins.right(), margins.bottom()};
+}
+
+QMargins marginsSaved(const QVariant &value)
+{
+    const QVariantList sides = value.toList();
+    if (sides.size() != 4)
+        return {};
+    // A damaged file could hold anything: only a plausible frame is taken.
+    const auto side = [&](int i) { return qBound(0, sides[i].toInt(), 200); };
+    return {side(0), side(1), side(2), side(3)};
 }
 
 bool resizable(const QWidget *window)
@@ -88,7 +119,8 @@ private:
             wanted.setSize(window_->size());
         // The area inside the frame, as saved: the frame's size is the window manager's, and
         // is not known before the window is shown.
-        window_->setGeometry(WindowPlaces::placeOnScreens(wanted, availableScreens()));
+        window_->setGeometry(WindowPlaces::placeOnScreens(
+            wanted, availableScreens(), marginsSaved(settings.value(frameKeyOf(window_)))));
         if (resizable(window_) && settings.value(maximisedKeyOf(window_)).toBool())
             window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
     }
@@ -101,6 +133,10 @@ private:
         settings.setValue(keyOf(window_),
                           maximised ? window_->normalGeometry() : window_->geometry());
         settings.setValue(maximisedKeyOf(window_), maximised);
+        // Just shown, the window may not be framed yet: a frame seen before is kept then.
+        const QMargins frame = frameOf(window_);
+        if (!maximised && (!frame.isNull() || !settings.contains(frameKeyOf(window_))))
+            settings.setValue(frameKeyOf(window_), savedMargins(frame));
     }
 
     QWidget *window_;
@@ -119,14 +155,16 @@ void WindowPlaces::remember(QWidget *window)
     new PlaceKeeper(window);
 }
 
-QRect WindowPlaces::placeOnScreens(const QRect &saved, const QList<QRect> &screens)
+QRect WindowPlaces::placeOnScreens(const QRect &saved, const QList<QRect> &screens,
+                                   const QMargins &frame)
 {
     if (screens.isEmpty())
         return saved;
+    const QRect framed = saved.marginsAdded(frame);
     const QRect *best = nullptr;
     qint64 bestArea = 0;
     for (const QRect &screen : screens) {
-        const QRect common = screen.intersected(saved);
+        const QRect common = screen.intersected(framed);
         const qint64 area = qint64(common.width()) * common.height();
         if (area > bestArea) {
             best = &screen;
@@ -134,13 +172,13 @@ QRect WindowPlaces::placeOnScreens(const QRect &saved, const QList<QRect> &scree
         }
     }
     const QRect screen = best ? *best : screens.first();
-    QRect placed(saved.topLeft(), saved.size().boundedTo(screen.size()));
+    QRect placed(framed.topLeft(), framed.size().boundedTo(screen.size()));
     if (!best)
         placed.moveCenter(screen.center());
     // Pulled in, so no edge lies off the screen.
     placed.moveLeft(qBound(screen.left(), placed.left(), screen.right() - placed.width() + 1));
     placed.moveTop(qBound(screen.top(), placed.top(), screen.bottom() - placed.height() + 1));
-    return placed;
+    return placed.marginsRemoved(frame);
 }
 
 } // namespace ui

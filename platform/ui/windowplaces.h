@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -20,10 +21,11 @@ public:
     // place then and whenever it is hidden or closed. One place per window class.
     static void remember(QWidget *window);
 
-    // Where a window last at saved goes, given the screens' free areas (the first is the
-    // primary screen): inside the screen it mostly lay on, else centred on the primary one;
-    // never larger than that screen.
-    static QRect placeOnScreens(const QRect &saved, const QList<QRect> &screens);
+    // Where a window last at saved (the area inside its frame) goes, given the screens' free
+    // areas (the first is the primary screen): inside the screen it mostly lay on, else
+    // centred on the primary one; never larger than that screen, its frame included.
+    static QRect placeOnScreens(const QRect &saved, const QList<QRect> &screens,
+                                const QMargins &frame = {});
 };
 
 } // namespace ui

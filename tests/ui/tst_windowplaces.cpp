@@ -36,27 +36,41 @@ private slots:
     void placeOnScreens_data()
     {
         QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QMargins>("frame");
         QTest::addColumn<QRect>("placed");
         // Two screens side by side, the left one primary with a panel at its top.
-        QTest::newRow("inside stays") << QRect(100, 100, 400, 300) << QRect(100, 100, 400, 300);
+        const QMargins none;
+        const QMargins titleBar(2, 24, 2, 2);
+        QTest::newRow("inside stays")
+            << QRect(100, 100, 400, 300) << none << QRect(100, 100, 400, 300);
         QTest::newRow("over the right edge, pulled in")
-            << QRect(3000, 500, 400, 300) << QRect(2800, 500, 400, 300);
+            << QRect(3000, 500, 400, 300) << none << QRect(2800, 500, 400, 300);
         QTest::newRow("under the panel, pulled down")
-            << QRect(100, 0, 400, 300) << QRect(100, 30, 400, 300);
+            << QRect(100, 0, 400, 300) << none << QRect(100, 30, 400, 300);
         QTest::newRow("mostly on the second screen")
-            << QRect(1800, 100, 400, 300) << QRect(1920, 100, 400, 300);
+            << QRect(1800, 100, 400, 300) << none << QRect(1920, 100, 400, 300);
         QTest::newRow("on a screen gone, centred on the primary")
-            << QRect(5000, 3000, 400, 300) << QRect(760, 405, 400, 300);
+            << QRect(5000, 3000, 400, 300) << none << QRect(760, 405, 400, 300);
         QTest::newRow("larger than its screen, shrunk")
-            << QRect(0, 0, 3000, 2000) << QRect(0, 30, 1920, 1050);
+            << QRect(0, 0, 3000, 2000) << none << QRect(0, 30, 1920, 1050);
+        QTest::newRow("framed, inside stays")
+            << QRect(100, 100, 400, 300) << titleBar << QRect(100, 100, 400, 300);
+        QTest::newRow("title bar under the panel, pulled down")
+            << QRect(100, 40, 400, 300) << titleBar << QRect(100, 54, 400, 300);
+        QTest::newRow("framed, filling the screen, shrunk by the frame")
+            << QRect(0, 30, 1920, 1050) << titleBar << QRect(2, 54, 1916, 1024);
     }
 
     void placeOnScreens()
     {
         QFETCH(QRect, saved);
+        QFETCH(QMargins, frame);
         QFETCH(QRect, placed);
         const QList<QRect> screens{QRect(0, 30, 1920, 1050), QRect(1920, 0, 1280, 1024)};
-        QCOMPARE(ui::WindowPlaces::placeOnScreens(saved, screens), placed);
+        const QRect result = ui::WindowPlaces::placeOnScreens(saved, screens, frame);
+        QCOMPARE(result, placed);
+        QVERIFY(screens.first().contains(result.marginsAdded(frame)) ||
+                screens.last().contains(result.marginsAdded(frame)));
     }
 
     void windowComesBackWhereItWasLeft()
@@ -81,9 +95,10 @@ private slots:
         QVERIFY(!again.isMaximized());
         // One place per kind of window.
         const QString key = QCoreApplication::applicationName() + QStringLiteral("/Resizable");
-        QCOMPARE(QSettings(file_->filePath(QStringLiteral("windows.ini")), QSettings::IniFormat)
-                     .allKeys(),
-                 (QStringList{key, key + QStringLiteral("-maximised")}));
+        QCOMPARE(
+            QSettings(file_->filePath(QStringLiteral("windows.ini")), QSettings::IniFormat)
+                .allKeys(),
+            (QStringList{key, key + QStringLiteral("-frame"), key + QStringLiteral("-maximised")}));
     }
 
     void maximisedComesBackMaximisedWithItsNormalPlace()
