@@ -37,8 +37,8 @@ const TabDefinition Tabs[] = {
     {"Stats",              "Stat",      "Statistics",                          "FTFFFFTFFF"},
     {"About",              "About",     "Version Information",                 nullptr},
     {"Web",                "Web",       "Web information",                     "FTFTTFF-F-"},
-    {"Help",               "HLP",       "Help File",                           nullptr},
-    {"Exit Program",       "Exit",      "End the Program",                     nullptr},
+    {"&Help",              "HLP",       "Help File",                           nullptr},
+    {"E&xit Program",      "Exit",      "End the Program",                     nullptr},
 };
 // clang-format on
 static_assert(std::size(Tabs) == std::size_t(View::Exit) + 1,

@@ -762,6 +762,24 @@ private slots:
         QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
     }
 
+    // The two tabs that act at once have Alt keys of their own (no control in any view uses
+    // H or X); the others are reached by Ctrl+Tab.
+    void actingTabsHaveAltKeys()
+    {
+        open();
+        window().show();
+        QApplication::setActiveWindow(&window());
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        QFile::remove(shared::ProgramDirectory::resourceFilePath(QStringLiteral("Skyfolio.hlp")));
+        MessageRecorder recorder;
+        QTest::keyClick(&window(), Qt::Key_H, Qt::AltModifier);
+        QCOMPARE(recorder.texts(),
+                 QStringList{QStringLiteral("Help FILE not found, please reinstall")});
+        QTest::keyClick(&window(), Qt::Key_X, Qt::AltModifier);
+        QVERIFY(!window().isVisible());
+        QVERIFY(!QFile::exists(fixture_->catalogue().lockFilePath()));
+    }
+
     void printScreenBlink()
     {
         open();

@@ -64,12 +64,18 @@ QRadioButton *printOption(const QWidget &window, int i)
     return controlNamed<QRadioButton>(window, Names[i]);
 }
 
+// The caption as the user reads it: a tab's Alt key is marked by an ampersand.
+QString tabCaption(const QTabBar &tabs, int index)
+{
+    return tabs.tabText(index).remove(QLatin1Char('&'));
+}
+
 QStringList tabCaptions(const QWidget &window)
 {
     const auto *tabs = controlNamed<QTabBar>(window, "TabStrip1");
     QStringList captions;
     for (int i = 0; i < tabs->count(); ++i)
-        captions << tabs->tabText(i);
+        captions << tabCaption(*tabs, i);
     return captions;
 }
 
@@ -80,7 +86,7 @@ void clickTab(catalogue::Form1 &window, const QString &caption)
         qFatal("the main window was not shown");
     auto *tabs = controlNamed<QTabBar>(window, "TabStrip1");
     for (int i = 0; i < tabs->count(); ++i) {
-        if (tabs->tabText(i) == caption) {
+        if (tabCaption(*tabs, i) == caption) {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
             return;
         }

@@ -9,13 +9,14 @@
 
 namespace catalogue {
 class Form1;
-}
+} // namespace catalogue
 
 class QAbstractButton;
 class QImage;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QTabBar;
 class QObject;
 class QWidget;
 
@@ -47,6 +48,7 @@ QLineEdit *detailBox(const QWidget &window, int k);
 QRadioButton *printOption(const QWidget &window, int i);
 
 // The captions of the tab strip, left to right.
+QString tabCaption(const QTabBar &tabs, int index);
 QStringList tabCaptions(const QWidget &window);
 
 // Shows the main window and clicks the tab with this caption, as a user does.
