@@ -9,6 +9,7 @@
 #include "platform/db/dbengine.h"
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/messagebox.h"
+#include "procmemory.h"
 #include "shared/programdirectory.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <stdexcept>
 #include <string>
@@ -162,7 +164,10 @@ void startup(benchmark::State &state, qint64 entries)
         double constructMs = 0, beforeWalkMs = 0, walkOpenMs = 0, walkRowsMs = 0, countsMs = 0;
         double firstRefreshMs = 0, linkedMs = 0, allRecordsMs = 0, showMs = 0;
         qint64 rows = 0, linked = 0;
+        double peakMB = 0;
         for (auto _ : state) {
+            releaseFreeHeap();
+            resetPeakRss();
             marks = Marks();
             clock.start();
             auto *window = new catalogue::Form1(pauses);
@@ -183,6 +188,7 @@ void startup(benchmark::State &state, qint64 entries)
             const qint64 usable = clock.nsecsElapsed();
             state.SetIterationTime(double(usable) / 1e9);
 
+            peakMB = std::max(peakMB, double(readProcMemory().peakKiB) / 1024);
             rows = data->recordset() ? data->recordset()->recordCount() : 0;
             linked =
                 window->findChild<QLabel *>(QStringLiteral("labellinked"))->text().toLongLong();
@@ -217,6 +223,7 @@ void startup(benchmark::State &state, qint64 entries)
         };
         // Splash walk: from the splash showing to its closing, the pause excluded.
         state.counters["construct_ms"] = average(constructMs);
+        state.counters["peak_rss_MB"] = peakMB;
         state.counters["settings_ms"] = average(beforeWalkMs);
         state.counters["walk_ms"] = average(walkOpenMs + walkRowsMs);
         state.counters["walk_open_ms"] = average(walkOpenMs);

@@ -113,7 +113,9 @@ void Form1::buildWindow()
     StatusBar1->addWidget(Label11, 1);
     StatusBar1->addPermanentWidget(new QLabel(QStringLiteral("Records:")));
     StatusBar1->addPermanentWidget(counters_->total());
-    labellinked->hide(); // the count is shown through Label11
+    // The count is shown through Label11; the label itself stays hidden, owned by the window.
+    labellinked->setParent(this);
+    labellinked->hide();
 
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);

@@ -66,7 +66,9 @@ std::optional<db::DbError> walk(const QString &path, const Clock &clock, const R
 {
     try {
         ChangedSteps report(shown);
-        const auto database = db::DbEngine::instance().openDatabase(path);
+        // One pass over the key set needs little cache; the index build asks for its own.
+        const auto database =
+            db::DbEngine::instance().openDatabase(path, db::OpenOptions::onePass());
         makeIndexes(*database, report);
         const auto table =
             database->openRecordset(QStringLiteral("spotlog"), db::RecordsetType::Dynaset);

@@ -3,6 +3,8 @@
 #include "photorecord.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
 #include "shared/cataloguecheck.h"
 #include "sortorders.h"
 
@@ -74,11 +76,49 @@ qint64 entryCount(db::Database &database)
     return count;
 }
 
-// Clears the progress handler however the index build ends.
-struct ProgressHandlerScope
+qint64 pragmaValue(db::Database &database, const QString &name)
 {
-    db::Database &database;
-    ~ProgressHandlerScope() { database.setProgressHandler(0, {}); }
+    qint64 value = 0;
+    database.scan(QStringLiteral("PRAGMA ") + name, [&](const db::Statement &row) {
+        value = row.int64(0);
+        return false;
+    });
+    return value;
+}
+
+// An index is sorted in the room of the page cache: the build gets a window's room whatever
+// the connection has, and the connection gets its own room and its memory back afterwards,
+// however the build ends.
+class IndexBuildScope
+{
+public:
+    explicit IndexBuildScope(db::Database &database)
+        : database_(database), cacheSize_(pragmaValue(database, QStringLiteral("cache_size")))
+    {
+        database.execute(
+            QStringLiteral("PRAGMA cache_size = -%1").arg(db::OpenOptions::WindowCacheKiB));
+        // The engine sorts with helper threads beside its own.
+        database.execute(QStringLiteral("PRAGMA threads = %1")
+                             .arg(std::max(0, QThread::idealThreadCount() - 1)));
+    }
+
+    ~IndexBuildScope()
+    {
+        try {
+            database_.setProgressHandler(0, {});
+            database_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize_));
+            database_.execute(QStringLiteral("PRAGMA shrink_memory"));
+        } catch (const db::DbError &) {
+            // The connection is gone: so is what it held.
+        }
+    }
+
+    IndexBuildScope(const IndexBuildScope &) = delete;
+    IndexBuildScope &operator=(const IndexBuildScope &) = delete;
+
+private:
+    db::Database &database_;
+    qint64 cacheSize_;
 };
 
 } // namespace
@@ -90,11 +130,8 @@ void ensureIndexes(db::Database &database, const IndexProgress &progress)
     const std::vector<CatalogueIndex> missing = missingIndexes(database);
     if (missing.empty())
         return;
-    // The engine sorts each index with helper threads beside its own.
-    database.execute(
-        QStringLiteral("PRAGMA threads = %1").arg(std::max(0, QThread::idealThreadCount() - 1)));
     const qint64 entries = progress ? entryCount(database) : 0;
-    ProgressHandlerScope scope{database};
+    const IndexBuildScope scope(database);
     for (size_t i = 0; i < missing.size(); ++i) {
         const CatalogueIndex &index = missing[i];
         if (progress) {

@@ -233,6 +233,16 @@ private slots:
         for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes())
             database->execute(QStringLiteral("DROP INDEX IF EXISTS ") + index.name);
 
+        const auto cacheSize = [&] {
+            qint64 size = 0;
+            database->scan(QStringLiteral("PRAGMA cache_size"), [&](const db::Statement &row) {
+                size = row.int64(0);
+                return false;
+            });
+            return size;
+        };
+        database->execute(QStringLiteral("PRAGMA cache_size = -2048"));
+
         struct Report
         {
             int index, indexes;
@@ -261,6 +271,7 @@ private slots:
             QVERIFY(now.done <= 1.0);
         }
         QVERIFY(movedWithinAnIndex);
+        QCOMPARE(cacheSize(), -2048); // the build's own room is given back
 
         QStringList present;
         database->scan(QStringLiteral("select name from sqlite_master where type = 'index'"),
