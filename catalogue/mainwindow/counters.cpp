@@ -21,8 +21,9 @@ Counters::Counters(db::DataControl &data, QWidget &window)
       RecordLabel(ui::label(QStringLiteral("RecordLabel"), QString())),
       Labelout(ui::label(QStringLiteral("Labelout"), QString()))
 {
+    RecordLabel->setParent(&window_); // hidden, as it always was
     RecordLabel->hide();
-    window_.setWindowTitle(TitlePrefix + QLatin1Char('0'));
+    showTitle();
 }
 
 qint64 Counters::recordCount() const
@@ -36,27 +37,39 @@ void Counters::showTitle()
 {
     const auto database = data_.database();
     const bool readOnly = database && database->isOpen() && database->isReadOnly();
-    window_.setWindowTitle(TitlePrefix + Label8->text() + (readOnly ? ReadOnlyMark : QString()));
+    window_.setWindowTitle(TitlePrefix + QString::number(total_) +
+                           (readOnly ? ReadOnlyMark : QString()));
+}
+
+void Counters::setTotal(qint64 total)
+{
+    total_ = total;
+    Label8->setText(QString::number(total_));
+    showTitle();
+}
+
+void Counters::setPositionTotal(qint64 total)
+{
+    positionTotal_ = total;
+    RecordLabel->setText(QString::number(total));
 }
 
 bool Counters::RefreshTitle()
 {
     const qint64 count = recordCount();
     if (count == 0) {
-        Label8->setText(QStringLiteral("0"));
-        showTitle();
+        setTotal(0);
         return false;
     }
     data_.recordset()->moveLast();
     data_.recordset()->moveFirst();
-    Label8->setText(QString::number(count));
-    showTitle();
+    setTotal(count);
     return true;
 }
 
 void Counters::RefreshPosition()
 {
-    RecordLabel->setText(QString::number(recordCount()));
+    setPositionTotal(recordCount());
     globals().CurrentRecordNo = 1;
     showPositionText();
 }
@@ -70,27 +83,27 @@ void Counters::RefreshCounters()
 void Counters::showPositionText()
 {
     Labelout->setText(QStringLiteral("Record ") + QString::number(globals().CurrentRecordNo) +
-                      QStringLiteral(" of ") + RecordLabel->text());
+                      QStringLiteral(" of ") +
+                      (positionTotal_ ? QString::number(*positionTotal_) : QString()));
 }
 
 void Counters::showAtLast()
 {
-    RecordLabel->setText(QString::number(recordCount()));
-    globals().CurrentRecordNo = RecordLabel->text().toLongLong();
+    setPositionTotal(recordCount());
+    globals().CurrentRecordNo = *positionTotal_;
     showPositionText();
 }
 
 void Counters::showAtFirst()
 {
     globals().CurrentRecordNo = 1;
-    RecordLabel->setText(QString::number(recordCount()));
+    setPositionTotal(recordCount());
     showPositionText();
 }
 
 void Counters::changeTotal(int delta)
 {
-    Label8->setText(QString::number(Label8->text().toLongLong() + delta));
-    showTitle();
+    setTotal(total_ + delta);
 }
 
 void Counters::showPendingTotal()
@@ -98,13 +111,13 @@ void Counters::showPendingTotal()
     const qint64 count = recordCount();
     if (count == 0)
         return;
-    RecordLabel->setText(QString::number(count + 1));
+    setPositionTotal(count + 1);
     showPositionText();
 }
 
 void Counters::showAfterDeletion()
 {
-    RecordLabel->setText(QString::number(recordCount()));
+    setPositionTotal(recordCount());
     showPositionText();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -47,12 +48,17 @@ public:
 
 private:
     void showTitle();
+    // The labels only show these; nothing reads a count back from a label.
+    void setTotal(qint64 total);
+    void setPositionTotal(qint64 total);
 
     db::DataControl &data_;
     QWidget &window_;
     QLabel *Label8;      // the total, mirrored in the title
     QLabel *RecordLabel; // n of the position text, hidden
     QLabel *Labelout;    // "Record i of n"
+    qint64 total_ = 0;
+    std::optional<qint64> positionTotal_; // n, unknown until first counted
 };
 
 } // namespace catalogue
