@@ -348,7 +348,8 @@ double PicForm::fitScale() const
     return double(natural_.scaled(fitBox(), Qt::KeepAspectRatio).width()) / natural_.width();
 }
 
-// One step larger or smaller than the picture shows now, as far as the steps go.
+// One step larger or smaller than the picture shows now, as far as the steps go; a step that
+// would barely change the size is passed over.
 void PicForm::stepZoom(int direction)
 {
     if (decoded_.isNull())
@@ -356,12 +357,12 @@ void PicForm::stepZoom(int direction)
     const double current = zoom_ > 0 ? zoom_ : fitScale();
     if (direction > 0) {
         const auto larger = std::find_if(ZoomSteps.begin(), ZoomSteps.end(),
-                                         [&](double step) { return step > current * 1.01; });
+                                         [&](double step) { return step > current * 1.1; });
         if (larger != ZoomSteps.end())
             setZoom(*larger);
     } else {
         const auto smaller = std::find_if(ZoomSteps.rbegin(), ZoomSteps.rend(),
-                                          [&](double step) { return step < current / 1.01; });
+                                          [&](double step) { return step < current / 1.1; });
         if (smaller != ZoomSteps.rend())
             setZoom(*smaller);
     }
