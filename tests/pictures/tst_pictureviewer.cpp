@@ -2,6 +2,7 @@
 // picture example and information windows.
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/pictures/examplefrom.h"
+#include "catalogue/pictures/frmthumbnail.h"
 #include "catalogue/pictures/infoform.h"
 #include "catalogue/pictures/picform.h"
 #include "catalogue/pictures/picturelist.h"
@@ -27,6 +28,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 
 using catalogue::PicForm;
 
@@ -49,6 +51,12 @@ PicForm *viewer()
         }
     }
     return found;
+}
+
+bool anyWindowVisible()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); });
 }
 
 // The box the viewer fits pictures into as it is now laid out.
@@ -697,12 +705,44 @@ private slots:
         QVERIFY(click(window, "Command8"));
         QVERIFY(viewer());
         window.close();
-        const auto anyVisible = [] {
-            const QWidgetList windows = QApplication::topLevelWidgets();
-            return std::any_of(windows.begin(), windows.end(),
-                               [](QWidget *w) { return w->isVisible(); });
-        };
-        QTRY_VERIFY(!anyVisible());
+        QTRY_VERIFY(!anyWindowVisible());
+    }
+
+    void closingMainWindowFromBrowser_data()
+    {
+        QTest::addColumn<bool>("byKey"); // Enter on the chosen picture, else a double click
+        QTest::newRow("Enter") << true;
+        QTest::newRow("double click") << false;
+    }
+
+    // A viewer opened from the thumbnail browser goes with the main window as well, and the
+    // browser too, when the main window is closed the way the window manager closes it.
+    void closingMainWindowFromBrowser()
+    {
+        QFETCH(bool, byKey);
+        fixture_->insert(
+            {pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
+                          fixture_->picture(QStringLiteral("a.jpg"))),
+             pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"),
+                          fixture_->picture(QStringLiteral("b.jpg")))});
+        catalogue::Form1 &window = fixture_->open();
+        clickTab(window, QStringLiteral("Detail View"));
+        QVERIFY(click(window, "Command8"));
+        QVERIFY(waitForPictureWindows());
+        auto *browser = window.findChild<catalogue::frmThumbnail *>();
+        QVERIFY(browser && browser->isVisible());
+        QApplication::setActiveWindow(browser); // as the window manager does
+        QVERIFY(QTest::qWaitForWindowActive(browser));
+        if (byKey)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            QTest::mouseDClick(browser->imgThumb[1], Qt::LeftButton);
+        QVERIFY(waitForPictureWindows());
+        QVERIFY(viewer());
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.windowHandle()->close()); // the close event Alt+F4 sends
+        QTRY_VERIFY(!anyWindowVisible());
     }
 
 private:
