@@ -159,6 +159,7 @@ void PicForm::buildWindow()
     Image2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     PictureArea = new PictureView;
     PictureArea->setObjectName(QStringLiteral("PictureArea"));
+    PictureArea->setAccessibleName(QStringLiteral("Picture view"));
     PictureArea->setFrameShape(QFrame::NoFrame);
     PictureArea->setAlignment(Qt::AlignCenter);
     PictureArea->viewport()->setBackgroundRole(QPalette::Window);
