@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -400,11 +401,46 @@ void PicForm::reject()
         ui::ModelessDialog::reject();
 }
 
+// While zoomed, the picture is moved about with the mouse held down on it.
+bool PicForm::dragPicture(QEvent *event)
+{
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (zoom_ == 0 || mouse->button() != Qt::LeftButton)
+            return false;
+        dragFrom_ = mouse->globalPosition();
+        Image2->setCursor(Qt::ClosedHandCursor);
+        return true;
+    case QEvent::MouseMove: {
+        if (!dragFrom_ || !mouse->buttons().testFlag(Qt::LeftButton))
+            return false;
+        const QPoint moved = (mouse->globalPosition() - *dragFrom_).toPoint();
+        dragFrom_ = mouse->globalPosition();
+        QScrollBar *across = PictureArea->horizontalScrollBar();
+        QScrollBar *down = PictureArea->verticalScrollBar();
+        across->setValue(across->value() - moved.x());
+        down->setValue(down->value() - moved.y());
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (!dragFrom_)
+            return false;
+        dragFrom_.reset();
+        Image2->unsetCursor();
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Ctrl and the wheel zoom; the wheel alone scrolls.
 bool PicForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Image2 && event->type() == QEvent::Resize && zoom_ == 0)
         showDecoded();
+    if (watched == Image2 && dragPicture(event))
+        return true;
     if (watched == PictureArea->viewport() && event->type() == QEvent::Wheel) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers().testFlag(Qt::ControlModifier)) {

@@ -3,6 +3,8 @@
 #include "picturelist.h"
 #include "platform/ui/modelessdialog.h"
 
+#include <optional>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -96,6 +98,7 @@ private:
     void stepZoom(int direction);
     void setZoom(double zoom);
     void toggleFullScreen();
+    bool dragPicture(QEvent *event);
     void setSizeMessage(int naturalWidth);
 
     CatalogueView &view_;
@@ -105,6 +108,7 @@ private:
     QImage decoded_;
     QSize natural_;
     double zoom_ = 0;
+    std::optional<QPointF> dragFrom_;
     bool loaded_ = false;
     std::shared_ptr<const PictureList> list_;
     PictureListBuilder *builder_;

@@ -604,6 +604,31 @@ private slots:
         }
     }
 
+    // Zoomed in, the picture moves with the mouse held down on it; fitted, it stays.
+    void dragging()
+    {
+        PicForm *form =
+            openActiveViewer(fixture_->picture(QStringLiteral("large.jpg"), QSize(2400, 1600)));
+        QVERIFY(form);
+        QScrollBar *across = form->PictureArea->horizontalScrollBar();
+        QScrollBar *down = form->PictureArea->verticalScrollBar();
+        const auto drag = [&](QPoint by) {
+            const QPoint from = form->Image2->mapFrom(
+                form->PictureArea->viewport(), form->PictureArea->viewport()->rect().center());
+            QTest::mousePress(form->Image2, Qt::LeftButton, {}, from);
+            QTest::mouseMove(form->Image2, from + by);
+            QTest::mouseRelease(form->Image2, Qt::LeftButton, {}, from + by);
+        };
+        drag({-50, -30});
+        QCOMPARE(across->value(), 0);
+        QCOMPARE(down->value(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        QVERIFY(waitForPictureWindows());
+        const QPoint before(across->value(), down->value());
+        drag({-50, -30});
+        QCOMPARE(QPoint(across->value(), down->value()), before + QPoint(50, 30));
+    }
+
     // Ctrl and the wheel zoom as + and - do; the wheel alone leaves the size as it is.
     void ctrlWheelZooms()
     {
