@@ -26,7 +26,6 @@ template <typename Window> void bringUp(Window *window)
 // The viewer and the example open in the middle of the screen.
 void centreOnScreen(QWidget *window)
 {
-    window->adjustSize();
     if (const QScreen *screen = window->screen())
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
@@ -81,6 +80,7 @@ void PictureWindows::showViewer(const QString &caption, const QString &path)
     viewer_ = new PicForm(view_, owner_);
     viewer_->CaptureForm = caption;
     viewer_->CapturePic = path;
+    viewer_->resize(viewer_->defaultSize(viewer_->screen()->availableGeometry().size()));
     centreOnScreen(viewer_);
     bringUp(viewer_.data());
 }
@@ -106,6 +106,7 @@ void PictureWindows::showExample(const QString &path)
 {
     if (!example_) {
         example_ = new ExampleFrom(owner_);
+        example_->adjustSize();
         centreOnScreen(example_);
     }
     example_->Form_Load(path);

@@ -128,10 +128,12 @@ private:
     void save()
     {
         QSettings settings(settingsFile(), QSettings::IniFormat);
-        // A maximised window keeps the place it goes back to when the user restores it.
+        // A maximised or full-screen window keeps the place it goes back to when the user
+        // restores it.
         const bool maximised = window_->isMaximized();
-        settings.setValue(keyOf(window_),
-                          maximised ? window_->normalGeometry() : window_->geometry());
+        settings.setValue(keyOf(window_), maximised || window_->isFullScreen()
+                                              ? window_->normalGeometry()
+                                              : window_->geometry());
         settings.setValue(maximisedKeyOf(window_), maximised);
         // Just shown, the window may not be framed yet: a frame seen before is kept then.
         const QMargins frame = frameOf(window_);

@@ -2,6 +2,7 @@
 // picture example and information windows.
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/pictures/examplefrom.h"
+#include "catalogue/pictures/frmthumbnail.h"
 #include "catalogue/pictures/infoform.h"
 #include "catalogue/pictures/picform.h"
 #include "catalogue/pictures/picturelist.h"
@@ -21,8 +22,13 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 
 using catalogue::PicForm;
 
@@ -45,6 +51,18 @@ PicForm *viewer()
         }
     }
     return found;
+}
+
+bool anyWindowVisible()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); });
+}
+
+// The box the viewer fits pictures into as it is now laid out.
+QSize pictureBox(const PicForm &form)
+{
+    return form.Image2->contentsRect().size();
 }
 
 // Chooses "Show only Linked Picture" from the viewer's menu, as a user does.
@@ -91,8 +109,8 @@ private slots:
             QVERIFY(form->Label1->width() >= form->Label1->sizeHint().width()); // nothing clipped
         }
         QCOMPARE(form->Image2->pixmap().size(),
-                 size.scaled(PicForm::PictureBox, Qt::KeepAspectRatio));
-        QVERIFY(shownPicture(form->Image2) != placeholderPicture(PicForm::PictureBox));
+                 size.scaled(pictureBox(*form), Qt::KeepAspectRatio));
+        QVERIFY(shownPicture(form->Image2) != placeholderPicture(pictureBox(*form)));
     }
 
     // A portrait is enlarged to the box's height, not stretched across it, and centred; the
@@ -128,7 +146,7 @@ private slots:
         QVERIFY(waitForPictureWindows());
         QVERIFY(!form->Label1->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("B - T - R2"));
-        QCOMPARE(shownPicture(form->Image2), placeholderPicture(PicForm::PictureBox));
+        QCOMPARE(shownPicture(form->Image2), placeholderPicture(pictureBox(*form)));
     }
 
     void captions_data()
@@ -254,7 +272,7 @@ private slots:
         }
         QVERIFY(!form->Prev->isEnabled() && form->cmdNext->isEnabled()); // the first one
         QVERIFY(waitForPictureWindows());
-        QVERIFY(shownPicture(form->Image2) != placeholderPicture(PicForm::PictureBox));
+        QVERIFY(shownPicture(form->Image2) != placeholderPicture(pictureBox(*form)));
     }
 
     // Right and Page Down step on, Left and Page Up back, showing the step buttons; at either
@@ -513,13 +531,190 @@ private slots:
         PicForm *form = viewer();
         QVERIFY(form);
         const QSize shown = form->Image2->pixmap().size();
-        QVERIFY(shown.width() == PicForm::PictureBox.width() ||
-                shown.height() == PicForm::PictureBox.height());
-        QVERIFY(shown.boundedTo(PicForm::PictureBox) == shown);
+        const QSize box = pictureBox(*form);
+        QVERIFY(shown.width() == box.width() || shown.height() == box.height());
+        QVERIFY(shown.boundedTo(box) == shown);
         if (placeholder)
-            QCOMPARE(shownPicture(form->Image2), placeholderPicture(PicForm::PictureBox));
-        if (shownPicture(form->Image2) == placeholderPicture(PicForm::PictureBox))
+            QCOMPARE(shownPicture(form->Image2), placeholderPicture(box));
+        if (shownPicture(form->Image2) == placeholderPicture(box))
             QVERIFY(!form->Label1->isVisible());
+    }
+
+    // + and - zoom in steps, 1 shows the picture's own pixels, decoded at full size, and 0,
+    // Ctrl+0 and * fit it to the window again; the picture keeps its proportions and scrolls
+    // when it is larger than the view.
+    void zoomKeys()
+    {
+        const QSize natural(2400, 1600);
+        const QString path = fixture_->picture(QStringLiteral("large.jpg"), natural);
+        PicForm *form = openActiveViewer(path);
+        QVERIFY(form);
+        enum Shown { Larger, Smaller, Fitted, OwnPixels };
+        const std::pair<QKeyCombination, Shown> steps[] = {
+            {Qt::Key_Plus, Larger},         {Qt::Key_Plus, Larger},
+            {Qt::Key_Minus, Smaller},       {Qt::Key_0, Fitted},
+            {Qt::Key_Minus, Smaller},       {Qt::Key_1, OwnPixels},
+            {Qt::CTRL | Qt::Key_0, Fitted}, {Qt::Key_Plus, Larger},
+            {Qt::Key_Asterisk, Fitted}};
+        QSize before = form->Image2->pixmap().size();
+        for (const auto &[key, expected] : steps) {
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+            QVERIFY(waitForPictureWindows());
+            const QSize shown = form->Image2->pixmap().size();
+            switch (expected) {
+            case Larger:
+                QVERIFY2(shown.width() > before.width(), qPrintable(QKeySequence(key).toString()));
+                break;
+            case Smaller:
+                QVERIFY2(shown.width() < before.width(), qPrintable(QKeySequence(key).toString()));
+                break;
+            case Fitted:
+                QCOMPARE(shown, natural.scaled(pictureBox(*form), Qt::KeepAspectRatio));
+                break;
+            case OwnPixels:
+                QCOMPARE(shownPicture(form->Image2),
+                         QImage(path).convertToFormat(QImage::Format_RGB32));
+                break;
+            }
+            QVERIFY(std::abs(shown.width() * natural.height() - shown.height() * natural.width()) <=
+                    natural.width()); // within a pixel
+            const QSize room = form->PictureArea->maximumViewportSize();
+            const QSize picture = form->Image2->size();
+            const bool scrolls = form->PictureArea->horizontalScrollBar()->maximum() > 0 ||
+                                 form->PictureArea->verticalScrollBar()->maximum() > 0;
+            QCOMPARE(scrolls, picture.width() > room.width() || picture.height() > room.height());
+            before = shown;
+        }
+    }
+
+    // Zoomed in and out, the portrait is drawn with its halves equal at the size it shows at.
+    void zoomKeepsProportions()
+    {
+        PicForm *form = openActiveViewer(
+            addPortraitPicture(fixture_->catalogue(), QStringLiteral("portrait.png")));
+        QVERIFY(form);
+        QSize before = form->Image2->pixmap().size();
+        for (Qt::Key key :
+             {Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Minus, Qt::Key_Minus}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QVERIFY(waitForPictureWindows());
+            QVERIFY(form->Image2->pixmap().size() != before);
+            before = form->Image2->pixmap().size();
+            QCOMPARE(portraitFault(form->Image2), QString());
+        }
+    }
+
+    // Zoomed in, the picture moves with the mouse held down on it; fitted, it stays.
+    void dragging()
+    {
+        PicForm *form =
+            openActiveViewer(fixture_->picture(QStringLiteral("large.jpg"), QSize(2400, 1600)));
+        QVERIFY(form);
+        QScrollBar *across = form->PictureArea->horizontalScrollBar();
+        QScrollBar *down = form->PictureArea->verticalScrollBar();
+        const auto drag = [&](QPoint by) {
+            const QPoint from = form->Image2->mapFrom(
+                form->PictureArea->viewport(), form->PictureArea->viewport()->rect().center());
+            QTest::mousePress(form->Image2, Qt::LeftButton, {}, from);
+            QTest::mouseMove(form->Image2, from + by);
+            QTest::mouseRelease(form->Image2, Qt::LeftButton, {}, from + by);
+        };
+        drag({-50, -30});
+        QCOMPARE(across->value(), 0);
+        QCOMPARE(down->value(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        QVERIFY(waitForPictureWindows());
+        const QPoint before(across->value(), down->value());
+        drag({-50, -30});
+        QCOMPARE(QPoint(across->value(), down->value()), before + QPoint(50, 30));
+    }
+
+    // Ctrl and the wheel zoom as + and - do; the wheel alone leaves the size as it is.
+    void ctrlWheelZooms()
+    {
+        PicForm *form =
+            openActiveViewer(fixture_->picture(QStringLiteral("large.jpg"), QSize(2400, 1600)));
+        QVERIFY(form);
+        QWidget *view = form->PictureArea->viewport();
+        const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+            const QPointF middle = view->rect().center();
+            QWheelEvent event(middle, view->mapToGlobal(middle), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &event);
+            return waitForPictureWindows() ? form->Image2->pixmap().width() : -1;
+        };
+        const int fitted = form->Image2->pixmap().width();
+        QCOMPARE(wheel(120, Qt::NoModifier), fitted);
+        const int larger = wheel(120, Qt::ControlModifier);
+        QVERIFY(larger > fitted);
+        QVERIFY(wheel(-120, Qt::ControlModifier) < larger);
+    }
+
+    // F11 shows the viewer on the whole screen and Esc brings it back; Esc then closes it, as
+    // it always did.
+    void fullScreen()
+    {
+        PicForm *form = openActiveViewer(fixture_->picture(QStringLiteral("p.jpg")));
+        QVERIFY(form);
+        const QRect normal = form->geometry();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+        QTRY_VERIFY(form->isFullScreen());
+        QTRY_COMPARE(form->geometry(), form->screen()->geometry());
+        QVERIFY(form->Closebutton->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!form->isFullScreen());
+        QTRY_COMPARE(form->geometry(), normal);
+        QCOMPARE(viewer(), form);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!viewer());
+    }
+
+    // The window fits a 1366 x 768 screen at 100 % and a 1600 x 1000 one at 200 % (800 x 500
+    // device-independent pixels), frame included, with the longest size message and all three
+    // buttons whole, at the size it opens with and made as small as it goes; where the screen
+    // has room, the picture has its 950 x 634 box.
+    void fitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("roomForTheBox");
+        QTest::newRow("1366 x 768 at 100 %") << QSize(1366, 768) << true;
+        QTest::newRow("1600 x 1000 at 200 %") << QSize(800, 500) << false;
+    }
+
+    void fitsTheScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, roomForTheBox);
+        const QSize frame(20, 40); // a window manager's borders and title bar
+        PicForm *form =
+            openActiveViewer(fixture_->picture(QStringLiteral("p.jpg"), QSize(951, 400)));
+        QVERIFY(form);
+        QCOMPARE(form->Label1->text(), Bigger);
+        showLinkedPictures(*form);
+        const auto fits = [&](const QSize &size) {
+            form->resize(size);
+            if (!QTest::qWaitFor(
+                    [&] { return form->size() == size.expandedTo(form->minimumSize()); }))
+                return QStringLiteral("not resized");
+            if (form->width() + frame.width() > screen.width() ||
+                form->height() + frame.height() > screen.height())
+                return QStringLiteral("%1 x %2 with its frame is larger than the screen")
+                    .arg(form->width())
+                    .arg(form->height());
+            for (QWidget *control :
+                 std::initializer_list<QWidget *>{form->Label1, form->PictureArea, form->Prev,
+                                                  form->Closebutton, form->cmdNext}) {
+                const QRect place(control->mapTo(form, QPoint()), control->size());
+                if (!form->rect().contains(place) ||
+                    control->width() < control->minimumSizeHint().width())
+                    return control->objectName() + QStringLiteral(" cut off");
+            }
+            return QString();
+        };
+        QCOMPARE(fits(form->defaultSize(screen)), QString());
+        if (roomForTheBox)
+            QCOMPARE(pictureBox(*form), PicForm::PictureBox);
+        QCOMPARE(fits(QSize(1, 1)), QString()); // as small as it goes
     }
 
     // Every picture window goes with the main window.
@@ -535,15 +730,60 @@ private slots:
         QVERIFY(click(window, "Command8"));
         QVERIFY(viewer());
         window.close();
-        const auto anyVisible = [] {
-            const QWidgetList windows = QApplication::topLevelWidgets();
-            return std::any_of(windows.begin(), windows.end(),
-                               [](QWidget *w) { return w->isVisible(); });
-        };
-        QTRY_VERIFY(!anyVisible());
+        QTRY_VERIFY(!anyWindowVisible());
+    }
+
+    void closingMainWindowFromBrowser_data()
+    {
+        QTest::addColumn<bool>("byKey"); // Enter on the chosen picture, else a double click
+        QTest::newRow("Enter") << true;
+        QTest::newRow("double click") << false;
+    }
+
+    // A viewer opened from the thumbnail browser goes with the main window as well, and the
+    // browser too, when the main window is closed the way the window manager closes it.
+    void closingMainWindowFromBrowser()
+    {
+        QFETCH(bool, byKey);
+        fixture_->insert(
+            {pictureEntry(QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("R1"),
+                          fixture_->picture(QStringLiteral("a.jpg"))),
+             pictureEntry(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("R2"),
+                          fixture_->picture(QStringLiteral("b.jpg")))});
+        catalogue::Form1 &window = fixture_->open();
+        clickTab(window, QStringLiteral("Detail View"));
+        QVERIFY(click(window, "Command8"));
+        QVERIFY(waitForPictureWindows());
+        auto *browser = window.findChild<catalogue::frmThumbnail *>();
+        QVERIFY(browser && browser->isVisible());
+        QApplication::setActiveWindow(browser); // as the window manager does
+        QVERIFY(QTest::qWaitForWindowActive(browser));
+        if (byKey)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            QTest::mouseDClick(browser->imgThumb[1], Qt::LeftButton);
+        QVERIFY(waitForPictureWindows());
+        QVERIFY(viewer());
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.windowHandle()->close()); // the close event Alt+F4 sends
+        QTRY_VERIFY(!anyWindowVisible());
     }
 
 private:
+    // The viewer on the only entry, showing this picture, as the active window.
+    PicForm *openActiveViewer(const QString &path)
+    {
+        fixture_->insert({pictureEntry(QStringLiteral("KLM"), QStringLiteral("B747"),
+                                       QStringLiteral("PH-BUA"), path)});
+        doubleClickRow(fixture_->open(), QStringLiteral("PH-BUA"));
+        if (!waitForPictureWindows())
+            return nullptr;
+        PicForm *form = viewer();
+        QApplication::setActiveWindow(form); // as the window manager does
+        return QTest::qWaitForWindowActive(form) ? form : nullptr;
+    }
+
     std::unique_ptr<PictureFixture> fixture_;
 };
 

@@ -122,6 +122,28 @@ private slots:
         QTRY_COMPARE(again.size(), normal.size());
     }
 
+    // Closed on the whole screen, a window comes back at the place it had before.
+    void fullScreenComesBackWithItsNormalPlace()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect normal(area.topLeft() + QPoint(40, 30), QSize(360, 250));
+        {
+            Resizable window;
+            ui::WindowPlaces::remember(&window);
+            window.setGeometry(normal);
+            window.show();
+            window.showFullScreen();
+            QTRY_VERIFY(window.isFullScreen());
+            QTRY_VERIFY(window.size() != normal.size());
+            window.close();
+        }
+        Resizable again;
+        ui::WindowPlaces::remember(&again);
+        again.show();
+        QVERIFY(!again.isFullScreen());
+        QTRY_COMPARE(again.geometry(), normal);
+    }
+
     void fixedSizeKeepsItsSize()
     {
         QSettings(file_->filePath(QStringLiteral("windows.ini")), QSettings::IniFormat)
