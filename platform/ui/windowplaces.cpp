@@ -137,7 +137,8 @@ private:
         settings.setValue(maximisedKeyOf(window_), maximised);
         // Just shown, the window may not be framed yet: a frame seen before is kept then.
         const QMargins frame = frameOf(window_);
-        if (!maximised && (!frame.isNull() || !settings.contains(frameKeyOf(window_))))
+        const bool normal = !maximised && !window_->isFullScreen();
+        if (normal && (!frame.isNull() || !settings.contains(frameKeyOf(window_))))
             settings.setValue(frameKeyOf(window_), savedMargins(frame));
     }
 
