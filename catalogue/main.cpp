@@ -1,13 +1,13 @@
 // Skyfolio: a catalogue of aircraft photographs and slides.
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/mainwindow/frmsplash.h"
+#include "catalogue/schema/catalogueschema.h"
 #include "catalogue/store/clock.h"
 #include "catalogue/store/modglobals.h"
 #include "platform/db/dbengine.h"
 #include "platform/ui/terminationsignals.h"
 #include "platform/ui/windowplaces.h"
 #include "shared/programdirectory.h"
-#include "tools/make-catalogue/cataloguemaker.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -32,8 +32,7 @@ int main(int argc, char *argv[])
             else
                 delete mainWindow;
         },
-        [] { return std::make_unique<catalogue::frmSplash>(); },
-        [](const QString &path) { makeCatalogue(CatalogueRecipe{.path = path}); });
+        [] { return std::make_unique<catalogue::frmSplash>(); }, catalogue::createEmptyCatalogue);
     int result = 0;
     if (startup.Main() && mainWindow && !ui::terminationRequested())
         result = QApplication::exec();

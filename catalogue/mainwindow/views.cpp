@@ -183,9 +183,4 @@ bool Views::changesPanels(View view)
     return definition(view).panels != nullptr;
 }
 
-bool Views::hasThumbGridTab() const
-{
-    return tabIndex(View::ThumbGrid) >= 0;
-}
-
 } // namespace catalogue

@@ -41,7 +41,6 @@ public:
     void select(View view);
     // Whether the thumbnail grid has its tab.
     void setThumbGridTab(bool present);
-    bool hasThumbGridTab() const;
     // Whether choosing the view shows or hides panels (the others are actions).
     static bool changesPanels(View view);
 

@@ -48,7 +48,6 @@ public:
 
     void closePreviews();
     const std::vector<QPointer<report::ReportPreview>> &previews() const { return previews_; }
-    const report::ReportEngine &CrystalReport1() const { return engine_; }
 
 private:
     QWidget *buildOptions();

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
+#include "platform/db/sqlquote.h"
 #include "shared/cataloguecheck.h"
 #include "sortorders.h"
 
@@ -17,6 +18,27 @@ namespace catalogue {
 QStringList layoutColumns(Layout layout)
 {
     return photoColumns().mid(0, shared::SpotlogLayoutWidths.at(size_t(layout)));
+}
+
+QString insertEntryStatement(const QStringList &columns)
+{
+    return QStringLiteral("INSERT INTO spotlog (%1) VALUES (%2)")
+        .arg(columns.join(QLatin1Char(',')), db::boundMarks(columns.size()));
+}
+
+std::shared_ptr<db::Database> createCatalogue(const QString &path, Layout layout,
+                                              const QString &password)
+{
+    auto database = db::DbEngine::instance().createDatabase(path, password);
+    createSpotlog(*database, layout);
+    return database;
+}
+
+void createEmptyCatalogue(const QString &path)
+{
+    const auto database = createCatalogue(path);
+    ensureIndexes(*database);
+    database->close();
 }
 
 void createSpotlog(db::Database &database, Layout layout)

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -20,6 +21,18 @@ enum class Layout {
 };
 
 QStringList layoutColumns(Layout layout);
+
+// One entry into spotlog, its values bound in the order of the given columns (names of the
+// catalogue's own columns, never outside text).
+QString insertEntryStatement(const QStringList &columns);
+
+// A new catalogue file holding an empty table spotlog in the given layout, left open; a
+// password makes it a protected one.
+std::shared_ptr<db::Database> createCatalogue(const QString &path, Layout layout = Layout::Current,
+                                              const QString &password = {});
+
+// A new, empty, current catalogue with its indexes, closed again.
+void createEmptyCatalogue(const QString &path);
 
 // Creates table spotlog in the given layout; every text column ignores letter case.
 void createSpotlog(db::Database &database, Layout layout);

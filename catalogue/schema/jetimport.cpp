@@ -44,19 +44,12 @@ QStringList missingColumns(const QStringList &jetColumns)
     return missing;
 }
 
-// The names in the statement are the catalogue's own, checked above; values are bound.
-QString insertStatement(const QStringList &columns)
-{
-    return QStringLiteral("INSERT INTO spotlog (%1) VALUES (%2)")
-        .arg(columns.join(QLatin1Char(',')), db::boundMarks(columns.size()));
-}
-
 class RowWriter
 {
 public:
     RowWriter(db::Database &database, const QStringList &columns, qint64 expectedRows,
               const ImportProgress &progress)
-        : database_(database), statement_(insertStatement(columns)),
+        : database_(database), statement_(insertEntryStatement(columns)),
           picLoc_(int(columns.indexOf(QStringLiteral("PicLoc")))), expectedRows_(expectedRows),
           progress_(progress)
     {

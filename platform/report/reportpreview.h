@@ -45,7 +45,6 @@ public:
 
     void start();
     bool busy() const { return busy_; }
-    int currentPage() const { return page_; }
     int pageCount() const;
 
     void showPage(int number);

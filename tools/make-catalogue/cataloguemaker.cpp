@@ -1,10 +1,10 @@
 #include "cataloguemaker.h"
 
+#include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
 #include "demodata.h"
 #include "demopictures.h"
 #include "platform/db/database.h"
-#include "platform/db/dbengine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,15 +35,6 @@ PictureLink linkFor(DemoData &random, const QStringList &pictures, const QString
     return {};
 }
 
-QString insertStatement(const QStringList &columns)
-{
-    QStringList placeholders;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        placeholders << QStringLiteral("?");
-    return QStringLiteral("insert into spotlog (%1) values (%2)")
-        .arg(columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
-}
-
 void fill(db::Database &database, const CatalogueRecipe &recipe, const QStringList &columns)
 {
     const QString directory =
@@ -55,7 +46,7 @@ void fill(db::Database &database, const CatalogueRecipe &recipe, const QStringLi
         makeDemoPictures(directory, recipe.pictures, recipe.largePictures, random);
     const qsizetype picLoc = columns.indexOf(QStringLiteral("PicLoc"));
     const qsizetype pic = columns.indexOf(QStringLiteral("Pic"));
-    const QString insert = insertStatement(columns);
+    const QString insert = catalogue::insertEntryStatement(columns);
     for (qint64 done = 0; done < recipe.entries;) {
         database.beginTrans();
         for (const qint64 end = qMin(recipe.entries, done + RowsPerTransaction); done < end;
@@ -76,9 +67,8 @@ void fill(db::Database &database, const CatalogueRecipe &recipe, const QStringLi
 
 void makeCatalogue(const CatalogueRecipe &recipe)
 {
-    const auto database = db::DbEngine::instance().createDatabase(recipe.path, recipe.password);
+    const auto database = catalogue::createCatalogue(recipe.path, recipe.layout, recipe.password);
     const QStringList columns = catalogue::layoutColumns(recipe.layout);
-    catalogue::createSpotlog(*database, recipe.layout);
     if (recipe.entries > 0)
         fill(*database, recipe, columns);
     catalogue::ensureIndexes(*database);
