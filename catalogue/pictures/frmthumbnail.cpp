@@ -3,7 +3,6 @@
 #include "catalogue/search/catalogueview.h"
 #include "entrypicture.h"
 #include "platform/db/recordset.h"
-#include "platform/db/sqlquote.h"
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/screenfit.h"
@@ -28,24 +27,10 @@ namespace {
 constexpr double Twips = 15.0;
 constexpr double LayoutWidth = 15240, LayoutHeight = 10515;
 
-// The right-click condition; every value is quoted by the store's quoting routine.
-QString searchCondition(const ThumbEntry &entry)
+// The Find fields of an entry: with none of them, a right click only switches the view.
+bool hasFindFields(const ThumbEntry &entry)
 {
-    const auto quoted = [](const QString &value) {
-        return db::quotedText(value) + QLatin1Char('\'');
-    };
-    QString condition;
-    if (!entry.Airline.isEmpty())
-        condition = QStringLiteral("Airline = '") + quoted(entry.Airline);
-    if (!entry.Registration.isEmpty())
-        condition += (condition.isEmpty() ? QStringLiteral("Registration ='")
-                                          : QStringLiteral(" AND Registration ='")) +
-                     quoted(entry.Registration);
-    if (!entry.Type.isEmpty())
-        condition +=
-            (condition.isEmpty() ? QStringLiteral("Type ='") : QStringLiteral(" AND Type ='")) +
-            quoted(entry.Type);
-    return condition;
+    return !entry.Airline.isEmpty() || !entry.Registration.isEmpty() || !entry.Type.isEmpty();
 }
 
 } // namespace
@@ -248,12 +233,14 @@ void frmThumbnail::imgThumb_MouseDown(int index, Qt::MouseButton button)
 {
     if (button != Qt::RightButton)
         return;
-    const QString condition = searchCondition(list_->at(std::size_t(PageStart + index)));
+    const ThumbEntry &entry = list_->at(std::size_t(PageStart + index));
     view_.selectView(View::EditDetail);
-    if (condition.isEmpty())
+    if (!hasFindFields(entry))
         return;
+    // By its row: of two entries alike in airline, registration and type, the one clicked.
+    // An entry outside the main window's current records is not found; the record stays.
     if (db::Recordset *records = view_.currentRecordset())
-        records->findFirst(condition);
+        records->moveToBookmark(entry.rowId);
     view_.activateCatalogue();
 }
 

@@ -110,6 +110,7 @@ private:
 
 struct Candidate
 {
+    qint64 rowId;
     const LinkedFile *file;
     std::optional<QString> airline, type;
     std::optional<std::string> registration; // made a string only for a picture that exists
@@ -169,7 +170,7 @@ PictureList FillPictureList(const std::function<void(int)> &progress,
                            ++sliceRows;
                            lastRowId = row.int64(RowId);
                            if (!row.isNull(PicLoc))
-                               slice.push_back({files.at(row), texts.at(row, Airline),
+                               slice.push_back({lastRowId, files.at(row), texts.at(row, Airline),
                                                 texts.at(row, Type), rawText(row, Registration)});
                            return true;
                        },
@@ -183,7 +184,7 @@ PictureList FillPictureList(const std::function<void(int)> &progress,
                 continue;
             list.push_back({entry.airline.value_or(QString()), decoded(entry.registration),
                             entry.type.value_or(QString()), entry.file->path, !entry.airline,
-                            !entry.type, !entry.registration});
+                            !entry.type, !entry.registration, entry.rowId});
         }
     }
     database->close();

@@ -22,6 +22,7 @@ struct ThumbEntry
     bool airlineNull = false;
     bool typeNull = false;
     bool registrationNull = false;
+    qint64 rowId = 0; // the entry's row, so it is found again whatever entries are alike
 
     // "Airline - Type - Registration"; a Null airline leaves out its part and separator, a
     // Null type or registration reads "unknown". Made when asked: kept for every picture of

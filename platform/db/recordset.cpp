@@ -454,6 +454,13 @@ Bookmark Recordset::bookmark() const
 
 void Recordset::setBookmark(Bookmark bookmark)
 {
+    if (!moveToBookmark(bookmark))
+        throw DbError(NotValidBookmark, QStringLiteral("Not a valid bookmark."));
+}
+
+bool Recordset::moveToBookmark(Bookmark bookmark)
+{
+    requireOpen();
     qint64 position = -1;
     if (plan_.keyset) {
         const auto found = std::find(keys_.begin(), keys_.end(), bookmark);
@@ -462,8 +469,9 @@ void Recordset::setBookmark(Bookmark bookmark)
         position = bookmark;
     }
     if (position < 0)
-        throw DbError(NotValidBookmark, QStringLiteral("Not a valid bookmark."));
+        return false;
     moveTo(position);
+    return true;
 }
 
 Bookmark Recordset::lastModified() const

@@ -79,6 +79,8 @@ public:
 
     Bookmark bookmark() const;
     void setBookmark(Bookmark bookmark);
+    // Moves to the row of the bookmark when the set holds it; false, and no move, otherwise.
+    bool moveToBookmark(Bookmark bookmark);
     Bookmark lastModified() const;
 
     // Moves to the first row of the set matching the criterion, a where-clause with ?

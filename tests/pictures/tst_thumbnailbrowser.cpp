@@ -278,6 +278,28 @@ private slots:
         }
     }
 
+    // Two entries alike in airline, type and registration (two visits to one aircraft): the
+    // right click shows the one clicked, not the first of the two.
+    void rightClickOnTheSecondOfTwoAlike()
+    {
+        QList<QVariantMap> entries;
+        for (const QString &location : {QStringLiteral("Schiphol"), QStringLiteral("Kastrup")}) {
+            QVariantMap entry = pictureEntry(QStringLiteral("KLM"), QStringLiteral("B747"),
+                                             QStringLiteral("PH-BUA"),
+                                             fixture_->picture(location + QStringLiteral(".jpg")));
+            entry.insert(QStringLiteral("Location"), location);
+            entries << entry;
+        }
+        fixture_->insert(entries);
+        catalogue::Form1 &window = fixture_->open();
+        frmThumbnail *browser = openBrowser(window);
+        QVERIFY(browser);
+        QTest::mouseClick(browser->imgThumb[1], Qt::RightButton);
+        QCOMPARE(currentValue(window, "Location"), QStringLiteral("Kastrup"));
+        QTest::mouseClick(browser->imgThumb[0], Qt::RightButton);
+        QCOMPARE(currentValue(window, "Location"), QStringLiteral("Schiphol"));
+    }
+
     // Form_Resize: the width follows the height; the cells are decoded again at their size.
     void resize()
     {
