@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace catalogue {
 namespace {
@@ -129,10 +130,11 @@ void Search::Option1_Click(int index)
     if (index == LinkedPicturesIndex) {
         Text1->setEnabled(false);
         Text1->setText(NotNeeded);
+        notNeededShown_ = true;
         return;
     }
     Text1->setEnabled(true);
-    if (Text1->text() == NotNeeded)
+    if (std::exchange(notNeededShown_, false))
         Text1->clear();
     if (index == DateTakenIndex) {
         Dateform calendar(nullptr, Text1, this);

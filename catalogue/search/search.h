@@ -57,6 +57,7 @@ private:
 
     CatalogueView &view_;
     shared::QuoteKeyGuard *keyGuard_;
+    bool notNeededShown_ = false; // the box shows NotNeeded, not the user's text
 };
 
 } // namespace catalogue
