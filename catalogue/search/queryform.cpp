@@ -225,18 +225,22 @@ void QueryForm::warn(const QString &text)
 }
 
 // Only exactly "like" adds the wildcards; "LIKE" goes to the store unchanged, without them.
-void QueryForm::prepare(const Row &row)
+// The value is kept for the SQL text; the row's hidden box shows it as well.
+void QueryForm::prepare(int r)
 {
+    const Row &row = rows_[r];
     const QString op = row.op->currentText();
-    row.prepared->setText(op == QLatin1String("like")
-                              ? QLatin1Char('*') + row.value->text() + QLatin1Char('*')
-                              : row.value->text());
+    preparedValues_[r] = op == QLatin1String("like")
+                             ? QLatin1Char('*') + row.value->text() + QLatin1Char('*')
+                             : row.value->text();
+    row.prepared->setText(preparedValues_[r]);
 }
 
-QString QueryForm::condition(const Row &row, const QString &fieldOperatorGap) const
+QString QueryForm::condition(int r, const QString &fieldOperatorGap) const
 {
+    const Row &row = rows_[r];
     return row.field->currentText() + fieldOperatorGap + row.op->currentText() +
-           QStringLiteral(" '") + db::quotedText(row.prepared->text()) + QLatin1Char('\'');
+           QStringLiteral(" '") + db::quotedText(preparedValues_[r]) + QLatin1Char('\'');
 }
 
 // The editable boxes reach the SQL text as words, so only the table's columns, the two
@@ -292,25 +296,24 @@ void QueryForm::Command1_Click()
         if (Text1->text().isEmpty()) {
             warn(QStringLiteral("Search Criteria cannot be EMPTY"));
         } else {
-            prepare(rows_[0]);
+            prepare(0);
             source = QStringLiteral("select * from spotlog where ") +
-                     condition(rows_[0], QStringLiteral("  ")) + DefaultOrder +
-                     QStringLiteral("; ");
+                     condition(0, QStringLiteral("  ")) + DefaultOrder + QStringLiteral("; ");
         }
     } else {
         for (int r = 0; r < rowsInUse; ++r)
-            prepare(rows_[r]);
+            prepare(r);
         const bool anyEmpty = Text1->text().isEmpty() || Text2->text().isEmpty() ||
                               (rowsInUse == 3 && Text3->text().isEmpty());
         if (anyEmpty) {
             warn(QStringLiteral("One of the Search Criteria is EMPTY"));
         } else {
             source = QStringLiteral("select * from spotlog where ") +
-                     condition(rows_[0], QStringLiteral("  ")) + Combo4->currentText() +
-                     QLatin1Char(' ') + condition(rows_[1], QStringLiteral(" "));
+                     condition(0, QStringLiteral("  ")) + Combo4->currentText() + QLatin1Char(' ') +
+                     condition(1, QStringLiteral(" "));
             if (rowsInUse == 3)
                 source += QLatin1Char(' ') + Combo5->currentText() + QLatin1Char(' ') +
-                          condition(rows_[2], QStringLiteral(" "));
+                          condition(2, QStringLiteral(" "));
         }
     }
     if (!source.isEmpty() && !view_.applyRecordSource(source))

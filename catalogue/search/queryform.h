@@ -49,8 +49,8 @@ private:
 
     void Form_Load();
     void resetRows();
-    void prepare(const Row &row);
-    QString condition(const Row &row, const QString &fieldOperatorGap) const;
+    void prepare(int r);
+    QString condition(int r, const QString &fieldOperatorGap) const;
     bool typedWordsAreValid(int rowsInUse);
     void warn(const QString &text);
 
@@ -84,6 +84,7 @@ private:
 
     CatalogueView &view_;
     std::array<Row, 3> rows_;
+    std::array<QString, 3> preparedValues_; // each row's value as it goes into the SQL text
     shared::QuoteKeyGuard *keyGuard_;
 };
 
