@@ -69,7 +69,7 @@ bool driveReady(QWidget *window, const QString &root)
     return false;
 }
 
-ui::Message failureMessage(Handler handler, const Failure &failure, const QString &stage)
+ui::Message failureMessage(Handler handler, const Failure &failure, DisketteStep stage)
 {
     const bool diskette = handler == Handler::DisketteBackup || handler == Handler::DisketteRestore;
     if (failure.refusal)
@@ -78,7 +78,7 @@ ui::Message failureMessage(Handler handler, const Failure &failure, const QStrin
                                    "it was."),
                 diskette ? QStringLiteral("Diskette") : QStringLiteral("DataBase"),
                 ui::MessageIcon::Critical};
-    if (diskette && failure.number == files::FileNotFound && stage == QLatin1String("avi"))
+    if (diskette && failure.number == files::FileNotFound && stage == DisketteStep::Clip)
         return {QStringLiteral("1.AVI file not found, please reinstall"),
                 QStringLiteral("Avi not found"), ui::MessageIcon::Critical};
     return {text(handler, failure),

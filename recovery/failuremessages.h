@@ -1,5 +1,6 @@
 #pragma once
 
+#include "globals.h"
 #include "platform/ui/messagebox.h"
 #include "worker.h"
 
@@ -24,7 +25,8 @@ QString undefinedError(const QString &description);
 bool driveReady(QWidget *window, const QString &root);
 
 // The message box for a failure; stage is CopyStage for the diskette handlers.
-ui::Message failureMessage(Handler handler, const Failure &failure, const QString &stage = {});
+ui::Message failureMessage(Handler handler, const Failure &failure,
+                           DisketteStep stage = DisketteStep::None);
 
 // True when a restore stopped because its catalogue has a password and none was given.
 bool needsPassword(const Failure &failure);

@@ -199,12 +199,12 @@ void Form1::Command3_Click()
 
 void Form1::Command4_Click()
 {
-    openForm3(0);
+    openForm3(CopyMode::Save);
 }
 
 void Form1::Command5_Click()
 {
-    openForm3(1);
+    openForm3(CopyMode::Restore);
 }
 
 void Form1::Command6_Click()
@@ -217,7 +217,7 @@ void Form1::Command6_Click()
     Form4_->raise();
 }
 
-void Form1::openForm3(int copyMode)
+void Form1::openForm3(CopyMode mode)
 {
     // The window is made for one mode; a busy one stays as it is.
     if (Form3_ && Form3_->isBusy()) {
@@ -225,8 +225,7 @@ void Form1::openForm3(int copyMode)
         return;
     }
     delete Form3_;
-    globals().CopyMode = copyMode;
-    Form3_ = new Form3(this);
+    Form3_ = new Form3(mode, this);
     Form3_->Form_Load();
     Form3_->show();
 }
@@ -236,7 +235,7 @@ void Form1::runDisketteCopy(const QString &caption, Handler handler, Job job)
     if (Worker::busy())
         return;
     handler_ = handler;
-    globals().CopyStage = QStringLiteral("avi");
+    globals().CopyStage = DisketteStep::Clip;
     Form2_ = new Form2(this);
     Form2_->setAttribute(Qt::WA_DeleteOnClose);
     Form2_->setWindowTitle(caption);
@@ -248,7 +247,7 @@ void Form1::runDisketteCopy(const QString &caption, Handler handler, Job job)
         return;
     }
     Form2_->repaint();
-    globals().CopyStage = QStringLiteral("database");
+    globals().CopyStage = DisketteStep::Database;
     setCopying(true);
     watcher_.setFuture(Worker::start(std::move(job)));
 }

@@ -46,7 +46,7 @@ private:
 
     QPushButton *makeButton(QWidget *frame, const char *name, const QString &caption);
     void placeControls();
-    void openForm3(int copyMode);
+    void openForm3(CopyMode mode);
     void restoreFromDiskette(const QString &password);
     void runDisketteCopy(const QString &caption, Handler handler, Job job);
     void setCopying(bool copying);

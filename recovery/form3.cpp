@@ -24,7 +24,7 @@
 
 namespace recovery {
 
-Form3::Form3(QWidget *parent)
+Form3::Form3(CopyMode mode, QWidget *parent)
     : ui::ModelessDialog(parent), Drive1(named(new ui::DriveListBox(this), "Drive1")),
       Dir1(named(new ui::DirectoryListBox(this), "Dir1", {200, 100})),
       Command3(
@@ -39,7 +39,8 @@ Form3::Form3(QWidget *parent)
           named(new QPushButton(QStringLiteral("&Restore"), this), "Command1(1)", {80, 33})},
       Label4(named(new QLabel(QStringLiteral("DataBase will be saved in:"), this), "Label4",
                    {208, 0})),
-      Label2(bold(mayBeLong(named(new QLabel(QStringLiteral("Label2"), this), "Label2"))))
+      Label2(bold(mayBeLong(named(new QLabel(QStringLiteral("Label2"), this), "Label2")))),
+      mode_(mode)
 {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -72,7 +73,7 @@ Form3::~Form3() = default;
 
 void Form3::Form_Load()
 {
-    const bool restoring = globals().CopyMode == 1;
+    const bool restoring = mode_ == CopyMode::Restore;
     Dir1->setRoot(Drive1->drive());
     if (restoring) {
         Label2->hide();
@@ -101,7 +102,7 @@ void Form3::Drive1_Change()
 
 void Form3::Dir1_Change()
 {
-    if (globals().CopyMode == 1)
+    if (mode_ == CopyMode::Restore)
         directoryCheck();
     else
         showTarget();
@@ -239,7 +240,7 @@ void Form3::blockActions(bool running)
     Command1[0]->setEnabled(!running);
     if (running)
         Command1[1]->setEnabled(false);
-    else if (globals().CopyMode == 1)
+    else if (mode_ == CopyMode::Restore)
         directoryCheck();
 }
 

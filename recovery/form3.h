@@ -1,6 +1,7 @@
 #pragma once
 
 #include "copyrun.h"
+#include "globals.h"
 #include "platform/ui/modelessdialog.h"
 
 #include <array>
@@ -18,13 +19,13 @@ class DriveListBox;
 namespace recovery {
 
 // The copy window: saves the catalogue (with its pictures on request) into a chosen
-// directory, or, made with CopyMode 1, restores the catalogue from one.
+// directory, or, made for CopyMode::Restore, restores the catalogue from one.
 class Form3 : public ui::ModelessDialog
 {
     Q_OBJECT
 
 public:
-    explicit Form3(QWidget *parent = nullptr);
+    explicit Form3(CopyMode mode, QWidget *parent = nullptr);
     ~Form3() override;
 
     void Form_Load();
@@ -70,6 +71,7 @@ private:
     QLabel *Label4;
     QLabel *Label2;
 
+    const CopyMode mode_;
     Running running_ = Running::Save;
     QString restoreSource_;
     CopyRun copy_{this, ProgressBar1, Label3};

@@ -8,13 +8,17 @@ namespace recovery {
 
 inline const QString DatabaseFileName = QStringLiteral("Skyfolio.mdb");
 
+// What the copy window is made for.
+enum class CopyMode { Save, Restore };
+
+// The step of a diskette copy, for its error handler: the clip starting, or the catalogue
+// being copied.
+enum class DisketteStep { None, Clip, Database };
+
 // The values Recovery's windows share for the whole run.
 struct Globals
 {
-    // 0: the copy window saves, 1: it restores the catalogue
-    int CopyMode = 0;
-    // "avi" while the clip starts, "database" while the catalogue is copied
-    QString CopyStage;
+    DisketteStep CopyStage = DisketteStep::None;
     // The answer of the last Yes/No question
     shared::Answer Answer = shared::Answer::None;
 
