@@ -41,6 +41,16 @@ QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Receiver *
     });
 }
 
+// The same for a handler that takes the signal's one argument.
+template <typename Sender, typename Signal, typename Receiver, typename Argument>
+QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Receiver *receiver,
+                                       void (Receiver::*handler)(Argument))
+{
+    return QObject::connect(sender, signal, receiver, [receiver, handler](Argument argument) {
+        guarded(receiver, [&] { (receiver->*handler)(argument); });
+    });
+}
+
 template <typename Sender, typename Signal, typename Work>
 QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, QWidget *receiver, Work work)
 {

@@ -128,9 +128,7 @@ void Form1::buildWindow()
 
 void Form1::wireEvents()
 {
-    // Through the boundary here, so that no error unwinds through the tab strip's signal.
-    connect(views_, &Views::chosen, this,
-            [this](View view) { shared::guarded(this, [&] { runView(view); }); });
+    connectGuarded(views_, &Views::chosen, this, &Form1::runView);
     connectGuarded(detail_->thumbGridButton(), &QPushButton::clicked, this, &Form1::CMDTabel_Click);
     connectGuarded(detail_, &DetailPanel::searchRequested, this, &Form1::searchc_Click);
     connectGuarded(detail_, &DetailPanel::gotoRequested, this,
