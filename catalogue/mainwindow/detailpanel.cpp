@@ -204,8 +204,6 @@ QWidget *DetailPanel::buildSide(CatalogueView &view)
 
 void DetailPanel::bindBoxes()
 {
-    // PicLoc is bound last so that its change handling sets the Pic mark after the stored
-    // mark has been shown.
     static const char *const Columns[] = {"Airline",      "Country",  "Type", "Registration",
                                           "Construction", "Location", "Info", "PicLoc",
                                           "Pic",          "DateM"};
@@ -241,6 +239,8 @@ void DetailPanel::wire()
                     [this, k] { txtFields_Change(k); });
     }
     connect(txtInfo, &QPlainTextEdit::textChanged, this, [this] { txtFields_Change(6); });
+    connectGuarded(&source_, &db::DataControl::currentRowChanged, this,
+                   [this] { applyPictureRule(true); });
     connect(previewPicture_, &ui::LatestPicture::ready, this, [this](const QImage &picture) {
         QPixmap pixmap = QPixmap::fromImage(picture);
         pixmap.setDevicePixelRatio(devicePixelRatioF());
@@ -393,31 +393,32 @@ QString DetailPanel::picturePath() const
 
 void DetailPanel::txtFields_Change(int k)
 {
+    // A row being shown is judged once, when all its boxes are filled.
+    if (source_.isShowingRow())
+        return;
+    applyPictureRule(k == 7);
+}
+
+void DetailPanel::applyPictureRule(bool pathChanged)
+{
     const QString path = txtFields[7]->text();
     if (!source_.isUpdatable()) {
         // A file that cannot be written is shown as it is: no mark is corrected behind the
         // user's back, since no correction could ever be stored.
-        if (k == 7)
+        if (pathChanged)
             showPreview(isPictureLink(path) ? path : QString());
         return;
     }
-    // A picture whose folder is not there (an unplugged disk) is not known to be gone: the
-    // entry keeps the mark it has in the table, or browsing with the disk away would unmark
-    // every entry on it.
-    const bool exists = entryPictureExists(path);
-    const bool offline = !exists && entryPictureOffline(path);
-    if (!exists && !offline)
-        txtFields[8]->clear();
-    if (k != 7)
+    const PictureState state = pictureState(path);
+    if (!pathChanged) {
+        if (state == PictureState::Missing || state == PictureState::NoLink)
+            txtFields[8]->clear();
         return;
-    if (isPictureLink(path)) {
-        showPreview(path);
-        txtFields[8]->setText(exists ? QStringLiteral("x") : offline ? storedPicMark() : QString());
-    } else {
-        showPreview(QString());
-        txtFields[7]->clear();
-        txtFields[8]->clear();
     }
+    showPreview(state == PictureState::NoLink ? QString() : path);
+    if (state == PictureState::NoLink)
+        txtFields[7]->clear();
+    txtFields[8]->setText(pictureMark(state, storedPicMark()));
 }
 
 // The mark as the table holds it; the box may have been cleared while the entry's boxes

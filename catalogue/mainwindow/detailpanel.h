@@ -100,6 +100,9 @@ private:
     void SetNavigationEnabled(bool enabled);
     void stepRecord(bool forward);
     void txtFields_Change(int k);
+    // The preview and the Pic mark follow the path box; a change of another box only takes
+    // away the mark of a file that is gone.
+    void applyPictureRule(bool pathChanged);
     QString storedPicMark() const;
     void showPreview(const QString &path);
     void startNewEntry(const std::array<bool, 8> &copied);

@@ -36,6 +36,29 @@ bool entryPictureOffline(const QString &stored)
            !QFileInfo(QFileInfo(path).absolutePath()).isDir();
 }
 
+PictureState pictureState(const QString &stored)
+{
+    if (!isPictureLink(stored))
+        return PictureState::NoLink;
+    if (entryPictureExists(stored))
+        return PictureState::Present;
+    return entryPictureOffline(stored) ? PictureState::Offline : PictureState::Missing;
+}
+
+QString pictureMark(PictureState state, const QString &storedMark)
+{
+    switch (state) {
+    case PictureState::Present:
+        return QStringLiteral("x");
+    case PictureState::Offline:
+        return storedMark;
+    case PictureState::NoLink:
+    case PictureState::Missing:
+        break;
+    }
+    return {};
+}
+
 namespace {
 
 template <typename Load> QImage pictureOrPlaceholder(const QString &path, Load load)

@@ -28,6 +28,19 @@ bool entryPictureExists(const QString &stored);
 // because the file went: its mark is kept until the folder is back.
 bool entryPictureOffline(const QString &stored);
 
+// What a stored picture path links to, as far as the Pic mark is concerned.
+enum class PictureState {
+    NoLink,  // empty or "*.jpg"
+    Present, // the file exists
+    Offline, // its folder is away: the file is not known to be gone
+    Missing, // the file is gone
+};
+PictureState pictureState(const QString &stored);
+
+// The Pic mark rule: "x" while the file exists, the mark the table holds while the file is
+// offline, empty otherwise.
+QString pictureMark(PictureState state, const QString &storedMark);
+
 // An entry's picture decoded and fitted inside the box it is shown in, its proportions kept,
 // or the placeholder "no.jpg" when the entry links nothing, the file is missing, or it is not
 // a picture.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 
 namespace db {
 
@@ -188,6 +189,7 @@ bool DataControl::hasRow() const
 
 void DataControl::showCurrentRow()
 {
+    const QScopedValueRollback<bool> showing(showingRow_, true);
     const bool shown = hasRow();
     const bool canStore = shown && isUpdatable();
     for (Binding &b : bindings_) {

@@ -57,6 +57,10 @@ public:
     // False when nothing can be written through the current source (a read-only file, or a
     // source such as DISTINCT that has no single row behind each line).
     bool isUpdatable() const;
+    // True while the bound boxes are filled for the current row: a box's change handler can
+    // tell a row being shown from a change of its own, and judge the row once it is whole,
+    // at currentRowChanged.
+    bool isShowingRow() const { return showingRow_; }
 
 signals:
     void recordsetReplaced();
@@ -102,6 +106,7 @@ private:
     std::unique_ptr<Recordset> recordset_;
     std::vector<Binding> bindings_;
     bool writing_ = false;
+    bool showingRow_ = false;
     bool changingRows_ = false;
 };
 
