@@ -190,11 +190,7 @@ void CheckJPGform::checkDone()
 
 void CheckJPGform::Command1_Click()
 {
-    const auto outcome = printer_->print(List2->lines(), windowTitle());
-    if (outcome == ui::LinePrinter::Outcome::Started)
-        CancelCMD->show();
-    else
-        reportPrintOutcome(this, outcome);
+    printList(*this, *printer_, List2->lines(), *CancelCMD);
 }
 
 void CheckJPGform::Command3_Click()

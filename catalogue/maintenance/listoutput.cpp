@@ -7,6 +7,16 @@
 
 namespace catalogue {
 
+void printList(QWidget &window, ui::LinePrinter &printer, const QStringList &lines,
+               QWidget &cancelButton)
+{
+    const auto outcome = printer.print(lines, window.windowTitle());
+    if (outcome == ui::LinePrinter::Outcome::Started)
+        cancelButton.show();
+    else
+        reportPrintOutcome(&window, outcome);
+}
+
 void reportPrintOutcome(QWidget *parent, ui::LinePrinter::Outcome outcome, const QString &reason)
 {
     using Outcome = ui::LinePrinter::Outcome;

@@ -13,6 +13,11 @@ namespace catalogue {
 void reportPrintOutcome(QWidget *parent, ui::LinePrinter::Outcome outcome,
                         const QString &reason = {});
 
+// Prints a tool's list under its window's title; the window's Cancel button shows while the
+// print runs, and anything else is told.
+void printList(QWidget &window, ui::LinePrinter &printer, const QStringList &lines,
+               QWidget &cancelButton);
+
 // Saves the list as a text file, one line per list line, at a path the user chooses.
 void saveLinesAs(QWidget *parent, const QStringList &lines);
 

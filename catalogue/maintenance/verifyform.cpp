@@ -159,11 +159,7 @@ void Verifyform::walkDone()
 
 void Verifyform::Command3_Click()
 {
-    const auto outcome = printer_->print(List1->lines(), windowTitle());
-    if (outcome == ui::LinePrinter::Outcome::Started)
-        CancelCMD->show();
-    else
-        reportPrintOutcome(this, outcome);
+    printList(*this, *printer_, List1->lines(), *CancelCMD);
 }
 
 void Verifyform::Command2_Click()
