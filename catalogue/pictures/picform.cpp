@@ -404,8 +404,12 @@ void PicForm::reject()
 // While zoomed, the picture is moved about with the mouse held down on it.
 bool PicForm::dragPicture(QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+        return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         if (zoom_ == 0 || mouse->button() != Qt::LeftButton)
             return false;
