@@ -163,8 +163,7 @@ void PrintPanel::Command9_Click()
     }
     const QString &templateFile = TemplateFiles[std::size_t(chosen - printOptions.begin())];
     try {
-        const Globals &g = globals();
-        if (g.FilterMode == 1) {
+        if (filterMode_ == Filter::Field) {
             // The pattern goes through the one quoting routine: a pasted quote stays text.
             engine_.SelectionFormula = QStringLiteral("{SPOTLOG. ") + Combofields->currentText() +
                                        QStringLiteral("} like ") + QStringLiteral("'") +
@@ -172,9 +171,9 @@ void PrintPanel::Command9_Click()
                                        QStringLiteral(" ");
             runReport(templateFile);
         }
-        if (g.FilterMode == 0)
+        if (filterMode_ == Filter::None)
             runReport(templateFile);
-        if (g.LinkedPicturesFilter == 1) {
+        if (linkedPicturesFilter_) {
             engine_.SelectionFormula = LinkedPicturesFormula;
             runReport(templateFile);
         }
@@ -225,8 +224,8 @@ void PrintPanel::Option4_Click()
 void PrintPanel::Combofields_Click()
 {
     if (Combofields->currentText() != LinkedPictures) {
-        globals().FilterMode = 0;
-        globals().LinkedPicturesFilter = 0;
+        filterMode_ = Filter::None;
+        linkedPicturesFilter_ = false;
         FilterText->clear();
         FilterText->setEnabled(true);
         return;
@@ -249,20 +248,20 @@ void PrintPanel::Setfilter_Click()
                              QStringLiteral(" with the following filter definition: ") +
                              FilterText->text());
         Labelfilter->show();
-        globals().FilterMode = 1;
+        filterMode_ = Filter::Field;
         return;
     }
     Labelfilter->setText(
         QStringLiteral("Filter: All Entries which have a link to a picture will be print"));
     Labelfilter->show();
-    globals().LinkedPicturesFilter = 1;
-    globals().FilterMode = 3;
+    linkedPicturesFilter_ = true;
+    filterMode_ = Filter::LinkedPictures;
 }
 
 void PrintPanel::ResetFilter_Click()
 {
-    globals().FilterMode = 0;
-    globals().LinkedPicturesFilter = 0;
+    filterMode_ = Filter::None;
+    linkedPicturesFilter_ = false;
     engine_.SelectionFormula = ResetFormula;
     Labelfilter->hide();
     Labelfilter->clear();

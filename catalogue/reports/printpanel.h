@@ -49,6 +49,11 @@ public:
     void closePreviews();
     const std::vector<QPointer<report::ReportPreview>> &previews() const { return previews_; }
 
+    // Which filter the next print selects with.
+    enum class Filter { None = 0, Field = 1, LinkedPictures = 3 };
+    Filter FilterMode() const { return filterMode_; }
+    bool LinkedPicturesFilter() const { return linkedPicturesFilter_; }
+
 private:
     QWidget *buildOptions();
     QWidget *buildFilterFrame();
@@ -65,6 +70,8 @@ private:
     QLabel *CapsLock;    // the warning that blinks when the view opens
     QTimer *Timer1;      // the blink
     int BlinkCount = 1;
+    Filter filterMode_ = Filter::None;
+    bool linkedPicturesFilter_ = false; // set with the linked-pictures filter
     shared::QuoteKeyGuard *keyGuard_;
     report::ReportEngine engine_;
     std::vector<QPointer<report::ReportPreview>> previews_;

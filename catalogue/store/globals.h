@@ -28,11 +28,6 @@ struct Globals
     // Set while the search screen was opened from the main window
     bool SearchFromMainWindow = false;
 
-    // The print filter: 0 none, 1 field filter, 3 linked-pictures filter
-    int FilterMode = 0;
-    // 1 while the linked-pictures filter is set, else 0
-    int LinkedPicturesFilter = 0;
-
     // The answer of the last Yes/No question
     shared::Answer Answer = shared::Answer::None;
 

@@ -23,6 +23,7 @@
 #include <QTest>
 
 using catalogue::Form1;
+using Filter = catalogue::PrintPanel::Filter;
 using report::ReportPreview;
 
 namespace {
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(messages.texts(), texts({"Field or Filter Definition missing !"}));
         QCOMPARE(messages.messages().front().title, QStringLiteral("Skyfolio"));
         QVERIFY(controlNamed<QLabel>(*window_, "Labelfilter")->isHidden());
-        QCOMPARE(catalogue::globals().FilterMode, 0);
+        QCOMPARE(panel()->FilterMode(), Filter::None);
     }
 
     void linkedPicturesThenAnotherFieldThenReset()
@@ -231,8 +232,8 @@ private slots:
         QVERIFY(!controlNamed<QLineEdit>(*window_, "FilterText")->isEnabled());
         QCOMPARE(controlNamed<QLabel>(*window_, "Labelfilter")->text(), linkedLabel);
         QVERIFY(controlNamed<QLabel>(*window_, "Labelfilter")->isVisible());
-        QCOMPARE(catalogue::globals().FilterMode, 3);
-        QCOMPARE(catalogue::globals().LinkedPicturesFilter, 1);
+        QCOMPARE(panel()->FilterMode(), Filter::LinkedPictures);
+        QVERIFY(panel()->LinkedPicturesFilter());
 
         QVERIFY(click(controlNamed<QPushButton>(*window_, "ResetFilter")));
         QVERIFY(!controlNamed<QLineEdit>(*window_, "FilterText")
@@ -240,7 +241,7 @@ private slots:
         QVERIFY(controlNamed<QLabel>(*window_, "Labelfilter")->isHidden());
         QCOMPARE(controlNamed<QComboBox>(*window_, "Combofields")->currentText(),
                  QStringLiteral("Select Field"));
-        QCOMPARE(catalogue::globals().LinkedPicturesFilter, 0);
+        QVERIFY(!panel()->LinkedPicturesFilter());
 
         QVERIFY(pick(controlNamed<QComboBox>(*window_, "Combofields"),
                      QStringLiteral("Linked Pictures")));
@@ -249,8 +250,8 @@ private slots:
         QVERIFY(controlNamed<QLineEdit>(*window_, "FilterText")->text().isEmpty());
         QCOMPARE(controlNamed<QLabel>(*window_, "Labelfilter")->text(),
                  linkedLabel); // kept until the next set or reset
-        QCOMPARE(catalogue::globals().FilterMode, 0);
-        QCOMPARE(catalogue::globals().LinkedPicturesFilter, 0);
+        QCOMPARE(panel()->FilterMode(), Filter::None);
+        QVERIFY(!panel()->LinkedPicturesFilter());
 
         QTest::keyClicks(controlNamed<QLineEdit>(*window_, "FilterText"), QStringLiteral("K*"));
         QVERIFY(click(controlNamed<QPushButton>(*window_, "Setfilter")));
@@ -370,6 +371,11 @@ private slots:
     }
 
 private:
+    const catalogue::PrintPanel *panel() const
+    {
+        return window_->findChild<catalogue::PrintPanel *>();
+    }
+
     std::unique_ptr<TestCatalogue> catalogue_;
     InstantClock clock_;
     std::unique_ptr<Form1> window_;
