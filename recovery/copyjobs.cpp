@@ -1,5 +1,6 @@
 #include "copyjobs.h"
 
+#include "catalogue/schema/photorecord.h"
 #include "globals.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -30,9 +31,6 @@ namespace {
 
 // Two copies in flight keep the disk busy while one of them waits.
 constexpr int CopyWorkers = 2;
-
-const QString AllRecordsSource = QStringLiteral(
-    "select * from spotlog order by Airline,Country,Type,Registration,Construction,Location");
 
 // Journals a crash left beside a catalogue belong to that file, not to one put in its place.
 const QStringList JournalSuffixes{QStringLiteral("-journal"), QStringLiteral("-wal"),
@@ -79,8 +77,8 @@ QStringList linkedPictures(const QString &database, const QString &password = {}
 {
     db::OpenOptions options = db::OpenOptions::onePass();
     options.connect = QStringLiteral(";pwd=") + password;
-    const auto catalogue = db::DbEngine::instance().openDatabase(database, options);
-    const auto entries = catalogue->openRecordset(AllRecordsSource);
+    const auto opened = db::DbEngine::instance().openDatabase(database, options);
+    const auto entries = opened->openRecordset(catalogue::AllRecordsSource);
     QStringList picLocs;
     for (entries->moveFirst(); !entries->eof(); entries->moveNext()) {
         const QString picLoc = entries->value(QStringLiteral("PicLoc")).toString();
@@ -88,7 +86,7 @@ QStringList linkedPictures(const QString &database, const QString &password = {}
             picLocs << picLoc;
     }
     entries->close();
-    catalogue->close();
+    opened->close();
     return picLocs;
 }
 
