@@ -81,25 +81,33 @@ struct Peak
     qint64 before;
 };
 
-// What the program does behind the splash: every index, with its progress reported.
-void FirstOpenSkyfolio(benchmark::State &state)
+// Times one first open per iteration on a fresh copy and reports its peak memory growth.
+template <typename Open> void timeFirstOpens(benchmark::State &state, Open open)
 {
     double peakGrowthMB = 0;
-    int reports = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const Copy copy;
         const Peak peak;
         state.ResumeTiming();
-        const auto database = db::DbEngine::instance().openDatabase(copy.path());
-        catalogue::ensureIndexes(*database, [&](int, int, double) { ++reports; });
-        database->close();
+        open(copy.path());
         state.PauseTiming();
         peakGrowthMB = peak.growthMB();
         db::DbEngine::instance().closeAll();
         state.ResumeTiming();
     }
     state.counters["peak_growth_MB"] = peakGrowthMB;
+}
+
+// What the program does behind the splash: every index, with its progress reported.
+void FirstOpenSkyfolio(benchmark::State &state)
+{
+    int reports = 0;
+    timeFirstOpens(state, [&](const QString &path) {
+        const auto database = db::DbEngine::instance().openDatabase(path);
+        catalogue::ensureIndexes(*database, [&](int, int, double) { ++reports; });
+        database->close();
+    });
     state.counters["progress_reports"] = double(reports) / double(state.iterations());
 }
 
@@ -107,14 +115,9 @@ void FirstOpenSkyfolio(benchmark::State &state)
 // program gives it.
 void FirstOpenEngine(benchmark::State &state)
 {
-    double peakGrowthMB = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const Copy copy;
-        const Peak peak;
-        state.ResumeTiming();
+    timeFirstOpens(state, [](const QString &path) {
         sqlite3 *handle = nullptr;
-        sqlite3_open(copy.path().toUtf8().constData(), &handle);
+        sqlite3_open(path.toUtf8().constData(), &handle);
         runRaw(handle,
                QStringLiteral("PRAGMA cache_size = -%1").arg(db::OpenOptions::WindowCacheKiB));
         runRaw(handle, QStringLiteral("PRAGMA threads = %1")
@@ -124,11 +127,7 @@ void FirstOpenEngine(benchmark::State &state)
                 handle,
                 QStringLiteral("CREATE INDEX %1 ON spotlog (%2)").arg(index.name, index.columns));
         sqlite3_close(handle);
-        state.PauseTiming();
-        peakGrowthMB = peak.growthMB();
-        state.ResumeTiming();
-    }
-    state.counters["peak_growth_MB"] = peakGrowthMB;
+    });
 }
 
 BENCHMARK(FirstOpenEngine)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

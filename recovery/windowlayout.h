@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/screenfit.h"
+
 #include <QLabel>
 #include <QScreen>
 #include <QSize>
@@ -42,12 +44,11 @@ inline QLabel *mayBeLong(QLabel *label)
 }
 
 // A window opens at the size it was drawn at, larger when its contents need more room (another
-// font) and never larger than its screen, centred on that screen.
+// font) and never larger than its screen beside the frame, centred on that screen.
 inline void openCentred(QWidget *window, QSize drawn)
 {
-    const QRect screen = window->screen()->availableGeometry();
-    window->resize(drawn.expandedTo(window->minimumSizeHint()).boundedTo(screen.size()));
-    window->move(screen.center() - window->rect().center());
+    window->resize(ui::firstSizeOnScreen(window, drawn.expandedTo(window->minimumSizeHint())));
+    window->move(window->screen()->availableGeometry().center() - window->rect().center());
 }
 
 } // namespace recovery

@@ -88,20 +88,11 @@ std::vector<CatalogueIndex> missingIndexes(db::Database &database)
     return missing;
 }
 
-qint64 entryCount(db::Database &database)
-{
-    qint64 count = 0;
-    database.scan(QStringLiteral("select count(*) from spotlog"), [&](const db::Statement &row) {
-        count = row.int64(0);
-        return false;
-    });
-    return count;
-}
-
-qint64 pragmaValue(db::Database &database, const QString &name)
+// The number a statement of one value answers.
+qint64 numberOf(db::Database &database, const QString &sql)
 {
     qint64 value = 0;
-    database.scan(QStringLiteral("PRAGMA ") + name, [&](const db::Statement &row) {
+    database.scan(sql, [&](const db::Statement &row) {
         value = row.int64(0);
         return false;
     });
@@ -115,7 +106,7 @@ class IndexBuildScope
 {
 public:
     explicit IndexBuildScope(db::Database &database)
-        : database_(database), cacheSize_(pragmaValue(database, QStringLiteral("cache_size")))
+        : database_(database), cacheSize_(numberOf(database, QStringLiteral("PRAGMA cache_size")))
     {
         database.execute(
             QStringLiteral("PRAGMA cache_size = -%1").arg(db::OpenOptions::WindowCacheKiB));
@@ -152,7 +143,8 @@ void ensureIndexes(db::Database &database, const IndexProgress &progress)
     const std::vector<CatalogueIndex> missing = missingIndexes(database);
     if (missing.empty())
         return;
-    const qint64 entries = progress ? entryCount(database) : 0;
+    const qint64 entries =
+        progress ? numberOf(database, QStringLiteral("select count(*) from spotlog")) : 0;
     const IndexBuildScope scope(database);
     for (size_t i = 0; i < missing.size(); ++i) {
         const CatalogueIndex &index = missing[i];
