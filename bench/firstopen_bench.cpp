@@ -29,8 +29,29 @@ void runRaw(sqlite3 *handle, const QString &sql)
     }
 }
 
-// The plain bench catalogue without our indexes, as an import or a restore leaves it; made
-// once beside it.
+// Every trigger, index and table but spotlog.
+void keepOnlySpotlog(sqlite3 *handle)
+{
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(handle,
+                       "SELECT type, name FROM sqlite_master WHERE sql IS NOT NULL AND "
+                       "name <> 'spotlog' ORDER BY type = 'table'",
+                       -1, &statement, nullptr);
+    QStringList drops;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        drops << QStringLiteral("DROP %1 IF EXISTS \"%2\"")
+                     .arg(QString::fromUtf8(
+                              reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)))
+                              .toUpper(),
+                          QString::fromUtf8(
+                              reinterpret_cast<const char *>(sqlite3_column_text(statement, 1))));
+    sqlite3_finalize(statement);
+    for (const QString &drop : drops)
+        runRaw(handle, drop);
+}
+
+// The plain bench catalogue as an import or a restore leaves it, without our order keys and
+// indexes; made once beside it.
 QString catalogueWithoutIndexes()
 {
     const QString source = benchCatalogue(Protection::Plain).path;
@@ -45,8 +66,7 @@ QString catalogueWithoutIndexes()
         throw std::runtime_error("cannot copy the bench catalogue");
     sqlite3 *handle = nullptr;
     sqlite3_open(partial.toUtf8().constData(), &handle);
-    for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes())
-        runRaw(handle, QStringLiteral("DROP INDEX IF EXISTS ") + index.name);
+    keepOnlySpotlog(handle);
     runRaw(handle, QStringLiteral("VACUUM"));
     sqlite3_close(handle);
     if (!QFile::rename(partial, path))
@@ -99,7 +119,8 @@ template <typename Open> void timeFirstOpens(benchmark::State &state, Open open)
     state.counters["peak_growth_MB"] = peakGrowthMB;
 }
 
-// What the program does behind the splash: every index, with its progress reported.
+// What the program does behind the splash: the order keys and every index, with its progress
+// reported.
 void FirstOpenSkyfolio(benchmark::State &state)
 {
     int reports = 0;
@@ -123,9 +144,8 @@ void FirstOpenEngine(benchmark::State &state)
         runRaw(handle, QStringLiteral("PRAGMA threads = %1")
                            .arg(std::max(0, QThread::idealThreadCount() - 1)));
         for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes())
-            runRaw(
-                handle,
-                QStringLiteral("CREATE INDEX %1 ON spotlog (%2)").arg(index.name, index.columns));
+            runRaw(handle, QStringLiteral("CREATE INDEX %1 ON spotlog (%2)")
+                               .arg(index.name, index.columns.join(QLatin1Char(','))));
         sqlite3_close(handle);
     });
 }

@@ -77,6 +77,7 @@ QStringList linkedPictures(const QString &database, const QString &password = {}
 {
     db::OpenOptions options = db::OpenOptions::onePass();
     options.connect = QStringLiteral(";pwd=") + password;
+    options.readOnly = true; // a backup leaves what it backs up as it was
     const auto opened = db::DbEngine::instance().openDatabase(database, options);
     const auto entries = opened->openRecordset(catalogue::AllRecordsSource);
     QStringList picLocs;

@@ -58,34 +58,61 @@ void createSpotlog(db::Database &database, Layout layout)
 
 std::vector<CatalogueIndex> catalogueIndexes()
 {
-    std::vector<CatalogueIndex> indexes = {
-        {QStringLiteral("spotlog_linked"), QStringLiteral("Pic,") + sortOrders().front().columns}};
+    std::vector<CatalogueIndex> indexes;
     for (const SortOrder &order : sortOrders())
-        indexes.push_back({order.indexName, order.columns});
+        indexes.push_back({order.indexName, order.columns.split(QLatin1Char(','))});
     return indexes;
 }
 
 namespace {
 
-std::vector<CatalogueIndex> missingIndexes(db::Database &database)
+// Indexes on spotlog itself would be ordered by this program's case folding, which no other
+// SQLite program shares: the file would fail their checks. Older files have them.
+void dropIndexesOnSpotlog(db::Database &database)
 {
+    QStringList names;
+    database.scan(QStringLiteral("select name from sqlite_master where type = 'index' and "
+                                 "tbl_name = 'spotlog' collate nocase and sql is not null"),
+                  [&](const db::Statement &row) {
+                      names << row.value(0).toString();
+                      return true;
+                  });
+    for (const QString &name : names)
+        database.execute(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+}
+
+// The indexes whose columns the file's spotlog has; those already made come first.
+struct IndexPlan
+{
+    QStringList keyColumns; // every column some index orders by, once
+    std::vector<CatalogueIndex> missing;
+};
+
+IndexPlan planIndexes(db::Database &database)
+{
+    const QStringList present = database.fieldNames(QStringLiteral("spotlog"));
     QStringList existing;
     database.scan(QStringLiteral("select name from sqlite_master where type = 'index'"),
                   [&](const db::Statement &row) {
                       existing << row.value(0).toString();
                       return true;
                   });
-    const QStringList present = database.fieldNames(QStringLiteral("spotlog"));
-    std::vector<CatalogueIndex> missing;
+    IndexPlan plan;
     for (const CatalogueIndex &index : catalogueIndexes()) {
-        const QStringList wanted = index.columns.split(QLatin1Char(','));
-        const bool possible = std::all_of(wanted.begin(), wanted.end(), [&](const QString &column) {
-            return present.contains(column, Qt::CaseInsensitive);
-        });
-        if (possible && !existing.contains(index.name, Qt::CaseInsensitive))
-            missing.push_back(index);
+        const bool possible =
+            std::all_of(index.columns.begin(), index.columns.end(), [&](const QString &column) {
+                return present.contains(column, Qt::CaseInsensitive);
+            });
+        if (!possible)
+            continue;
+        for (const QString &column : index.columns) {
+            if (!plan.keyColumns.contains(column))
+                plan.keyColumns << column;
+        }
+        if (!existing.contains(index.name, Qt::CaseInsensitive))
+            plan.missing.push_back(index);
     }
-    return missing;
+    return plan;
 }
 
 // The number a statement of one value answers.
@@ -137,25 +164,39 @@ private:
 } // namespace
 
 // One index per order the catalogue is shown in, so a large catalogue is ordered by reading
-// an index rather than sorting every entry.
+// an index rather than sorting every entry. The indexes are over case-folded keys beside the
+// entries (see db::sortkeys), which every SQLite program orders alike.
 void ensureIndexes(db::Database &database, const IndexProgress &progress)
 {
-    const std::vector<CatalogueIndex> missing = missingIndexes(database);
-    if (missing.empty())
-        return;
-    const qint64 entries =
-        progress ? numberOf(database, QStringLiteral("select count(*) from spotlog")) : 0;
+    dropIndexesOnSpotlog(database);
     const IndexBuildScope scope(database);
+    const int allIndexes = int(catalogueIndexes().size());
+    // Keying every entry comes only with keys made anew, whose indexes are all still to make.
+    bool keyedAll = false;
+    database.ensureSortKeys(QStringLiteral("spotlog"), planIndexes(database).keyColumns,
+                            [&](qint64 done, qint64 total) {
+                                keyedAll = true;
+                                if (progress)
+                                    progress(1, allIndexes + 1,
+                                             double(done) / double(std::max<qint64>(total, 1)));
+                            });
+    const std::vector<CatalogueIndex> missing = planIndexes(database).missing;
+    const qint64 entries =
+        progress && !missing.empty()
+            ? numberOf(database, QStringLiteral("select count(*) from %1")
+                                     .arg(db::sortkeys::keyTable(QStringLiteral("spotlog"))))
+            : 0;
+    const int stepsBefore = keyedAll ? 1 : 0;
+    const int steps = stepsBefore + int(missing.size());
     for (size_t i = 0; i < missing.size(); ++i) {
         const CatalogueIndex &index = missing[i];
         if (progress) {
-            const int step = int(i) + 1;
-            const int steps = int(missing.size());
+            const int step = stepsBefore + int(i) + 1;
             progress(step, steps, 0.0);
             // Building an index takes about eight engine steps per entry and one per column
             // (measured); the sort between reading and writing shows as a pause.
-            const double expected = double(std::max<qint64>(entries, 1)) *
-                                    double(index.columns.count(QLatin1Char(',')) + 9);
+            const double expected =
+                double(std::max<qint64>(entries, 1)) * double(index.columns.size() + 8);
             constexpr int Instructions = 100'000;
             auto done = std::make_shared<qint64>(0);
             database.setProgressHandler(Instructions, [=] {
@@ -163,8 +204,12 @@ void ensureIndexes(db::Database &database, const IndexProgress &progress)
                 progress(step, steps, std::min(1.0, double(*done) / expected));
             });
         }
-        database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON spotlog (%2)")
-                             .arg(index.name, index.columns));
+        QStringList keys;
+        for (const QString &column : index.columns)
+            keys << db::sortkeys::keyColumn(column);
+        database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                             .arg(index.name, db::sortkeys::keyTable(QStringLiteral("spotlog")),
+                                  keys.join(QLatin1Char(','))));
     }
 }
 

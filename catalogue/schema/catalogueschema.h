@@ -40,18 +40,18 @@ void createSpotlog(db::Database &database, Layout layout);
 struct CatalogueIndex
 {
     QString name;
-    QString columns; // comma-separated, in order
+    QStringList columns; // in order
 };
 
-// The indexes that serve the catalogue's fixed orders; the first serves the linked-pictures
-// source too.
+// The indexes that serve the catalogue's fixed orders.
 std::vector<CatalogueIndex> catalogueIndexes();
 
-// Which missing index is being made (from 1) of how many, and how far it has got (0 to 1).
-using IndexProgress = std::function<void(int index, int indexes, double done)>;
+// Which step is being done (from 1) of how many, and how far it has got (0 to 1): keying the
+// entries, when they need it, then each missing index.
+using IndexProgress = std::function<void(int step, int steps, double done)>;
 
-// Makes the indexes the file lacks; cheap when it has them all, some seconds each on a large
-// catalogue that lacks them, reported as it goes.
+// Brings the entries' order keys up to date and makes the indexes the file lacks; cheap when
+// it has them all, some seconds each on a large catalogue that lacks them, reported as it goes.
 void ensureIndexes(db::Database &database, const IndexProgress &progress = {});
 
 } // namespace catalogue

@@ -68,6 +68,8 @@ public:
     bool isNull(int column) const;
     // The value as UTF-8 text, valid until the next step; no copy is made.
     QByteArrayView utf8(int column) const;
+    // For code in this layer that binds and reads the engine's own values unconverted.
+    sqlite3_stmt *engineStatement() const { return statement_; }
 
 private:
     const Connection *connection_;

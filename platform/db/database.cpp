@@ -68,6 +68,12 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString &source, Record
     return std::make_unique<Recordset>(connection_, SourcePlan::analyse(source, type), params);
 }
 
+void Database::ensureSortKeys(const QString &table, const QStringList &columns,
+                              const sortkeys::Progress &progress)
+{
+    sortkeys::ensure(*connection_, table, columns, progress);
+}
+
 QStringList Database::tableNames() const
 {
     Statement statement = connection_->prepare(QStringLiteral(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sortkeys.h"
 #include "sourceplan.h"
 
 #include <QStringList>
@@ -41,6 +42,12 @@ public:
     // Calls onProgress about every `instructions` engine steps of whatever runs meanwhile
     // (a long CREATE INDEX included), on the thread that runs it; an empty one removes it.
     void setProgressHandler(int instructions, std::function<void()> onProgress);
+
+    // Keeps case-folded keys of these text columns beside the table, so that orders by them
+    // are read from plain binary indexes (see sortkeys.h). Reports progress only when every
+    // row has to be keyed.
+    void ensureSortKeys(const QString &table, const QStringList &columns,
+                        const sortkeys::Progress &progress = {});
 
     QStringList tableNames() const;
     QStringList fieldNames(const QString &table) const;

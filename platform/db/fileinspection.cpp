@@ -5,6 +5,7 @@
 #include "dbengine.h"
 #include "dberror.h"
 #include "filekind.h"
+#include "sortkeys.h"
 #include "sqlquote.h"
 
 #include <QFile>
@@ -98,20 +99,25 @@ FileInspection inspectSchema(Database &database)
 {
     FileInspection inspection;
     QStringList tables;
-    database.scan(
-        QStringLiteral("select type, name, sql from sqlite_master"), [&](const Statement &row) {
-            const QString type = row.value(0).toString();
-            const QString name = row.value(1).toString();
-            const bool virtualTable = row.value(2).toString().simplified().startsWith(
-                QLatin1String("CREATE VIRTUAL TABLE"), Qt::CaseInsensitive);
-            if (type == QLatin1String("trigger") || type == QLatin1String("view"))
-                inspection.code.append({type, name});
-            else if (type == QLatin1String("table") && virtualTable)
-                inspection.code.append({QStringLiteral("virtual table"), name});
-            else if (type == QLatin1String("table") && !name.startsWith(QLatin1String("sqlite_")))
-                tables << name;
-            return true;
-        });
+    database.scan(QStringLiteral("select type, name, sql, tbl_name from sqlite_master"),
+                  [&](const Statement &row) {
+                      const QString type = row.value(0).toString();
+                      const QString name = row.value(1).toString();
+                      const QString sql = row.value(2).toString();
+                      const bool virtualTable = sql.simplified().startsWith(
+                          QLatin1String("CREATE VIRTUAL TABLE"), Qt::CaseInsensitive);
+                      if (type == QLatin1String("trigger") &&
+                          sortkeys::isKeyTrigger(row.value(3).toString(), sql))
+                          return true;
+                      if (type == QLatin1String("trigger") || type == QLatin1String("view"))
+                          inspection.code.append({type, name});
+                      else if (type == QLatin1String("table") && virtualTable)
+                          inspection.code.append({QStringLiteral("virtual table"), name});
+                      else if (type == QLatin1String("table") &&
+                               !name.startsWith(QLatin1String("sqlite_")))
+                          tables << name;
+                      return true;
+                  });
     for (const QString &table : std::as_const(tables))
         inspection.tables.insert(table, columnsOf(database, table));
     return inspection;

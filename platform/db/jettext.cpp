@@ -47,7 +47,37 @@ void foldText(std::string_view s, std::u32string &out)
         out.push_back(folded(nextCodePoint(s, i)));
 }
 
+// Any value up to 21 bits, surrogates and malformed bytes' stand-ins included, so that the
+// encoding keeps the order of the values.
+void appendUtf8(char32_t c, std::string &out)
+{
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
 } // namespace
+
+std::string foldedForOrder(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+        appendUtf8(folded(nextCodePoint(text, i)), out);
+    return out;
+}
 
 int compareIgnoringCase(std::string_view a, std::string_view b)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,10 @@ namespace db {
 
 // Negative, zero or positive, comparing two UTF-8 texts case-insensitively.
 int compareIgnoringCase(std::string_view a, std::string_view b);
+
+// The text with letter case folded, as UTF-8 whose plain byte order is the order of
+// compareIgnoringCase: a key that any SQLite program can index and compare.
+std::string foldedForOrder(std::string_view text);
 
 class LikePattern
 {

@@ -1,6 +1,7 @@
 #include "recordset.h"
 
 #include "dberror.h"
+#include "sortkeys.h"
 #include "sqlquote.h"
 
 #include <QHash>
@@ -44,7 +45,8 @@ void Recordset::loadKeys(const QVariantList &params)
     pageStatement_.emplace(connection_->prepare(plan_.pageSql(int(PageRows))));
     for (int i = 1; i < pageStatement_->columnCount(); ++i)
         fieldNames_ << pageStatement_->columnName(i);
-    Statement keys = connection_->prepare(plan_.keySql());
+    Statement keys =
+        connection_->prepare(plan_.keySql(sortkeys::currentKeyColumns(*connection_, plan_.table)));
     keys.bind(params);
     // Plain growth: a final shrink would briefly need the whole set twice.
     while (keys.step())

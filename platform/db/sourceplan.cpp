@@ -1,9 +1,11 @@
 #include "sourceplan.h"
 
+#include "sortkeys.h"
 #include "sqlquote.h"
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace db {
 namespace {
@@ -14,12 +16,53 @@ const QRegularExpression &identifier()
     return re;
 }
 
+const QRegularExpression &quotedLiteral()
+{
+    static const QRegularExpression re(QStringLiteral("'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\""));
+    return re;
+}
+
 // Blanks out quoted literals so that keywords inside values are not mistaken for clauses.
 QString withoutLiterals(const QString &sql)
 {
-    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\""));
     QString out = sql;
-    return out.replace(literal, QStringLiteral("''"));
+    return out.replace(quotedLiteral(), QStringLiteral("''"));
+}
+
+// Where the order clause starts in a tail, or -1; words inside quoted values do not count.
+qsizetype orderClauseStart(const QString &rest)
+{
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString masked = rest;
+    for (const auto &match : quotedLiteral().globalMatch(rest))
+        masked.replace(match.capturedStart(), match.capturedLength(),
+                       QString(match.capturedLength(), QLatin1Char('x')));
+    return masked.lastIndexOf(orderBy);
+}
+
+// "Airline, spotlog.Country desc" as the same order through the key table, or empty when
+// some term is not a plain column that has a key.
+QString keyedOrder(const QString &terms, const QString &table, const QStringList &keyed)
+{
+    static const QRegularExpression term(
+        QStringLiteral("^\\s*(?:([A-Za-z_]\\w*)\\.)?([A-Za-z_]\\w*)(\\s+(?:asc|desc))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QString &item : terms.split(QLatin1Char(','))) {
+        const auto match = term.match(item);
+        if (!match.hasMatch() ||
+            (match.hasCaptured(1) && match.captured(1).compare(table, Qt::CaseInsensitive) != 0))
+            return {};
+        const auto column = std::find_if(keyed.begin(), keyed.end(), [&](const QString &name) {
+            return name.compare(match.captured(2), Qt::CaseInsensitive) == 0;
+        });
+        if (column == keyed.end())
+            return {};
+        out << sortkeys::keyTable(table) + QLatin1Char('.') + sortkeys::keyColumn(*column) +
+                   match.captured(3);
+    }
+    return out.join(QStringLiteral(", "));
 }
 
 bool isPlainColumnList(const QString &list, const QString &table)
@@ -51,9 +94,27 @@ bool isSimpleTail(const QString &rest)
 
 } // namespace
 
-QString SourcePlan::keySql() const
+QString SourcePlan::keySql(const QStringList &keyedColumns) const
 {
-    return QStringLiteral("select ") + table + QStringLiteral(".rowid from ") + table + rest;
+    const QString plain =
+        QStringLiteral("select ") + table + QStringLiteral(".rowid from ") + table + rest;
+    const qsizetype orderStart = keyedColumns.isEmpty() ? -1 : orderClauseStart(rest);
+    if (orderStart < 0)
+        return plain;
+    static const QRegularExpression orderByAndEnd(QStringLiteral("^\\s*order\\s+by\\s+|[\\s;]*$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    const QString order =
+        keyedOrder(rest.mid(orderStart).remove(orderByAndEnd), table, keyedColumns);
+    if (order.isEmpty())
+        return plain;
+    const QString keys = sortkeys::keyTable(table);
+    const QString where = rest.left(orderStart).trimmed();
+    if (where.isEmpty())
+        return QStringLiteral("select entry from %1 order by %2").arg(keys, order);
+    // The filter stays a query of the table alone, so its names mean what they meant.
+    return QStringLiteral("select entry from %1 where entry in (select rowid from %2 %3) "
+                          "order by %4")
+        .arg(keys, table, where, order);
 }
 
 bool SourcePlan::inTableOrder() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -18,7 +18,9 @@ struct SourcePlan
     bool keyset = false;
     bool updatable = false;
 
-    QString keySql() const;
+    // The row ids in order; an order by columns that have case-folded keys is read through
+    // the keys (see sortkeys.h).
+    QString keySql(const QStringList &keyedColumns = {}) const;
     // Without an order clause of its own a source comes in the table's order.
     bool inTableOrder() const;
     // The row id and the listed values of up to `rows` rows given by their ids.

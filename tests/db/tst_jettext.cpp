@@ -231,14 +231,17 @@ private slots:
         QCOMPARE(sgn(db::compareIgnoringCase(b.toStdString(), a.toStdString())), -sign);
     }
 
-    void compareIgnoringCaseAgreesWithTheFullDecoding()
+    void comparisonAndKeysAgreeWithTheFullDecoding()
     {
         MixedTexts texts(20261214);
         for (int n = 0; n < 1'000'000; ++n) {
             const std::string a = texts.text();
             const std::string b = n % 2 ? texts.relative(a) : texts.text();
             const int expected = referenceCompareIgnoringCase(a, b);
-            if (sign(db::compareIgnoringCase(a, b)) != sign(expected))
+            // The folded keys in plain byte order, as any SQLite program compares them.
+            const int byKeys = db::foldedForOrder(a).compare(db::foldedForOrder(b));
+            if (sign(db::compareIgnoringCase(a, b)) != sign(expected) ||
+                sign(byKeys) != sign(expected))
                 QFAIL(qPrintable(QStringLiteral("\"%1\" against \"%2\": expected %3")
                                      .arg(QString::fromStdString(a), QString::fromStdString(b))
                                      .arg(expected)));

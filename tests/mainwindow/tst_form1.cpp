@@ -139,8 +139,7 @@ private slots:
     {
         const TestCatalogue made(
             CatalogueRecipe{.entries = 20000, .pictures = 0, .largePictures = 0});
-        for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes())
-            made.open()->execute(QStringLiteral("DROP INDEX ") + index.name);
+        made.keepOnlySpotlog();
         db::DbEngine::instance().closeAll();
 
         QList<std::pair<QString, int>> shown;
@@ -161,7 +160,7 @@ private slots:
         catalogue::frmSplash::walkCatalogue(made.path(), clock);
         watch.stop();
 
-        const int indexes = int(catalogue::catalogueIndexes().size());
+        const int steps = int(catalogue::catalogueIndexes().size()) + 1; // keys, then indexes
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown.last().first, QStringLiteral("Loading..."));
         int lastStep = 0, lastPercent = 0;
@@ -171,7 +170,7 @@ private slots:
             const QStringList words = text.split(QLatin1Char(' '));
             QCOMPARE(words.mid(0, 3).join(QLatin1Char(' ')),
                      QStringLiteral("Ordering the catalogue"));
-            QCOMPARE(words.value(5).toInt(), indexes);
+            QCOMPARE(words.value(5).toInt(), steps);
             QVERIFY(words.value(3).toInt() >= lastStep);
             QVERIFY(percent >= lastPercent);
             lastStep = words.value(3).toInt();

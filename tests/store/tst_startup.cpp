@@ -7,6 +7,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/jettext.h"
+#include "platform/db/recordset.h"
 #include "shared/programdirectory.h"
 #include "tests/support/stockshell.h"
 #include "tests/support/testcatalogue.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTest>
+#include <algorithm>
 
 using catalogue::Layout;
 
@@ -223,15 +226,15 @@ private slots:
         QVERIFY(!QFile::exists(catalogue.lockFilePath()));
     }
 
-    // A catalogue written by another program has none of our indexes: each is made as a
-    // numbered step whose share of the bar moves while the engine works on it.
+    // A catalogue written by another program has none of our order keys and indexes: the
+    // keys and then each index are made as numbered steps whose share of the bar moves while
+    // the engine works on them.
     void missingIndexesAreMadeStepByStep()
     {
         const TestCatalogue made(
             CatalogueRecipe{.entries = 20000, .pictures = 0, .largePictures = 0});
+        made.keepOnlySpotlog();
         const auto database = made.open();
-        for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes())
-            database->execute(QStringLiteral("DROP INDEX IF EXISTS ") + index.name);
 
         const auto cacheSize = [&] {
             qint64 size = 0;
@@ -253,7 +256,7 @@ private slots:
             reports.push_back({index, indexes, done});
         });
 
-        const int wanted = int(catalogue::catalogueIndexes().size());
+        const int wanted = int(catalogue::catalogueIndexes().size()) + 1;
         QVERIFY(!reports.empty());
         QCOMPARE(reports.front().index, 1);
         QCOMPARE(reports.back().index, wanted);
@@ -287,6 +290,43 @@ private slots:
             reports.push_back({index, indexes, done});
         });
         QVERIFY(reports.empty()); // nothing left to make
+    }
+
+    // Earlier versions indexed spotlog itself in their own case-blind order, which the stock
+    // shell finds broken once two names differ only by the case of a letter beyond ASCII. The
+    // first open replaces those indexes with the keyed ones, and the order stays case-blind.
+    void earlierIndexesGiveWayToKeys()
+    {
+        const TestCatalogue made(CatalogueRecipe{.entries = 40, .pictures = 0, .largePictures = 0});
+        made.keepOnlySpotlog();
+        QList<QVariantMap> entries;
+        for (const char *name : {"über", "Über", "äero", "ÄERO", "Äero"})
+            entries << QVariantMap{{QStringLiteral("Airline"), QString::fromUtf8(name)}};
+        made.insert(entries);
+        made.open()->execute(QStringLiteral("CREATE INDEX spotlog_default_order ON spotlog (") +
+                             catalogue::DefaultOrderColumns + QLatin1Char(')'));
+        db::DbEngine::instance().closeAll();
+        const QString check = QStringLiteral("PRAGMA integrity_check;");
+        QVERIFY(runStockShell(made.path(), check).output != QLatin1String("ok"));
+
+        const auto database = made.open();
+        catalogue::ensureIndexes(*database);
+        const auto entriesInOrder = database->openRecordset(catalogue::AllRecordsSource);
+        QStringList airlines;
+        for (; !entriesInOrder->eof(); entriesInOrder->moveNext())
+            airlines << entriesInOrder->value(QStringLiteral("Airline")).toString();
+        QCOMPARE(airlines.size(), 45);
+        QVERIFY(std::is_sorted(
+            airlines.begin(), airlines.end(), [](const QString &a, const QString &b) {
+                return db::compareIgnoringCase(a.toStdString(), b.toStdString()) < 0;
+            }));
+        db::DbEngine::instance().closeAll();
+        QCOMPARE(runStockShell(made.path(), check).output, QStringLiteral("ok"));
+        QCOMPARE(runStockShell(made.path(), QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                                           "WHERE tbl_name = 'spotlog' AND "
+                                                           "type = 'index';"))
+                     .output,
+                 QStringLiteral("0"));
     }
 
     void loginWrongThenRight()

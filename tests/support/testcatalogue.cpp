@@ -1,6 +1,7 @@
 #include "testcatalogue.h"
 
 #include "catalogue/schema/photorecord.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 
@@ -49,5 +50,20 @@ void TestCatalogue::insert(const QList<QVariantMap> &entries, const QString &con
                               .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                           values);
     }
+    database->close();
+}
+
+void TestCatalogue::keepOnlySpotlog() const
+{
+    const auto database = open();
+    QList<std::pair<QString, QString>> objects;
+    database->scan(QStringLiteral("select type, name from sqlite_master where sql is not null "
+                                  "and name <> 'spotlog' order by type = 'table'"),
+                   [&](const db::Statement &row) {
+                       objects.append({row.value(0).toString(), row.value(1).toString()});
+                       return true;
+                   });
+    for (const auto &[type, name] : objects)
+        database->execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(type.toUpper(), name));
     database->close();
 }

@@ -26,6 +26,10 @@ public:
     // Appends entries given as column name / value pairs; absent columns stay null.
     void insert(const QList<QVariantMap> &entries, const QString &connect = {}) const;
 
+    // Leaves table spotlog alone in the file, as another program writes a catalogue: no
+    // order keys, triggers or indexes of ours.
+    void keepOnlySpotlog() const;
+
 private:
     QTemporaryDir directory_;
     QString directoryPath_;
