@@ -58,7 +58,9 @@ void createSpotlog(db::Database &database, Layout layout)
 
 std::vector<CatalogueIndex> catalogueIndexes()
 {
-    std::vector<CatalogueIndex> indexes;
+    const QStringList defaultOrder = sortOrders().front().columns.split(QLatin1Char(','));
+    std::vector<CatalogueIndex> indexes = {
+        {QStringLiteral("spotlog_linked"), QStringList{QStringLiteral("Pic")} + defaultOrder}};
     for (const SortOrder &order : sortOrders())
         indexes.push_back({order.indexName, order.columns.split(QLatin1Char(','))});
     return indexes;

@@ -43,7 +43,8 @@ struct CatalogueIndex
     QStringList columns; // in order
 };
 
-// The indexes that serve the catalogue's fixed orders.
+// The indexes that serve the catalogue's fixed orders; the first serves the linked-pictures
+// source too.
 std::vector<CatalogueIndex> catalogueIndexes();
 
 // Which step is being done (from 1) of how many, and how far it has got (0 to 1): keying the

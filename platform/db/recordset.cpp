@@ -45,16 +45,44 @@ void Recordset::loadKeys(const QVariantList &params)
     pageStatement_.emplace(connection_->prepare(plan_.pageSql(int(PageRows))));
     for (int i = 1; i < pageStatement_->columnCount(); ++i)
         fieldNames_ << pageStatement_->columnName(i);
-    Statement keys =
-        connection_->prepare(plan_.keySql(sortkeys::currentKeyColumns(*connection_, plan_.table)));
-    keys.bind(params);
-    // Plain growth: a final shrink would briefly need the whole set twice.
-    while (keys.step())
-        keys_.push_back(keys.int64(0));
+    const auto keyed = plan_.keyedRead(sortkeys::currentKeyColumns(*connection_, plan_.table));
+    if (!keyed)
+        loadKeysInOrder(plan_.keySql(), params);
+    else if (keyed->filter.isEmpty())
+        loadKeysInOrder(keyed->ids, params);
+    else
+        loadFilteredKeys(*keyed, params);
     // Sorting the ids here lets the engine read them from the smallest index instead of
     // walking the whole table in its own order.
     if (plan_.inTableOrder())
         std::sort(keys_.begin(), keys_.end());
+}
+
+// The filter reads the table in its own order and the order comes from the keys' index: two
+// single passes, where one query joining them would seek once per row.
+void Recordset::loadFilteredKeys(const SourcePlan::KeyedRead &keyed, const QVariantList &params)
+{
+    Statement passing = connection_->prepare(keyed.filter);
+    passing.bind(params);
+    std::vector<qint64> passed;
+    while (passing.step())
+        passed.push_back(passing.int64(0));
+    std::sort(passed.begin(), passed.end());
+    Statement ordered = connection_->prepare(keyed.ids);
+    while (ordered.step()) {
+        const qint64 id = ordered.int64(0);
+        if (std::binary_search(passed.begin(), passed.end(), id))
+            keys_.push_back(id);
+    }
+}
+
+void Recordset::loadKeysInOrder(const QString &sql, const QVariantList &params)
+{
+    Statement keys = connection_->prepare(sql);
+    keys.bind(params);
+    // Plain growth: a final shrink would briefly need the whole set twice.
+    while (keys.step())
+        keys_.push_back(keys.int64(0));
 }
 
 void Recordset::loadSnapshot(const QVariantList &params)

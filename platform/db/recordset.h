@@ -104,6 +104,8 @@ private:
     };
 
     void loadKeys(const QVariantList &params);
+    void loadKeysInOrder(const QString &sql, const QVariantList &params);
+    void loadFilteredKeys(const SourcePlan::KeyedRead &keyed, const QVariantList &params);
     void loadSnapshot(const QVariantList &params);
     const Page &pageAt(qint64 position) const;
     const QVariantList &rowAt(qint64 position) const;

@@ -1,5 +1,6 @@
 #include "sourceplan.h"
 
+#include "jettext.h"
 #include "sortkeys.h"
 #include "sqlquote.h"
 
@@ -41,6 +42,21 @@ qsizetype orderClauseStart(const QString &rest)
     return masked.lastIndexOf(orderBy);
 }
 
+// The column of that name (letter case ignored) that has keys, or empty.
+QString keyedColumn(const QString &name, const QStringList &keyed)
+{
+    const auto column = std::find_if(keyed.begin(), keyed.end(), [&](const QString &candidate) {
+        return candidate.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    return column == keyed.end() ? QString() : *column;
+}
+
+bool namesTable(const QRegularExpressionMatch &match, int group, const QString &table)
+{
+    return !match.hasCaptured(group) ||
+           match.captured(group).compare(table, Qt::CaseInsensitive) == 0;
+}
+
 // "Airline, spotlog.Country desc" as the same order through the key table, or empty when
 // some term is not a plain column that has a key.
 QString keyedOrder(const QString &terms, const QString &table, const QStringList &keyed)
@@ -51,18 +67,35 @@ QString keyedOrder(const QString &terms, const QString &table, const QStringList
     QStringList out;
     for (const QString &item : terms.split(QLatin1Char(','))) {
         const auto match = term.match(item);
-        if (!match.hasMatch() ||
-            (match.hasCaptured(1) && match.captured(1).compare(table, Qt::CaseInsensitive) != 0))
+        const QString column = match.hasMatch() && namesTable(match, 1, table)
+                                   ? keyedColumn(match.captured(2), keyed)
+                                   : QString();
+        if (column.isEmpty())
             return {};
-        const auto column = std::find_if(keyed.begin(), keyed.end(), [&](const QString &name) {
-            return name.compare(match.captured(2), Qt::CaseInsensitive) == 0;
-        });
-        if (column == keyed.end())
-            return {};
-        out << sortkeys::keyTable(table) + QLatin1Char('.') + sortkeys::keyColumn(*column) +
+        out << sortkeys::keyTable(table) + QLatin1Char('.') + sortkeys::keyColumn(column) +
                    match.captured(3);
     }
     return out.join(QStringLiteral(", "));
+}
+
+// "where Pic = 'x'" as the same test of the key: two texts are equal ignoring case exactly
+// when their folded forms are equal. Empty for any other filter.
+QString keyedEquality(const QString &where, const QString &table, const QStringList &keyed)
+{
+    static const QRegularExpression equality(
+        QStringLiteral(
+            "^where\\s+(?:([A-Za-z_]\\w*)\\.)?([A-Za-z_]\\w*)\\s*=\\s*'((?:[^']|'')*)'$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = equality.match(where);
+    const QString column = match.hasMatch() && namesTable(match, 1, table)
+                               ? keyedColumn(match.captured(2), keyed)
+                               : QString();
+    if (column.isEmpty())
+        return {};
+    const QString value = match.captured(3).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return sortkeys::keyColumn(column) + QStringLiteral(" = '") +
+           quotedText(QString::fromStdString(foldedForOrder(value.toStdString()))) +
+           QLatin1Char('\'');
 }
 
 bool isPlainColumnList(const QString &list, const QString &table)
@@ -94,27 +127,40 @@ bool isSimpleTail(const QString &rest)
 
 } // namespace
 
-QString SourcePlan::keySql(const QStringList &keyedColumns) const
+QString SourcePlan::keySql() const
 {
-    const QString plain =
-        QStringLiteral("select ") + table + QStringLiteral(".rowid from ") + table + rest;
-    const qsizetype orderStart = keyedColumns.isEmpty() ? -1 : orderClauseStart(rest);
-    if (orderStart < 0)
-        return plain;
-    static const QRegularExpression orderByAndEnd(QStringLiteral("^\\s*order\\s+by\\s+|[\\s;]*$"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-    const QString order =
-        keyedOrder(rest.mid(orderStart).remove(orderByAndEnd), table, keyedColumns);
-    if (order.isEmpty())
-        return plain;
+    return QStringLiteral("select ") + table + QStringLiteral(".rowid from ") + table + rest;
+}
+
+std::optional<SourcePlan::KeyedRead> SourcePlan::keyedRead(const QStringList &keyedColumns) const
+{
+    if (keyedColumns.isEmpty())
+        return std::nullopt;
+    const qsizetype orderStart = orderClauseStart(rest);
+    static const QRegularExpression end(QStringLiteral("[\\s;]*$"));
+    const QString where =
+        rest.left(orderStart < 0 ? rest.size() : orderStart).remove(end).trimmed();
     const QString keys = sortkeys::keyTable(table);
-    const QString where = rest.left(orderStart).trimmed();
+    if (orderStart < 0) {
+        // The table's own order: every row id, which the keys' smallest index holds.
+        return where.isEmpty()
+                   ? std::optional(KeyedRead{QStringLiteral("select entry from ") + keys, {}})
+                   : std::nullopt;
+    }
+    static const QRegularExpression orderBy(QStringLiteral("^\\s*order\\s+by\\s+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString order =
+        keyedOrder(rest.mid(orderStart).remove(orderBy).remove(end), table, keyedColumns);
+    if (order.isEmpty())
+        return std::nullopt;
+    const QString ordered = QStringLiteral("select entry from %1 order by %2").arg(keys, order);
     if (where.isEmpty())
-        return QStringLiteral("select entry from %1 order by %2").arg(keys, order);
-    // The filter stays a query of the table alone, so its names mean what they meant.
-    return QStringLiteral("select entry from %1 where entry in (select rowid from %2 %3) "
-                          "order by %4")
-        .arg(keys, table, where, order);
+        return KeyedRead{ordered, {}};
+    if (const QString equality = keyedEquality(where, table, keyedColumns); !equality.isEmpty())
+        return KeyedRead{
+            QStringLiteral("select entry from %1 where %2 order by %3").arg(keys, equality, order),
+            {}};
+    return KeyedRead{ordered, QStringLiteral("select rowid from %1 %2").arg(table, where)};
 }
 
 bool SourcePlan::inTableOrder() const

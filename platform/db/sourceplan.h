@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
 
 namespace db {
 
@@ -18,9 +19,17 @@ struct SourcePlan
     bool keyset = false;
     bool updatable = false;
 
-    // The row ids in order; an order by columns that have case-folded keys is read through
-    // the keys (see sortkeys.h).
-    QString keySql(const QStringList &keyedColumns = {}) const;
+    // The row ids in order.
+    QString keySql() const;
+    // How the key set is read when the table has current case-folded keys for these columns
+    // (see sortkeys.h): the row ids in order from the keys, and the query of the table whose
+    // rows to keep of them (empty: all). None when the keys do not serve the order.
+    struct KeyedRead
+    {
+        QString ids;
+        QString filter;
+    };
+    std::optional<KeyedRead> keyedRead(const QStringList &keyedColumns) const;
     // Without an order clause of its own a source comes in the table's order.
     bool inTableOrder() const;
     // The row id and the listed values of up to `rows` rows given by their ids.

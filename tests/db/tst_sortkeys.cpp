@@ -79,6 +79,10 @@ private slots:
         QCOMPARE(idsIn(*database,
                        QStringLiteral("select * from t where note = 'odd' order by name, city")),
                  expectedIds(*database, QStringLiteral("where note = 'odd'")));
+        QCOMPARE(idsIn(*database,
+                       QStringLiteral("select * from t where name = 'ÜBER' order by name, city")),
+                 expectedIds(*database, QStringLiteral("where name = 'über'")));
+        QCOMPARE(idsIn(*database, QStringLiteral("t")).size(), Names.size() + 1);
     }
 
     // What another program writes is keyed before the next order is read, and the file stays
@@ -148,31 +152,52 @@ private slots:
     void orderClausesReadThroughTheKeys_data()
     {
         QTest::addColumn<QString>("source");
-        QTest::addColumn<QString>("keySql");
-        const QString plain = QStringLiteral("select t.rowid from t ");
+        QTest::addColumn<bool>("keyed");
+        QTest::addColumn<QString>("ids");
+        QTest::addColumn<QString>("filter");
+        const QString byName = QStringLiteral(" order by t_sortkeys.name_key");
         QTest::newRow("whole table")
-            << QStringLiteral("select * from t order by name, city; ")
+            << QStringLiteral("select * from t order by name, city; ") << true
             << QStringLiteral("select entry from t_sortkeys order by t_sortkeys.name_key, "
-                              "t_sortkeys.city_key");
+                              "t_sortkeys.city_key")
+            << QString();
+        QTest::newRow("table order") << QStringLiteral("t") << true
+                                     << QStringLiteral("select entry from t_sortkeys") << QString();
         QTest::newRow("filter, qualified, descending")
             << QStringLiteral("select * from t where note like '*order by*' order by t.name desc")
-            << QStringLiteral("select entry from t_sortkeys where entry in (select rowid from t "
-                              "where note like '*order by*') order by t_sortkeys.name_key desc");
+            << true
+            << QStringLiteral("select entry from t_sortkeys") + byName + QStringLiteral(" desc")
+            << QStringLiteral("select rowid from t where note like '*order by*'");
+        QTest::newRow("equality with a keyed column")
+            << QStringLiteral("select * from t where t.City = 'ÜBER''S' order by name;") << true
+            << QStringLiteral("select entry from t_sortkeys where city_key = 'über''s'") + byName
+            << QString();
+        QTest::newRow("equality with another column")
+            << QStringLiteral("select * from t where note = 'x' order by name") << true
+            << QStringLiteral("select entry from t_sortkeys") + byName
+            << QStringLiteral("select rowid from t where note = 'x'");
         QTest::newRow("a column without a key")
-            << QStringLiteral("select * from t order by name, note")
-            << plain + QStringLiteral("order by name, note");
+            << QStringLiteral("select * from t order by name, note") << false << QString()
+            << QString();
         QTest::newRow("an expression") << QStringLiteral("select * from t order by length(name)")
-                                       << plain + QStringLiteral("order by length(name)");
-        QTest::newRow("no order") << QStringLiteral("select * from t where name = 'x'")
-                                  << plain + QStringLiteral("where name = 'x'");
+                                       << false << QString() << QString();
+        QTest::newRow("filter without order") << QStringLiteral("select * from t where name = 'x'")
+                                              << false << QString() << QString();
     }
 
     void orderClausesReadThroughTheKeys()
     {
         QFETCH(QString, source);
-        QFETCH(QString, keySql);
-        QCOMPARE(db::SourcePlan::analyse(source, db::RecordsetType::Dynaset).keySql(KeyedColumns),
-                 keySql);
+        QFETCH(bool, keyed);
+        QFETCH(QString, ids);
+        QFETCH(QString, filter);
+        const auto read =
+            db::SourcePlan::analyse(source, db::RecordsetType::Dynaset).keyedRead(KeyedColumns);
+        QCOMPARE(read.has_value(), keyed);
+        if (read) {
+            QCOMPARE(read->ids, ids);
+            QCOMPARE(read->filter, filter);
+        }
     }
 
 private:
