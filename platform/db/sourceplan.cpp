@@ -30,7 +30,8 @@ QString withoutLiterals(const QString &sql)
     return out.replace(quotedLiteral(), QStringLiteral("''"));
 }
 
-// Where the order clause starts in a tail, or -1; words inside quoted values do not count.
+// Where the order clause starts in a tail, or -1; words inside quoted values do not count,
+// and a value may touch the clause ("'x'order by").
 qsizetype orderClauseStart(const QString &rest)
 {
     static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
@@ -38,7 +39,7 @@ qsizetype orderClauseStart(const QString &rest)
     QString masked = rest;
     for (const auto &match : quotedLiteral().globalMatch(rest))
         masked.replace(match.capturedStart(), match.capturedLength(),
-                       QString(match.capturedLength(), QLatin1Char('x')));
+                       QString(match.capturedLength(), QLatin1Char(' ')));
     return masked.lastIndexOf(orderBy);
 }
 

@@ -169,7 +169,7 @@ private slots:
             << QStringLiteral("select entry from t_sortkeys") + byName + QStringLiteral(" desc")
             << QStringLiteral("select rowid from t where note like '*order by*'");
         QTest::newRow("equality with a keyed column")
-            << QStringLiteral("select * from t where t.City = 'ÜBER''S' order by name;") << true
+            << QStringLiteral("select * from t where t.City = 'ÜBER''S'order by name;") << true
             << QStringLiteral("select entry from t_sortkeys where city_key = 'über''s'") + byName
             << QString();
         QTest::newRow("equality with another column")
