@@ -140,7 +140,7 @@ void FirstOpenEngine(benchmark::State &state)
         sqlite3 *handle = nullptr;
         sqlite3_open(path.toUtf8().constData(), &handle);
         runRaw(handle,
-               QStringLiteral("PRAGMA cache_size = -%1").arg(db::OpenOptions::WindowCacheKiB));
+               QStringLiteral("PRAGMA cache_size = -%1").arg(catalogue::IndexBuildCacheKiB));
         runRaw(handle, QStringLiteral("PRAGMA threads = %1")
                            .arg(std::max(0, QThread::idealThreadCount() - 1)));
         for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes())

@@ -128,7 +128,7 @@ qint64 numberOf(db::Database &database, const QString &sql)
     return value;
 }
 
-// An index is sorted in the room of the page cache: the build gets a window's room whatever
+// An index is sorted in the room of the page cache: the build gets its own room whatever
 // the connection has, and the connection gets its own room and its memory back afterwards,
 // however the build ends.
 class IndexBuildScope
@@ -137,8 +137,7 @@ public:
     explicit IndexBuildScope(db::Database &database)
         : database_(database), cacheSize_(numberOf(database, QStringLiteral("PRAGMA cache_size")))
     {
-        database.execute(
-            QStringLiteral("PRAGMA cache_size = -%1").arg(db::OpenOptions::WindowCacheKiB));
+        database.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(IndexBuildCacheKiB));
         // The engine sorts with helper threads beside its own.
         database.execute(QStringLiteral("PRAGMA threads = %1")
                              .arg(std::max(0, QThread::idealThreadCount() - 1)));

@@ -47,6 +47,9 @@ struct CatalogueIndex
 // source too.
 std::vector<CatalogueIndex> catalogueIndexes();
 
+// The page cache an index build sorts in, whatever the connection has otherwise.
+inline constexpr int IndexBuildCacheKiB = 128 * 1024;
+
 // Which step is being done (from 1) of how many, and how far it has got (0 to 1): keying the
 // entries, when they need it, then each missing index.
 using IndexProgress = std::function<void(int step, int steps, double done)>;

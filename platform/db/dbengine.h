@@ -25,10 +25,11 @@ struct OpenOptions
     bool readOnly = false;
     bool lockFile = true; // false only for a reader of a file no other program uses
     QString connect;      // ";pwd=secret" for a password-protected file
-    // The page cache: large enough for a window's order index between two scans. A single
-    // pass over the rows gains nothing from more than a little, and a large cache would
-    // only hold a copy of the catalogue.
-    static constexpr int WindowCacheKiB = 128 * 1024;
+    // The page cache. Orders are read from their keys' indexes, which the system's file cache
+    // keeps warm; a cache that held a whole index (128 MiB) cost more at the start, where its
+    // pages are first touched, than it saved a re-read order (measured on 1,000,000 entries),
+    // and took the memory over 200 MB.
+    static constexpr int WindowCacheKiB = 32 * 1024;
     static constexpr int OnePassCacheKiB = 8 * 1024;
     int cacheKiB = WindowCacheKiB;
 
