@@ -61,6 +61,7 @@ DetailPanel::DetailPanel(db::DataControl &source, Counters &counters, CatalogueV
     columns->addLayout(fieldsColumn, 3);
     columns->addWidget(buildSide(view), 2);
     ui::scrollWhenSmall(this, columns);
+    ui::stackWhenNarrow(this, columns);
     bindBoxes();
     wire();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/comboboxes.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/scrollwhensmall.h"
+#include "platform/ui/wrappingbutton.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
@@ -89,7 +90,7 @@ QWidget *PrintPanel::buildOptions()
     options->addWidget(
         new QLabel(QStringLiteral("Please select the print outlay by clicking an option below.")));
     for (std::size_t i = 0; i < printOptions.size(); ++i) {
-        printOptions[i] = named(new QRadioButton(QString::fromUtf8(Options[i][1])),
+        printOptions[i] = named(new ui::WrappingRadioButton(QString::fromUtf8(Options[i][1])),
                                 QString::fromUtf8(Options[i][0]));
         options->addWidget(printOptions[i]);
     }

@@ -1,6 +1,7 @@
 #include "reportpreview.h"
 
 #include "platform/ui/filedialog.h"
+#include "platform/ui/screenfit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -79,7 +80,7 @@ ReportPreview::ReportPreview(QWidget *owner, std::unique_ptr<ReportDocument> doc
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(scroll_, 1);
-    resize(900, 760);
+    resize(ui::firstSizeOnScreen(this, QSize(900, 760)));
 
     connect(previous_, &QPushButton::clicked, this, [this] { showPage(page_ - 1); });
     connect(next_, &QPushButton::clicked, this, [this] { showPage(page_ + 1); });

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -67,6 +68,15 @@ QString fault(const QWidget &window)
         return QStringLiteral("%1 lies partly off the screen").arg(window.objectName());
     if (!fits(minimum, window.size()))
         return QStringLiteral("%1 is squeezed below its minimum").arg(window.objectName());
+    // A panel may scroll down on a small screen, but never sideways as well.
+    for (const QScrollArea *area :
+         window.findChildren<QScrollArea *>(QStringLiteral("scrolledContents"))) {
+        if (area->isVisibleTo(&window) && area->horizontalScrollBar()->maximum() > 0)
+            return QStringLiteral("%1 scrolls sideways: %2 px wide in %3")
+                .arg(QString::fromLatin1(area->parentWidget()->metaObject()->className()))
+                .arg(area->widget()->minimumSizeHint().width())
+                .arg(area->viewport()->width());
+    }
     for (const QWidget *control : window.findChildren<QWidget *>()) {
         if (!control->isVisibleTo(&window) || control->isWindow() || scrolls(control, &window))
             continue;
@@ -165,6 +175,8 @@ private slots:
         QTest::newRow("cleanup") << QStringLiteral("Detail View")
                                  << QStringLiteral("Command13 Command11");
         QTest::newRow("about") << QStringLiteral("About") << QString();
+        QTest::newRow("report preview")
+            << QStringLiteral("Print Screen") << QStringLiteral("Option1(0) Command9");
     }
 
     void windowsOpenedFromTheMainWindowFit()
