@@ -79,24 +79,58 @@ QString keyedOrder(const QString &terms, const QString &table, const QStringList
     return out.join(QStringLiteral(", "));
 }
 
-// "where Pic = 'x'" as the same test of the key: two texts are equal ignoring case exactly
-// when their folded forms are equal. Empty for any other filter.
-QString keyedEquality(const QString &where, const QString &table, const QStringList &keyed)
+QString foldedLiteral(const QString &literal)
 {
-    static const QRegularExpression equality(
-        QStringLiteral(
-            "^where\\s+(?:([A-Za-z_]\\w*)\\.)?([A-Za-z_]\\w*)\\s*=\\s*'((?:[^']|'')*)'$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto match = equality.match(where);
-    const QString column = match.hasMatch() && namesTable(match, 1, table)
-                               ? keyedColumn(match.captured(2), keyed)
-                               : QString();
-    if (column.isEmpty())
-        return {};
-    const QString value = match.captured(3).replace(QStringLiteral("''"), QStringLiteral("'"));
-    return sortkeys::keyColumn(column) + QStringLiteral(" = '") +
+    const QString value =
+        literal.mid(1, literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return QLatin1Char('\'') +
            quotedText(QString::fromStdString(foldedForOrder(value.toStdString()))) +
            QLatin1Char('\'');
+}
+
+// The filter "where ..." as the same test of the keys, or empty. Texts compare ignoring case
+// exactly as their folded forms compare plainly, and LIKE folds both sides anyway, so a filter
+// of keyed columns, quoted texts, = <> != LIKE ESCAPE IS NOT NULL AND OR and brackets means
+// the same on the keys once its texts are folded; anything else (numbers, functions, other
+// columns) is left to the table.
+QString keyedFilter(const QString &where, const QString &table, const QStringList &keyed)
+{
+    static const QRegularExpression token(
+        QStringLiteral("\\G(?:(\\s+)|('(?:[^']|'')*')|(?:([A-Za-z_]\\w*)\\.)?([A-Za-z_]\\w*)|"
+                       "(<>|!=|=|\\(|\\)))"));
+    static const QStringList keywords = {QStringLiteral("and"),   QStringLiteral("or"),
+                                         QStringLiteral("not"),   QStringLiteral("like"),
+                                         QStringLiteral("is"),    QStringLiteral("null"),
+                                         QStringLiteral("escape")};
+    static const QRegularExpression leading(QStringLiteral("^where\\s+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto start = leading.match(where);
+    if (!start.hasMatch())
+        return {};
+    QString out;
+    for (qsizetype at = start.capturedEnd(); at < where.size();) {
+        const auto match = token.match(where, at);
+        if (!match.hasMatch())
+            return {};
+        at = match.capturedEnd();
+        if (match.hasCaptured(2)) {
+            out += foldedLiteral(match.captured(2));
+        } else if (match.hasCaptured(4)) {
+            const QString word = match.captured(4);
+            if (!match.hasCaptured(3) && keywords.contains(word, Qt::CaseInsensitive)) {
+                out += word;
+                continue;
+            }
+            const QString column =
+                namesTable(match, 3, table) ? keyedColumn(word, keyed) : QString();
+            if (column.isEmpty())
+                return {};
+            out += sortkeys::keyColumn(column);
+        } else {
+            out += match.captured(0);
+        }
+    }
+    return out;
 }
 
 bool isPlainColumnList(const QString &list, const QString &table)
@@ -157,9 +191,9 @@ std::optional<SourcePlan::KeyedRead> SourcePlan::keyedRead(const QStringList &ke
     const QString ordered = QStringLiteral("select entry from %1 order by %2").arg(keys, order);
     if (where.isEmpty())
         return KeyedRead{ordered, {}};
-    if (const QString equality = keyedEquality(where, table, keyedColumns); !equality.isEmpty())
+    if (const QString filter = keyedFilter(where, table, keyedColumns); !filter.isEmpty())
         return KeyedRead{
-            QStringLiteral("select entry from %1 where %2 order by %3").arg(keys, equality, order),
+            QStringLiteral("select entry from %1 where %2 order by %3").arg(keys, filter, order),
             {}};
     return KeyedRead{ordered, QStringLiteral("select rowid from %1 %2").arg(table, where)};
 }

@@ -82,6 +82,10 @@ private slots:
         QCOMPARE(idsIn(*database,
                        QStringLiteral("select * from t where name = 'ÜBER' order by name, city")),
                  expectedIds(*database, QStringLiteral("where name = 'über'")));
+        QCOMPARE(
+            idsIn(*database, QStringLiteral("select * from t where name like '*BER*' or "
+                                            "city = 'zürich' order by name, city")),
+            expectedIds(*database, QStringLiteral("where name like '*ber*' or city = 'ZÜRICH'")));
         QCOMPARE(idsIn(*database, QStringLiteral("t")).size(), Names.size() + 1);
     }
 
@@ -172,6 +176,17 @@ private slots:
             << QStringLiteral("select * from t where t.City = 'ÜBER''S'order by name;") << true
             << QStringLiteral("select entry from t_sortkeys where city_key = 'über''s'") + byName
             << QString();
+        QTest::newRow("LIKE and IS NULL on keyed columns")
+            << QStringLiteral("select * from t where Name like '*ÖL*' or (city is null) order by "
+                              "name")
+            << true
+            << QStringLiteral("select entry from t_sortkeys where name_key like '*öl*' or "
+                              "(city_key is null)") +
+                   byName
+            << QString();
+        QTest::newRow("a number") << QStringLiteral("select * from t where name = 5 order by name")
+                                  << true << QStringLiteral("select entry from t_sortkeys") + byName
+                                  << QStringLiteral("select rowid from t where name = 5");
         QTest::newRow("equality with another column")
             << QStringLiteral("select * from t where note = 'x' order by name") << true
             << QStringLiteral("select entry from t_sortkeys") + byName
