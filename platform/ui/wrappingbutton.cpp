@@ -27,7 +27,7 @@ constexpr int CaptionFlags =
 WrappingRadioButton::WrappingRadioButton(const QString &text, QWidget *parent)
     : QRadioButton(text, parent)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
@@ -51,8 +51,8 @@ QSize WrappingRadioButton::minimumSizeHint() const
     int longestWord = 0;
     for (const QString &word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
         longestWord = std::max(longestWord, fontMetrics().horizontalAdvance(word));
-    const int width = captionLeft() + longestWord;
-    return {width, heightForWidth(width)};
+    // One line high: the layout asks heightForWidth for the height at the width it gives.
+    return {captionLeft() + longestWord, heightForWidth(sizeHint().width())};
 }
 
 int WrappingRadioButton::heightForWidth(int width) const
