@@ -1,6 +1,5 @@
 #include "counters.h"
 
-#include "catalogue/store/globals.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
@@ -70,8 +69,7 @@ bool Counters::RefreshTitle()
 void Counters::RefreshPosition()
 {
     setPositionTotal(recordCount());
-    globals().CurrentRecordNo = 1;
-    showPositionText();
+    showRecordNumber(1);
 }
 
 void Counters::RefreshCounters()
@@ -80,9 +78,21 @@ void Counters::RefreshCounters()
         RefreshPosition();
 }
 
+void Counters::showRecordNumber(qint64 number)
+{
+    recordNumber_ = number;
+    showPositionText();
+}
+
+void Counters::stepRecordNumber(bool forward)
+{
+    if (recordNumber_ != (forward ? recordCount() : 1))
+        showRecordNumber(recordNumber_ + (forward ? 1 : -1));
+}
+
 void Counters::showPositionText()
 {
-    Labelout->setText(QStringLiteral("Record ") + QString::number(globals().CurrentRecordNo) +
+    Labelout->setText(QStringLiteral("Record ") + QString::number(recordNumber_) +
                       QStringLiteral(" of ") +
                       (positionTotal_ ? QString::number(*positionTotal_) : QString()));
 }
@@ -90,15 +100,13 @@ void Counters::showPositionText()
 void Counters::showAtLast()
 {
     setPositionTotal(recordCount());
-    globals().CurrentRecordNo = *positionTotal_;
-    showPositionText();
+    showRecordNumber(*positionTotal_);
 }
 
 void Counters::showAtFirst()
 {
-    globals().CurrentRecordNo = 1;
     setPositionTotal(recordCount());
-    showPositionText();
+    showRecordNumber(1);
 }
 
 void Counters::changeTotal(int delta)

@@ -33,8 +33,10 @@ public:
     void RefreshPosition();
     // Both halves: the title, then the position text from record 1.
     void RefreshCounters();
-    // The position text from the current record number.
-    void showPositionText();
+    // The position text at this 1-based record number.
+    void showRecordNumber(qint64 number);
+    // One record on or back, never past n or before 1.
+    void stepRecordNumber(bool forward);
     // n and the position text at the last entry or the first.
     void showAtLast();
     void showAtFirst();
@@ -48,6 +50,7 @@ public:
 
 private:
     void showTitle();
+    void showPositionText();
     // The labels only show these; nothing reads a count back from a label.
     void setTotal(qint64 total);
     void setPositionTotal(qint64 total);
@@ -58,6 +61,7 @@ private:
     QLabel *RecordLabel; // n of the position text, hidden
     QLabel *Labelout;    // "Record i of n"
     qint64 total_ = 0;
+    qint64 recordNumber_ = 0;             // i of the position text, 0 before any
     std::optional<qint64> positionTotal_; // n, unknown until first counted
 };
 

@@ -335,11 +335,7 @@ void DetailPanel::stepRecord(bool forward)
         rs->moveFirst();
     else
         forward ? rs->moveNext() : rs->movePrevious();
-    const qint64 current = globals().CurrentRecordNo;
-    if (current != (forward ? count : 1)) {
-        globals().CurrentRecordNo = current + (forward ? 1 : -1);
-        counters_.showPositionText();
-    }
+    counters_.stepRecordNumber(forward);
     if (forward && rs->eof())
         rs->moveLast();
     else if (!forward && rs->bof())

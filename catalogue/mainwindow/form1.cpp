@@ -203,8 +203,9 @@ void Form1::countLinkedPictures()
     db::Recordset *rs = Data1->recordset();
     rs->moveLast();
     rs->moveFirst();
-    labellinked->setText(QString::number(rs->recordCount()));
-    Label11->setText(LinkedOnLoad + labellinked->text());
+    const QString linked = QString::number(rs->recordCount());
+    labellinked->setText(linked);
+    Label11->setText(LinkedOnLoad + linked);
 }
 
 // ---------------------------------------------------------------- settings file
@@ -406,9 +407,9 @@ void Form1::refreshCounters()
     counters_->RefreshCounters();
 }
 
-void Form1::showPositionText()
+void Form1::showRecordNumber(qint64 number)
 {
-    counters_->showPositionText();
+    counters_->showRecordNumber(number);
 }
 
 AdminPanel *Form1::adminPanel() const

@@ -46,7 +46,7 @@ public:
     bool Form_Load();
 
     void refreshCounters() override;
-    void showPositionText() override;
+    void showRecordNumber(qint64 number) override;
     void clearPositionText() override;
     void selectView(View view) override;
     bool applyRecordSource(const QString &source) override;

@@ -38,8 +38,8 @@ public:
     virtual void refreshCounters() = 0;
     // The record source's recordset, or null before the catalogue is read.
     virtual db::Recordset *currentRecordset() const = 0;
-    // The position text from the current record number.
-    virtual void showPositionText() = 0;
+    // The position text at this 1-based record number.
+    virtual void showRecordNumber(qint64 number) = 0;
     // No position text, as after the catalogue was emptied.
     virtual void clearPositionText() = 0;
     // The columns of the catalogue's table.

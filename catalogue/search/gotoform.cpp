@@ -1,6 +1,5 @@
 #include "gotoform.h"
 
-#include "catalogue/store/globals.h"
 #include "catalogueview.h"
 #include "platform/db/recordset.h"
 #include "shared/errorboundary.h"
@@ -74,8 +73,7 @@ void Gotoform::Gotoexe_Click()
     if (number > count || number < 1)
         return refuseNumber(QStringLiteral("Out of range"), count);
     recordset->setAbsolutePosition(number - 1);
-    globals().CurrentRecordNo = number;
-    view_.showPositionText();
+    view_.showRecordNumber(number);
     close();
 }
 

@@ -22,9 +22,6 @@ struct Globals
     QString ConnectString; // kept in memory only, never shown or written
     std::shared_ptr<db::Database> LoginDatabase;
 
-    // The 1-based number the record label shows; 0 before any
-    qint64 CurrentRecordNo = 0;
-
     // Set while the search screen was opened from the main window
     bool SearchFromMainWindow = false;
 

@@ -75,7 +75,6 @@ private slots:
     {
         fixture_ = std::make_unique<MainWindowFixture>();
         picture_ = addPictureFile(fixture_->catalogue(), QStringLiteral("ph-bua.jpg"));
-        catalogue::globals().CurrentRecordNo = 0;
     }
 
     void cleanup()
