@@ -200,9 +200,7 @@ std::optional<SourcePlan::KeyedRead> SourcePlan::keyedRead(const QStringList &ke
 
 bool SourcePlan::inTableOrder() const
 {
-    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return !orderBy.match(withoutLiterals(rest)).hasMatch();
+    return orderClauseStart(rest) < 0;
 }
 
 QString SourcePlan::pageSql(int rows) const
