@@ -1,6 +1,7 @@
 // bench_recordstore: timings and memory of the record store on a large catalogue, each case
 // for a plain and a password-protected file. See README.md beside this file.
 #include "benchcatalogue.h"
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/sortorders.h"
 #include "platform/db/database.h"
@@ -25,9 +26,8 @@ namespace {
 constexpr qint64 PageSize = 50;
 constexpr int NewEntries = 1000;
 
-const QString AirlineLikeSource =
-    QStringLiteral("select * from spotlog where Airline  like '*lm*' ") + catalogue::DefaultOrder +
-    QStringLiteral("; ");
+const catalogue::CatalogueQuery AirlineLikeSearch =
+    catalogue::CatalogueQuery::search(QStringLiteral("Airline"), QStringLiteral("*lm*"));
 const QString DistinctAirlinesSource =
     QStringLiteral("select distinct airline from spotlog where airline<>''");
 
@@ -56,14 +56,15 @@ template <typename Body> void guarded(benchmark::State &state, Body body)
 
 // What the program does when a list is shown or searched: refresh() on a data control whose
 // connection is already open (the first refresh, which opens it, is reported apart).
-void refreshSource(benchmark::State &state, Protection protection, const QString &source)
+void refreshSource(benchmark::State &state, Protection protection,
+                   const catalogue::CatalogueQuery &query)
 {
     guarded(state, [&] {
         const BenchCatalogue &catalogue = benchCatalogue(protection);
         sharedDatabase(protection); // the data control opens by path alone
         db::DataControl control;
         control.setDatabaseName(catalogue.path);
-        control.setRecordSource(source);
+        control.setRecordSource(query.select());
         QElapsedTimer first;
         first.start();
         control.refresh();
@@ -81,7 +82,8 @@ void readPage(benchmark::State &state, Protection protection)
 {
     guarded(state, [&] {
         const auto database = sharedDatabase(protection);
-        const auto recordset = database->openRecordset(catalogue::AllRecordsSource);
+        const auto recordset =
+            database->openRecordset(catalogue::CatalogueQuery::allRecords().select());
         const qint64 count = recordset->recordCount();
         const int fields = recordset->fieldCount();
         if (count < PageSize) {
@@ -154,7 +156,7 @@ void addNewEntries(benchmark::State &state, Protection protection)
             return;
         }
         auto database = openCatalogue(path, catalogue.connect);
-        auto recordset = database->openRecordset(catalogue::AllRecordsSource);
+        auto recordset = database->openRecordset(catalogue::CatalogueQuery::allRecords().select());
         const qint64 before = recordset->recordCount();
         const QList<QVariantList> entries = newEntries(recordset->fieldCount());
         for (auto _ : state) {
@@ -179,7 +181,7 @@ void keySetMemory(benchmark::State &state, Protection protection)
 {
     guarded(state, [&] {
         const auto database = sharedDatabase(protection);
-        database->openRecordset(catalogue::AllRecordsSource).reset();
+        database->openRecordset(catalogue::CatalogueQuery::allRecords().select()).reset();
         const bool peakKnown = resetPeakRss();
         double peak = 0, held = 0, heap = 0;
         qint64 rows = 0;
@@ -190,7 +192,8 @@ void keySetMemory(benchmark::State &state, Protection protection)
             const ProcMemory before = readProcMemory();
             const qint64 heapBefore = heapInUseBytes();
             resetPeakRss();
-            auto recordset = database->openRecordset(catalogue::AllRecordsSource);
+            auto recordset =
+                database->openRecordset(catalogue::CatalogueQuery::allRecords().select());
             const ProcMemory after = readProcMemory();
             peak = std::max(peak, double(after.peakKiB - before.rssKiB) / 1024.0);
             held = std::max(held, double(after.rssKiB - before.rssKiB) / 1024.0);
@@ -204,7 +207,7 @@ void keySetMemory(benchmark::State &state, Protection protection)
         // A data control's refresh builds the new set while the old one is still open.
         db::DataControl control;
         control.setDatabaseName(benchCatalogue(protection).path);
-        control.setRecordSource(catalogue::AllRecordsSource);
+        control.setRecordSource(catalogue::CatalogueQuery::allRecords().select());
         control.refresh(); // opens the connection and fills its page cache
         control.refresh();
         releaseFreeHeap();
@@ -260,7 +263,8 @@ void registerBenchmarks()
     for (const Protection kind : kinds) {
         benchmark::RegisterBenchmark(name("AllRecordsRefresh", kind).c_str(),
                                      [kind](benchmark::State &state) {
-                                         refreshSource(state, kind, catalogue::AllRecordsSource);
+                                         refreshSource(state, kind,
+                                                       catalogue::CatalogueQuery::allRecords());
                                      })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
@@ -269,7 +273,7 @@ void registerBenchmarks()
     for (const Protection kind : kinds) {
         benchmark::RegisterBenchmark(
             name("AirlineLikeSearch", kind).c_str(),
-            [kind](benchmark::State &state) { refreshSource(state, kind, AirlineLikeSource); })
+            [kind](benchmark::State &state) { refreshSource(state, kind, AirlineLikeSearch); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(5);
@@ -279,12 +283,12 @@ void registerBenchmarks()
         for (const catalogue::SortOrder &order : catalogue::sortOrders()) {
             if (&order == &catalogue::sortOrders().front())
                 continue;
-            const QString source = order.source();
+            const auto query = catalogue::CatalogueQuery::ordered(order);
             const std::string title =
                 "Order" + QString(order.caption).remove(QLatin1Char(' ')).toStdString();
             benchmark::RegisterBenchmark(
                 name(title.c_str(), kind).c_str(),
-                [kind, source](benchmark::State &state) { refreshSource(state, kind, source); })
+                [kind, query](benchmark::State &state) { refreshSource(state, kind, query); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->Iterations(3);
@@ -292,7 +296,7 @@ void registerBenchmarks()
         benchmark::RegisterBenchmark(name("LinkedPicturesSearch", kind).c_str(),
                                      [kind](benchmark::State &state) {
                                          refreshSource(state, kind,
-                                                       catalogue::LinkedPicturesSource);
+                                                       catalogue::CatalogueQuery::linkedPictures());
                                      })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()

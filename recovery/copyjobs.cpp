@@ -1,5 +1,6 @@
 #include "copyjobs.h"
 
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "globals.h"
 #include "platform/db/database.h"
@@ -72,14 +73,14 @@ QString directoryOf(const QString &picLoc)
     return picLoc.left(lastSeparator(picLoc));
 }
 
-// The PicLoc of every entry that has one, in DefaultOrder.
+// The PicLoc of every entry that has one, in the default order.
 QStringList linkedPictures(const QString &database, const QString &password = {})
 {
     db::OpenOptions options = db::OpenOptions::onePass();
     options.connect = QStringLiteral(";pwd=") + password;
     options.readOnly = true; // a backup leaves what it backs up as it was
     const auto opened = db::DbEngine::instance().openDatabase(database, options);
-    const auto entries = opened->openRecordset(catalogue::AllRecordsSource);
+    const auto entries = opened->openRecordset(catalogue::CatalogueQuery::allRecords().select());
     QStringList picLocs;
     for (entries->moveFirst(); !entries->eof(); entries->moveNext()) {
         const QString picLoc = entries->value(QStringLiteral("PicLoc")).toString();
@@ -92,7 +93,7 @@ QStringList linkedPictures(const QString &database, const QString &password = {}
 }
 
 // Gives each present picture a name in the backup: its own where that file already lies
-// there, else to the first in DefaultOrder; others of that name (letter case ignored, as
+// there, else to the first in the default order; others of that name (letter case ignored, as
 // FAT sticks do) get a numbered one.
 QHash<QString, QString> storedNames(const QStringList &present, const QString &directory)
 {

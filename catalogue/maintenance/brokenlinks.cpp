@@ -20,7 +20,9 @@ namespace {
 
 // The walk reads only the paths; the few entries whose file is missing are read again whole
 // for their report blocks. So the reading side keeps ahead of the file system's.
-const QString WalkSource = QStringLiteral("select PicLoc from spotlog ") + DefaultOrder;
+const db::Select WalkSource{.table = QStringLiteral("spotlog"),
+                            .columns = {QStringLiteral("PicLoc")},
+                            .orderBy = DefaultOrderColumns};
 const QString BlockSource = QStringLiteral(
     "select rowid, PicLoc, Airline, Country, Type, Registration from spotlog where rowid in (%1)");
 constexpr int BlockFields = 5;
@@ -154,7 +156,7 @@ WalkOutcome walkBrokenLinks(const QString &databasePath, const std::atomic_bool 
     };
     try {
         database = db::DbEngine::instance().openDatabase(databasePath);
-        const auto entries = database->openRecordset(WalkSource, db::RecordsetType::Dynaset);
+        const auto entries = database->openRecordset(WalkSource);
         pending.total = entries->recordCount();
         Batch batch;
         for (; !entries->eof(); entries->moveNext()) {

@@ -1,5 +1,6 @@
 #include "deleteform.h"
 
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/search/catalogueview.h"
 #include "cleanup.h"
@@ -82,7 +83,7 @@ void DeleteForm::Command1_Click()
     repaint();
     {
         ui::Hourglass hourglass;
-        if (!view_.applyRecordSource(AllRecordsSource)) {
+        if (!view_.applyQuery(CatalogueQuery::allRecords())) {
             showControls(true);
             return;
         }
@@ -127,7 +128,7 @@ bool DeleteForm::showOutcome()
     }
     {
         ui::Hourglass hourglass;
-        if (view_.applyRecordSource(AllRecordsSource)) {
+        if (view_.applyQuery(CatalogueQuery::allRecords())) {
             view_.refreshCounters();
             view_.clearPositionText();
         }

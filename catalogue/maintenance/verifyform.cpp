@@ -1,5 +1,6 @@
 #include "verifyform.h"
 
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/search/catalogueview.h"
 #include "listoutput.h"
@@ -100,7 +101,7 @@ void Verifyform::Command1_Click()
         return;
     {
         ui::Hourglass hourglass;
-        if (!view_.applyRecordSource(AllRecordsSource))
+        if (!view_.applyQuery(CatalogueQuery::allRecords()))
             return;
     }
     List1->clear();
@@ -151,7 +152,7 @@ void Verifyform::walkDone()
     }
     {
         ui::Hourglass hourglass;
-        if (view_.applyRecordSource(AllRecordsSource))
+        if (view_.applyQuery(CatalogueQuery::allRecords()))
             view_.refreshCounters();
     }
     emit walkFinished();

@@ -4,6 +4,7 @@
 #include "catalogue/pictures/picturewindows.h"
 #include "catalogue/reports/frmabout.h"
 #include "catalogue/reports/printpanel.h"
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/sortorders.h"
@@ -66,7 +67,7 @@ Form1::Form1(const Clock &clock, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     ui::WindowPlaces::remember(this);
-    Data1->setRecordSource(QStringLiteral("SPOTLOG"));
+    Data1->setRecordSource(db::Select::wholeTable(QStringLiteral("SPOTLOG")));
     buildWindow();
     wireEvents();
     resize(ui::firstSizeOnScreen(this, QSize(1200, 760)));
@@ -188,7 +189,7 @@ void Form1::countAtLoad()
     if (counters_->recordCount() > 0) {
         counters_->RefreshTitle();
         countLinkedPictures();
-        Data1->setRecordSource(AllRecordsSource);
+        Data1->setRecordSource(CatalogueQuery::allRecords().select());
         Data1->refresh();
     }
     detail_->showLoaded();
@@ -196,7 +197,7 @@ void Form1::countAtLoad()
 
 void Form1::countLinkedPictures()
 {
-    Data1->setRecordSource(LinkedPicturesSource);
+    Data1->setRecordSource(CatalogueQuery::linkedPictures().select());
     Data1->refresh();
     if (counters_->recordCount() == 0)
         return;
@@ -345,7 +346,7 @@ void Form1::showSearchView()
 {
     DBGrid1->setPopupActions(false, false, true);
     if (!searchWindows_.showSearch(true).searchesWithinResults()) {
-        Data1->setRecordSource(AllRecordsSource);
+        Data1->setRecordSource(CatalogueQuery::allRecords().select());
         Data1->refresh();
     }
     counters_->RefreshTitle();
@@ -363,7 +364,7 @@ void Form1::showRefreshDatabase()
     Data1->refresh();
     Label11->clear();
     countLinkedPictures();
-    Data1->setRecordSource(AllRecordsSource);
+    Data1->setRecordSource(CatalogueQuery::allRecords().select());
     Data1->refresh();
     counters_->RefreshCounters();
 }
@@ -427,14 +428,14 @@ void Form1::selectView(View view)
     views_->select(view);
 }
 
-bool Form1::applyRecordSource(const QString &source)
+bool Form1::applyQuery(const CatalogueQuery &query)
 {
     // What was typed is stored first; if that fails the error goes to the caller's boundary
     // and the source stays as it is.
     Data1->storePendingEdits();
-    const QString before = Data1->recordSource();
+    const db::Select before = Data1->recordSource();
     try {
-        Data1->setRecordSource(source);
+        Data1->setRecordSource(query.select());
         Data1->refresh();
         return true;
     } catch (const db::DbError &error) {
@@ -448,7 +449,8 @@ bool Form1::applyRecordSource(const QString &source)
         Data1->setRecordSource(before);
         Data1->refresh();
     } catch (const db::DbError &) {
-        Data1->setRecordSource(AllRecordsSource); // the whole catalogue is always a usable source
+        Data1->setRecordSource(
+            CatalogueQuery::allRecords().select()); // the whole catalogue is always a usable source
         Data1->refresh();
     }
     return false;
@@ -489,7 +491,7 @@ void Form1::activateCatalogue()
 bool Form1::performOrder(const QString &choice)
 {
     const SortOrder *order = findSortOrder(choice); // letter case counts
-    if (!order || !applyRecordSource(order->source()))
+    if (!order || !applyQuery(CatalogueQuery::ordered(*order)))
         return false;
     // The title and the record label follow what the grid now shows.
     counters_->RefreshCounters();
@@ -518,7 +520,7 @@ void Form1::searchc_Click()
     globals().SearchFromMainWindow = true;
     searchWindows_.showSearch(true);
     detail_->hideSearchHint();
-    if (!applyRecordSource(AllRecordsSource))
+    if (!applyQuery(CatalogueQuery::allRecords()))
         return;
     Frame4->hide();
     printPanel_->hide();

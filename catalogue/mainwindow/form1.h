@@ -49,7 +49,7 @@ public:
     void showRecordNumber(qint64 number) override;
     void clearPositionText() override;
     void selectView(View view) override;
-    bool applyRecordSource(const QString &source) override;
+    bool applyQuery(const CatalogueQuery &query) override;
     db::Recordset *currentRecordset() const override;
     QStringList catalogueColumns() const override;
     void showSearch(bool ownedByMainWindow) override;

@@ -58,11 +58,11 @@ void createSpotlog(db::Database &database, Layout layout)
 
 std::vector<CatalogueIndex> catalogueIndexes()
 {
-    const QStringList defaultOrder = sortOrders().front().columns.split(QLatin1Char(','));
+    const QStringList defaultOrder = sortOrders().front().columns;
     std::vector<CatalogueIndex> indexes = {
         {QStringLiteral("spotlog_linked"), QStringList{QStringLiteral("Pic")} + defaultOrder}};
     for (const SortOrder &order : sortOrders())
-        indexes.push_back({order.indexName, order.columns.split(QLatin1Char(','))});
+        indexes.push_back({order.indexName, order.columns});
     return indexes;
 }
 

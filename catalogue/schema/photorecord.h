@@ -11,11 +11,8 @@ const QStringList &photoColumns();
 inline const QString CatalogueFileName = QStringLiteral("Skyfolio.mdb");
 inline const QString LockFileName = QStringLiteral("Skyfolio.ldb");
 
-inline const QString DefaultOrderColumns =
-    QStringLiteral("Airline,Country,Type,Registration,Construction,Location");
-inline const QString DefaultOrder = QStringLiteral("order by ") + DefaultOrderColumns;
-inline const QString AllRecordsSource = QStringLiteral("select * from spotlog ") + DefaultOrder;
-inline const QString LinkedPicturesSource =
-    QStringLiteral("select * from spotlog where Pic = 'x'") + DefaultOrder + QStringLiteral("; ");
+inline const QStringList DefaultOrderColumns = {
+    QStringLiteral("Airline"),      QStringLiteral("Country"),      QStringLiteral("Type"),
+    QStringLiteral("Registration"), QStringLiteral("Construction"), QStringLiteral("Location")};
 
 } // namespace catalogue

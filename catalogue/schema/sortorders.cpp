@@ -5,6 +5,14 @@
 #include <QStringList>
 
 namespace catalogue {
+namespace {
+
+QStringList columns(const char *commaSeparated)
+{
+    return QString::fromLatin1(commaSeparated).split(QLatin1Char(','));
+}
+
+} // namespace
 
 const std::vector<SortOrder> &sortOrders()
 {
@@ -12,22 +20,21 @@ const std::vector<SortOrder> &sortOrders()
         {QStringLiteral("Airline (default)"), DefaultOrderColumns,
          QStringLiteral("spotlog_default_order"), true},
         {QStringLiteral("Country"),
-         QStringLiteral("Country,Airline,Type,Registration,Construction,Location"),
+         columns("Country,Airline,Type,Registration,Construction,Location"),
          QStringLiteral("spotlog_order_country"), true},
-        {QStringLiteral("Type"),
-         QStringLiteral("Type,Airline,Country,Registration,Construction,Location"),
+        {QStringLiteral("Type"), columns("Type,Airline,Country,Registration,Construction,Location"),
          QStringLiteral("spotlog_order_type"), true},
         {QStringLiteral("Registration"),
-         QStringLiteral("Registration,Airline,Country,Type,Construction,Location"),
+         columns("Registration,Airline,Country,Type,Construction,Location"),
          QStringLiteral("spotlog_order_registration"), true},
         {QStringLiteral("Location Taken"),
-         QStringLiteral("Location,Airline,Country,Type,Registration,Construction"),
+         columns("Location,Airline,Country,Type,Registration,Construction"),
          QStringLiteral("spotlog_order_location"), true},
         {QStringLiteral("Date Taken"),
-         QStringLiteral("DateM,Airline,Country,Type,Registration,Construction,Location"),
+         columns("DateM,Airline,Country,Type,Registration,Construction,Location"),
          QStringLiteral("spotlog_order_date"), true},
         {QStringLiteral("Slide Box Number"),
-         QStringLiteral("SlideBox,Airline,Country,Type,Registration,Construction,Location"),
+         columns("SlideBox,Airline,Country,Type,Registration,Construction,Location"),
          QStringLiteral("spotlog_order_slidebox"), false},
     };
     return orders;

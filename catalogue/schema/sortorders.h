@@ -10,11 +10,9 @@ namespace catalogue {
 struct SortOrder
 {
     QString caption;
-    QString columns;
+    QStringList columns;
     QString indexName;
     bool listed; // offered in the order boxes' lists; the others are typed
-
-    QString source() const { return QStringLiteral("select * from spotlog order by ") + columns; }
 };
 
 // The seven orders, the default first.

@@ -2,6 +2,10 @@
 
 #include <QStringList>
 
+namespace catalogue {
+struct CatalogueQuery;
+}
+
 namespace db {
 class Recordset;
 }
@@ -31,9 +35,9 @@ enum class View {
 class CatalogueView
 {
 public:
-    // Sets and runs a record source; when the store cannot run it the user is told, the
-    // source before it comes back, and the result is false.
-    virtual bool applyRecordSource(const QString &source) = 0;
+    // Runs the query as the grid's record source; when the store cannot run it the user is
+    // told, the source before it comes back, and the result is false.
+    virtual bool applyQuery(const CatalogueQuery &query) = 0;
     // The title from the record count, then the position text from record 1.
     virtual void refreshCounters() = 0;
     // The record source's recordset, or null before the catalogue is read.

@@ -1,5 +1,6 @@
 #include "queryform.h"
 
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogueview.h"
 #include "platform/db/database.h"
@@ -236,11 +237,13 @@ void QueryForm::prepare(int r)
     row.prepared->setText(preparedValues_[r]);
 }
 
-QString QueryForm::condition(int r, const QString &fieldOperatorGap) const
+CatalogueQuery::Condition QueryForm::condition(int r) const
 {
     const Row &row = rows_[r];
-    return row.field->currentText() + fieldOperatorGap + row.op->currentText() +
-           QStringLiteral(" '") + db::quotedText(preparedValues_[r]) + QLatin1Char('\'');
+    return {.join = row.andOr ? row.andOr->currentText() : QString(),
+            .column = row.field->currentText(),
+            .comparison = row.op->currentText(),
+            .value = preparedValues_[r]};
 }
 
 // The editable boxes reach the SQL text as words, so only the table's columns, the two
@@ -291,14 +294,13 @@ void QueryForm::Command1_Click()
     const int rowsInUse = Check1->isChecked() ? (Check2->isChecked() ? 3 : 2) : 1;
     if (!typedWordsAreValid(rowsInUse))
         return;
-    QString source;
+    std::vector<CatalogueQuery::Condition> conditions;
     if (rowsInUse == 1) {
         if (Text1->text().isEmpty()) {
             warn(QStringLiteral("Search Criteria cannot be EMPTY"));
         } else {
             prepare(0);
-            source = QStringLiteral("select * from spotlog where ") +
-                     condition(0, QStringLiteral("  ")) + DefaultOrder + QStringLiteral("; ");
+            conditions.push_back(condition(0));
         }
     } else {
         for (int r = 0; r < rowsInUse; ++r)
@@ -308,22 +310,18 @@ void QueryForm::Command1_Click()
         if (anyEmpty) {
             warn(QStringLiteral("One of the Search Criteria is EMPTY"));
         } else {
-            source = QStringLiteral("select * from spotlog where ") +
-                     condition(0, QStringLiteral("  ")) + Combo4->currentText() + QLatin1Char(' ') +
-                     condition(1, QStringLiteral(" "));
-            if (rowsInUse == 3)
-                source += QLatin1Char(' ') + Combo5->currentText() + QLatin1Char(' ') +
-                          condition(2, QStringLiteral(" "));
+            for (int r = 0; r < rowsInUse; ++r)
+                conditions.push_back(condition(r));
         }
     }
-    if (!source.isEmpty() && !view_.applyRecordSource(source))
+    if (!conditions.empty() && !view_.applyQuery(CatalogueQuery::builder(std::move(conditions))))
         return;
     view_.refreshCounters();
 }
 
 void QueryForm::Command4_Click()
 {
-    if (!view_.applyRecordSource(AllRecordsSource))
+    if (!view_.applyQuery(CatalogueQuery::allRecords()))
         return;
     view_.refreshCounters();
     resetRows();

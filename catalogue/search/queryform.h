@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/schema/cataloguequery.h"
 #include "platform/ui/modelessdialog.h"
 
 #include <array>
@@ -50,7 +51,7 @@ private:
     void Form_Load();
     void resetRows();
     void prepare(int r);
-    QString condition(int r, const QString &fieldOperatorGap) const;
+    CatalogueQuery::Condition condition(int r) const;
     bool typedWordsAreValid(int rowsInUse);
     void warn(const QString &text);
 

@@ -1,10 +1,9 @@
 #include "search.h"
 
 #include "catalogue/editing/dateform.h"
-#include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/store/globals.h"
 #include "catalogueview.h"
-#include "platform/db/sqlquote.h"
 #include "platform/ui/arrowchoice.h"
 #include "platform/ui/mousepointer.h"
 #include "shared/errorboundary.h"
@@ -162,18 +161,13 @@ void Search::Command1_Click()
     if (Check1->isChecked())
         Text1->setText(QLatin1Char('*') + Text1->text() + QLatin1Char('*'));
 
-    QString source = LinkedPicturesSource;
+    CatalogueQuery query = CatalogueQuery::linkedPictures();
     std::optional<ui::Hourglass> hourglass;
     if (index != LinkedPicturesIndex) {
         hourglass.emplace();
-        const QString column = QString::fromLatin1(Fields[index].column);
-        // Only Airline has a blank between the closing quote and "order".
-        const QString closing = index == 0 ? QStringLiteral("' ") : QStringLiteral("'");
-        source = QStringLiteral("select * from spotlog where ") + column +
-                 QStringLiteral("  like '") + db::quotedText(Text1->text()) + closing +
-                 DefaultOrder + QStringLiteral("; ");
+        query = CatalogueQuery::search(QString::fromLatin1(Fields[index].column), Text1->text());
     }
-    if (!view_.applyRecordSource(source))
+    if (!view_.applyQuery(query))
         return;
     view_.refreshCounters();
     hourglass.reset();

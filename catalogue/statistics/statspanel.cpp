@@ -1,5 +1,6 @@
 #include "statspanel.h"
 
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/search/catalogueview.h"
 #include "platform/db/database.h"
@@ -137,7 +138,7 @@ void StatsPanel::ChartCMD_Click()
         });
     };
     QFuture<Counted> pairs[] = {countRows({1, 4}), countRows({2, 3})};
-    view_.applyRecordSource(AllRecordsSource); // a failure is reported there
+    view_.applyQuery(CatalogueQuery::allRecords()); // a failure is reported there
     std::optional<db::DbError> failure;
     for (QFuture<Counted> &pair : pairs) {
         const Counted counted = pair.result();

@@ -29,24 +29,21 @@ struct ProgramEnds
 {
 };
 
-const QString AlterHead = QStringLiteral("ALTER TABLE Spotlog ");
-
+// The columns later versions added, each group added together, every one TEXT(255).
 struct ColumnGroup
 {
     QString wanted;
-    QStringList clauses;
+    QStringList added;
 };
+
+constexpr int AddedColumnLength = 255;
 
 const ColumnGroup ColumnGroups[] = {
     {QStringLiteral("PicLoc"),
-     {QStringLiteral("ADD COLUMN PicLoc TEXT(255);"),
-      QStringLiteral("ADD COLUMN SlideBox TEXT(255);"),
-      QStringLiteral("ADD COLUMN SlideTray TEXT(255);"),
-      QStringLiteral("ADD COLUMN SlidePos TEXT(255);")}},
-    {QStringLiteral("Pic"), {QStringLiteral("ADD COLUMN Pic TEXT(255);")}},
-    {QStringLiteral("DateM"),
-     {QStringLiteral("ADD COLUMN DateM TEXT(255);"),
-      QStringLiteral("ADD COLUMN Quality TEXT(255);")}},
+     {QStringLiteral("PicLoc"), QStringLiteral("SlideBox"), QStringLiteral("SlideTray"),
+      QStringLiteral("SlidePos")}},
+    {QStringLiteral("Pic"), {QStringLiteral("Pic")}},
+    {QStringLiteral("DateM"), {QStringLiteral("DateM"), QStringLiteral("Quality")}},
 };
 
 // Recovery beside Skyfolio in a portable program folder.
@@ -179,8 +176,8 @@ void modGlobals::runColumnChecks(db::Database &database)
     for (const ColumnGroup &group : ColumnGroups) {
         if (hasField(database, group.wanted))
             continue;
-        for (const QString &clause : group.clauses)
-            database.execute(AlterHead + clause);
+        for (const QString &column : group.added)
+            database.addTextColumn(QStringLiteral("Spotlog"), column, AddedColumnLength);
     }
 }
 

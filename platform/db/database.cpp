@@ -4,22 +4,12 @@
 #include "dberror.h"
 #include "recordset.h"
 
-#include <QRegularExpression>
 #include <sqlcipher/sqlite3.h>
 
 namespace db {
 namespace {
 
 // Text columns compare without regard to letter case, also those added later.
-QString withCaseInsensitiveText(const QString &sql)
-{
-    static const QRegularExpression addTextColumn(
-        QStringLiteral("^\\s*(ALTER\\s+TABLE\\s+\\w+\\s+ADD\\s+(?:COLUMN\\s+)?\\w+\\s+"
-                       "(?:TEXT|CHAR|VARCHAR|MEMO)(?:\\s*\\(\\s*\\d+\\s*\\))?)\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto match = addTextColumn.match(sql);
-    return match.hasMatch() ? match.captured(1) + QStringLiteral(" COLLATE NOCASE") : sql;
-}
 
 } // namespace
 
@@ -48,13 +38,13 @@ bool Database::isReadOnly() const
 
 void Database::execute(const QString &sql, const QVariantList &params)
 {
-    connection_->run(withCaseInsensitiveText(sql), params);
+    connection_->run(sql, params);
 }
 
 void Database::scan(const QString &select, const std::function<bool(const Statement &)> &take,
                     const QVariantList &params)
 {
-    Statement statement = connection_->prepare(withCaseInsensitiveText(select));
+    Statement statement = connection_->prepare(select);
     statement.bind(params);
     while (statement.step()) {
         if (!take(statement))
@@ -62,10 +52,28 @@ void Database::scan(const QString &select, const std::function<bool(const Statem
     }
 }
 
+std::unique_ptr<Recordset> Database::openRecordset(const Select &select, RecordsetType type)
+{
+    if (type == RecordsetType::Snapshot)
+        return std::make_unique<Recordset>(connection_, select.sql(), select.values());
+    return std::make_unique<Recordset>(connection_, select);
+}
+
 std::unique_ptr<Recordset> Database::openRecordset(const QString &source, RecordsetType type,
                                                    const QVariantList &params)
 {
-    return std::make_unique<Recordset>(connection_, SourcePlan::analyse(source, type), params);
+    const QString name = source.trimmed();
+    if (type != RecordsetType::Snapshot && tableNames().contains(name, Qt::CaseInsensitive))
+        return openRecordset(Select::wholeTable(name), type);
+    return std::make_unique<Recordset>(connection_, source, params);
+}
+
+void Database::addTextColumn(const QString &table, const QString &column, int length)
+{
+    // Like every other text column of ours, it compares ignoring letter case.
+    connection_->run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT(%3) COLLATE NOCASE")
+                         .arg(quotedName(table), quotedName(column))
+                         .arg(length));
 }
 
 void Database::ensureSortKeys(const QString &table, const QStringList &columns,

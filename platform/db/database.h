@@ -1,7 +1,7 @@
 #pragma once
 
+#include "select.h"
 #include "sortkeys.h"
-#include "sourceplan.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -25,11 +25,17 @@ public:
     // Opened for reading only: asked for, or the file or its medium cannot be written.
     bool isReadOnly() const;
 
-    // Runs one statement with its ? placeholders bound to params. A text column added by
-    // ALTER TABLE compares case-insensitively like every other text column.
+    // Runs one statement with its ? placeholders bound to params.
     void execute(const QString &sql, const QVariantList &params = {});
+    // A text column that compares ignoring letter case, like every other one of ours.
+    void addTextColumn(const QString &table, const QString &column, int length);
 
-    // A table name or a select; the first row is current.
+    // A key set over the select, or its rows held whole as a snapshot; the first row is
+    // current.
+    std::unique_ptr<Recordset> openRecordset(const Select &select,
+                                             RecordsetType type = RecordsetType::Dynaset);
+    // A table by its name, as a key set (unless a snapshot is asked for), or the rows of any
+    // other statement, held whole as a snapshot.
     std::unique_ptr<Recordset> openRecordset(const QString &source,
                                              RecordsetType type = RecordsetType::Dynaset,
                                              const QVariantList &params = {});

@@ -19,56 +19,57 @@ constexpr size_t CachedPages = 16;
     throw DbError(NoCurrentRecord, QStringLiteral("No current record."));
 }
 
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
 } // namespace
 
-Recordset::Recordset(std::shared_ptr<Connection> connection, SourcePlan plan,
-                     const QVariantList &params)
-    : connection_(std::move(connection)), plan_(std::move(plan))
+Recordset::Recordset(std::shared_ptr<Connection> connection, Select select)
+    : connection_(std::move(connection)), select_(std::move(select))
 {
-    if (plan_.keyset)
-        loadKeys(params);
-    else
-        loadSnapshot(params);
+    loadKeys();
+    position_ = recordCount() > 0 ? 0 : -1;
+}
+
+Recordset::Recordset(std::shared_ptr<Connection> connection, const QString &sql,
+                     const QVariantList &params)
+    : connection_(std::move(connection))
+{
+    loadSnapshot(sql, params);
     position_ = recordCount() > 0 ? 0 : -1;
 }
 
 Recordset::~Recordset() = default;
 
-void Recordset::loadKeys(const QVariantList &params)
+void Recordset::loadKeys()
 {
-    pageStatement_.emplace(connection_->prepare(plan_.pageSql(int(PageRows))));
+    pageStatement_.emplace(connection_->prepare(
+        QStringLiteral("select %1.rowid, %2 from %1 where rowid in (%3)")
+            .arg(quotedName(select_.table), select_.columnSql(), boundMarks(int(PageRows)))));
     for (int i = 1; i < pageStatement_->columnCount(); ++i)
         fieldNames_ << pageStatement_->columnName(i);
-    const auto keyed = plan_.keyedRead(sortkeys::currentKeyColumns(*connection_, plan_.table));
+    const auto keyed = keyedRead(select_, sortkeys::currentKeyColumns(*connection_, select_.table));
     if (!keyed)
-        loadKeysInOrder(plan_.keySql(), params);
+        loadKeysInOrder(select_.idSql(), select_.values());
     else if (keyed->filter.isEmpty())
-        loadKeysInOrder(keyed->ids, params);
+        loadKeysInOrder(keyed->ids, keyed->idValues);
     else
-        loadFilteredKeys(*keyed, params);
+        loadFilteredKeys(*keyed);
     // Sorting the ids here lets the engine read them from the smallest index instead of
     // walking the whole table in its own order.
-    if (plan_.inTableOrder())
+    if (select_.orderBy.isEmpty())
         std::sort(keys_.begin(), keys_.end());
 }
 
 // The filter reads the table in its own order and the order comes from the keys' index: two
 // single passes, where one query joining them would seek once per row.
-void Recordset::loadFilteredKeys(const SourcePlan::KeyedRead &keyed, const QVariantList &params)
+void Recordset::loadFilteredKeys(const KeyedRead &keyed)
 {
     Statement passing = connection_->prepare(keyed.filter);
-    passing.bind(params);
+    passing.bind(keyed.filterValues);
     std::vector<qint64> passed;
     while (passing.step())
         passed.push_back(passing.int64(0));
     std::sort(passed.begin(), passed.end());
     Statement ordered = connection_->prepare(keyed.ids);
+    ordered.bind(keyed.idValues);
     while (ordered.step()) {
         const qint64 id = ordered.int64(0);
         if (std::binary_search(passed.begin(), passed.end(), id))
@@ -85,9 +86,9 @@ void Recordset::loadKeysInOrder(const QString &sql, const QVariantList &params)
         keys_.push_back(keys.int64(0));
 }
 
-void Recordset::loadSnapshot(const QVariantList &params)
+void Recordset::loadSnapshot(const QString &sql, const QVariantList &params)
 {
-    Statement statement = connection_->prepare(plan_.source);
+    Statement statement = connection_->prepare(sql);
     statement.bind(params);
     const int columns = statement.columnCount();
     for (int i = 0; i < columns; ++i)
@@ -169,7 +170,7 @@ bool Recordset::removedAt(qint64 position) const
     requireOpen();
     if (position < 0 || position >= recordCount())
         throw DbError(InvalidArgument, QStringLiteral("Invalid argument."));
-    if (!plan_.keyset)
+    if (!isKeySet())
         return false;
     const Page &page = pageAt(position);
     return page.removed.at(size_t(position - page.first));
@@ -177,7 +178,7 @@ bool Recordset::removedAt(qint64 position) const
 
 const QVariantList &Recordset::rowAt(qint64 position) const
 {
-    if (!plan_.keyset)
+    if (!isKeySet())
         return snapshotRows_.at(size_t(position));
     const Page &page = pageAt(position);
     return page.rows.at(size_t(position - page.first));
@@ -262,7 +263,7 @@ void Recordset::requireCurrent() const
 
 bool Recordset::isUpdatable() const
 {
-    return plan_.updatable && !connection_->isReadOnly();
+    return isKeySet() && select_.selectsWholeRows() && !connection_->isReadOnly();
 }
 
 void Recordset::requireUpdatable() const
@@ -273,7 +274,7 @@ void Recordset::requireUpdatable() const
 
 qint64 Recordset::recordCount() const
 {
-    return plan_.keyset ? qint64(keys_.size()) : qint64(snapshotRows_.size());
+    return isKeySet() ? qint64(keys_.size()) : qint64(snapshotRows_.size());
 }
 
 template <typename Call> void Recordset::notify(Call call)
@@ -414,7 +415,7 @@ void Recordset::insertPending()
         columns << quotedName(fieldNames_.at(i));
         values << pending_.at(i);
     }
-    const QString table = quotedName(plan_.table);
+    const QString table = quotedName(select_.table);
     connection_->run(columns.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
                                        : QStringLiteral("insert into %1 (%2) values (%3)")
                                              .arg(table, columns.join(QLatin1Char(',')),
@@ -448,9 +449,10 @@ void Recordset::updateCurrent()
     const qint64 key = keys_[size_t(position_)];
     if (!assignments.isEmpty()) {
         values << key;
-        connection_->run(QStringLiteral("update %1 set %2 where rowid = ?")
-                             .arg(quotedName(plan_.table), assignments.join(QStringLiteral(", "))),
-                         values);
+        connection_->run(
+            QStringLiteral("update %1 set %2 where rowid = ?")
+                .arg(quotedName(select_.table), assignments.join(QStringLiteral(", "))),
+            values);
     }
     invalidateRows();
     lastModified_ = key;
@@ -466,8 +468,9 @@ void Recordset::remove()
     if (editMode_ == EditMode::AddNew)
         throwNoCurrentRecord();
     requireCurrent();
-    connection_->run(QStringLiteral("delete from %1 where rowid = ?").arg(quotedName(plan_.table)),
-                     {keys_[size_t(position_)]});
+    connection_->run(
+        QStringLiteral("delete from %1 where rowid = ?").arg(quotedName(select_.table)),
+        {keys_[size_t(position_)]});
     notify([&](RecordsetListener &l) { l.recordsetRowAboutToBeRemoved(position_); });
     keys_.erase(keys_.begin() + position_);
     invalidateRows();
@@ -479,7 +482,7 @@ void Recordset::remove()
 Bookmark Recordset::bookmark() const
 {
     requireCurrent();
-    return plan_.keyset ? keys_[size_t(position_)] : position_;
+    return isKeySet() ? keys_[size_t(position_)] : position_;
 }
 
 void Recordset::setBookmark(Bookmark bookmark)
@@ -492,7 +495,7 @@ bool Recordset::moveToBookmark(Bookmark bookmark)
 {
     requireOpen();
     qint64 position = -1;
-    if (plan_.keyset) {
+    if (isKeySet()) {
         const auto found = std::find(keys_.begin(), keys_.end(), bookmark);
         position = found == keys_.end() ? -1 : qint64(found - keys_.begin());
     } else if (bookmark >= 0 && bookmark < recordCount()) {
@@ -511,15 +514,15 @@ Bookmark Recordset::lastModified() const
     return *lastModified_;
 }
 
-void Recordset::findFirst(const QString &criterion, const QVariantList &params)
+void Recordset::findFirst(const std::vector<Select::Condition> &criteria)
 {
     requireOpen();
-    if (!plan_.keyset)
+    if (!isKeySet())
         throw DbError(NotSupported,
                       QStringLiteral("Operation is not supported for this type of object."));
-    Statement statement = connection_->prepare(
-        QStringLiteral("select rowid from %1 where %2").arg(quotedName(plan_.table), criterion));
-    statement.bind(params);
+    const Select meeting{.table = select_.table, .where = criteria};
+    Statement statement = connection_->prepare(meeting.idSql());
+    statement.bind(meeting.values());
     QSet<qint64> matching;
     while (statement.step())
         matching.insert(statement.int64(0));

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "connection.h"
-#include "sourceplan.h"
+#include "keyedread.h"
+#include "select.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -37,12 +38,15 @@ class Recordset
 public:
     enum class EditMode { None, Edit, AddNew };
 
-    Recordset(std::shared_ptr<Connection> connection, SourcePlan plan, const QVariantList &params);
+    // A key set: the select's row ids in order, its values read a page at a time.
+    Recordset(std::shared_ptr<Connection> connection, Select select);
+    // A snapshot: the rows of any statement, held whole and read-only.
+    Recordset(std::shared_ptr<Connection> connection, const QString &sql,
+              const QVariantList &params);
     ~Recordset();
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
 
-    const QString &source() const { return plan_.source; }
     // False for a source that cannot be written, and for any source of a read-only file.
     bool isUpdatable() const;
 
@@ -83,9 +87,9 @@ public:
     bool moveToBookmark(Bookmark bookmark);
     Bookmark lastModified() const;
 
-    // Moves to the first row of the set matching the criterion, a where-clause with ?
-    // placeholders for params; noMatch() tells when none did (the current row then stays).
-    void findFirst(const QString &criterion, const QVariantList &params = {});
+    // Moves to the first row of the set meeting the criteria; noMatch() tells when none did
+    // (the current row then stays).
+    void findFirst(const std::vector<Select::Condition> &criteria);
     bool noMatch() const { return noMatch_; }
 
     // Releases the rows and the statement; the recordset cannot be used afterwards.
@@ -103,10 +107,11 @@ private:
         quint64 lastUse = 0;
     };
 
-    void loadKeys(const QVariantList &params);
+    void loadKeys();
     void loadKeysInOrder(const QString &sql, const QVariantList &params);
-    void loadFilteredKeys(const SourcePlan::KeyedRead &keyed, const QVariantList &params);
-    void loadSnapshot(const QVariantList &params);
+    void loadFilteredKeys(const KeyedRead &keyed);
+    void loadSnapshot(const QString &sql, const QVariantList &params);
+    bool isKeySet() const { return !select_.table.isEmpty(); }
     const Page &pageAt(qint64 position) const;
     const QVariantList &rowAt(qint64 position) const;
     Page readPage(qint64 first, qint64 last) const;
@@ -121,7 +126,7 @@ private:
     template <typename Call> void notify(Call call);
 
     std::shared_ptr<Connection> connection_;
-    SourcePlan plan_;
+    Select select_; // of a key set; empty for a snapshot
     QStringList fieldNames_;
     std::vector<qint64> keys_;               // dynaset: row ids in source order
     std::vector<QVariantList> snapshotRows_; // snapshot: the rows themselves

@@ -51,10 +51,9 @@ void DataControl::setDatabaseName(const QString &path)
     databaseName_ = path;
 }
 
-void DataControl::setRecordSource(const QString &source, const QVariantList &params)
+void DataControl::setRecordSource(Select source)
 {
-    recordSource_ = source;
-    params_ = params;
+    recordSource_ = std::move(source);
 }
 
 void DataControl::refresh()
@@ -64,7 +63,7 @@ void DataControl::refresh()
     const QString wanted = QFileInfo(databaseName_).absoluteFilePath();
     if (!database_ || !database_->isOpen() || database_->name() != wanted)
         database_ = DbEngine::instance().openDatabase(databaseName_);
-    auto fresh = database_->openRecordset(recordSource_, RecordsetType::Dynaset, params_);
+    auto fresh = database_->openRecordset(recordSource_);
     if (recordset_)
         recordset_->removeListener(this);
     recordset_ = std::move(fresh);

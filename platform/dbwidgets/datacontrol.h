@@ -25,9 +25,8 @@ public:
 
     void setDatabaseName(const QString &path);
     QString databaseName() const { return databaseName_; }
-    // params bind the source's ? placeholders.
-    void setRecordSource(const QString &source, const QVariantList &params = {});
-    QString recordSource() const { return recordSource_; }
+    void setRecordSource(Select source);
+    const Select &recordSource() const { return recordSource_; }
 
     // Writes back pending edits, runs the source again and makes its first row current.
     void refresh();
@@ -100,8 +99,7 @@ private:
     void writeBack(bool evenIfUnchanged);
 
     QString databaseName_;
-    QString recordSource_;
-    QVariantList params_;
+    Select recordSource_;
     std::shared_ptr<Database> database_;
     std::unique_ptr<Recordset> recordset_;
     std::vector<Binding> bindings_;

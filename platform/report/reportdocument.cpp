@@ -47,17 +47,13 @@ void ReportDocument::checkNames(const QStringList &columns) const
 }
 
 // Every name in it was checked against the table's columns.
-QString ReportDocument::selectText() const
+db::Select ReportDocument::rowSelect() const
 {
     const ReportTemplate &tpl = layout_.reportTemplate();
-    QStringList fields = tpl.fieldNames();
+    db::Select select{.table = tpl.table, .columns = tpl.fieldNames(), .orderBy = tpl.order};
     if (!formula_.selectsAll())
-        fields << formula_.field();
-    QString text =
-        QStringLiteral("select %1 from %2").arg(fields.join(QLatin1Char(',')), tpl.table);
-    if (!tpl.order.isEmpty())
-        text += QStringLiteral(" order by ") + tpl.order.join(QLatin1Char(','));
-    return text;
+        select.columns << formula_.field();
+    return select;
 }
 
 void ReportDocument::open()
@@ -79,7 +75,7 @@ bool ReportDocument::prepare(const std::atomic_bool &cancel, const Progress &pro
                              const std::function<void()> &firstPage)
 {
     try {
-        rows_ = database_->openRecordset(selectText());
+        rows_ = database_->openRecordset(rowSelect());
         select(cancel, progress);
     } catch (const db::DbError &error) {
         throw ReportError(OtherError, error.description());

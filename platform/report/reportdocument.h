@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/select.h"
 #include "reportlayout.h"
 #include "selectionformula.h"
 
@@ -52,7 +53,7 @@ private:
     };
 
     void checkNames(const QStringList &columns) const;
-    QString selectText() const;
+    db::Select rowSelect() const;
     void select(const std::atomic_bool &cancel, const Progress &progress);
     bool paginate(const std::atomic_bool &cancel, const Progress &progress,
                   const std::function<void()> &firstPage);

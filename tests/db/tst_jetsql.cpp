@@ -1,6 +1,8 @@
 // The engine runs the catalogue's fixed SQL texts as they stand, with the classic engine's
 // text semantics, and keeps values from ever becoming SQL.
-#include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/cataloguequery.h"
+#include "catalogue/schema/catalogueschema.h"
+#include "catalogue/schema/sortorders.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
@@ -30,6 +32,9 @@ QStringList column(db::Recordset &recordset, const QString &name)
         values << recordset.valueAt(i, recordset.fieldIndex(name)).toString();
     return values;
 }
+
+const QString DefaultOrder =
+    QStringLiteral("order by Airline,Country,Type,Registration,Construction,Location");
 
 const QStringList HostileValues = {
     QStringLiteral("O'Neill"),
@@ -78,10 +83,13 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("rows");
-        const QString order = catalogue::DefaultOrder;
+        const QString order = DefaultOrder;
 
-        QTest::newRow("all records") << catalogue::AllRecordsSource << 5;
-        QTest::newRow("linked pictures") << catalogue::LinkedPicturesSource << 2;
+        QTest::newRow("all records") << QStringLiteral("select * from spotlog ") + order << 5;
+        QTest::newRow("linked pictures")
+            << QStringLiteral("select * from spotlog where Pic = 'x'") + order +
+                   QStringLiteral("; ")
+            << 2;
         QTest::newRow("search Airline")
             << QStringLiteral("select * from spotlog where Airline  like '*KLM*' ") + order +
                    QStringLiteral("; ")
@@ -140,6 +148,72 @@ private slots:
         QCOMPARE(recordset->recordCount(), rows);
     }
 
+    // Each window's typed query is shown as its fixed text, and the store, running the query
+    // from its parts (through the order keys once the file has them), finds exactly the rows of
+    // that text, in the same order.
+    void typedQueriesMatchTheirTexts()
+    {
+        using catalogue::CatalogueQuery;
+        const auto row = [](const QString &join, const QString &column, const QString &comparison,
+                            const QString &value) {
+            return CatalogueQuery::Condition{join, column, comparison, value};
+        };
+        const std::pair<CatalogueQuery, QString> cases[] = {
+            {CatalogueQuery::allRecords(), QStringLiteral("select * from spotlog ") + DefaultOrder},
+            {CatalogueQuery::linkedPictures(),
+             QStringLiteral("select * from spotlog where Pic = 'x'") + DefaultOrder +
+                 QStringLiteral("; ")},
+            {CatalogueQuery::search(QStringLiteral("Airline"), QStringLiteral("*KLM*")),
+             QStringLiteral("select * from spotlog where Airline  like '*KLM*' ") + DefaultOrder +
+                 QStringLiteral("; ")},
+            {CatalogueQuery::search(QStringLiteral("Country"), QStringLiteral("*méxico*")),
+             QStringLiteral("select * from spotlog where Country  like '*méxico*'") + DefaultOrder +
+                 QStringLiteral("; ")},
+            {CatalogueQuery::search(QStringLiteral("SlideBox"), QStringLiteral("*7*")),
+             QStringLiteral("select * from spotlog where SlideBox  like '*7*'") + DefaultOrder +
+                 QStringLiteral("; ")},
+            {CatalogueQuery::builder({row({}, QStringLiteral("Type"), QStringLiteral("like"),
+                                          QStringLiteral("*747*"))}),
+             QStringLiteral("select * from spotlog where Type  like '*747*'") + DefaultOrder +
+                 QStringLiteral("; ")},
+            {CatalogueQuery::builder({row({}, QStringLiteral("Airline"), QStringLiteral("like"),
+                                          QStringLiteral("*klm*")),
+                                      row(QStringLiteral("And"), QStringLiteral("Country"),
+                                          QStringLiteral("="), QStringLiteral("NETHERLANDS"))}),
+             QStringLiteral(
+                 "select * from spotlog where Airline  like '*klm*'And Country = 'NETHERLANDS'")},
+            {CatalogueQuery::builder(
+                 {row({}, QStringLiteral("Airline"), QStringLiteral("="), QStringLiteral("klm")),
+                  row(QStringLiteral("And"), QStringLiteral("Country"), QStringLiteral("="),
+                      QStringLiteral("x")),
+                  row(QStringLiteral("Or"), QStringLiteral("Type"), QStringLiteral("LIKE"),
+                      QStringLiteral("*70*"))}),
+             QStringLiteral("select * from spotlog where Airline  = 'klm'And Country = 'x' Or "
+                            "Type LIKE '*70*'")},
+            {CatalogueQuery::builder({row({}, QStringLiteral("Airline"), QStringLiteral("="),
+                                          QStringLiteral("O'Neill"))}),
+             QStringLiteral("select * from spotlog where Airline  = 'O''Neill'") + DefaultOrder +
+                 QStringLiteral("; ")},
+            {CatalogueQuery::ordered(*catalogue::findSortOrder(QStringLiteral("Date Taken"))),
+             QStringLiteral("select * from spotlog order by "
+                            "DateM,Airline,Country,Type,Registration,Construction,Location")},
+        };
+        for (const bool keyed : {false, true}) {
+            if (keyed)
+                catalogue::ensureIndexes(*database_);
+            for (const auto &[query, text] : cases) {
+                QCOMPARE(query.text(), text);
+                const auto typed = database_->openRecordset(query.select());
+                const auto fromText = database_->openRecordset(text);
+                QCOMPARE(typed->recordCount(), fromText->recordCount());
+                for (qint64 i = 0; i < typed->recordCount(); ++i) {
+                    for (int field = 0; field < typed->fieldCount(); ++field)
+                        QCOMPARE(typed->valueAt(i, field), fromText->valueAt(i, field));
+                }
+            }
+        }
+    }
+
     void unusedPictureCountIgnoresCase()
     {
         const auto recordset = database_->openRecordset(QStringLiteral(
@@ -162,7 +236,8 @@ private slots:
 
     void orderIgnoresCase()
     {
-        const auto recordset = database_->openRecordset(catalogue::AllRecordsSource);
+        const auto recordset =
+            database_->openRecordset(catalogue::CatalogueQuery::allRecords().select());
         const QStringList airlines = column(*recordset, QStringLiteral("Airline"));
         QCOMPARE(airlines.mid(2),
                  (QStringList{QStringLiteral("KLM"), QStringLiteral("klm cityhopper"),
@@ -176,7 +251,7 @@ private slots:
         TestCatalogue legacy(CatalogueRecipe{.layout = catalogue::Layout::WithoutPicLoc});
         legacy.insert({{{QStringLiteral("Airline"), QStringLiteral("KLM")}}});
         const auto database = legacy.open();
-        database->execute(QStringLiteral("ALTER TABLE Spotlog ADD COLUMN PicLoc TEXT(255);"));
+        database->addTextColumn(QStringLiteral("Spotlog"), QStringLiteral("PicLoc"), 255);
         database->execute(QStringLiteral("update spotlog set PicLoc = 'C:\\Slides\\ABC.JPG'"));
         QCOMPARE(database
                      ->openRecordset(QStringLiteral(
@@ -209,8 +284,8 @@ private slots:
 
             const auto like = database_->openRecordset(
                 QStringLiteral("select * from spotlog where Airline  like '") +
-                db::quotedText(db::likeLiteral(value)) + QStringLiteral("'") +
-                catalogue::DefaultOrder + QStringLiteral("; "));
+                db::quotedText(db::likeLiteral(value)) + QStringLiteral("'") + DefaultOrder +
+                QStringLiteral("; "));
             QCOMPARE(column(*like, QStringLiteral("Airline")), QStringList{value});
 
             const auto bound =
@@ -218,8 +293,9 @@ private slots:
                                          db::RecordsetType::Dynaset, {value});
             QCOMPARE(column(*bound, QStringLiteral("Airline")), QStringList{value});
 
-            const auto all = database_->openRecordset(catalogue::AllRecordsSource);
-            all->findFirst(QStringLiteral("Airline = ?"), {value});
+            const auto all =
+                database_->openRecordset(catalogue::CatalogueQuery::allRecords().select());
+            all->findFirst({{.column = QStringLiteral("Airline"), .value = value}});
             QVERIFY(!all->noMatch());
             QCOMPARE(all->value(QStringLiteral("Airline")).toString(), value);
         }

@@ -1,4 +1,5 @@
 // Key-set recordsets behave as their callers expect of a dynaset.
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -45,7 +46,7 @@ private slots:
                 {QStringLiteral("Country"), QStringLiteral("C-") + QString::fromLatin1(name)}};
         catalogue_->insert(entries);
         database_ = catalogue_->open();
-        recordset_ = database_->openRecordset(catalogue::AllRecordsSource);
+        recordset_ = database_->openRecordset(catalogue::CatalogueQuery::allRecords().select());
     }
 
     void cleanup()
@@ -130,7 +131,9 @@ private slots:
         QCOMPARE(airline(*recordset_), QStringLiteral("Aer Lingus"));
         QCOMPARE(recordset_->absolutePosition(), 5); // new rows join the end of the set
         QVERIFY(!recordset_->value(QStringLiteral("Country")).isValid());
-        QCOMPARE(database_->openRecordset(catalogue::AllRecordsSource)->value(0).toString(),
+        QCOMPARE(database_->openRecordset(catalogue::CatalogueQuery::allRecords().select())
+                     ->value(0)
+                     .toString(),
                  QStringLiteral("Aer Lingus"));
     }
 
@@ -152,7 +155,8 @@ private slots:
         recordset_->setValue(QStringLiteral("Info"), QStringLiteral("two\r\nlines"));
         recordset_->update();
         QCOMPARE(recordset_->lastModified(), mark);
-        const auto fresh = database_->openRecordset(catalogue::AllRecordsSource);
+        const auto fresh =
+            database_->openRecordset(catalogue::CatalogueQuery::allRecords().select());
         fresh->moveLast();
         QVERIFY(!fresh->value(QStringLiteral("Country")).isValid());
         QCOMPARE(fresh->value(QStringLiteral("Info")).toString(), QStringLiteral("two\r\nlines"));
@@ -186,8 +190,9 @@ private slots:
 
     void deletingTheOnlyRow()
     {
-        const auto one = database_->openRecordset(
-            QStringLiteral("select * from spotlog where Airline = 'condor'"));
+        const auto one = database_->openRecordset(db::Select{
+            .table = QStringLiteral("spotlog"),
+            .where = {{.column = QStringLiteral("Airline"), .value = QStringLiteral("condor")}}});
         one->remove();
         QCOMPARE(one->recordCount(), 0);
         QCOMPARE(errorOf([&] { one->moveNext(); }), int(db::NoCurrentRecord));
@@ -196,17 +201,23 @@ private slots:
 
     void findFirst()
     {
-        recordset_->findFirst(QStringLiteral("Country like ?"), {QStringLiteral("*TH*")});
+        recordset_->findFirst({{.column = QStringLiteral("Country"),
+                                .comparison = db::Select::Comparison::Like,
+                                .value = QStringLiteral("*TH*")}});
         QVERIFY(!recordset_->noMatch());
         QCOMPARE(airline(*recordset_), QStringLiteral("Braathens"));
-        recordset_->findFirst(QStringLiteral("Airline = ?"), {QStringLiteral("Lufthansa")});
+        recordset_->findFirst(
+            {{.column = QStringLiteral("Airline"), .value = QStringLiteral("Lufthansa")}});
         QVERIFY(recordset_->noMatch());
         QCOMPARE(airline(*recordset_), QStringLiteral("Braathens"));
 
         // Only the rows of the set count.
         const auto some = database_->openRecordset(
-            QStringLiteral("select * from spotlog where Airline like 'd*'"));
-        some->findFirst(QStringLiteral("Airline = 'Condor'"));
+            db::Select{.table = QStringLiteral("spotlog"),
+                       .where = {{.column = QStringLiteral("Airline"),
+                                  .comparison = db::Select::Comparison::Like,
+                                  .value = QStringLiteral("d*")}}});
+        some->findFirst({{.column = QStringLiteral("Airline"), .value = QStringLiteral("Condor")}});
         QVERIFY(some->noMatch());
         QCOMPARE(airline(*some), QStringLiteral("Delta"));
     }

@@ -4,6 +4,7 @@
 #include "platform/db/dbengine.h"
 #include "platform/db/fileinspection.h"
 #include "platform/db/jettext.h"
+#include "platform/db/keyedread.h"
 #include "platform/db/recordset.h"
 #include "tests/support/stockshell.h"
 
@@ -14,7 +15,16 @@
 namespace {
 
 const QStringList KeyedColumns = {QStringLiteral("name"), QStringLiteral("city")};
-const QString Ordered = QStringLiteral("select * from t order by name, city");
+using Condition = db::Select::Condition;
+constexpr auto Like = db::Select::Comparison::Like;
+constexpr auto Or = db::Select::Join::Or;
+
+db::Select ordered(std::vector<Condition> where = {})
+{
+    return {.table = QStringLiteral("t"), .where = std::move(where), .orderBy = KeyedColumns};
+}
+
+const db::Select Ordered = ordered();
 
 // Texts that differ only by the case of a letter beyond ASCII, and their neighbours.
 const QStringList Names = {
@@ -76,17 +86,22 @@ private slots:
     {
         const auto database = db::DbEngine::instance().openDatabase(path_);
         QCOMPARE(idsIn(*database, Ordered), expectedIds(*database));
-        QCOMPARE(idsIn(*database,
-                       QStringLiteral("select * from t where note = 'odd' order by name, city")),
+        QCOMPARE(idsIn(*database, ordered({{.column = QStringLiteral("note"),
+                                            .value = QStringLiteral("odd")}})),
                  expectedIds(*database, QStringLiteral("where note = 'odd'")));
-        QCOMPARE(idsIn(*database,
-                       QStringLiteral("select * from t where name = 'ÜBER' order by name, city")),
+        QCOMPARE(idsIn(*database, ordered({{.column = QStringLiteral("name"),
+                                            .value = QStringLiteral("ÜBER")}})),
                  expectedIds(*database, QStringLiteral("where name = 'über'")));
         QCOMPARE(
-            idsIn(*database, QStringLiteral("select * from t where name like '*BER*' or "
-                                            "city = 'zürich' order by name, city")),
+            idsIn(*database, ordered({{.column = QStringLiteral("name"),
+                                       .comparison = Like,
+                                       .value = QStringLiteral("*BER*")},
+                                      {.join = Or,
+                                       .column = QStringLiteral("city"),
+                                       .value = QStringLiteral("zürich")}})),
             expectedIds(*database, QStringLiteral("where name like '*ber*' or city = 'ZÜRICH'")));
-        QCOMPARE(idsIn(*database, QStringLiteral("t")).size(), Names.size() + 1);
+        QCOMPARE(idsIn(*database, db::Select::wholeTable(QStringLiteral("t"))).size(),
+                 Names.size() + 1);
     }
 
     // What another program writes is keyed before the next order is read, and the file stays
@@ -153,65 +168,63 @@ private slots:
         QCOMPARE(inspection.code.first().name, QStringLiteral("t_sortkeys_delete"));
     }
 
-    void orderClausesReadThroughTheKeys_data()
+    // Which selects the keys serve, and how: orders of keyed columns from the keys' index, a
+    // filter of keyed columns against texts on the keys with the texts folded, any other filter
+    // on the table.
+    void selectsReadThroughTheKeys()
     {
-        QTest::addColumn<QString>("source");
-        QTest::addColumn<bool>("keyed");
-        QTest::addColumn<QString>("ids");
-        QTest::addColumn<QString>("filter");
-        const QString byName = QStringLiteral(" order by t_sortkeys.name_key");
-        QTest::newRow("whole table")
-            << QStringLiteral("select * from t order by name, city; ") << true
-            << QStringLiteral("select entry from t_sortkeys order by t_sortkeys.name_key, "
-                              "t_sortkeys.city_key")
-            << QString();
-        QTest::newRow("table order") << QStringLiteral("t") << true
-                                     << QStringLiteral("select entry from t_sortkeys") << QString();
-        QTest::newRow("filter, qualified, descending")
-            << QStringLiteral("select * from t where note like '*order by*' order by t.name desc")
-            << true
-            << QStringLiteral("select entry from t_sortkeys") + byName + QStringLiteral(" desc")
-            << QStringLiteral("select rowid from t where note like '*order by*'");
-        QTest::newRow("equality with a keyed column")
-            << QStringLiteral("select * from t where t.City = 'ÜBER''S'order by name;") << true
-            << QStringLiteral("select entry from t_sortkeys where city_key = 'über''s'") + byName
-            << QString();
-        QTest::newRow("LIKE and IS NULL on keyed columns")
-            << QStringLiteral("select * from t where Name like '*ÖL*' or (city is null) order by "
-                              "name")
-            << true
-            << QStringLiteral("select entry from t_sortkeys where name_key like '*öl*' or "
-                              "(city_key is null)") +
-                   byName
-            << QString();
-        QTest::newRow("a number") << QStringLiteral("select * from t where name = 5 order by name")
-                                  << true << QStringLiteral("select entry from t_sortkeys") + byName
-                                  << QStringLiteral("select rowid from t where name = 5");
-        QTest::newRow("equality with another column")
-            << QStringLiteral("select * from t where note = 'x' order by name") << true
-            << QStringLiteral("select entry from t_sortkeys") + byName
-            << QStringLiteral("select rowid from t where note = 'x'");
-        QTest::newRow("a column without a key")
-            << QStringLiteral("select * from t order by name, note") << false << QString()
-            << QString();
-        QTest::newRow("an expression") << QStringLiteral("select * from t order by length(name)")
-                                       << false << QString() << QString();
-        QTest::newRow("filter without order") << QStringLiteral("select * from t where name = 'x'")
-                                              << false << QString() << QString();
-    }
-
-    void orderClausesReadThroughTheKeys()
-    {
-        QFETCH(QString, source);
-        QFETCH(bool, keyed);
-        QFETCH(QString, ids);
-        QFETCH(QString, filter);
-        const auto read =
-            db::SourcePlan::analyse(source, db::RecordsetType::Dynaset).keyedRead(KeyedColumns);
-        QCOMPARE(read.has_value(), keyed);
-        if (read) {
-            QCOMPARE(read->ids, ids);
-            QCOMPARE(read->filter, filter);
+        const QString byName = QStringLiteral("select entry from `t_sortkeys` order by "
+                                              "`name_key`, `city_key`");
+        const QString tableRows = QStringLiteral("select `t`.rowid from `t`");
+        struct Case
+        {
+            db::Select select;
+            std::optional<db::KeyedRead> read;
+        };
+        const Case cases[] = {
+            {Ordered, db::KeyedRead{.ids = byName}},
+            {db::Select::wholeTable(QStringLiteral("t")),
+             db::KeyedRead{.ids = QStringLiteral("select entry from `t_sortkeys`")}},
+            {ordered({{.column = QStringLiteral("City"), .value = QStringLiteral("ÜBER'S")}}),
+             db::KeyedRead{.ids = QStringLiteral("select entry from `t_sortkeys` where "
+                                                 "`city_key` = ? order by `name_key`, "
+                                                 "`city_key`"),
+                           .idValues = {QStringLiteral("über's")}}},
+            {ordered(
+                 {{.column = QStringLiteral("name"),
+                   .comparison = Like,
+                   .value = QStringLiteral("*ÖL*")},
+                  {.join = Or, .column = QStringLiteral("city"), .value = QStringLiteral("X")}}),
+             db::KeyedRead{.ids = QStringLiteral("select entry from `t_sortkeys` where "
+                                                 "`name_key` like ? or `city_key` = ? "
+                                                 "order by `name_key`, `city_key`"),
+                           .idValues = {QStringLiteral("*öl*"), QStringLiteral("x")}}},
+            {ordered({{.column = QStringLiteral("note"),
+                       .comparison = Like,
+                       .value = QStringLiteral("*order by*")}}),
+             db::KeyedRead{.ids = byName,
+                           .filter = tableRows + QStringLiteral(" where `note` like ?"),
+                           .filterValues = {QStringLiteral("*order by*")}}},
+            {ordered({{.column = QStringLiteral("name"), .value = 5}}),
+             db::KeyedRead{.ids = byName,
+                           .filter = tableRows + QStringLiteral(" where `name` = ?"),
+                           .filterValues = {5}}},
+            {{.table = QStringLiteral("t"),
+              .orderBy = {QStringLiteral("name"), QStringLiteral("note")}},
+             std::nullopt},
+            {{.table = QStringLiteral("t"),
+              .where = {{.column = QStringLiteral("name"), .value = QStringLiteral("x")}}},
+             std::nullopt},
+        };
+        for (const Case &each : cases) {
+            const auto read = db::keyedRead(each.select, KeyedColumns);
+            QCOMPARE(read.has_value(), each.read.has_value());
+            if (read) {
+                QCOMPARE(read->ids, each.read->ids);
+                QCOMPARE(read->idValues, each.read->idValues);
+                QCOMPARE(read->filter, each.read->filter);
+                QCOMPARE(read->filterValues, each.read->filterValues);
+            }
         }
     }
 
@@ -224,7 +237,7 @@ private:
         return run.output;
     }
 
-    static QList<qint64> idsIn(db::Database &database, const QString &source)
+    static QList<qint64> idsIn(db::Database &database, const db::Select &source)
     {
         const auto rows = database.openRecordset(source);
         QList<qint64> ids;

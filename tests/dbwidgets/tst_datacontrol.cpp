@@ -1,4 +1,5 @@
 // Bound boxes and the bound grid follow the data control and write back what was typed.
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -51,7 +52,7 @@ private slots:
         control_->bind(country_, QStringLiteral("Country"));
         control_->bind(info_, QStringLiteral("Info"));
         control_->setDatabaseName(catalogue_->path());
-        control_->setRecordSource(catalogue::AllRecordsSource);
+        control_->setRecordSource(catalogue::CatalogueQuery::allRecords().select());
         control_->refresh();
     }
 

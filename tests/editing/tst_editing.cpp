@@ -4,6 +4,7 @@
 #include "catalogue/editing/copyselect.h"
 #include "catalogue/editing/dateform.h"
 #include "catalogue/mainwindow/form1.h"
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/store/globals.h"
 #include "platform/db/database.h"
@@ -528,8 +529,8 @@ private:
 
     QStringList storedAirlines() const
     {
-        const auto stored =
-            fixture_->catalogue().open()->openRecordset(catalogue::AllRecordsSource);
+        const auto stored = fixture_->catalogue().open()->openRecordset(
+            catalogue::CatalogueQuery::allRecords().select());
         QStringList airlines;
         for (qint64 i = 0; i < stored->recordCount(); ++i)
             airlines << stored->valueAt(i, 0).toString();

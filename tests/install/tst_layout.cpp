@@ -1,5 +1,6 @@
 // Where both programs find their files, portable and installed, and the first start.
 #include "catalogue/mainwindow/form1.h"
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/store/globals.h"
 #include "catalogue/store/modglobals.h"
@@ -220,7 +221,9 @@ private slots:
         db::DbEngine::instance().closeAll();
         const auto database = db::DbEngine::instance().openDatabase(cataloguePath);
         QCOMPARE(database->fieldNames(QStringLiteral("spotlog")), catalogue::photoColumns());
-        QCOMPARE(database->openRecordset(catalogue::AllRecordsSource)->recordCount(), 0);
+        QCOMPARE(database->openRecordset(catalogue::CatalogueQuery::allRecords().select())
+                     ->recordCount(),
+                 0);
         database->close();
 
         // The second start goes straight to the catalogue.

@@ -8,6 +8,7 @@
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/pictures/examplefrom.h"
 #include "catalogue/pictures/picturelist.h"
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -252,14 +253,16 @@ private slots:
              entry(QStringLiteral("Transavia"), QStringLiteral("/nowhere/2.jpg")),
              entry(QStringLiteral("Martinair"))});
         open();
-        QVERIFY(window().applyRecordSource(
-            QStringLiteral("select * from spotlog where Airline = 'Martinair'")));
+        QVERIFY(window().applyQuery(
+            catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Airline"),
+                                                 .comparison = QStringLiteral("="),
+                                                 .value = QStringLiteral("Martinair")}})));
         window().refreshCounters();
         Verifyform *verify = openVerify();
         QVERIFY(runVerify(verify));
         QCOMPARE(verify->windowTitle(), QStringLiteral("Total broken links 2"));
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
-                 catalogue::AllRecordsSource);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text,
+                 catalogue::CatalogueQuery::allRecords().text());
         QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 3"));
         QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("3"));
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
@@ -271,8 +274,10 @@ private slots:
         fixture_->catalogue().insert(
             {entry(QStringLiteral("KLM"), QStringLiteral("/nowhere/1.jpg"))});
         open();
-        QVERIFY(window().applyRecordSource(
-            QStringLiteral("select * from spotlog where Airline = 'nobody'")));
+        QVERIFY(window().applyQuery(
+            catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Airline"),
+                                                 .comparison = QStringLiteral("="),
+                                                 .value = QStringLiteral("nobody")}})));
         Verifyform *verify = openVerify();
         QSignalSpy finished(verify, &Verifyform::walkFinished);
         QVERIFY(click(*verify, "Command1"));
@@ -281,8 +286,9 @@ private slots:
         QCOMPARE(finished.size(), 0);
         QCOMPARE(verify->windowTitle(), QStringLiteral("Skyfolio-Verify Broken JPG links"));
         QCOMPARE(controlNamed<ui::LineList>(*verify, "List1")->count(), 0);
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
-                 QStringLiteral("select * from spotlog where Airline = 'nobody'"));
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text,
+                 QStringLiteral("select * from spotlog where Airline  = 'nobody'order by "
+                                "Airline,Country,Type,Registration,Construction,Location; "));
     }
 
     // Many broken entries, added in the reverse of the catalogue's order: every block comes,
@@ -340,8 +346,8 @@ private slots:
         QVERIFY(click(*verify, "Command2"));
         QTRY_VERIFY(!verify);
         // The main window stays usable and keeps the whole catalogue.
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
-                 catalogue::AllRecordsSource);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text,
+                 catalogue::CatalogueQuery::allRecords().text());
         clickTab(window(), QStringLiteral("Main View"));
         QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("20000"));
     }
@@ -432,8 +438,8 @@ private slots:
         QCOMPARE(controlNamed<QLabel>(*check, "Outcome")->text(),
                  QStringLiteral("%1 files checked, %2 not used.").arg(checked).arg(listed.size()));
         // The main window's record source is not touched.
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
-                 catalogue::AllRecordsSource);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text,
+                 catalogue::CatalogueQuery::allRecords().text());
     }
 
     void oneFileHoweverSpelled_data()
@@ -501,8 +507,10 @@ private slots:
         fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         touch(pictures_ + QStringLiteral("/a.jpg"));
         open();
-        QVERIFY(window().applyRecordSource(
-            QStringLiteral("select * from spotlog where Airline = 'nobody'")));
+        QVERIFY(window().applyQuery(
+            catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Airline"),
+                                                 .comparison = QStringLiteral("="),
+                                                 .value = QStringLiteral("nobody")}})));
         CheckJPGform *check = openCheck(pictures_);
         MessageRecorder messages;
         QVERIFY(click(*check, "Command2"));
@@ -655,8 +663,15 @@ private slots:
         insertEntries(500);
         open();
         if (afterSearch) {
-            QVERIFY(window().applyRecordSource(
-                QStringLiteral("select * from spotlog where Registration < 'PH-012'")));
+            // PH-000 to PH-011
+            QVERIFY(window().applyQuery(
+                catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Registration"),
+                                                     .comparison = QStringLiteral("like"),
+                                                     .value = QStringLiteral("PH-00*")},
+                                                    {.join = QStringLiteral("Or"),
+                                                     .column = QStringLiteral("Registration"),
+                                                     .comparison = QStringLiteral("like"),
+                                                     .value = QStringLiteral("PH-01[01]")}})));
             window().refreshCounters();
             QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("12"));
         }

@@ -3,6 +3,7 @@
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/mainwindow/frmsplash.h"
 #include "catalogue/mainwindow/slidesettings.h"
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/store/globals.h"
@@ -113,8 +114,9 @@ private slots:
         QCOMPARE(window().windowTitle(), title);
         QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QString::number(entries));
         QCOMPARE(controlNamed<QLabel>(window(), "Label11")->text(), linkedLabel);
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
-                 entries ? catalogue::AllRecordsSource : QStringLiteral("SPOTLOG"));
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text,
+                 entries ? catalogue::CatalogueQuery::allRecords().text()
+                         : QStringLiteral("SPOTLOG"));
         QCOMPARE(fixture_->clock().pauses().mid(pausesBefore_),
                  QList<std::chrono::milliseconds>{std::chrono::seconds(2)});
         QVERIFY(controlNamed<QTableView>(window(), "DBGrid1")->isVisibleTo(&window()));

@@ -3,6 +3,7 @@
 // are read-only boxes that look different from the boxes that can, keep the focus and can be
 // copied from, and what is typed into them is never stored.
 #include "catalogue/mainwindow/form1.h"
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -234,8 +235,8 @@ private:
 
     QVariantMap storedFirstEntry() const
     {
-        const auto stored =
-            fixture_->catalogue().open()->openRecordset(catalogue::AllRecordsSource);
+        const auto stored = fixture_->catalogue().open()->openRecordset(
+            catalogue::CatalogueQuery::allRecords().select());
         stored->moveFirst();
         QVariantMap entry;
         for (auto it = Stored.cbegin(); it != Stored.cend(); ++it)

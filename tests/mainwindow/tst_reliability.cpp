@@ -373,7 +373,8 @@ private slots:
         open();
         clickTab(window(), QStringLiteral("Detail View"));
         QVERIFY(click(control<QPushButton>(window(), QStringLiteral("Command14"))));
-        const QString before = controlNamed<db::DataControl>(window(), "Data1")->recordSource();
+        const QString before =
+            controlNamed<db::DataControl>(window(), "Data1")->recordSource().text;
         QTest::keyClicks(control<QComboBox>(window(), QStringLiteral("ComboOrder"))->lineEdit(),
                          QStringLiteral("country"));
         QTest::keyClick(control<QComboBox>(window(), QStringLiteral("ComboOrder"))->lineEdit(),
@@ -381,7 +382,7 @@ private slots:
         QCOMPARE(control<QComboBox>(window(), QStringLiteral("ComboOrder"))->currentText(),
                  QStringLiteral("country"));
         QVERIFY(click(control<QPushButton>(window(), QStringLiteral("Command15"))));
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text,
                  before); // letter case counts: no order of that name
     }
 

@@ -7,6 +7,7 @@
 #include "catalogue/pictures/picform.h"
 #include "catalogue/pictures/picturelist.h"
 #include "catalogue/pictures/picturewindows.h"
+#include "catalogue/schema/cataloguequery.h"
 #include "picturetesting.h"
 #include "platform/db/database.h"
 #include "platform/dbwidgets/datacontrol.h"
@@ -252,8 +253,8 @@ private slots:
                                        QStringLiteral("R-N"), QVariant()));
         fixture_->insert(entries);
         catalogue::Form1 &window = fixture_->open();
-        QVERIFY(window.applyRecordSource(QStringLiteral(
-            "select * from spotlog where Airline <> 'Mid' order by Registration desc")));
+        QVERIFY(window.applyQuery(
+            catalogue::CatalogueQuery::search(QStringLiteral("Airline"), QStringLiteral("*a*"))));
         doubleClickRow(window, QStringLiteral("R-Beta"));
         QVERIFY(waitForPictureWindows());
         PicForm *form = viewer();

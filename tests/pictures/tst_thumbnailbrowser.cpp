@@ -4,6 +4,7 @@
 #include "catalogue/pictures/entrypicture.h"
 #include "catalogue/pictures/frmthumbnail.h"
 #include "catalogue/pictures/picform.h"
+#include "catalogue/schema/cataloguequery.h"
 #include "picturetesting.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
@@ -224,24 +225,23 @@ private slots:
         QTest::addColumn<QVariant>("airline");
         QTest::addColumn<QVariant>("type");
         QTest::addColumn<QVariant>("registration");
-        QTest::addColumn<QString>("search"); // a record source for the main window first, or empty
+        QTest::addColumn<bool>("searched"); // the main window shows only airline Other first
         QTest::addColumn<bool>("found");
         const QVariant null;
         QTest::newRow("all three")
             << QVariant(QStringLiteral("KLM")) << QVariant(QStringLiteral("B747"))
-            << QVariant(QStringLiteral("PH-BUA")) << QString() << true;
+            << QVariant(QStringLiteral("PH-BUA")) << false << true;
         QTest::newRow("no airline") << null << QVariant(QStringLiteral("B747"))
-                                    << QVariant(QStringLiteral("PH-BUA")) << QString() << true;
+                                    << QVariant(QStringLiteral("PH-BUA")) << false << true;
         QTest::newRow("only a type")
-            << null << QVariant(QStringLiteral("B747")) << null << QString() << true;
-        QTest::newRow("none") << null << null << null << QString() << false;
+            << null << QVariant(QStringLiteral("B747")) << null << false << true;
+        QTest::newRow("none") << null << null << null << false << false;
         QTest::newRow("apostrophe")
             << QVariant(QStringLiteral("O'Neill Air")) << QVariant(QStringLiteral("Shorts 360"))
-            << QVariant(QStringLiteral("EI-BEG")) << QString() << true;
+            << QVariant(QStringLiteral("EI-BEG")) << false << true;
         QTest::newRow("outside the search")
             << QVariant(QStringLiteral("KLM")) << QVariant(QStringLiteral("B747"))
-            << QVariant(QStringLiteral("PH-BUA")) << "select * from spotlog where Airline = 'Other'"
-            << false;
+            << QVariant(QStringLiteral("PH-BUA")) << true << false;
     }
 
     void rightClick()
@@ -249,15 +249,18 @@ private slots:
         QFETCH(QVariant, airline);
         QFETCH(QVariant, type);
         QFETCH(QVariant, registration);
-        QFETCH(QString, search);
+        QFETCH(bool, searched);
         QFETCH(bool, found);
         fixture_->insert({pictureEntry(QStringLiteral("Other"), QStringLiteral("A320"),
                                        QStringLiteral("OTHER-1"), QVariant()),
                           pictureEntry(airline, type, registration,
                                        fixture_->picture(QStringLiteral("p.jpg")))});
         catalogue::Form1 &window = fixture_->open();
-        if (!search.isEmpty())
-            QVERIFY(window.applyRecordSource(search));
+        if (searched)
+            QVERIFY(window.applyQuery(
+                catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Airline"),
+                                                     .comparison = QStringLiteral("="),
+                                                     .value = QStringLiteral("Other")}})));
         frmThumbnail *browser = openBrowser(window);
         QVERIFY(browser);
         controlNamed<db::DataControl>(window, "Data1")->recordset()->moveFirst();

@@ -157,7 +157,7 @@ private slots:
         QVERIFY(
             click(controlNamed<QRadioButton>(*search, qPrintable(ui::indexed("Option1", field)))));
         QVERIFY(click(*search, "Command1"));
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(), source);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text, source);
         QCOMPARE(shownAirlines(), airlines);
         QCOMPARE(window().windowTitle(),
                  QStringLiteral("Skyfolio - Total Records ") + QString::number(airlines.size()));
@@ -258,8 +258,8 @@ private slots:
         QCOMPARE(controlNamed<QLineEdit>(*search, "Text1")->text(), QString());
         QVERIFY(click(controlNamed<QRadioButton>(*search, qPrintable(ui::indexed("Option1", 6)))));
         QVERIFY(click(*search, "Command1"));
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
-                 catalogue::LinkedPicturesSource);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text,
+                 catalogue::CatalogueQuery::linkedPictures().text());
         QCOMPARE(shownAirlines(),
                  (QStringList{QStringLiteral("Air France"), QStringLiteral("KLM")}));
     }
@@ -300,14 +300,15 @@ private slots:
     void sourceTheStoreCannotRunKeepsAUsableSource()
     {
         search(QStringLiteral("France"), 1);
-        const QString before = controlNamed<db::DataControl>(window(), "Data1")->recordSource();
+        const QString before =
+            controlNamed<db::DataControl>(window(), "Data1")->recordSource().text;
         MessageRecorder recorder;
-        QVERIFY(!window().applyRecordSource(
-            QStringLiteral("select * from spotlog where Nope  like 'x'")));
+        QVERIFY(!window().applyQuery(
+            catalogue::CatalogueQuery::search(QStringLiteral("Nope"), QStringLiteral("x"))));
         QCOMPARE(recorder.messages().size(), 1);
         QVERIFY(recorder.texts().first().startsWith(
             QStringLiteral("The catalogue could not be searched")));
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(), before);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text, before);
         QCOMPARE(shownAirlines(), QStringList{QStringLiteral("Air France")});
     }
 
@@ -384,7 +385,7 @@ private slots:
         MessageRecorder recorder;
         QVERIFY(click(*builder, "Command1"));
         QCOMPARE(recorder.texts(), QStringList());
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(), source);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text, source);
         QCOMPARE(shownAirlines(), airlines);
         QCOMPARE(window().windowTitle(),
                  QStringLiteral("Skyfolio - Total Records ") + QString::number(airlines.size()));
@@ -425,13 +426,14 @@ private slots:
         catalogue::QueryForm *builder = openQueryBuilder();
         builder->findChild<QComboBox *>(box)->setEditText(typed);
         controlNamed<QLineEdit>(*builder, "Text1")->setText(QStringLiteral("KLM"));
-        const QString before = controlNamed<db::DataControl>(window(), "Data1")->recordSource();
+        const QString before =
+            controlNamed<db::DataControl>(window(), "Data1")->recordSource().text;
         controlNamed<QLabel>(window(), "Labelout")->setText(QStringLiteral("as before"));
         MessageRecorder recorder;
         QVERIFY(click(*builder, "Command1"));
         QCOMPARE(recorder.texts(), QStringList{message});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Qeury Builder"));
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(), before);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text, before);
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(), QStringLiteral("as before"));
     }
 
@@ -542,13 +544,13 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QStringList, airlines);
         search(QStringLiteral("France"), 1);
-        const QString before = controlNamed<db::DataControl>(window(), "Data1")->recordSource();
+        const db::Select before = controlNamed<db::DataControl>(window(), "Data1")->recordSource();
         control<QPushButton>(window(), QStringLiteral("Command14"))->click();
         QVERIFY(!control<QGroupBox>(window(), QStringLiteral("OrderFrame"))->isHidden());
         control<QComboBox>(window(), QStringLiteral("ComboOrder"))->setEditText(choice);
         control<QPushButton>(window(), QStringLiteral("Command15"))->click();
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
-                 source.isEmpty() ? before : source);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text,
+                 source.isEmpty() ? before.text : source);
         QCOMPARE(shownAirlines(), airlines);
         QCOMPARE(gridAirlines(), airlines);
         if (!source.isEmpty()) {
@@ -566,8 +568,8 @@ private slots:
         QCOMPARE(controlNamed<QComboBox>(*form, "ComboOrder")->count(), 6);
         controlNamed<QComboBox>(*form, "ComboOrder")->setEditText(choice);
         QVERIFY(click(*form, "Command15"));
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
-                 source.isEmpty() ? before : source);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text,
+                 source.isEmpty() ? before.text : source);
         QCOMPARE(gridAirlines(), airlines);
         QTRY_VERIFY(!window().findChild<catalogue::OrderByForm *>());
     }

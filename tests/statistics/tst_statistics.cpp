@@ -1,6 +1,7 @@
 // The statistics panel and the about box, driven through the main window.
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/reports/frmabout.h"
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/statistics/statschart.h"
 #include "catalogue/statistics/statspanel.h"
@@ -131,16 +132,18 @@ private slots:
                                       entry(QStringLiteral("Transavia")),
                                       entry(QStringLiteral("Martinair"))});
         open();
-        QVERIFY(window().applyRecordSource(
-            QStringLiteral("select * from spotlog where Airline = 'Transavia'")));
+        QVERIFY(window().applyQuery(
+            catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Airline"),
+                                                 .comparison = QStringLiteral("="),
+                                                 .value = QStringLiteral("Transavia")}})));
         window().refreshCounters();
         QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
         clickTab(window(), QStringLiteral("Stats"));
         QVERIFY(click(controlNamed<QPushButton>(window(), "ChartCMD")));
         QCOMPARE(controlNamed<QLabel>(window(), "Label13")->text(),
                  QStringLiteral("Totaal Airlines: 3"));
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
-                 catalogue::AllRecordsSource);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text,
+                 catalogue::CatalogueQuery::allRecords().text());
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordset()->recordCount(), 3);
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordset()->absolutePosition(),
                  0);
@@ -154,8 +157,10 @@ private slots:
         fixture_->catalogue().insert(
             {entry(QStringLiteral("KLM")), entry(QStringLiteral("Transavia"))});
         open();
-        QVERIFY(window().applyRecordSource(
-            QStringLiteral("select * from spotlog where Airline = 'KLM'")));
+        QVERIFY(window().applyQuery(
+            catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Airline"),
+                                                 .comparison = QStringLiteral("="),
+                                                 .value = QStringLiteral("KLM")}})));
         clickTab(window(), QStringLiteral("Stats"));
         const QString moved = fixture_->catalogue().path() + QStringLiteral(".away");
         QVERIFY(QFile::rename(fixture_->catalogue().path(), moved));
@@ -167,8 +172,8 @@ private slots:
                  qPrintable(messages.texts().front()));
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(!controlNamed<QGroupBox>(window(), "Frame9")->isVisible());
-        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource(),
-                 catalogue::AllRecordsSource);
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text,
+                 catalogue::CatalogueQuery::allRecords().text());
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordset()->recordCount(), 2);
     }
 

@@ -1,4 +1,5 @@
 // The start-up routine: file checks, column upgrade, login and their messages.
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/store/frmlogin.h"
@@ -304,14 +305,16 @@ private slots:
             entries << QVariantMap{{QStringLiteral("Airline"), QString::fromUtf8(name)}};
         made.insert(entries);
         made.open()->execute(QStringLiteral("CREATE INDEX spotlog_default_order ON spotlog (") +
-                             catalogue::DefaultOrderColumns + QLatin1Char(')'));
+                             catalogue::DefaultOrderColumns.join(QLatin1Char(',')) +
+                             QLatin1Char(')'));
         db::DbEngine::instance().closeAll();
         const QString check = QStringLiteral("PRAGMA integrity_check;");
         QVERIFY(runStockShell(made.path(), check).output != QLatin1String("ok"));
 
         const auto database = made.open();
         catalogue::ensureIndexes(*database);
-        const auto entriesInOrder = database->openRecordset(catalogue::AllRecordsSource);
+        const auto entriesInOrder =
+            database->openRecordset(catalogue::CatalogueQuery::allRecords().select());
         QStringList airlines;
         for (; !entriesInOrder->eof(); entriesInOrder->moveNext())
             airlines << entriesInOrder->value(QStringLiteral("Airline")).toString();

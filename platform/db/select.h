@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace db {
+
+enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
+
+// A select over one table, held as its parts: the store runs it from them, so no SQL text is
+// ever parsed back, and every value is bound rather than written into the SQL. Opened as a
+// dynaset it becomes a key set: its row ids in order, with values read on demand.
+struct Select
+{
+    enum class Comparison { Equals, Like };
+    enum class Join { And, Or };
+
+    struct Condition
+    {
+        Join join = Join::And; // to the conditions before it; the first one's is not used
+        QString column;
+        Comparison comparison = Comparison::Equals;
+        QVariant value;
+    };
+
+    QString table;
+    QStringList columns;          // empty: every column
+    std::vector<Condition> where; // the engine's precedence applies: AND before OR
+    QStringList orderBy;          // ascending, each in its column's own collation
+    QString text;                 // how the source is written for the user; never run
+
+    static Select wholeTable(const QString &table);
+
+    // Every column of the table, so that rows can be written through it.
+    bool selectsWholeRows() const { return columns.isEmpty(); }
+    // The text when one was given, else the SQL.
+    QString shownText() const;
+
+    // "*" or the listed columns.
+    QString columnSql() const;
+    // "select <columns> from <table> where ... order by ...", with a ? for each condition.
+    QString sql() const;
+    // The row ids in order.
+    QString idSql() const;
+    // " where a = ? and b like ?", or empty without conditions.
+    QString whereSql() const;
+    // The conditions' values, in the order of their marks.
+    QVariantList values() const;
+};
+
+// A name as one SQL identifier, whatever it holds.
+QString quotedName(const QString &name);
+
+} // namespace db
