@@ -13,7 +13,6 @@
 #include "windowlayout.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -23,15 +22,24 @@
 #include <QPushButton>
 
 namespace recovery {
+namespace {
+
+QString savedCount(const JobResult &result)
+{
+    if (result.missing == 0)
+        return QString::number(result.total) + QStringLiteral(" linked Pictures are Saved");
+    return QString::number(result.missing) + QStringLiteral(" Pictures are not saved and ") +
+           QString::number(result.total - result.missing) +
+           QStringLiteral(" are saved, please use Verify Broken Links in the ADMIN TOOLS");
+}
+
+} // namespace
 
 Form3::Form3(CopyMode mode, QWidget *parent)
-    : ui::ModelessDialog(parent), Drive1(named(new ui::DriveListBox(this), "Drive1")),
-      Dir1(named(new ui::DirectoryListBox(this), "Dir1", {200, 100})),
+    : CopyWindow({"Drive1", "Dir1", "ProgressBar1", "Label3", 193}, parent),
       Command3(
           named(new QPushButton(QStringLiteral("&Make Directory"), this), "Command3", {97, 25})),
       Check1(named(new QCheckBox(QStringLiteral("Include all Linked Pictures"), this), "Check1")),
-      ProgressBar1(named(new QProgressBar(this), "ProgressBar1")),
-      Label3(mayBeLong(named(new QLabel(this), "Label3"))),
       Label1(bold(named(new QLabel(QStringLiteral("Skyfolio.mdb Found"), this), "Label1"))),
       Command2(named(new QPushButton(QStringLiteral("&Cancel"), this), "Command2", {80, 33})),
       Command1{
@@ -43,16 +51,12 @@ Form3::Form3(CopyMode mode, QWidget *parent)
       mode_(mode)
 {
     setObjectName(QStringLiteral("Form3"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    keepPlaceWhenHidden(ProgressBar1);
     for (QLabel *shownNowAndThen : {Label1, Label3, Label2})
         keepPlaceWhenHidden(shownNowAndThen);
-    ProgressBar1->hide();
     Label1->hide();
     Command1[0]->hide();
     Command1[1]->hide();
     Label2->hide();
-    Drive1->setFixedWidth(193); // whatever the drives are named: the tree beside it takes the room
     placeControls();
     openCentred(this, {504, 278});
     setTabOrder(Drive1, Dir1);
@@ -65,8 +69,6 @@ Form3::Form3(CopyMode mode, QWidget *parent)
     connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
     connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form3::Command3_Click);
-    connect(&copy_, &CopyRun::runningChanged, this, &Form3::blockActions);
-    connect(&copy_, &CopyRun::finished, this, &Form3::jobFinished);
 }
 
 Form3::~Form3() = default;
@@ -88,16 +90,9 @@ void Form3::Form_Load()
     Command1[restoring ? 1 : 0]->show();
 }
 
-void Form3::closeEvent(QCloseEvent *event)
-{
-    copy_.cancel();
-    event->accept();
-}
-
 void Form3::Drive1_Change()
 {
-    if (driveReady(this, Drive1->drive()))
-        Dir1->setRoot(Drive1->drive());
+    followDrive();
 }
 
 void Form3::Dir1_Change()
@@ -116,14 +111,14 @@ void Form3::Dir1_Click()
 
 void Form3::directoryCheck()
 {
-    const bool found = shared::fileExists(QDir(Dir1->path()).filePath(DatabaseFileName));
+    const bool found = shared::fileExists(QDir(chosenDirectory()).filePath(DatabaseFileName));
     Command1[1]->setEnabled(found);
     Label1->setVisible(found);
 }
 
 void Form3::showTarget()
 {
-    Label2->setText(QDir::toNativeSeparators(Dir1->path()));
+    Label2->setText(QDir::toNativeSeparators(chosenDirectory()));
     Label2->show();
 }
 
@@ -173,11 +168,6 @@ void Form3::placeControls()
     grid->setRowStretch(1, 1);
 }
 
-QString Form3::targetDirectory() const
-{
-    return Dir1->path();
-}
-
 void Form3::Command1_Click(int index)
 {
     if (Worker::busy())
@@ -192,7 +182,7 @@ void Form3::Command1_Click(int index)
 bool Form3::refusedAsSelf()
 {
     // One directory however it is written: links, letter case on volumes that ignore it.
-    if (!files::sameFile(targetDirectory(), shared::ProgramDirectory::dataPath()))
+    if (!files::sameFile(chosenDirectory(), shared::ProgramDirectory::dataPath()))
         return false;
     shared::showMessage(this, QStringLiteral("Could not copy to his self!!"),
                         QStringLiteral("Copy error"), ui::MessageIcon::Critical);
@@ -201,7 +191,7 @@ bool Form3::refusedAsSelf()
 
 void Form3::databaseCopy(int index)
 {
-    const QString backupFile = QDir(targetDirectory()).filePath(DatabaseFileName);
+    const QString backupFile = QDir(chosenDirectory()).filePath(DatabaseFileName);
     if (index == 1 && shared::MsgBoxR::ask(shared::RestoreDatabaseTexts, globals().Answer, this) !=
                           shared::Answer::Yes)
         return;
@@ -225,16 +215,9 @@ void Form3::pictureBackup()
     setWindowTitle(QStringLiteral("Database BACKUP/RESTORE"));
     if (refusedAsSelf())
         return;
-    start(Running::Pictures, backupPictures(targetDirectory()));
+    start(Running::Pictures, backupPictures(chosenDirectory()));
 }
 
-void Form3::start(Running running, Job job)
-{
-    running_ = running;
-    copy_.start(std::move(job), running == Running::Pictures);
-}
-
-// One copy at a time: the action buttons wait for the one under way.
 void Form3::blockActions(bool running)
 {
     Command1[0]->setEnabled(!running);
@@ -244,47 +227,32 @@ void Form3::blockActions(bool running)
         directoryCheck();
 }
 
-void Form3::jobFinished(const JobResult &result)
+void Form3::retryWithPassword(const QString &password)
 {
-    if (result.failure && needsPassword(*result.failure)) {
-        if (const auto password = askPassword(this, *result.failure))
-            restoreFrom(restoreSource_, *password);
-        return;
-    }
-    if (result.failure) {
-        Label3->hide();
-        ProgressBar1->hide();
-        const Handler handler =
-            running_ == Running::Pictures ? Handler::PictureCopy : Handler::DatabaseCopy;
-        ui::MessageBoxes::show(this, failureMessage(handler, *result.failure));
-        return;
-    }
-    if (running_ == Running::Restore) {
-        shared::showMessage(this, QStringLiteral("DataBase Restored"), QStringLiteral("Restored"),
-                            ui::MessageIcon::Information);
-        return;
-    }
-    if (running_ == Running::Pictures)
-        pictureSummary(result);
-    shared::showMessage(this, QStringLiteral("DataBase Saved"), QStringLiteral("Saved"),
-                        ui::MessageIcon::Information);
+    restoreFrom(restoreSource_, password);
 }
 
-void Form3::pictureSummary(const JobResult &result)
+void Form3::copyFailed(const Failure &failure)
 {
-    if (result.missing > 0)
-        shared::showMessage(
-            this,
-            QString::number(result.missing) + QStringLiteral(" Pictures are not saved and ") +
-                QString::number(result.total - result.missing) +
-                QStringLiteral(" are saved, please use Verify Broken Links in the ADMIN TOOLS"),
-            QStringLiteral("Error"), ui::MessageIcon::Critical);
-    else
-        shared::showMessage(
-            this, QString::number(result.total) + QStringLiteral(" linked Pictures are Saved"),
-            QStringLiteral("Saved"), ui::MessageIcon::Information);
     Label3->hide();
     ProgressBar1->hide();
+    const Handler handler =
+        running() == Running::Pictures ? Handler::PictureCopy : Handler::DatabaseCopy;
+    ui::MessageBoxes::show(this, failureMessage(handler, failure));
+}
+
+void Form3::copyDone(const JobResult &result)
+{
+    if (running() == Running::Restore) {
+        announceRestored();
+        return;
+    }
+    if (running() == Running::Pictures) {
+        pictureSummary(result, savedCount(result), QStringLiteral("Saved"));
+        Label3->hide();
+    }
+    shared::showMessage(this, QStringLiteral("DataBase Saved"), QStringLiteral("Saved"),
+                        ui::MessageIcon::Information);
 }
 
 void Form3::Command2_Click()
@@ -294,7 +262,7 @@ void Form3::Command2_Click()
 
 void Form3::Command3_Click()
 {
-    Form5 dialog(Dir1->path(), this);
+    Form5 dialog(chosenDirectory(), this);
     dialog.exec();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "copyrun.h"
+#include "copywindow.h"
 #include "globals.h"
-#include "platform/ui/modelessdialog.h"
 
 #include <array>
 
@@ -11,16 +10,11 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace ui {
-class DirectoryListBox;
-class DriveListBox;
-} // namespace ui
-
 namespace recovery {
 
 // The copy window: saves the catalogue (with its pictures on request) into a chosen
 // directory, or, made for CopyMode::Restore, restores the catalogue from one.
-class Form3 : public ui::ModelessDialog
+class Form3 : public CopyWindow
 {
     Q_OBJECT
 
@@ -29,15 +23,8 @@ public:
     ~Form3() override;
 
     void Form_Load();
-    bool isBusy() const { return copy_.isRunning(); }
-
-protected:
-    // Closing stops a picture backup after the file under way.
-    void closeEvent(QCloseEvent *event) override;
 
 private:
-    enum class Running { Save, Restore, Pictures };
-
     void Drive1_Change();
     void Dir1_Change();
     void Dir1_Click();
@@ -49,22 +36,23 @@ private:
     void directoryCheck();
     void showTarget();
     void placeControls();
-    QString targetDirectory() const;
     bool refusedAsSelf();
     void databaseCopy(int index);
     void restoreFrom(const QString &backupFile, const QString &password);
     void pictureBackup();
-    void start(Running running, Job job);
-    void blockActions(bool running);
-    void jobFinished(const JobResult &result);
-    void pictureSummary(const JobResult &result);
+    void blockActions(bool running) override;
+    void retryWithPassword(const QString &password) override;
+    void copyFailed(const Failure &failure) override;
+    void copyDone(const JobResult &result) override;
 
-    ui::DriveListBox *Drive1;
-    ui::DirectoryListBox *Dir1;
+    // The controls every copy window has, by this window's names.
+    ui::DriveListBox *const Drive1 = driveList();
+    ui::DirectoryListBox *const Dir1 = directoryTree();
+    QProgressBar *const ProgressBar1 = progressBar();
+    QLabel *const Label3 = progressLabel();
+
     QPushButton *Command3;
     QCheckBox *Check1;
-    QProgressBar *ProgressBar1;
-    QLabel *Label3;
     QLabel *Label1;
     QPushButton *Command2;
     std::array<QPushButton *, 2> Command1;
@@ -72,9 +60,7 @@ private:
     QLabel *Label2;
 
     const CopyMode mode_;
-    Running running_ = Running::Save;
     QString restoreSource_;
-    CopyRun copy_{this, ProgressBar1, Label3};
 };
 
 } // namespace recovery

@@ -9,7 +9,6 @@
 #include "shared/programdirectory.h"
 #include "windowlayout.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -73,14 +72,21 @@ QString details(const JobResult &result)
     return text;
 }
 
+QString restoredCount(const JobResult &result)
+{
+    const QString count =
+        result.missing == 0
+            ? QString::number(result.total) + QStringLiteral(" Pictures are restored")
+            : QString::number(result.missing) + QStringLiteral(" Pictures are not restored and ") +
+                  QString::number(result.total - result.missing) + QStringLiteral(" are restored");
+    return count + details(result);
+}
+
 } // namespace
 
 Form4::Form4(QWidget *parent)
-    : ui::ModelessDialog(parent), Drive2(named(new ui::DriveListBox(this), "Drive2")),
-      Dir2(named(new ui::DirectoryListBox(this), "Dir2", {200, 100})),
+    : CopyWindow({"Drive2", "Dir2", "ProgressBar2", "Label4", 201}, parent),
       Label1(named(new QLabel(QStringLiteral("Label1"), this), "Label1")),
-      ProgressBar2(named(new QProgressBar(this), "ProgressBar2")),
-      Label4(named(new QLabel(QStringLiteral("Label4"), this), "Label4")),
       Command2(named(new QPushButton(QStringLiteral("&Cancel"), this), "Command2", {73, 25})),
       Command1(named(new QPushButton(QStringLiteral("&Restore DataBase && Pictures"), this),
                      "Command1", {169, 25})),
@@ -88,18 +94,13 @@ Form4::Form4(QWidget *parent)
                    "Label2"))
 {
     setObjectName(QStringLiteral("Form4"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Restore DataBase & Pictures according to Database entries"));
     bold(Label1)->hide();
-    keepPlaceWhenHidden(ProgressBar2);
-    keepPlaceWhenHidden(Label4);
-    ProgressBar2->hide();
+    Label4->setText(QStringLiteral("Label4"));
     Label4->hide();
     Label2->setWordWrap(true);
     mayBeLong(Label1);
-    mayBeLong(Label4);
     mayBeLong(Label2);
-    Drive2->setFixedWidth(201); // whatever the drives are named: the tree beside it takes the room
     placeControls();
     openCentred(this, {639, 310});
     setTabOrder(Command1, Drive2);
@@ -110,10 +111,6 @@ Form4::Form4(QWidget *parent)
     connect(Dir2, &ui::DirectoryListBox::pathChanged, this, &Form4::Dir2_Change);
     connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
-    // One copy at a time: the restore button waits for the one under way.
-    connect(&copy_, &CopyRun::runningChanged, Command1,
-            [this](bool running) { Command1->setEnabled(!running); });
-    connect(&copy_, &CopyRun::finished, this, &Form4::jobFinished);
 }
 
 Form4::~Form4() = default;
@@ -154,41 +151,29 @@ void Form4::Form_Load()
     Label2->setText(locatedText(Label1->text(), QStringLiteral(" ")));
 }
 
-void Form4::closeEvent(QCloseEvent *event)
-{
-    copy_.cancel();
-    event->accept();
-}
-
 void Form4::Drive2_Change()
 {
-    if (driveReady(this, Drive2->drive()))
-        Dir2->setRoot(Drive2->drive());
+    followDrive();
 }
 
 void Form4::Dir2_Change()
 {
-    Label1->setText(QDir::toNativeSeparators(Dir2->path()));
+    Label1->setText(QDir::toNativeSeparators(chosenDirectory()));
     Label1->hide();
     Label2->setText(locatedText(Label1->text(), QStringLiteral("  ")));
-}
-
-QString Form4::sourceDirectory() const
-{
-    return Dir2->path();
 }
 
 void Form4::Command1_Click()
 {
     if (Worker::busy())
         return;
-    const QString backup = QDir(sourceDirectory()).filePath(DatabaseFileName);
+    const QString backup = QDir(chosenDirectory()).filePath(DatabaseFileName);
     if (!shared::fileExists(backup)) {
         shared::showMessage(this, QStringLiteral("Skyfolio.mdb not found,Terminating restore"),
                             QStringLiteral("Not found"), ui::MessageIcon::Critical);
         return;
     }
-    source_ = sourceDirectory();
+    source_ = chosenDirectory();
     password_.clear();
     start(Running::Plan, planPictureRestore(source_, password_));
 }
@@ -200,60 +185,36 @@ bool Form4::confirmed(const PicturePlan &plan)
                                          ui::MessageButtons::YesNo}) == ui::MessageAnswer::Yes;
 }
 
-void Form4::start(Running running, Job job)
+void Form4::blockActions(bool running)
 {
-    running_ = running;
-    copy_.start(std::move(job), running == Running::Pictures);
+    Command1->setEnabled(!running);
 }
 
-void Form4::jobFinished(const JobResult &result)
+void Form4::retryWithPassword(const QString &password)
 {
-    if (result.failure && needsPassword(*result.failure)) {
-        if (const auto password = askPassword(this, *result.failure)) {
-            password_ = *password;
-            start(Running::Plan, planPictureRestore(source_, password_));
-        }
-        return;
-    }
-    if (result.failure) {
-        ProgressBar2->hide();
-        ui::MessageBoxes::show(this, failureMessage(Handler::PictureCopy, *result.failure));
-        return;
-    }
-    switch (running_) {
-    case Running::Plan:
-        if (!confirmed(*result.plan))
-            return;
-        plan_ = result.plan;
-        start(Running::Database, restoreDatabase(QDir(source_).filePath(DatabaseFileName),
-                                                 password_, backupCatalogueShown(source_)));
-        return;
-    case Running::Database:
-        shared::showMessage(this, QStringLiteral("DataBase Restored"), QStringLiteral("Restored"),
-                            ui::MessageIcon::Information);
-        start(Running::Pictures, restorePictures(plan_));
-        return;
-    case Running::Pictures:
-        pictureSummary(result);
-        return;
-    }
+    password_ = password;
+    start(Running::Plan, planPictureRestore(source_, password_));
 }
 
-void Form4::pictureSummary(const JobResult &result)
+void Form4::copyFailed(const Failure &failure)
 {
-    if (result.missing > 0)
-        shared::showMessage(this,
-                            QString::number(result.missing) +
-                                QStringLiteral(" Pictures are not restored and ") +
-                                QString::number(result.total - result.missing) +
-                                QStringLiteral(" are restored") + details(result),
-                            QStringLiteral("Error"), ui::MessageIcon::Critical);
-    else
-        shared::showMessage(this,
-                            QString::number(result.total) +
-                                QStringLiteral(" Pictures are restored") + details(result),
-                            QStringLiteral("Restored"), ui::MessageIcon::Information);
     ProgressBar2->hide();
+    ui::MessageBoxes::show(this, failureMessage(Handler::PictureCopy, failure));
+}
+
+// Each step starts the next: the catalogue once the plan is confirmed, then the pictures.
+void Form4::copyDone(const JobResult &result)
+{
+    if (running() == Running::Plan && confirmed(*result.plan)) {
+        plan_ = result.plan;
+        start(Running::Restore, restoreDatabase(QDir(source_).filePath(DatabaseFileName), password_,
+                                                backupCatalogueShown(source_)));
+    } else if (running() == Running::Restore) {
+        announceRestored();
+        start(Running::Pictures, restorePictures(plan_));
+    } else if (running() == Running::Pictures) {
+        pictureSummary(result, restoredCount(result), QStringLiteral("Restored"));
+    }
 }
 
 void Form4::Command2_Click()

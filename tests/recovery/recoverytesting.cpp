@@ -59,6 +59,17 @@ QStringList RecoveryProgram::linkNewPictures(const QString &directory, int count
     return paths;
 }
 
+void RecoveryProgram::linkLargePictures(const QString &directory, int count) const
+{
+    QDir().mkpath(directory);
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        paths << QDir(directory).filePath(QStringLiteral("big%1.jpg").arg(i));
+        writeFile(paths.last(), QByteArray(256 * 1024, char(i)));
+    }
+    link(paths);
+}
+
 std::pair<QString, QString> RecoveryProgram::linkSameNamedPictures() const
 {
     const QString lower = QDir(directory()).filePath(QStringLiteral("one/a.jpg"));

@@ -33,6 +33,9 @@ public:
     // Entries linking `count` new pictures of distinct content in directory; returns their paths.
     QStringList linkNewPictures(const QString &directory, int count,
                                 const QString &stem = QStringLiteral("p")) const;
+    // Entries linking `count` pictures of 256 KiB each in directory: a copy of them lasts long
+    // enough to be stopped midway.
+    void linkLargePictures(const QString &directory, int count) const;
     // "one/a.jpg" holding "lower" and "two/A.JPG" holding "upper", both linked.
     std::pair<QString, QString> linkSameNamedPictures() const;
     // One entry per path, each linking that path.

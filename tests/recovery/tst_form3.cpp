@@ -345,14 +345,7 @@ private slots:
     void cancelMidway()
     {
         RecoveryProgram program;
-        const QString pictures = QDir(program.directory()).filePath(QStringLiteral("pics"));
-        QDir().mkpath(pictures);
-        QStringList paths;
-        for (int i = 0; i < 400; ++i) {
-            paths << QDir(pictures).filePath(QStringLiteral("big%1.jpg").arg(i));
-            writeFile(paths.last(), QByteArray(256 * 1024, char(i)));
-        }
-        program.link(paths);
+        program.linkLargePictures(QDir(program.directory()).filePath(QStringLiteral("pics")), 400);
         QTemporaryDir target;
         MessageRecorder recorder;
         OpenedWindow copy("Command4", "Form3");

@@ -456,13 +456,7 @@ private slots:
     {
         RecoveryProgram program;
         const QString pictures = QDir(program.directory()).filePath(QStringLiteral("pics"));
-        QDir().mkpath(pictures);
-        QStringList paths;
-        for (int i = 0; i < 400; ++i) {
-            paths << QDir(pictures).filePath(QStringLiteral("big%1.jpg").arg(i));
-            writeFile(paths.last(), QByteArray(256 * 1024, char(i)));
-        }
-        program.link(paths);
+        program.linkLargePictures(pictures, 400);
         QTemporaryDir backup;
         QVERIFY(backUp(backup.path()));
         QVERIFY(QDir(pictures).removeRecursively());
