@@ -1,5 +1,6 @@
 #include "adminpanel.h"
 
+#include "catalogue/store/cataloguesession.h"
 #include "checkjpgform.h"
 #include "deleteform.h"
 #include "platform/ui/namedwidgets.h"
@@ -15,11 +16,10 @@ namespace {
 const QString UseAdminTool = QStringLiteral("Use Ad&min Tool");
 const QString NotUseAdminTool = QStringLiteral("Not Use Ad&min Tool");
 
-template <typename Window>
-Window *bringUp(QPointer<Window> &window, CatalogueView &view, QWidget *owner)
+template <typename Window, typename Make> Window *bringUp(QPointer<Window> &window, Make make)
 {
     if (!window)
-        window = new Window(view, owner);
+        window = make();
     window->show();
     window->raise();
     window->activateWindow();
@@ -30,8 +30,10 @@ Window *bringUp(QPointer<Window> &window, CatalogueView &view, QWidget *owner)
 
 using ui::button;
 
-AdminPanel::AdminPanel(CatalogueView &view, QWidget *owner, QWidget *parent)
-    : QGroupBox(QStringLiteral("Admin Tools"), parent), view_(view), owner_(owner)
+AdminPanel::AdminPanel(CatalogueView &view, CatalogueSession &session, QWidget *owner,
+                       QWidget *parent)
+    : QGroupBox(QStringLiteral("Admin Tools"), parent), view_(view), session_(session),
+      owner_(owner)
 {
     setObjectName(QStringLiteral("Adminframe"));
     Command13 = button(QStringLiteral("Command13"), QStringLiteral("Use Ad&min Tools"));
@@ -71,17 +73,17 @@ void AdminPanel::Command13_Click()
 
 void AdminPanel::Command10_Click()
 {
-    bringUp(verify_, view_, owner_);
+    bringUp(verify_, [this] { return new Verifyform(view_, session_, owner_); });
 }
 
 void AdminPanel::Command12_Click()
 {
-    bringUp(check_, view_, owner_);
+    bringUp(check_, [this] { return new CheckJPGform(session_, owner_); });
 }
 
 void AdminPanel::Command11_Click()
 {
-    bringUp(delete_, view_, owner_);
+    bringUp(delete_, [this] { return new DeleteForm(view_, session_, owner_); });
 }
 
 Verifyform *AdminPanel::verifyForm() const

@@ -7,6 +7,7 @@ class QPushButton;
 
 namespace catalogue {
 
+class CatalogueSession;
 class CatalogueView;
 class CheckJPGform;
 class DeleteForm;
@@ -20,7 +21,8 @@ class AdminPanel : public QGroupBox
 
 public:
     // owner: the main window, which owns the tool windows.
-    AdminPanel(CatalogueView &view, QWidget *owner, QWidget *parent = nullptr);
+    AdminPanel(CatalogueView &view, CatalogueSession &session, QWidget *owner,
+               QWidget *parent = nullptr);
 
     // Lies among the detail panel's buttons rather than in the frame.
     QPushButton *toggleButton() const { return Command13; }
@@ -46,6 +48,7 @@ public:
 
 private:
     CatalogueView &view_;
+    CatalogueSession &session_;
     QWidget *owner_;
     QPointer<Verifyform> verify_;
     QPointer<CheckJPGform> check_;

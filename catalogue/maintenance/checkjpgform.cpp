@@ -3,6 +3,7 @@
 #include "catalogue/pictures/examplefrom.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/search/catalogueview.h"
+#include "catalogue/store/cataloguesession.h"
 #include "listoutput.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/directorylistbox.h"
@@ -36,8 +37,8 @@ using ui::button;
 using ui::label;
 using ui::named;
 
-CheckJPGform::CheckJPGform(CatalogueView &view, QWidget *owner)
-    : ui::ModelessDialog(owner), view_(view), printer_(new ui::LinePrinter(this))
+CheckJPGform::CheckJPGform(CatalogueSession &session, QWidget *owner)
+    : ui::ModelessDialog(owner), session_(session), printer_(new ui::LinePrinter(this))
 {
     setObjectName(QStringLiteral("CheckJPGform"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -144,7 +145,7 @@ void CheckJPGform::Command2_Click()
         return;
     List2->clear();
     Outcome->clear();
-    const db::Recordset *entries = view_.currentRecordset();
+    const db::Recordset *entries = session_.recordset();
     if (!entries || entries->recordCount() == 0) {
         // An empty list would read as "every file is used".
         Outcome->setText(QStringLiteral("Not checked: the main window shows no records."));

@@ -22,7 +22,7 @@ class LinePrinter;
 
 namespace catalogue {
 
-class CatalogueView;
+class CatalogueSession;
 
 // Lists the files of one directory that no entry links, to look at and delete them. The
 // check runs on a worker with its own connection; the main window's record source stays.
@@ -31,7 +31,7 @@ class CheckJPGform : public ui::ModelessDialog
     Q_OBJECT
 
 public:
-    CheckJPGform(CatalogueView &view, QWidget *owner);
+    CheckJPGform(CatalogueSession &session, QWidget *owner);
     ~CheckJPGform() override;
 
     bool busy() const;
@@ -72,7 +72,7 @@ private:
     QMenu *Popup; // the list's right-click menu
     QAction *Delete;
 
-    CatalogueView &view_;
+    CatalogueSession &session_;
     QFutureWatcher<UnusedCheck> check_;
     std::atomic_bool cancel_{false};
     ui::LinePrinter *printer_;

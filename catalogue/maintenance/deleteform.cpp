@@ -3,6 +3,7 @@
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/search/catalogueview.h"
+#include "catalogue/store/cataloguesession.h"
 #include "cleanup.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/mousepointer.h"
@@ -25,7 +26,8 @@ using ui::button;
 using ui::label;
 using ui::named;
 
-DeleteForm::DeleteForm(CatalogueView &view, QWidget *owner) : ui::ModelessDialog(owner), view_(view)
+DeleteForm::DeleteForm(CatalogueView &view, CatalogueSession &session, QWidget *owner)
+    : ui::ModelessDialog(owner), view_(view), session_(session)
 {
     setObjectName(QStringLiteral("DeleteForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -83,12 +85,12 @@ void DeleteForm::Command1_Click()
     repaint();
     {
         ui::Hourglass hourglass;
-        if (!view_.applyQuery(CatalogueQuery::allRecords())) {
+        if (!session_.run(CatalogueQuery::allRecords())) {
             showControls(true);
             return;
         }
     }
-    const db::Recordset *entries = view_.currentRecordset();
+    const db::Recordset *entries = session_.recordset();
     if (!entries || entries->recordCount() == 0) {
         // Nothing to delete: the window is as it was opened, ready to close or to try again.
         Check1->setChecked(false);
@@ -128,7 +130,7 @@ bool DeleteForm::showOutcome()
     }
     {
         ui::Hourglass hourglass;
-        if (view_.applyQuery(CatalogueQuery::allRecords())) {
+        if (session_.run(CatalogueQuery::allRecords())) {
             view_.refreshCounters();
             view_.clearPositionText();
         }

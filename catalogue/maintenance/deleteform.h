@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace catalogue {
 
+class CatalogueSession;
 class CatalogueView;
 
 // Empties the catalogue once its box is ticked. The deletion runs on a worker in one
@@ -21,7 +22,7 @@ class DeleteForm : public ui::ModelessDialog
     Q_OBJECT
 
 public:
-    DeleteForm(CatalogueView &view, QWidget *owner);
+    DeleteForm(CatalogueView &view, CatalogueSession &session, QWidget *owner);
     ~DeleteForm() override;
 
     bool busy() const { return cleanup_.isRunning(); }
@@ -46,6 +47,7 @@ private:
     QLabel *Label2; // shown while it runs
 
     CatalogueView &view_;
+    CatalogueSession &session_;
     QFutureWatcher<std::optional<db::DbError>> cleanup_;
 };
 

@@ -3,6 +3,7 @@
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/search/catalogueview.h"
+#include "catalogue/store/cataloguesession.h"
 #include "listoutput.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/linelist.h"
@@ -27,8 +28,8 @@ using ui::button;
 using ui::label;
 using ui::named;
 
-Verifyform::Verifyform(CatalogueView &view, QWidget *owner)
-    : ui::ModelessDialog(owner), view_(view), printer_(new ui::LinePrinter(this))
+Verifyform::Verifyform(CatalogueView &view, CatalogueSession &session, QWidget *owner)
+    : ui::ModelessDialog(owner), view_(view), session_(session), printer_(new ui::LinePrinter(this))
 {
     setObjectName(QStringLiteral("Verifyform"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -96,12 +97,12 @@ bool Verifyform::busy() const
 
 void Verifyform::Command1_Click()
 {
-    const db::Recordset *current = view_.currentRecordset();
+    const db::Recordset *current = session_.recordset();
     if (!current || current->recordCount() == 0 || walk_.isRunning())
         return;
     {
         ui::Hourglass hourglass;
-        if (!view_.applyQuery(CatalogueQuery::allRecords()))
+        if (!session_.run(CatalogueQuery::allRecords()))
             return;
     }
     List1->clear();
@@ -152,7 +153,7 @@ void Verifyform::walkDone()
     }
     {
         ui::Hourglass hourglass;
-        if (view_.applyQuery(CatalogueQuery::allRecords()))
+        if (session_.run(CatalogueQuery::allRecords()))
             view_.refreshCounters();
     }
     emit walkFinished();

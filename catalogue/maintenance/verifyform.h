@@ -18,6 +18,7 @@ class LineList;
 
 namespace catalogue {
 
+class CatalogueSession;
 class CatalogueView;
 
 // Lists the entries whose picture file is missing ("broken links"). The walk runs on a
@@ -28,7 +29,7 @@ class Verifyform : public ui::ModelessDialog
     Q_OBJECT
 
 public:
-    Verifyform(CatalogueView &view, QWidget *owner);
+    Verifyform(CatalogueView &view, CatalogueSession &session, QWidget *owner);
     ~Verifyform() override;
 
     // The broken entries of the last walk: their count and their row keys, in list order.
@@ -64,6 +65,7 @@ private:
     QPushButton *Command2;
 
     CatalogueView &view_;
+    CatalogueSession &session_;
     QFutureWatcher<WalkOutcome> walk_;
     std::atomic_bool cancel_{false};
     ui::LinePrinter *printer_;

@@ -1,5 +1,6 @@
 #include "cataloguegrid.h"
 
+#include "catalogue/store/cataloguesession.h"
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/dbwidgets/recordsetmodel.h"
 #include "platform/ui/namedwidgets.h"
@@ -12,8 +13,8 @@ namespace catalogue {
 
 using ui::named;
 
-CatalogueGrid::CatalogueGrid(db::DataControl &source, QWidget *parent)
-    : QTableView(parent), source_(source),
+CatalogueGrid::CatalogueGrid(CatalogueSession &session, QWidget *parent)
+    : QTableView(parent), source_(session.records()),
       Popup(named(new QMenu(QStringLiteral("&Popup"), this), QStringLiteral("Popup")))
 {
     setObjectName(QStringLiteral("DBGrid1"));
@@ -34,6 +35,8 @@ CatalogueGrid::CatalogueGrid(db::DataControl &source, QWidget *parent)
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
         shared::guarded(this, [&] { DBGrid1_MouseDown(position); });
     });
+    // After the model has taken the new set: connected to the record source itself, later
+    // than the model.
     connect(&source_, &db::DataControl::recordsetReplaced, this, [this] {
         hideDetailColumns();
         fitColumns(); // to what is shown now: a search brings other texts

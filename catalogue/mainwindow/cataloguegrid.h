@@ -11,13 +11,15 @@ class DataControl;
 
 namespace catalogue {
 
+class CatalogueSession;
+
 // The grid of entries bound to the record source, with its pop-up menu.
 class CatalogueGrid : public QTableView
 {
     Q_OBJECT
 
 public:
-    explicit CatalogueGrid(db::DataControl &source, QWidget *parent = nullptr);
+    explicit CatalogueGrid(CatalogueSession &session, QWidget *parent = nullptr);
 
     QAction *deleteAction() const { return Delete; }
     QAction *detailAction() const { return popupgot; }

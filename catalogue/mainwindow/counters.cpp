@@ -1,5 +1,6 @@
 #include "counters.h"
 
+#include "catalogue/store/cataloguesession.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
@@ -14,8 +15,8 @@ const QString TitlePrefix = QStringLiteral("Skyfolio - Total Records ");
 const QString ReadOnlyMark = QStringLiteral(" (read-only)");
 } // namespace
 
-Counters::Counters(db::DataControl &data, QWidget &window)
-    : QObject(&window), data_(data), window_(window),
+Counters::Counters(const CatalogueSession &session, QWidget &window)
+    : QObject(&window), session_(session), window_(window),
       Label8(ui::label(QStringLiteral("Label8"), QStringLiteral("0"))),
       RecordLabel(ui::label(QStringLiteral("RecordLabel"), QString())),
       Labelout(ui::label(QStringLiteral("Labelout"), QString()))
@@ -27,14 +28,13 @@ Counters::Counters(db::DataControl &data, QWidget &window)
 
 qint64 Counters::recordCount() const
 {
-    const db::Recordset *rs = data_.recordset();
-    return rs ? rs->recordCount() : 0;
+    return session_.total();
 }
 
 // The title always follows Label8; a catalogue that cannot be written says so there.
 void Counters::showTitle()
 {
-    const auto database = data_.database();
+    const auto database = session_.records().database();
     const bool readOnly = database && database->isOpen() && database->isReadOnly();
     window_.setWindowTitle(TitlePrefix + QString::number(total_) +
                            (readOnly ? ReadOnlyMark : QString()));
@@ -60,8 +60,8 @@ bool Counters::RefreshTitle()
         setTotal(0);
         return false;
     }
-    data_.recordset()->moveLast();
-    data_.recordset()->moveFirst();
+    session_.recordset()->moveLast();
+    session_.recordset()->moveFirst();
     setTotal(count);
     return true;
 }

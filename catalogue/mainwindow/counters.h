@@ -6,11 +6,9 @@
 class QLabel;
 class QWidget;
 
-namespace db {
-class DataControl;
-}
-
 namespace catalogue {
+
+class CatalogueSession;
 
 // The record counts the main window shows: the total in the title and the status bar, and
 // the position text "Record i of n" under the detail fields. One piece, so every view,
@@ -20,7 +18,7 @@ class Counters : public QObject
     Q_OBJECT
 
 public:
-    Counters(db::DataControl &data, QWidget &window);
+    Counters(const CatalogueSession &session, QWidget &window);
 
     QLabel *total() const { return Label8; }
     QLabel *position() const { return Labelout; }
@@ -55,7 +53,7 @@ private:
     void setTotal(qint64 total);
     void setPositionTotal(qint64 total);
 
-    db::DataControl &data_;
+    const CatalogueSession &session_;
     QWidget &window_;
     QLabel *Label8;      // the total, mirrored in the title
     QLabel *RecordLabel; // n of the position text, hidden

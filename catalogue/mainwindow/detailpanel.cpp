@@ -4,6 +4,7 @@
 #include "catalogue/editing/dateform.h"
 #include "catalogue/maintenance/adminpanel.h"
 #include "catalogue/pictures/entrypicture.h"
+#include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/globals.h"
 #include "counters.h"
 #include "orderpanel.h"
@@ -42,10 +43,10 @@ using ui::indexed;
 using ui::label;
 using ui::named;
 
-DetailPanel::DetailPanel(db::DataControl &source, Counters &counters, CatalogueView &view,
+DetailPanel::DetailPanel(CatalogueSession &session, Counters &counters, CatalogueView &view,
                          std::function<bool()> saveSettings, QWidget *parent)
-    : QWidget(parent), source_(source), counters_(counters),
-      slidePanel_(new SlidePanel(source, std::move(saveSettings))),
+    : QWidget(parent), source_(session.records()), counters_(counters),
+      slidePanel_(new SlidePanel(source_, std::move(saveSettings))),
       previewPicture_(new ui::LatestPicture(this))
 {
     previewPicture_->setObjectName(QStringLiteral("previewPicture"));
@@ -59,11 +60,11 @@ DetailPanel::DetailPanel(db::DataControl &source, Counters &counters, CatalogueV
     auto *columns = new QHBoxLayout;
     columns->setContentsMargins(8, 8, 8, 8);
     columns->addLayout(fieldsColumn, 3);
-    columns->addWidget(buildSide(view), 2);
+    columns->addWidget(buildSide(view, session), 2);
     ui::scrollWhenSmall(this, columns);
     ui::stackWhenNarrow(this, columns);
     bindBoxes();
-    wire();
+    wire(session);
 }
 
 QLayout *DetailPanel::buildFields()
@@ -156,7 +157,7 @@ QLayout *DetailPanel::buildNavigation()
     return navigation;
 }
 
-QWidget *DetailPanel::buildSide(CatalogueView &view)
+QWidget *DetailPanel::buildSide(CatalogueView &view, CatalogueSession &session)
 {
     imgPicture = label(QStringLiteral("imgPicture"), QString());
     imgPicture->setMinimumSize(160, 120); // grows with the panel, shrinks on small screens
@@ -173,7 +174,7 @@ QWidget *DetailPanel::buildSide(CatalogueView &view)
     Infocommand = button(QStringLiteral("Infocommand"), QStringLiteral("&Info"));
     orderPanel_ = new OrderPanel(view);
 
-    adminPanel_ = new AdminPanel(view, this);
+    adminPanel_ = new AdminPanel(view, session, this);
 
     Frame3 = named(new QGroupBox, QStringLiteral("Frame3"));
     auto *hint = new QLabel(QStringLiteral("After you have performed a search on the database you "
@@ -215,7 +216,7 @@ void DetailPanel::bindBoxes()
     slidePanel_->bind();
 }
 
-void DetailPanel::wire()
+void DetailPanel::wire(const CatalogueSession &session)
 {
     using shared::connectGuarded;
     connectGuarded(Command1, &QPushButton::clicked, this, &DetailPanel::Command1_Click);
@@ -240,7 +241,7 @@ void DetailPanel::wire()
                     [this, k] { txtFields_Change(k); });
     }
     connect(txtInfo, &QPlainTextEdit::textChanged, this, [this] { txtFields_Change(6); });
-    connectGuarded(&source_, &db::DataControl::currentRowChanged, this,
+    connectGuarded(&session, &CatalogueSession::currentEntryChanged, this,
                    [this] { applyPictureRule(true); });
     connect(previewPicture_, &ui::LatestPicture::ready, this, [this](const QImage &picture) {
         QPixmap pixmap = QPixmap::fromImage(picture);

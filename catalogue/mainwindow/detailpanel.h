@@ -21,6 +21,7 @@ class LatestPicture;
 namespace catalogue {
 
 class AdminPanel;
+class CatalogueSession;
 class CatalogueView;
 class Counters;
 class OrderPanel;
@@ -35,7 +36,7 @@ class DetailPanel : public QWidget
 
 public:
     // saveSettings writes the settings file for the slide switch; false when it cannot.
-    DetailPanel(db::DataControl &source, Counters &counters, CatalogueView &view,
+    DetailPanel(CatalogueSession &session, Counters &counters, CatalogueView &view,
                 std::function<bool()> saveSettings, QWidget *parent = nullptr);
 
     SlidePanel *slidePanel() const { return slidePanel_; }
@@ -92,9 +93,9 @@ protected:
 private:
     QLayout *buildFields();
     QLayout *buildNavigation();
-    QWidget *buildSide(CatalogueView &view);
+    QWidget *buildSide(CatalogueView &view, CatalogueSession &session);
     void bindBoxes();
-    void wire();
+    void wire(const CatalogueSession &session);
 
     void SetDetailEditing(bool enabled);
     void SetNavigationEnabled(bool enabled);

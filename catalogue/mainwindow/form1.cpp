@@ -10,6 +10,7 @@
 #include "catalogue/schema/sortorders.h"
 #include "catalogue/search/search.h"
 #include "catalogue/statistics/statspanel.h"
+#include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/globals.h"
 #include "cataloguegrid.h"
 #include "counters.h"
@@ -60,14 +61,13 @@ using ui::label;
 using ui::named;
 
 Form1::Form1(const Clock &clock, QWidget *parent)
-    : QMainWindow(parent), clock_(clock),
-      Data1(named(new db::DataControl(this), QStringLiteral("Data1"))),
-      counters_(new Counters(*Data1, *this)), views_(new Views(this)),
-      pictures_(new PictureWindows(*this, this)), searchWindows_(*this, *this)
+    : QMainWindow(parent), clock_(clock), session_(new CatalogueSession(*this)),
+      Data1(&session_->records()), counters_(new Counters(*session_, *this)),
+      views_(new Views(this)), pictures_(new PictureWindows(*this, *session_, this)),
+      searchWindows_(*this, *session_, *this)
 {
     setObjectName(QStringLiteral("Form1"));
     ui::WindowPlaces::remember(this);
-    Data1->setRecordSource(db::Select::wholeTable(QStringLiteral("SPOTLOG")));
     buildWindow();
     wireEvents();
     resize(ui::firstSizeOnScreen(this, QSize(1200, 760)));
@@ -79,14 +79,14 @@ Form1::~Form1() = default;
 
 void Form1::buildWindow()
 {
-    DBGrid1 = new CatalogueGrid(*Data1);
-    detail_ = new DetailPanel(*Data1, *counters_, *this, [this] { return saveSlideSettings(); });
+    DBGrid1 = new CatalogueGrid(*session_);
+    detail_ = new DetailPanel(*session_, *counters_, *this, [this] { return saveSlideSettings(); });
     // The statistics panel lies over the detail fields when it shows.
     Frame1 = named(new QWidget, QStringLiteral("Frame1"));
     auto *stack = new QGridLayout(Frame1);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(detail_, 0, 0);
-    statsPanel_ = new StatsPanel(*this);
+    statsPanel_ = new StatsPanel(*session_);
     stack->addWidget(statsPanel_, 0, 0);
     statsPanel_->setAutoFillBackground(true);
     statsPanel_->raise();
@@ -189,16 +189,14 @@ void Form1::countAtLoad()
     if (counters_->recordCount() > 0) {
         counters_->RefreshTitle();
         countLinkedPictures();
-        Data1->setRecordSource(CatalogueQuery::allRecords().select());
-        Data1->refresh();
+        session_->show(CatalogueQuery::allRecords());
     }
     detail_->showLoaded();
 }
 
 void Form1::countLinkedPictures()
 {
-    Data1->setRecordSource(CatalogueQuery::linkedPictures().select());
-    Data1->refresh();
+    session_->show(CatalogueQuery::linkedPictures());
     if (counters_->recordCount() == 0)
         return;
     db::Recordset *rs = Data1->recordset();
@@ -346,8 +344,7 @@ void Form1::showSearchView()
 {
     DBGrid1->setPopupActions(false, false, true);
     if (!searchWindows_.showSearch(true).searchesWithinResults()) {
-        Data1->setRecordSource(CatalogueQuery::allRecords().select());
-        Data1->refresh();
+        session_->show(CatalogueQuery::allRecords());
     }
     counters_->RefreshTitle();
 }
@@ -364,8 +361,7 @@ void Form1::showRefreshDatabase()
     Data1->refresh();
     Label11->clear();
     countLinkedPictures();
-    Data1->setRecordSource(CatalogueQuery::allRecords().select());
-    Data1->refresh();
+    session_->show(CatalogueQuery::allRecords());
     counters_->RefreshCounters();
 }
 
@@ -428,45 +424,6 @@ void Form1::selectView(View view)
     views_->select(view);
 }
 
-bool Form1::applyQuery(const CatalogueQuery &query)
-{
-    // What was typed is stored first; if that fails the error goes to the caller's boundary
-    // and the source stays as it is.
-    Data1->storePendingEdits();
-    const db::Select before = Data1->recordSource();
-    try {
-        Data1->setRecordSource(query.select());
-        Data1->refresh();
-        return true;
-    } catch (const db::DbError &error) {
-        shared::showMessage(
-            this,
-            QStringLiteral("The catalogue could not be searched or ordered this way:\n") +
-                shared::errorText(error.number(), error.description()),
-            shared::ProgramTitle, ui::MessageIcon::Exclamation);
-    }
-    try {
-        Data1->setRecordSource(before);
-        Data1->refresh();
-    } catch (const db::DbError &) {
-        Data1->setRecordSource(
-            CatalogueQuery::allRecords().select()); // the whole catalogue is always a usable source
-        Data1->refresh();
-    }
-    return false;
-}
-
-db::Recordset *Form1::currentRecordset() const
-{
-    return Data1->recordset();
-}
-
-QStringList Form1::catalogueColumns() const
-{
-    const auto database = Data1->database();
-    return database ? database->fieldNames(QStringLiteral("spotlog")) : QStringList();
-}
-
 void Form1::allowPopupDelete()
 {
     DBGrid1->deleteAction()->setEnabled(true);
@@ -491,7 +448,7 @@ void Form1::activateCatalogue()
 bool Form1::performOrder(const QString &choice)
 {
     const SortOrder *order = findSortOrder(choice); // letter case counts
-    if (!order || !applyQuery(CatalogueQuery::ordered(*order)))
+    if (!order || !session_->run(CatalogueQuery::ordered(*order)))
         return false;
     // The title and the record label follow what the grid now shows.
     counters_->RefreshCounters();
@@ -520,7 +477,7 @@ void Form1::searchc_Click()
     globals().SearchFromMainWindow = true;
     searchWindows_.showSearch(true);
     detail_->hideSearchHint();
-    if (!applyQuery(CatalogueQuery::allRecords()))
+    if (!session_->run(CatalogueQuery::allRecords()))
         return;
     Frame4->hide();
     printPanel_->hide();

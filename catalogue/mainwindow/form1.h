@@ -20,6 +20,7 @@ class DataControl;
 namespace catalogue {
 
 class AdminPanel;
+class CatalogueSession;
 class CatalogueGrid;
 class frmAbout;
 class Clock;
@@ -49,9 +50,6 @@ public:
     void showRecordNumber(qint64 number) override;
     void clearPositionText() override;
     void selectView(View view) override;
-    bool applyQuery(const CatalogueQuery &query) override;
-    db::Recordset *currentRecordset() const override;
-    QStringList catalogueColumns() const override;
     void showSearch(bool ownedByMainWindow) override;
     void closeSearch() override;
     void showQueryBuilder() override;
@@ -61,6 +59,7 @@ public:
     void activateCatalogue() override;
     bool performOrder(const QString &choice) override;
 
+    CatalogueSession &session() const { return *session_; }
     PictureWindows *pictureWindows() const { return pictures_; }
     PrintPanel *printPanel() const { return printPanel_; }
     StatsPanel *statsPanel() const { return statsPanel_; }
@@ -96,6 +95,7 @@ private:
     bool storePendingEdits();
 
     const Clock &clock_;
+    CatalogueSession *session_;
     db::DataControl *Data1; // the record source everything shown is bound to
     Counters *counters_;
     Views *views_;

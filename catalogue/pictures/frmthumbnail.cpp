@@ -1,6 +1,7 @@
 #include "frmthumbnail.h"
 
 #include "catalogue/search/catalogueview.h"
+#include "catalogue/store/cataloguesession.h"
 #include "entrypicture.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/latestpicture.h"
@@ -35,8 +36,9 @@ bool hasFindFields(const ThumbEntry &entry)
 
 } // namespace
 
-frmThumbnail::frmThumbnail(CatalogueView &view, QWidget *owner)
-    : ui::ModelessDialog(owner), view_(view), builder_(new PictureListBuilder(this))
+frmThumbnail::frmThumbnail(CatalogueView &view, CatalogueSession &session, QWidget *owner)
+    : ui::ModelessDialog(owner), view_(view), session_(session),
+      builder_(new PictureListBuilder(this))
 {
     setObjectName(QStringLiteral("frmThumbnail"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -239,7 +241,7 @@ void frmThumbnail::imgThumb_MouseDown(int index, Qt::MouseButton button)
         return;
     // By its row: of two entries alike in airline, registration and type, the one clicked.
     // An entry outside the main window's current records is not found; the record stays.
-    if (db::Recordset *records = view_.currentRecordset())
+    if (db::Recordset *records = session_.recordset())
         records->moveToBookmark(entry.rowId);
     view_.activateCatalogue();
 }

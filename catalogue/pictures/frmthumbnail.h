@@ -16,6 +16,7 @@ class LatestPicture;
 
 namespace catalogue {
 
+class CatalogueSession;
 class CatalogueView;
 
 // The thumbnail browser: the pictures of the whole table nine at a time. A double click
@@ -29,7 +30,7 @@ public:
     static constexpr int Cells = 9;
 
     // owner: the main window, which closes the browser before it goes.
-    frmThumbnail(CatalogueView &view, QWidget *owner);
+    frmThumbnail(CatalogueView &view, CatalogueSession &session, QWidget *owner);
     ~frmThumbnail() override;
 
     std::array<QLabel *, Cells> imgThumb{};
@@ -68,6 +69,7 @@ private:
     QSize cellPixels() const;
 
     CatalogueView &view_;
+    CatalogueSession &session_;
     std::shared_ptr<const PictureList> list_;
     PictureListBuilder *builder_;
     std::array<ui::LatestPicture *, Cells> pictures_{};

@@ -1,6 +1,7 @@
 #include "picturewindows.h"
 
 #include "catalogue/search/catalogueview.h"
+#include "catalogue/store/cataloguesession.h"
 #include "entrypicture.h"
 #include "examplefrom.h"
 #include "frmthumbnail.h"
@@ -45,8 +46,8 @@ QString entryCaption(const db::Recordset *records)
 
 } // namespace
 
-PictureWindows::PictureWindows(CatalogueView &view, QWidget *owner)
-    : QObject(owner), view_(view), owner_(owner)
+PictureWindows::PictureWindows(CatalogueView &view, CatalogueSession &session, QWidget *owner)
+    : QObject(owner), view_(view), session_(session), owner_(owner)
 {
 }
 
@@ -59,7 +60,7 @@ void PictureWindows::openEntryPicture()
                             QStringLiteral("Picture"), ui::MessageIcon::Information);
         return;
     }
-    showViewer(entryCaption(view_.currentRecordset()), path);
+    showViewer(entryCaption(session_.recordset()), path);
 }
 
 void PictureWindows::openOnDoubleClick(QWidget *picture)
@@ -88,7 +89,7 @@ void PictureWindows::showViewer(const QString &caption, const QString &path)
 void PictureWindows::showThumbnails()
 {
     if (!thumbnails_) {
-        thumbnails_ = new frmThumbnail(view_, owner_);
+        thumbnails_ = new frmThumbnail(view_, session_, owner_);
         thumbnails_->Form_Load();
     }
     bringUp(thumbnails_.data());

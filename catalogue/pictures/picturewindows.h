@@ -7,6 +7,7 @@ class QWidget;
 
 namespace catalogue {
 
+class CatalogueSession;
 class CatalogueView;
 class ExampleFrom;
 class frmThumbnail;
@@ -20,7 +21,7 @@ class PictureWindows : public QObject
     Q_OBJECT
 
 public:
-    PictureWindows(CatalogueView &view, QWidget *owner);
+    PictureWindows(CatalogueView &view, CatalogueSession &session, QWidget *owner);
 
     // imgPicture_DblClick and DBGrid1_DblClick: the current entry's picture in a new viewer.
     void openEntryPicture();
@@ -41,6 +42,7 @@ private:
     void closeViewer();
 
     CatalogueView &view_;
+    CatalogueSession &session_;
     QWidget *owner_;
     QPointer<PicForm> viewer_;
     QPointer<frmThumbnail> thumbnails_;

@@ -19,16 +19,16 @@ struct CatalogueQuery
 
     struct Condition
     {
-        QString join; // "And" or "Or" as chosen, letter case ignored; empty for the first
-        QString column;
-        QString comparison; // "=" or "like" as chosen, letter case ignored
-        QString value;
+        QString join = {}; // "And" or "Or" as chosen, letter case ignored; empty for the first
+        QString column = {};
+        QString comparison = {}; // "=" or "like" as chosen, letter case ignored
+        QString value = {};
     };
 
     Origin origin = Origin::Catalogue;
-    std::vector<Condition> conditions;
+    std::vector<Condition> conditions = {};
     bool linkedPicturesOnly = false;
-    QStringList order; // empty: the table's own order
+    QStringList order = {}; // empty: the table's own order
 
     static CatalogueQuery allRecords();
     static CatalogueQuery linkedPictures();

@@ -1,14 +1,6 @@
 #pragma once
 
-#include <QStringList>
-
-namespace catalogue {
-struct CatalogueQuery;
-}
-
-namespace db {
-class Recordset;
-}
+#include <QString>
 
 namespace catalogue {
 
@@ -35,19 +27,12 @@ enum class View {
 class CatalogueView
 {
 public:
-    // Runs the query as the grid's record source; when the store cannot run it the user is
-    // told, the source before it comes back, and the result is false.
-    virtual bool applyQuery(const CatalogueQuery &query) = 0;
     // The title from the record count, then the position text from record 1.
     virtual void refreshCounters() = 0;
-    // The record source's recordset, or null before the catalogue is read.
-    virtual db::Recordset *currentRecordset() const = 0;
     // The position text at this 1-based record number.
     virtual void showRecordNumber(qint64 number) = 0;
     // No position text, as after the catalogue was emptied.
     virtual void clearPositionText() = 0;
-    // The columns of the catalogue's table.
-    virtual QStringList catalogueColumns() const = 0;
     virtual void selectView(View view) = 0;
     // One of the seven orders by the exact text of an order box; other texts change nothing.
     virtual bool performOrder(const QString &caption) = 0;

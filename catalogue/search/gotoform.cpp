@@ -1,5 +1,6 @@
 #include "gotoform.h"
 
+#include "catalogue/store/cataloguesession.h"
 #include "catalogueview.h"
 #include "platform/db/recordset.h"
 #include "shared/errorboundary.h"
@@ -13,10 +14,10 @@
 
 namespace catalogue {
 
-Gotoform::Gotoform(CatalogueView &view, QWidget *owner)
+Gotoform::Gotoform(CatalogueView &view, CatalogueSession &session, QWidget *owner)
     : ui::ModelessDialog(owner), Gotolabel(new QLabel(QStringLiteral("Goto Record Number:"))),
       RecordTEXT(new QLineEdit), Gotoexe(new QPushButton(QStringLiteral("G&o"))),
-      CancelGoto(new QPushButton(QStringLiteral("&Cancel"))), view_(view)
+      CancelGoto(new QPushButton(QStringLiteral("&Cancel"))), view_(view), session_(session)
 {
     setObjectName(QStringLiteral("Gotoform"));
     setWindowTitle(QStringLiteral("Goto Record"));
@@ -64,15 +65,14 @@ void Gotoform::Gotoexe_Click()
                             QStringLiteral("Missing record number"));
         return;
     }
-    db::Recordset *recordset = view_.currentRecordset();
-    const qint64 count = recordset ? recordset->recordCount() : 0;
+    const qint64 count = session_.total();
     bool isNumber = false;
     const qint64 number = typed.trimmed().toLongLong(&isNumber);
     if (!isNumber)
         return refuseNumber(QStringLiteral("Numbers only"), count);
     if (number > count || number < 1)
         return refuseNumber(QStringLiteral("Out of range"), count);
-    recordset->setAbsolutePosition(number - 1);
+    session_.recordset()->setAbsolutePosition(number - 1);
     view_.showRecordNumber(number);
     close();
 }

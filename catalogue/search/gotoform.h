@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace catalogue {
 
+class CatalogueSession;
 class CatalogueView;
 
 // Goes to an entry of the main window's record source by its number.
@@ -17,7 +18,7 @@ class Gotoform : public ui::ModelessDialog
 
 public:
     // owner: the window it belongs to (the main window), which it never outlives.
-    Gotoform(CatalogueView &view, QWidget *owner);
+    Gotoform(CatalogueView &view, CatalogueSession &session, QWidget *owner);
 
 private:
     void Gotoexe_Click();
@@ -28,6 +29,7 @@ private:
     QPushButton *Gotoexe;
     QPushButton *CancelGoto;
     CatalogueView &view_;
+    CatalogueSession &session_;
 };
 
 } // namespace catalogue

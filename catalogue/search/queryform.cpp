@@ -2,6 +2,7 @@
 
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/store/cataloguesession.h"
 #include "catalogueview.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -56,7 +57,7 @@ QLabel *arrow(const char *name)
 
 } // namespace
 
-QueryForm::QueryForm(CatalogueView &view)
+QueryForm::QueryForm(CatalogueView &view, CatalogueSession &session)
     : ui::ModelessDialog(nullptr), Frame3(new QGroupBox(QStringLiteral("First Query"))),
       Frame1(new QGroupBox(QStringLiteral("Second Query"))),
       Frame2(new QGroupBox(QStringLiteral("Third Query"))),
@@ -88,10 +89,10 @@ QueryForm::QueryForm(CatalogueView &view)
       Command1(new QPushButton(QStringLiteral("&Perform Query Search"))),
       Command2(new QPushButton(QStringLiteral("&Basic Search >>>>"))),
       Command3(new QPushButton(QStringLiteral("&Close"))),
-      Command4(new QPushButton(QStringLiteral("&New Search"))),
-      view_(view), rows_{{{nullptr, Combo1, Combo1is, Text1, Text4},
-                          {Combo4, Combo2, Combo2is, Text2, Text5},
-                          {Combo5, Combo3, Combo3is, Text3, Text6}}},
+      Command4(new QPushButton(QStringLiteral("&New Search"))), view_(view),
+      session_(session), rows_{{{nullptr, Combo1, Combo1is, Text1, Text4},
+                                {Combo4, Combo2, Combo2is, Text2, Text5},
+                                {Combo5, Combo3, Combo3is, Text3, Text6}}},
       keyGuard_(new shared::QuoteKeyGuard(this))
 {
     setObjectName(QStringLiteral("QueryForm"));
@@ -192,7 +193,7 @@ QueryForm::QueryForm(CatalogueView &view)
 
 void QueryForm::Form_Load()
 {
-    const db::Recordset *recordset = view_.currentRecordset();
+    const db::Recordset *recordset = session_.recordset();
     QStringList fields;
     for (int i = 0; recordset && i < recordset->fieldCount(); ++i)
         fields << recordset->fieldName(i);
@@ -252,7 +253,7 @@ bool QueryForm::typedWordsAreValid(int rowsInUse)
 {
     QStringList columns;
     try {
-        columns = view_.catalogueColumns();
+        columns = session_.columns();
     } catch (const db::DbError &error) {
         warn(shared::errorText(error.number(), error.description()));
         return false;
@@ -314,14 +315,14 @@ void QueryForm::Command1_Click()
                 conditions.push_back(condition(r));
         }
     }
-    if (!conditions.empty() && !view_.applyQuery(CatalogueQuery::builder(std::move(conditions))))
+    if (!conditions.empty() && !session_.run(CatalogueQuery::builder(std::move(conditions))))
         return;
     view_.refreshCounters();
 }
 
 void QueryForm::Command4_Click()
 {
-    if (!view_.applyQuery(CatalogueQuery::allRecords()))
+    if (!session_.run(CatalogueQuery::allRecords()))
         return;
     view_.refreshCounters();
     resetRows();

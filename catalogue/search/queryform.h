@@ -18,6 +18,7 @@ class QuoteKeyGuard;
 
 namespace catalogue {
 
+class CatalogueSession;
 class CatalogueView;
 
 // Selects entries by up to three conditions (field, operator, value) joined by And or Or.
@@ -26,7 +27,7 @@ class QueryForm : public ui::ModelessDialog
     Q_OBJECT
 
 public:
-    explicit QueryForm(CatalogueView &view);
+    QueryForm(CatalogueView &view, CatalogueSession &session);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -84,6 +85,7 @@ private:
     QPushButton *Command4;
 
     CatalogueView &view_;
+    CatalogueSession &session_;
     std::array<Row, 3> rows_;
     std::array<QString, 3> preparedValues_; // each row's value as it goes into the SQL text
     shared::QuoteKeyGuard *keyGuard_;

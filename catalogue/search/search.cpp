@@ -2,6 +2,7 @@
 
 #include "catalogue/editing/dateform.h"
 #include "catalogue/schema/cataloguequery.h"
+#include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/globals.h"
 #include "catalogueview.h"
 #include "platform/ui/arrowchoice.h"
@@ -50,7 +51,7 @@ const SearchField Fields[] = {
 
 const QString Search::NotNeeded = QStringLiteral("Not needed for this search criteria");
 
-Search::Search(CatalogueView &view, QWidget *owner)
+Search::Search(CatalogueView &view, CatalogueSession &session, QWidget *owner)
     : ui::ModelessDialog(owner), Label1(new QLabel(QStringLiteral("Search For:"))),
       Text1(new QLineEdit), Check1(new QCheckBox(QStringLiteral("Search with wildcards"))),
       Frame1(new QGroupBox(QStringLiteral("Search Fields"))),
@@ -58,7 +59,7 @@ Search::Search(CatalogueView &view, QWidget *owner)
       Command2(new QPushButton(QStringLiteral("&Cancel"))),
       Command3(new QPushButton(QStringLiteral("&Advanced Search >>>>>"))),
       within(new QCheckBox(QStringLiteral("Search within search results"))), view_(view),
-      keyGuard_(new shared::QuoteKeyGuard(this))
+      session_(session), keyGuard_(new shared::QuoteKeyGuard(this))
 {
     setObjectName(QStringLiteral("Search"));
     setWindowTitle(QStringLiteral("Skyfolio-Search Screen"));
@@ -167,7 +168,7 @@ void Search::Command1_Click()
         hourglass.emplace();
         query = CatalogueQuery::search(QString::fromLatin1(Fields[index].column), Text1->text());
     }
-    if (!view_.applyQuery(query))
+    if (!session_.run(query))
         return;
     view_.refreshCounters();
     hourglass.reset();

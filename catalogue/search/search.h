@@ -17,6 +17,7 @@ class QuoteKeyGuard;
 
 namespace catalogue {
 
+class CatalogueSession;
 class CatalogueView;
 
 // Finds entries by one field: the text, with or without wildcards, or every entry that has
@@ -27,7 +28,7 @@ class Search : public ui::ModelessDialog
     Q_OBJECT
 
 public:
-    explicit Search(CatalogueView &view, QWidget *owner = nullptr);
+    Search(CatalogueView &view, CatalogueSession &session, QWidget *owner = nullptr);
 
     // Whether the next search runs within the results of the last one.
     bool searchesWithinResults() const;
@@ -56,6 +57,7 @@ private:
     QCheckBox *within;                        // within the last result
 
     CatalogueView &view_;
+    CatalogueSession &session_;
     shared::QuoteKeyGuard *keyGuard_;
     bool notNeededShown_ = false; // the box shows NotNeeded, not the user's text
 };

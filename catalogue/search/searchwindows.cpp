@@ -1,5 +1,6 @@
 #include "searchwindows.h"
 
+#include "catalogue/store/cataloguesession.h"
 #include "gotoform.h"
 #include "orderbyform.h"
 #include "queryform.h"
@@ -17,8 +18,8 @@ void bringForward(QWidget *window)
 
 } // namespace
 
-SearchWindows::SearchWindows(CatalogueView &view, QWidget &mainWindow)
-    : view_(view), mainWindow_(mainWindow)
+SearchWindows::SearchWindows(CatalogueView &view, CatalogueSession &session, QWidget &mainWindow)
+    : view_(view), session_(session), mainWindow_(mainWindow)
 {
 }
 
@@ -31,7 +32,7 @@ SearchWindows::~SearchWindows()
 Search &SearchWindows::showSearch(bool ownedByMainWindow)
 {
     if (!search_)
-        search_ = new Search(view_, ownedByMainWindow ? &mainWindow_ : nullptr);
+        search_ = new Search(view_, session_, ownedByMainWindow ? &mainWindow_ : nullptr);
     search_->disableWithinResults();
     bringForward(search_);
     return *search_;
@@ -48,7 +49,7 @@ void SearchWindows::closeSearch()
 void SearchWindows::showQueryBuilder()
 {
     if (!queryForm_)
-        queryForm_ = new QueryForm(view_);
+        queryForm_ = new QueryForm(view_, session_);
     queryForm_->show();
     queryForm_->raise();
 }
@@ -63,7 +64,7 @@ void SearchWindows::showOrder()
 void SearchWindows::showGoto()
 {
     if (!gotoForm_)
-        gotoForm_ = new Gotoform(view_, &mainWindow_);
+        gotoForm_ = new Gotoform(view_, session_, &mainWindow_);
     bringForward(gotoForm_);
 }
 

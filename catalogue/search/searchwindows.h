@@ -6,6 +6,7 @@ class QWidget;
 
 namespace catalogue {
 
+class CatalogueSession;
 class CatalogueView;
 class Gotoform;
 class OrderByForm;
@@ -18,7 +19,7 @@ class SearchWindows
 {
 public:
     // mainWindow owns the go-to and order windows, and the search window when asked to.
-    SearchWindows(CatalogueView &view, QWidget &mainWindow);
+    SearchWindows(CatalogueView &view, CatalogueSession &session, QWidget &mainWindow);
     // The windows without owner go as well, so none outlives the main window.
     ~SearchWindows();
     SearchWindows(const SearchWindows &) = delete;
@@ -36,6 +37,7 @@ public:
 
 private:
     CatalogueView &view_;
+    CatalogueSession &session_;
     QWidget &mainWindow_;
     QPointer<Search> search_;
     QPointer<QueryForm> queryForm_;

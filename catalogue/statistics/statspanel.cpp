@@ -3,6 +3,7 @@
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/search/catalogueview.h"
+#include "catalogue/store/cataloguesession.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
@@ -66,7 +67,8 @@ using ui::button;
 using ui::label;
 using ui::named;
 
-StatsPanel::StatsPanel(CatalogueView &view, QWidget *parent) : QWidget(parent), view_(view)
+StatsPanel::StatsPanel(CatalogueSession &session, QWidget *parent)
+    : QWidget(parent), session_(session)
 {
     setObjectName(QStringLiteral("Frame8"));
     Frame9 = named(new QGroupBox(QStringLiteral("Amounts")), QStringLiteral("Frame9"));
@@ -138,7 +140,7 @@ void StatsPanel::ChartCMD_Click()
         });
     };
     QFuture<Counted> pairs[] = {countRows({1, 4}), countRows({2, 3})};
-    view_.applyQuery(CatalogueQuery::allRecords()); // a failure is reported there
+    session_.run(CatalogueQuery::allRecords()); // a failure is reported there
     std::optional<db::DbError> failure;
     for (QFuture<Counted> &pair : pairs) {
         const Counted counted = pair.result();

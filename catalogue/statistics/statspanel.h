@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace catalogue {
 
-class CatalogueView;
+class CatalogueSession;
 class StatsChart;
 
 // The statistics panel (Frame8): "&Show Graph" counts airlines, countries, types and linked
@@ -20,7 +20,7 @@ class StatsPanel : public QWidget
     Q_OBJECT
 
 public:
-    explicit StatsPanel(CatalogueView &view, QWidget *parent = nullptr);
+    explicit StatsPanel(CatalogueSession &session, QWidget *parent = nullptr);
 
     QPushButton *ChartCMD;
     QPushButton *WhichCMD;
@@ -36,7 +36,7 @@ public:
     void hideChart();
 
 private:
-    CatalogueView &view_;
+    CatalogueSession &session_;
 };
 
 } // namespace catalogue

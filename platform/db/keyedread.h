@@ -9,10 +9,10 @@ namespace db {
 // How a key set is read through its table's case-folded keys (see sortkeys.h).
 struct KeyedRead
 {
-    QString ids; // the row ids in the set's order, from the keys' indexes
-    QVariantList idValues;
-    QString filter; // the table's rows to keep of them; empty: all
-    QVariantList filterValues;
+    QString ids = {}; // the row ids in the set's order, from the keys' indexes
+    QVariantList idValues = {};
+    QString filter = {}; // the table's rows to keep of them; empty: all
+    QVariantList filterValues = {};
 };
 
 // None when the keys of these columns do not serve the select's order. A filter of keyed

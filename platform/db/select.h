@@ -19,16 +19,16 @@ struct Select
     struct Condition
     {
         Join join = Join::And; // to the conditions before it; the first one's is not used
-        QString column;
+        QString column = {};
         Comparison comparison = Comparison::Equals;
-        QVariant value;
+        QVariant value = {};
     };
 
-    QString table;
-    QStringList columns;          // empty: every column
-    std::vector<Condition> where; // the engine's precedence applies: AND before OR
-    QStringList orderBy;          // ascending, each in its column's own collation
-    QString text;                 // how the source is written for the user; never run
+    QString table = {};
+    QStringList columns = {};          // empty: every column
+    std::vector<Condition> where = {}; // the engine's precedence applies: AND before OR
+    QStringList orderBy = {};          // ascending, each in its column's own collation
+    QString text = {};                 // how the source is written for the user; never run
 
     static Select wholeTable(const QString &table);
 

@@ -10,6 +10,7 @@
 #include "catalogue/pictures/picturelist.h"
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/store/cataloguesession.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
@@ -253,7 +254,7 @@ private slots:
              entry(QStringLiteral("Transavia"), QStringLiteral("/nowhere/2.jpg")),
              entry(QStringLiteral("Martinair"))});
         open();
-        QVERIFY(window().applyQuery(
+        QVERIFY(window().session().run(
             catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Airline"),
                                                  .comparison = QStringLiteral("="),
                                                  .value = QStringLiteral("Martinair")}})));
@@ -274,7 +275,7 @@ private slots:
         fixture_->catalogue().insert(
             {entry(QStringLiteral("KLM"), QStringLiteral("/nowhere/1.jpg"))});
         open();
-        QVERIFY(window().applyQuery(
+        QVERIFY(window().session().run(
             catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Airline"),
                                                  .comparison = QStringLiteral("="),
                                                  .value = QStringLiteral("nobody")}})));
@@ -507,7 +508,7 @@ private slots:
         fixture_->catalogue().insert({entry(QStringLiteral("KLM"))});
         touch(pictures_ + QStringLiteral("/a.jpg"));
         open();
-        QVERIFY(window().applyQuery(
+        QVERIFY(window().session().run(
             catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Airline"),
                                                  .comparison = QStringLiteral("="),
                                                  .value = QStringLiteral("nobody")}})));
@@ -664,7 +665,7 @@ private slots:
         open();
         if (afterSearch) {
             // PH-000 to PH-011
-            QVERIFY(window().applyQuery(
+            QVERIFY(window().session().run(
                 catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Registration"),
                                                      .comparison = QStringLiteral("like"),
                                                      .value = QStringLiteral("PH-00*")},

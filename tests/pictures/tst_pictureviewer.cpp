@@ -8,6 +8,7 @@
 #include "catalogue/pictures/picturelist.h"
 #include "catalogue/pictures/picturewindows.h"
 #include "catalogue/schema/cataloguequery.h"
+#include "catalogue/store/cataloguesession.h"
 #include "picturetesting.h"
 #include "platform/db/database.h"
 #include "platform/dbwidgets/datacontrol.h"
@@ -253,7 +254,7 @@ private slots:
                                        QStringLiteral("R-N"), QVariant()));
         fixture_->insert(entries);
         catalogue::Form1 &window = fixture_->open();
-        QVERIFY(window.applyQuery(
+        QVERIFY(window.session().run(
             catalogue::CatalogueQuery::search(QStringLiteral("Airline"), QStringLiteral("*a*"))));
         doubleClickRow(window, QStringLiteral("R-Beta"));
         QVERIFY(waitForPictureWindows());

@@ -5,6 +5,7 @@
 #include "catalogue/pictures/frmthumbnail.h"
 #include "catalogue/pictures/picform.h"
 #include "catalogue/schema/cataloguequery.h"
+#include "catalogue/store/cataloguesession.h"
 #include "picturetesting.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
@@ -257,7 +258,7 @@ private slots:
                                        fixture_->picture(QStringLiteral("p.jpg")))});
         catalogue::Form1 &window = fixture_->open();
         if (searched)
-            QVERIFY(window.applyQuery(
+            QVERIFY(window.session().run(
                 catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Airline"),
                                                      .comparison = QStringLiteral("="),
                                                      .value = QStringLiteral("Other")}})));

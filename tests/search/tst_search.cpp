@@ -5,6 +5,7 @@
 #include "catalogue/search/orderbyform.h"
 #include "catalogue/search/queryform.h"
 #include "catalogue/search/search.h"
+#include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/globals.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -303,7 +304,7 @@ private slots:
         const QString before =
             controlNamed<db::DataControl>(window(), "Data1")->recordSource().text;
         MessageRecorder recorder;
-        QVERIFY(!window().applyQuery(
+        QVERIFY(!window().session().run(
             catalogue::CatalogueQuery::search(QStringLiteral("Nope"), QStringLiteral("x"))));
         QCOMPARE(recorder.messages().size(), 1);
         QVERIFY(recorder.texts().first().startsWith(

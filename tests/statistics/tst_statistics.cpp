@@ -5,6 +5,7 @@
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/statistics/statschart.h"
 #include "catalogue/statistics/statspanel.h"
+#include "catalogue/store/cataloguesession.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
@@ -132,7 +133,7 @@ private slots:
                                       entry(QStringLiteral("Transavia")),
                                       entry(QStringLiteral("Martinair"))});
         open();
-        QVERIFY(window().applyQuery(
+        QVERIFY(window().session().run(
             catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Airline"),
                                                  .comparison = QStringLiteral("="),
                                                  .value = QStringLiteral("Transavia")}})));
@@ -157,7 +158,7 @@ private slots:
         fixture_->catalogue().insert(
             {entry(QStringLiteral("KLM")), entry(QStringLiteral("Transavia"))});
         open();
-        QVERIFY(window().applyQuery(
+        QVERIFY(window().session().run(
             catalogue::CatalogueQuery::builder({{.column = QStringLiteral("Airline"),
                                                  .comparison = QStringLiteral("="),
                                                  .value = QStringLiteral("KLM")}})));
