@@ -1,5 +1,6 @@
 #include "copyjobs.h"
 
+#include "catalogue/schema/cataloguecheck.h"
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "globals.h"
@@ -12,7 +13,6 @@
 #include "platform/files/copybatch.h"
 #include "platform/files/fileerror.h"
 #include "platform/files/fileops.h"
-#include "shared/cataloguecheck.h"
 #include "shared/programdirectory.h"
 
 #include <QCryptographicHash>
@@ -83,7 +83,7 @@ QStringList linkedPictures(const QString &database, const QString &password = {}
     const auto entries = opened->openRecordset(catalogue::CatalogueQuery::allRecords().select());
     QStringList picLocs;
     for (entries->moveFirst(); !entries->eof(); entries->moveNext()) {
-        const QString picLoc = entries->value(QStringLiteral("PicLoc")).toString();
+        const QString picLoc = entries->value(catalogue::column::PicLoc).toString();
         if (!picLoc.isEmpty())
             picLocs << picLoc;
     }
@@ -249,8 +249,8 @@ Job restoreDatabase(const QString &source, const QString &password, const QStrin
         files::CopyBatch batch(files::CopyBatch::LinkAtTarget::WriteThrough);
         batch.stage(source, programDatabase(), false, thousandths(promise));
         // The copy itself is judged, so what is put in place is what was checked.
-        shared::requireCatalogueFile(batch.temporaryOf(programDatabase()), password,
-                                     db::InspectionDepth::Integrity, shownName);
+        catalogue::requireCatalogueFile(batch.temporaryOf(programDatabase()), password,
+                                        db::InspectionDepth::Integrity, shownName);
         for (const QString &suffix : JournalSuffixes)
             files::removeIfPresent(programDatabase() + suffix);
         batch.commit();
@@ -322,8 +322,8 @@ Job planPictureRestore(const QString &directory, const QString &password)
 {
     return [directory, password](QPromise<JobResult> &) {
         const QString backup = QDir(directory).filePath(DatabaseFileName);
-        shared::requireCatalogueFile(backup, password, db::InspectionDepth::Integrity,
-                                     backupCatalogueShown(directory));
+        catalogue::requireCatalogueFile(backup, password, db::InspectionDepth::Integrity,
+                                        backupCatalogueShown(directory));
         const QStringList picLocs = linkedPictures(backup, password);
         const QHash<QString, ManifestEntry> manifest = readManifest(directory);
         auto plan = std::make_shared<PicturePlan>();

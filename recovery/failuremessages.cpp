@@ -88,7 +88,7 @@ ui::Message failureMessage(Handler handler, const Failure &failure, DisketteStep
 
 bool needsPassword(const Failure &failure)
 {
-    return failure.refusal == shared::CatalogueRefused::Reason::PasswordNeeded;
+    return failure.refusal == catalogue::CatalogueRefused::Reason::PasswordNeeded;
 }
 
 std::optional<QString> askPassword(QWidget *window, const Failure &failure)

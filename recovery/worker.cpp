@@ -33,7 +33,7 @@ JobResult runCaught(const Job &job, QPromise<JobResult> &promise)
 {
     try {
         return job(promise);
-    } catch (const shared::CatalogueRefused &refused) {
+    } catch (const catalogue::CatalogueRefused &refused) {
         return failed({refused.number(), refused.description(), refused.reason()});
     } catch (const files::FileError &error) {
         return failed({error.number(), error.description(), {}});

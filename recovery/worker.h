@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/cataloguecheck.h"
+#include "catalogue/schema/cataloguecheck.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -19,7 +19,7 @@ struct Failure
     int number = 0; // a file error's or the store's
     QString description;
     // Set when a catalogue file was judged unfit; the description says why.
-    std::optional<shared::CatalogueRefused::Reason> refusal;
+    std::optional<catalogue::CatalogueRefused::Reason> refusal;
 };
 
 struct JobResult

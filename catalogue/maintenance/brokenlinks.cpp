@@ -21,7 +21,7 @@ namespace {
 // The walk reads only the paths; the few entries whose file is missing are read again whole
 // for their report blocks. So the reading side keeps ahead of the file system's.
 const db::Select WalkSource{.table = QStringLiteral("spotlog"),
-                            .columns = {QStringLiteral("PicLoc")},
+                            .columns = {column::PicLoc},
                             .orderBy = DefaultOrderColumns};
 const QString BlockSource = QStringLiteral(
     "select rowid, PicLoc, Airline, Country, Type, Registration from spotlog where rowid in (%1)");

@@ -4,6 +4,7 @@
 #include "catalogue/editing/dateform.h"
 #include "catalogue/maintenance/adminpanel.h"
 #include "catalogue/pictures/entrypicture.h"
+#include "catalogue/schema/photorecord.h"
 #include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/globals.h"
 #include "counters.h"
@@ -211,8 +212,8 @@ void DetailPanel::bindBoxes()
                                           "Pic",          "DateM"};
     for (int k : {0, 1, 2, 3, 4, 5, 8, 9})
         source_.bind(txtFields[k], QString::fromUtf8(Columns[k]));
-    source_.bind(txtInfo, QStringLiteral("Info"));
-    source_.bind(txtFields[7], QStringLiteral("PicLoc"));
+    source_.bind(txtInfo, column::Info);
+    source_.bind(txtFields[7], column::PicLoc);
     slidePanel_->bind();
 }
 
@@ -424,8 +425,7 @@ void DetailPanel::applyPictureRule(bool pathChanged)
 QString DetailPanel::storedPicMark() const
 {
     const db::Recordset *entries = source_.recordset();
-    return entries && entries->hasCurrentRow() ? entries->value(QStringLiteral("Pic")).toString()
-                                               : QString();
+    return entries && entries->hasCurrentRow() ? entries->value(column::Pic).toString() : QString();
 }
 
 // Decoding runs on the thread pool and only the latest request is shown, so stepping

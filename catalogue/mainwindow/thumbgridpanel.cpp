@@ -1,6 +1,7 @@
 #include "thumbgridpanel.h"
 
 #include "catalogue/pictures/entrypicture.h"
+#include "catalogue/schema/photorecord.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
@@ -125,11 +126,11 @@ void ThumbGridPanel::Gridscroll_Change()
     };
     QStringList paths;
     for (int i = 0; i < Rows && !rs->eof(); ++i) {
-        MaatLBL[i]->setText(text(QStringLiteral("Airline")));
-        LandLBL[i]->setText(text(QStringLiteral("Country")));
-        TypeLBL[i]->setText(text(QStringLiteral("Type")));
-        RegiLBL[i]->setText(text(QStringLiteral("Registration")));
-        paths << text(QStringLiteral("PicLoc"));
+        MaatLBL[i]->setText(text(column::Airline));
+        LandLBL[i]->setText(text(column::Country));
+        TypeLBL[i]->setText(text(column::Type));
+        RegiLBL[i]->setText(text(column::Registration));
+        paths << text(column::PicLoc);
         rs->moveNext(); // the detail boxes follow, as they always have
     }
     loadThumbnails(paths);

@@ -85,11 +85,7 @@ void frmThumbnail::buildWindow()
     cmdPrev = ui::button(QStringLiteral("cmdPrev"), QStringLiteral("&Prev"));
     cmdNext = ui::button(QStringLiteral("cmdNext"), QStringLiteral("&Next"));
     cmdClose = ui::button(QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    ListProgress = new QProgressBar;
-    ListProgress->setObjectName(QStringLiteral("ListProgress"));
-    ListProgress->setRange(0, 100);
-    ListProgress->setMaximumWidth(200);
-    ListProgress->hide();
+    ListProgress = PictureListBuilder::makeProgressBar();
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ListProgress);
     buttons->addStretch();

@@ -171,11 +171,7 @@ void PicForm::buildWindow()
     Prev = button(QStringLiteral("Prev"), QStringLiteral("Prev"));
     Closebutton = button(QStringLiteral("Closebutton"), QStringLiteral("&Close this Screen"));
     cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral("Next"));
-    ListProgress = new QProgressBar;
-    ListProgress->setObjectName(QStringLiteral("ListProgress"));
-    ListProgress->setRange(0, 100);
-    ListProgress->setMaximumWidth(200);
-    ListProgress->hide();
+    ListProgress = PictureListBuilder::makeProgressBar();
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -203,6 +203,16 @@ PictureListBuilder::~PictureListBuilder()
     cancel();
 }
 
+QProgressBar *PictureListBuilder::makeProgressBar()
+{
+    auto *bar = new QProgressBar;
+    bar->setObjectName(QStringLiteral("ListProgress"));
+    bar->setRange(0, 100);
+    bar->setMaximumWidth(200);
+    bar->hide();
+    return bar;
+}
+
 void PictureListBuilder::start(QProgressBar *bar)
 {
     cancel();

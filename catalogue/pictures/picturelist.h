@@ -50,6 +50,9 @@ public:
     explicit PictureListBuilder(QObject *parent = nullptr);
     ~PictureListBuilder() override;
 
+    // The bar a window shows the building on: ListProgress, hidden until a build starts.
+    static QProgressBar *makeProgressBar();
+
     void start(QProgressBar *bar);
     void cancel();
 

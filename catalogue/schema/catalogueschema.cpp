@@ -1,12 +1,12 @@
 #include "catalogueschema.h"
 
+#include "catalogue/schema/cataloguecheck.h"
 #include "photorecord.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlquote.h"
-#include "shared/cataloguecheck.h"
 #include "sortorders.h"
 
 #include <QThread>
@@ -17,7 +17,7 @@ namespace catalogue {
 
 QStringList layoutColumns(Layout layout)
 {
-    return photoColumns().mid(0, shared::SpotlogLayoutWidths.at(size_t(layout)));
+    return photoColumns().mid(0, SpotlogLayoutWidths.at(size_t(layout)));
 }
 
 QString insertEntryStatement(const QStringList &columns)
@@ -60,7 +60,7 @@ std::vector<CatalogueIndex> catalogueIndexes()
 {
     const QStringList defaultOrder = sortOrders().front().columns;
     std::vector<CatalogueIndex> indexes = {
-        {QStringLiteral("spotlog_linked"), QStringList{QStringLiteral("Pic")} + defaultOrder}};
+        {QStringLiteral("spotlog_linked"), QStringList{column::Pic} + defaultOrder}};
     for (const SortOrder &order : sortOrders())
         indexes.push_back({order.indexName, order.columns});
     return indexes;

@@ -12,7 +12,7 @@ class Database;
 namespace catalogue {
 
 // The table layouts catalogue files have had over the years; older ones are brought up to
-// date by the column upgrade at start-up. In the order of shared::SpotlogLayoutWidths.
+// date by the column upgrade at start-up. In the order of SpotlogLayoutWidths.
 enum class Layout {
     Current,       // all fourteen columns
     WithoutPicLoc, // the first seven columns only

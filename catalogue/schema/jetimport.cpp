@@ -50,7 +50,7 @@ public:
     RowWriter(db::Database &database, const QStringList &columns, qint64 expectedRows,
               const ImportProgress &progress)
         : database_(database), statement_(insertEntryStatement(columns)),
-          picLoc_(int(columns.indexOf(QStringLiteral("PicLoc")))), expectedRows_(expectedRows),
+          picLoc_(int(columns.indexOf(column::PicLoc))), expectedRows_(expectedRows),
           progress_(progress)
     {
     }
@@ -100,8 +100,7 @@ class DamageMarker
 {
 public:
     DamageMarker(const QList<db::JetColumn> &columns, JetImportReport &report)
-        : columns_(columns),
-          registration_(int(names(columns).indexOf(QStringLiteral("Registration")))),
+        : columns_(columns), registration_(int(names(columns).indexOf(column::Registration))),
           report_(report)
     {
     }

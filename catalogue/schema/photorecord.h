@@ -5,14 +5,32 @@
 
 namespace catalogue {
 
+// The names of table spotlog's columns.
+namespace column {
+inline const QString Airline = QStringLiteral("Airline");
+inline const QString Country = QStringLiteral("Country");
+inline const QString Type = QStringLiteral("Type");
+inline const QString Registration = QStringLiteral("Registration");
+inline const QString Construction = QStringLiteral("Construction");
+inline const QString Location = QStringLiteral("Location");
+inline const QString Info = QStringLiteral("Info");
+inline const QString PicLoc = QStringLiteral("PicLoc");
+inline const QString SlideBox = QStringLiteral("SlideBox");
+inline const QString SlideTray = QStringLiteral("SlideTray");
+inline const QString SlidePos = QStringLiteral("SlidePos");
+inline const QString Pic = QStringLiteral("Pic");
+inline const QString DateM = QStringLiteral("DateM");
+inline const QString Quality = QStringLiteral("Quality");
+} // namespace column
+
 // The columns of table spotlog, in table order.
 const QStringList &photoColumns();
 
 inline const QString CatalogueFileName = QStringLiteral("Skyfolio.mdb");
 inline const QString LockFileName = QStringLiteral("Skyfolio.ldb");
 
-inline const QStringList DefaultOrderColumns = {
-    QStringLiteral("Airline"),      QStringLiteral("Country"),      QStringLiteral("Type"),
-    QStringLiteral("Registration"), QStringLiteral("Construction"), QStringLiteral("Location")};
+inline const QStringList DefaultOrderColumns = {column::Airline,      column::Country,
+                                                column::Type,         column::Registration,
+                                                column::Construction, column::Location};
 
 } // namespace catalogue

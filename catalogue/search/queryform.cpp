@@ -61,12 +61,9 @@ QueryForm::QueryForm(CatalogueView &view, CatalogueSession &session)
     : ui::ModelessDialog(nullptr), Frame3(new QGroupBox(QStringLiteral("First Query"))),
       Frame1(new QGroupBox(QStringLiteral("Second Query"))),
       Frame2(new QGroupBox(QStringLiteral("Third Query"))),
-      Combo1(
-          combo("Combo1", QStringLiteral("Field of the first query"), QStringLiteral("Airline"))),
-      Combo2(
-          combo("Combo2", QStringLiteral("Field of the second query"), QStringLiteral("Airline"))),
-      Combo3(
-          combo("Combo3", QStringLiteral("Field of the third query"), QStringLiteral("Airline"))),
+      Combo1(combo("Combo1", QStringLiteral("Field of the first query"), column::Airline)),
+      Combo2(combo("Combo2", QStringLiteral("Field of the second query"), column::Airline)),
+      Combo3(combo("Combo3", QStringLiteral("Field of the third query"), column::Airline)),
       Combo1is(combo("Combo1is", QStringLiteral("Comparison of the first query"),
                      QStringLiteral("="), {QStringLiteral("="), QStringLiteral("like")})),
       Combo2is(combo("Combo2is", QStringLiteral("Comparison of the second query"),
@@ -199,7 +196,7 @@ void QueryForm::Form_Load()
         fields << recordset->fieldName(i);
     for (QComboBox *field : {Combo1, Combo2, Combo3}) {
         field->addItems(fields);
-        field->setEditText(QStringLiteral("Airline"));
+        field->setEditText(column::Airline);
     }
 }
 
@@ -333,7 +330,7 @@ void QueryForm::resetRows()
     for (QLineEdit *value : {Text1, Text2, Text3})
         value->clear();
     for (QComboBox *field : {Combo1, Combo2, Combo3})
-        field->setEditText(QStringLiteral("Airline"));
+        field->setEditText(column::Airline);
     Labelb->setEnabled(false);
     Labelc->setEnabled(false);
     for (QComboBox *op : {Combo1is, Combo2is, Combo3is})

@@ -1,5 +1,6 @@
 #include "modglobals.h"
 
+#include "catalogue/schema/cataloguecheck.h"
 #include "catalogue/schema/photorecord.h"
 #include "frmlogin.h"
 #include "globals.h"
@@ -11,7 +12,6 @@
 #include "platform/db/lockfile.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/filedialog.h"
-#include "shared/cataloguecheck.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
 
@@ -39,11 +39,9 @@ struct ColumnGroup
 constexpr int AddedColumnLength = 255;
 
 const ColumnGroup ColumnGroups[] = {
-    {QStringLiteral("PicLoc"),
-     {QStringLiteral("PicLoc"), QStringLiteral("SlideBox"), QStringLiteral("SlideTray"),
-      QStringLiteral("SlidePos")}},
-    {QStringLiteral("Pic"), {QStringLiteral("Pic")}},
-    {QStringLiteral("DateM"), {QStringLiteral("DateM"), QStringLiteral("Quality")}},
+    {column::PicLoc, {column::PicLoc, column::SlideBox, column::SlideTray, column::SlidePos}},
+    {column::Pic, {column::Pic}},
+    {column::DateM, {column::DateM, column::Quality}},
 };
 
 // Recovery beside Skyfolio in a portable program folder.
@@ -65,8 +63,8 @@ std::shared_ptr<db::Database> openByPath()
 void refuseUnfitCatalogue(db::Database &database)
 {
     try {
-        shared::requireCatalogue(db::inspectSchema(database), CatalogueFileName);
-    } catch (const shared::CatalogueRefused &refused) {
+        requireCatalogue(db::inspectSchema(database), CatalogueFileName);
+    } catch (const CatalogueRefused &refused) {
         showCritical(refused.description() +
                      QStringLiteral("\n\nSkyfolio does not use it; the recovery utility can "
                                     "restore a backup."));

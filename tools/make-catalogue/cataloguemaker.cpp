@@ -44,8 +44,8 @@ void fill(db::Database &database, const CatalogueRecipe &recipe, const QStringLi
     DemoData random(recipe.seed);
     const QStringList pictures =
         makeDemoPictures(directory, recipe.pictures, recipe.largePictures, random);
-    const qsizetype picLoc = columns.indexOf(QStringLiteral("PicLoc"));
-    const qsizetype pic = columns.indexOf(QStringLiteral("Pic"));
+    const qsizetype picLoc = columns.indexOf(catalogue::column::PicLoc);
+    const qsizetype pic = columns.indexOf(catalogue::column::Pic);
     const QString insert = catalogue::insertEntryStatement(columns);
     for (qint64 done = 0; done < recipe.entries;) {
         database.beginTrans();

@@ -1,5 +1,7 @@
 #include "demodata.h"
 
+#include "catalogue/schema/photorecord.h"
+
 #include <QDate>
 #include <QHash>
 
@@ -101,30 +103,30 @@ QVariantList DemoData::entry(const QStringList &columns, const QString &pictureP
     const Operator &op = Operators[pick(int(std::size(Operators)))];
     const auto types = op.types;
     QHash<QString, QVariant> values;
-    values.insert(QStringLiteral("Airline"), QString::fromUtf8(op.airline));
-    values.insert(QStringLiteral("Country"), QString::fromUtf8(op.country));
-    values.insert(QStringLiteral("Type"),
+    values.insert(catalogue::column::Airline, QString::fromUtf8(op.airline));
+    values.insert(catalogue::column::Country, QString::fromUtf8(op.country));
+    values.insert(catalogue::column::Type,
                   QString::fromUtf8(types.begin()[pick(int(types.size()))]));
-    values.insert(QStringLiteral("Registration"), registration(*this, op));
-    values.insert(QStringLiteral("Construction"), QString::number(10000 + pick(40000)));
-    values.insert(QStringLiteral("Location"),
+    values.insert(catalogue::column::Registration, registration(*this, op));
+    values.insert(catalogue::column::Construction, QString::number(10000 + pick(40000)));
+    values.insert(catalogue::column::Location,
                   QString::fromUtf8(Locations[pick(int(std::size(Locations)))]));
     if (pick(3) == 0)
-        values.insert(QStringLiteral("Info"),
+        values.insert(catalogue::column::Info,
                       QString::fromUtf8(Remarks[pick(int(std::size(Remarks)))]));
     if (!picturePath.isEmpty())
-        values.insert(QStringLiteral("PicLoc"), picturePath);
-    values.insert(QStringLiteral("SlideBox"), QString::number(1 + pick(40)));
-    values.insert(QStringLiteral("SlideTray"), QString::number(1 + pick(12)));
-    values.insert(QStringLiteral("SlidePos"), QString::number(1 + pick(50)));
+        values.insert(catalogue::column::PicLoc, picturePath);
+    values.insert(catalogue::column::SlideBox, QString::number(1 + pick(40)));
+    values.insert(catalogue::column::SlideTray, QString::number(1 + pick(12)));
+    values.insert(catalogue::column::SlidePos, QString::number(1 + pick(50)));
     const QDate taken = QDate(1975, 1, 1).addDays(pick(365 * 45));
-    values.insert(QStringLiteral("DateM"), taken.toString(QStringLiteral("dd-MM-yyyy")));
+    values.insert(catalogue::column::DateM, taken.toString(QStringLiteral("dd-MM-yyyy")));
     if (pick(4) != 0)
-        values.insert(QStringLiteral("Quality"),
+        values.insert(catalogue::column::Quality,
                       QString::fromUtf8(Qualities[pick(int(std::size(Qualities)))]));
     // Some entries lack a type, as hand-kept catalogues do.
     if (pick(50) == 0)
-        values.remove(QStringLiteral("Type"));
+        values.remove(catalogue::column::Type);
 
     QVariantList row;
     for (const QString &column : columns)

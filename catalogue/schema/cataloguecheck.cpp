@@ -1,10 +1,11 @@
 #include "cataloguecheck.h"
 
+#include "photorecord.h"
 #include "platform/db/dberror.h"
 
 #include <algorithm>
 
-namespace shared {
+namespace catalogue {
 namespace {
 
 using Reason = CatalogueRefused::Reason;
@@ -75,7 +76,7 @@ void refuseCode(const db::FileInspection &inspection, const QString &shownName)
 // compare exactly, as the column upgrade compares them.
 QStringList missingColumns(const QStringList &columns)
 {
-    const QStringList &all = spotlogColumns();
+    const QStringList &all = photoColumns();
     qsizetype last = 0;
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (columns.contains(all.at(i)))
@@ -111,17 +112,6 @@ void refuseTable(const db::FileInspection &inspection, const QString &shownName)
 
 } // namespace
 
-const QStringList &spotlogColumns()
-{
-    static const QStringList columns = {
-        QStringLiteral("Airline"),      QStringLiteral("Country"),      QStringLiteral("Type"),
-        QStringLiteral("Registration"), QStringLiteral("Construction"), QStringLiteral("Location"),
-        QStringLiteral("Info"),         QStringLiteral("PicLoc"),       QStringLiteral("SlideBox"),
-        QStringLiteral("SlideTray"),    QStringLiteral("SlidePos"),     QStringLiteral("Pic"),
-        QStringLiteral("DateM"),        QStringLiteral("Quality")};
-    return columns;
-}
-
 CatalogueRefused::CatalogueRefused(Reason reason, const QString &description)
     : NumberedError(numberFor(reason), description, false), reason_(reason)
 {
@@ -140,4 +130,4 @@ void requireCatalogueFile(const QString &path, const QString &password, db::Insp
     requireCatalogue(db::inspectFile(path, password, depth), shownName);
 }
 
-} // namespace shared
+} // namespace catalogue

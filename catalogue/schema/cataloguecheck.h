@@ -6,10 +6,7 @@
 #include <QStringList>
 #include <array>
 
-namespace shared {
-
-// The columns of table spotlog, in table order.
-const QStringList &spotlogColumns();
+namespace catalogue {
 
 // How many of those columns each layout of the catalogue has had, the current one first;
 // Skyfolio's column upgrade brings the older ones up to date at its start.
@@ -37,4 +34,4 @@ void requireCatalogue(const db::FileInspection &inspection, const QString &shown
 void requireCatalogueFile(const QString &path, const QString &password, db::InspectionDepth depth,
                           const QString &shownName);
 
-} // namespace shared
+} // namespace catalogue
