@@ -11,6 +11,7 @@
 #include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/statistics/statspanel.h"
+#include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/globals.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -214,11 +215,11 @@ void ChartCMD(benchmark::State &state, Protection protection)
         auto *panel = window.form.statsPanel();
         for (auto _ : state) {
             panel->ChartCMD->click(); // the counts and the final refresh of the grid
-            benchmark::DoNotOptimize(window.form.currentRecordset()->recordCount());
+            benchmark::DoNotOptimize(window.form.session().recordset()->recordCount());
         }
         if (!window.failure.isEmpty())
             state.SkipWithError(qPrintable(window.failure));
-        state.counters["rows"] = double(window.form.currentRecordset()->recordCount());
+        state.counters["rows"] = double(window.form.session().recordset()->recordCount());
     } catch (const std::exception &error) {
         state.SkipWithError(error.what());
     }
@@ -337,7 +338,7 @@ void Cleanup(benchmark::State &state, Protection protection)
             child<QPushButton>(cleanup, "Command1")->click();
             waitFor(cleanup, &catalogue::DeleteForm::cleanupFinished);
             state.PauseTiming();
-            const qint64 left = window->form.currentRecordset()->recordCount();
+            const qint64 left = window->form.session().recordset()->recordCount();
             const QString failure = window->failure;
             window.reset();
             state.ResumeTiming();

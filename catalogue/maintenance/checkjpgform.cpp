@@ -2,7 +2,6 @@
 
 #include "catalogue/pictures/examplefrom.h"
 #include "catalogue/schema/photorecord.h"
-#include "catalogue/search/catalogueview.h"
 #include "catalogue/store/cataloguesession.h"
 #include "listoutput.h"
 #include "platform/db/recordset.h"

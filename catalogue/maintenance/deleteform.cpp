@@ -2,8 +2,8 @@
 
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
-#include "catalogue/search/catalogueview.h"
 #include "catalogue/store/cataloguesession.h"
+#include "catalogue/store/catalogueview.h"
 #include "cleanup.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/mousepointer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/search/catalogueview.h"
 #include "catalogue/search/searchwindows.h"
+#include "catalogue/store/catalogueview.h"
 
 #include <QMainWindow>
 #include <QPointer>

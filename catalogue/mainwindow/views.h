@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/search/catalogueview.h"
+#include "catalogue/store/catalogueview.h"
 
 #include <QObject>
 #include <array>

@@ -1,6 +1,6 @@
 #include "picform.h"
 
-#include "catalogue/search/catalogueview.h"
+#include "catalogue/store/catalogueview.h"
 #include "entrypicture.h"
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/picturecache.h"

@@ -1,7 +1,7 @@
 #include "picturewindows.h"
 
-#include "catalogue/search/catalogueview.h"
 #include "catalogue/store/cataloguesession.h"
+#include "catalogue/store/catalogueview.h"
 #include "entrypicture.h"
 #include "examplefrom.h"
 #include "frmthumbnail.h"

@@ -1,7 +1,7 @@
 #include "gotoform.h"
 
 #include "catalogue/store/cataloguesession.h"
-#include "catalogueview.h"
+#include "catalogue/store/catalogueview.h"
 #include "platform/db/recordset.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"

@@ -2,7 +2,6 @@
 
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
-#include "catalogue/search/catalogueview.h"
 #include "catalogue/store/cataloguesession.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
