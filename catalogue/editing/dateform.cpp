@@ -1,7 +1,5 @@
 #include "dateform.h"
 
-#include "catalogue/store/globals.h"
-
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -24,6 +22,8 @@ Dateform::Dateform(QLineEdit *dateField, QLineEdit *searchBox, QWidget *parent)
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2->setObjectName(QStringLiteral("Command2"));
+    if (searchBox_)
+        Command1->setText(QStringLiteral("&Search this Date"));
     Calendar1->setSelectedDate(QDate::currentDate());
     Calendar1->setGridVisible(true);
     // The day table inside takes the focus, so it carries the name as well.
@@ -56,11 +56,9 @@ QString Dateform::dateText(const QDate &date)
 
 void Dateform::Command1_Click()
 {
-    globals().ChosenDate = Calendar1->selectedDate();
-    const QString text = dateText(globals().ChosenDate);
-    if (Command1->text() == QLatin1String("&Search this Date")) {
-        if (searchBox_)
-            searchBox_->setText(text);
+    const QString text = dateText(Calendar1->selectedDate());
+    if (searchBox_) {
+        searchBox_->setText(text);
     } else if (dateField_) {
         dateField_->setText(text);
         dateField_->setEnabled(true);

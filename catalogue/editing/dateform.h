@@ -8,8 +8,8 @@ class QPushButton;
 
 namespace catalogue {
 
-// The calendar for the date taken. Its save button's caption is its mode: "&Save Date"
-// writes the main window's date field, "&Search this Date" the search box.
+// The calendar for the date taken. Made for a search box it writes that box and its save
+// button says "&Search this Date"; else it writes the main window's date field ("&Save Date").
 class Dateform : public QDialog
 {
     Q_OBJECT

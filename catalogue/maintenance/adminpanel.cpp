@@ -66,9 +66,9 @@ AdminPanel::AdminPanel(CatalogueView &view, CatalogueSession &session, QWidget *
 
 void AdminPanel::Command13_Click()
 {
-    const bool show = Command13->text() != NotUseAdminTool;
-    setVisible(show);
-    Command13->setText(show ? NotUseAdminTool : UseAdminTool);
+    shown_ = !shown_;
+    setVisible(shown_);
+    Command13->setText(shown_ ? NotUseAdminTool : UseAdminTool);
 }
 
 void AdminPanel::Command10_Click()

@@ -53,6 +53,7 @@ private:
     QPointer<Verifyform> verify_;
     QPointer<CheckJPGform> check_;
     QPointer<DeleteForm> delete_;
+    bool shown_ = false;
 };
 
 } // namespace catalogue

@@ -161,7 +161,7 @@ void Form1::wireEvents()
 bool Form1::Form_Load()
 {
     detail_->slidePanel()->setCaption(NotUseSlideInfo);
-    detail_->thumbGridButton()->setText(NotUseThumbgrid);
+    showThumbGridCaption(NotUseThumbgrid);
     applySlideSettings();
     globals().SearchFromMainWindow = false;
     Data1->setDatabaseName(shared::ProgramDirectory::dataFilePath(CatalogueFileName));
@@ -216,17 +216,22 @@ void Form1::applySlideSettings()
         if (setting.key == QLatin1String("Caption")) {
             detail_->slidePanel()->setCaption(setting.value);
         } else if (setting.key == QLatin1String("Caption2")) {
-            detail_->thumbGridButton()->setText(setting.value);
+            showThumbGridCaption(setting.value);
             views_->setThumbGridTab(setting.value == NotUseThumbgrid);
         }
     }
 }
 
+void Form1::showThumbGridCaption(const QString &caption)
+{
+    thumbGridCaption_ = caption;
+    detail_->thumbGridButton()->setText(caption);
+}
+
 bool Form1::saveSlideSettings()
 {
     const QString path = shared::ProgramDirectory::dataFilePath(SlideSettingsFileName);
-    if (writeSlideSettings(path, detail_->slidePanel()->caption(),
-                           detail_->thumbGridButton()->text()))
+    if (writeSlideSettings(path, detail_->slidePanel()->caption(), thumbGridCaption_))
         return true;
     shared::showMessage(
         this, QStringLiteral("The setting could not be saved: %1 cannot be written.").arg(path),
@@ -238,12 +243,11 @@ bool Form1::saveSlideSettings()
 // next start will read.
 void Form1::CMDTabel_Click()
 {
-    QPushButton *toggle = detail_->thumbGridButton();
-    const QString before = toggle->text();
-    toggle->setText(before == UseThumbgrid ? NotUseThumbgrid : UseThumbgrid);
-    views_->setThumbGridTab(toggle->text() == NotUseThumbgrid);
+    const QString before = thumbGridCaption_;
+    showThumbGridCaption(before == UseThumbgrid ? NotUseThumbgrid : UseThumbgrid);
+    views_->setThumbGridTab(thumbGridCaption_ == NotUseThumbgrid);
     if (!saveSlideSettings()) {
-        toggle->setText(before);
+        showThumbGridCaption(before);
         views_->setThumbGridTab(before == NotUseThumbgrid);
     }
 }

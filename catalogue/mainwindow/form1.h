@@ -77,6 +77,7 @@ private:
     void countLinkedPictures();
     void applySlideSettings();
     bool saveSlideSettings();
+    void showThumbGridCaption(const QString &caption);
     void CMDTabel_Click();
 
     void runView(View view);
@@ -115,6 +116,7 @@ private:
     QPointer<frmAbout> about_;
     // Set while the pop-up opens a detail view on the entry clicked in the grid.
     bool keepPosition_ = false;
+    QString thumbGridCaption_; // as shown on the thumbgrid switch and kept in the settings file
     bool startupNoticeShown_ = false;
 };
 

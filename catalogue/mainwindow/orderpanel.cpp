@@ -38,9 +38,9 @@ OrderPanel::OrderPanel(CatalogueView &view, QWidget *parent)
 
 void OrderPanel::Command14_Click()
 {
-    const bool show = Command14->text() != NotUseOrder;
-    setVisible(show);
-    Command14->setText(show ? NotUseOrder : UseOrder);
+    shown_ = !shown_;
+    setVisible(shown_);
+    Command14->setText(shown_ ? NotUseOrder : UseOrder);
 }
 
 void OrderPanel::Command15_Click()

@@ -28,6 +28,7 @@ private:
     QPushButton *Command14; // shows or hides the frame; its caption says which
     QComboBox *ComboOrder;  // the order, picked or typed exactly
     QPushButton *Command15; // performs it
+    bool shown_ = false;
 };
 
 } // namespace catalogue

@@ -18,7 +18,7 @@ const QString NotUseSlideInfo = QStringLiteral("Not &use Slide Info");
 
 SlidePanel::SlidePanel(db::DataControl &source, std::function<bool()> save, QWidget *parent)
     : QGroupBox(QStringLiteral("Slide Info"), parent), source_(source), save_(std::move(save)),
-      Usebutton(ui::button(QStringLiteral("Usebutton"), NotUseSlideInfo))
+      Usebutton(ui::button(QStringLiteral("Usebutton"), NotUseSlideInfo)), caption_(NotUseSlideInfo)
 {
     setObjectName(QStringLiteral("SlideInfo"));
     static const char *const Captions[] = {
@@ -35,15 +35,16 @@ SlidePanel::SlidePanel(db::DataControl &source, std::function<bool()> save, QWid
     shared::connectGuarded(Usebutton, &QPushButton::clicked, this, &SlidePanel::Usebutton_Click);
 }
 
-QString SlidePanel::caption() const
-{
-    return Usebutton->text();
-}
-
 void SlidePanel::setCaption(const QString &caption)
 {
-    Usebutton->setText(caption);
+    showCaption(caption);
     setVisible(caption == NotUseSlideInfo);
+}
+
+void SlidePanel::showCaption(const QString &caption)
+{
+    caption_ = caption;
+    Usebutton->setText(caption);
 }
 
 void SlidePanel::setBoxesEditable(bool editable)
@@ -63,13 +64,13 @@ void SlidePanel::bind()
 // next start will read.
 void SlidePanel::Usebutton_Click()
 {
-    const QString before = Usebutton->text();
+    const QString before = caption_;
     const bool wasHidden = isHidden();
     const bool show = before != NotUseSlideInfo;
     setVisible(show);
-    Usebutton->setText(show ? NotUseSlideInfo : UseSlideInfo);
+    showCaption(show ? NotUseSlideInfo : UseSlideInfo);
     if (!save_()) {
-        Usebutton->setText(before);
+        showCaption(before);
         setHidden(wasHidden);
     }
 }

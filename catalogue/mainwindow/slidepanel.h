@@ -25,7 +25,7 @@ public:
 
     // Lies among the detail panel's buttons rather than in the frame.
     QPushButton *toggleButton() const { return Usebutton; }
-    QString caption() const;
+    QString caption() const { return caption_; }
     // The caption as read from the settings file; the boxes show with "Not &use Slide Info".
     void setCaption(const QString &caption);
     void setBoxesEditable(bool editable);
@@ -35,10 +35,13 @@ public:
     void Usebutton_Click();
 
 private:
+    void showCaption(const QString &caption);
+
     db::DataControl &source_;
     std::function<bool()> save_;
     std::array<QLineEdit *, 4> Text1{}; // box, tray, position in tray, quality
     QPushButton *Usebutton;             // shows or hides the frame; its caption says which
+    QString caption_;                   // as shown on Usebutton and kept in the settings file
 };
 
 } // namespace catalogue

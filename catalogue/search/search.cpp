@@ -138,7 +138,6 @@ void Search::Option1_Click(int index)
         Text1->clear();
     if (index == DateTakenIndex) {
         Dateform calendar(nullptr, Text1, this);
-        calendar.Command1->setText(QStringLiteral("&Search this Date"));
         calendar.exec();
     }
 }

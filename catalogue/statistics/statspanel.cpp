@@ -160,13 +160,9 @@ void StatsPanel::ChartCMD_Click()
 
 void StatsPanel::WhichCMD_Click()
 {
-    if (WhichCMD->text() == Show3D) {
-        MSChart1->setChartType(StatsChart::Bars3D);
-        WhichCMD->setText(Show2D);
-    } else {
-        MSChart1->setChartType(StatsChart::Bars2D);
-        WhichCMD->setText(Show3D);
-    }
+    threeD_ = !threeD_;
+    MSChart1->setChartType(threeD_ ? StatsChart::Bars3D : StatsChart::Bars2D);
+    WhichCMD->setText(threeD_ ? Show2D : Show3D);
 }
 
 void StatsPanel::SaveChartCMD_Click()

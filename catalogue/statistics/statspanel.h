@@ -37,6 +37,7 @@ public:
 
 private:
     CatalogueSession &session_;
+    bool threeD_ = false; // the chart's bars; the button offers the other kind
 };
 
 } // namespace catalogue

@@ -2,7 +2,6 @@
 
 #include "shared/msgboxr.h"
 
-#include <QDate>
 #include <QString>
 #include <array>
 #include <memory>
@@ -27,9 +26,6 @@ struct Globals
 
     // The answer of the last Yes/No question
     shared::Answer Answer = shared::Answer::None;
-
-    // The date last taken from the calendar
-    QDate ChosenDate;
 
     // The eight copied texts between reading an entry and filling the new one
     std::array<QString, 8> CopyBuffer;

@@ -322,7 +322,6 @@ private slots:
         });
         QVERIFY(click(window(), "Datecmd"));
         QCOMPARE(detailBox(window(), 9)->text(), QStringLiteral("12/24/2003"));
-        QCOMPARE(catalogue::globals().ChosenDate, chosen);
 
         whenModalShown([](QWidget *dialog) {
             dialog->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
@@ -333,7 +332,7 @@ private slots:
         // The search mode writes the search box and leaves the entry's date alone.
         QLineEdit searchBox;
         catalogue::Dateform searchMode(detailBox(window(), 9), &searchBox);
-        searchMode.Command1->setText(QStringLiteral("&Search this Date"));
+        QCOMPARE(searchMode.Command1->text(), QStringLiteral("&Search this Date"));
         searchMode.Calendar1->setSelectedDate(QDate(1999, 1, 2));
         searchMode.Command1->click();
         QCOMPARE(searchBox.text(), QStringLiteral("1/2/1999"));
