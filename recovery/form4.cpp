@@ -147,8 +147,9 @@ void Form4::Form_Load()
         Dir2->setRoot(Drive2->drive());
     }
     Label1->hide();
-    Label1->setText(Drive2->currentText());
-    Label2->setText(locatedText(Label1->text(), QStringLiteral(" ")));
+    const QString drive = Drive2->currentText();
+    Label1->setText(drive);
+    Label2->setText(locatedText(drive, QStringLiteral(" ")));
 }
 
 void Form4::Drive2_Change()
@@ -158,9 +159,10 @@ void Form4::Drive2_Change()
 
 void Form4::Dir2_Change()
 {
-    Label1->setText(QDir::toNativeSeparators(chosenDirectory()));
+    const QString directory = QDir::toNativeSeparators(chosenDirectory());
+    Label1->setText(directory);
     Label1->hide();
-    Label2->setText(locatedText(Label1->text(), QStringLiteral("  ")));
+    Label2->setText(locatedText(directory, QStringLiteral("  ")));
 }
 
 void Form4::Command1_Click()

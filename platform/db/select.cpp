@@ -32,11 +32,6 @@ Select Select::wholeTable(const QString &table)
     return Select{.table = table, .text = table};
 }
 
-QString Select::shownText() const
-{
-    return text.isEmpty() ? sql() : text;
-}
-
 QString Select::columnSql() const
 {
     return selectsWholeRows() ? QStringLiteral("*") : quotedNames(columns);

@@ -34,8 +34,6 @@ struct Select
 
     // Every column of the table, so that rows can be written through it.
     bool selectsWholeRows() const { return columns.isEmpty(); }
-    // The text when one was given, else the SQL.
-    QString shownText() const;
 
     // "*" or the listed columns.
     QString columnSql() const;
