@@ -38,29 +38,20 @@ QString keyedOrder(const QStringList &columns, const QStringList &keyed)
 // Texts compare ignoring case exactly as their folded forms compare plainly, and LIKE folds
 // both sides anyway, so a condition on a keyed column against a text means the same on the
 // keys once the text is folded. Null when some condition cannot be moved to the keys.
-struct KeyedFilter
+std::optional<Select> keyedFilter(const Select &select, const QStringList &keyed)
 {
-    QString sql;
-    QVariantList values;
-};
-
-std::optional<KeyedFilter> keyedFilter(const Select &select, const QStringList &keyed)
-{
-    KeyedFilter out;
+    Select keys{.table = sortkeys::keyTable(select.table)};
     for (const Select::Condition &condition : select.where) {
         const QString column = keyedColumn(condition.column, keyed);
         if (column.isEmpty() || condition.value.typeId() != QMetaType::QString)
             return std::nullopt;
-        out.sql += out.sql.isEmpty()                     ? QStringLiteral(" where ")
-                   : condition.join == Select::Join::And ? QStringLiteral(" and ")
-                                                         : QStringLiteral(" or ");
-        out.sql += keyName(column) + (condition.comparison == Select::Comparison::Equals
-                                          ? QStringLiteral(" = ?")
-                                          : QStringLiteral(" like ?"));
-        out.values << QString::fromStdString(
-            foldedForOrder(condition.value.toString().toStdString()));
+        Select::Condition onKey = condition;
+        onKey.column = sortkeys::keyColumn(column);
+        onKey.value =
+            QString::fromStdString(foldedForOrder(condition.value.toString().toStdString()));
+        keys.where.push_back(std::move(onKey));
     }
-    return out;
+    return keys;
 }
 
 } // namespace
@@ -80,10 +71,9 @@ std::optional<KeyedRead> keyedRead(const Select &select, const QStringList &keye
     if (order.isEmpty())
         return std::nullopt;
     if (const auto filter = keyedFilter(select, keyedColumns))
-        return KeyedRead{
-            .ids =
-                QStringLiteral("select entry from %1%2 order by %3").arg(keys, filter->sql, order),
-            .idValues = filter->values};
+        return KeyedRead{.ids = QStringLiteral("select entry from %1%2 order by %3")
+                                    .arg(keys, filter->whereSql(), order),
+                         .idValues = filter->values()};
     Select passing = select;
     passing.orderBy.clear();
     return KeyedRead{.ids = QStringLiteral("select entry from %1 order by %2").arg(keys, order),
