@@ -12,10 +12,12 @@
 
 namespace {
 
-// The whole catalogue in the grid's default order, or in the table's own order.
-void exportEntries(benchmark::State &state, const db::Select &source)
+// The whole catalogue in the grid's default order, or in the table's own order. The export
+// opens the file by its path alone, as the program does after its login.
+void exportEntries(benchmark::State &state, Protection protection, const db::Select &source)
 {
-    const BenchCatalogue &catalogue = benchCatalogue(Protection::Plain);
+    const BenchCatalogue &catalogue = benchCatalogue(protection);
+    sharedDatabase(protection); // the engine now knows the password
     QTemporaryDir directory(QDir(benchDataDirectory()).filePath(QStringLiteral("csv-XXXXXX")));
     const QString target = directory.filePath(QStringLiteral("entries.csv"));
     const std::atomic_bool cancel{false};
@@ -23,7 +25,7 @@ void exportEntries(benchmark::State &state, const db::Select &source)
     for (auto _ : state) {
         outcome = catalogue::exportCsv(catalogue.path, source, target, true, cancel, {});
         if (outcome.error) {
-            state.SkipWithError(outcome.error->toStdString());
+            state.SkipWithError(outcome.error->toStdString().c_str());
             return;
         }
     }
@@ -33,22 +35,25 @@ void exportEntries(benchmark::State &state, const db::Select &source)
 
 void registerBenchmarks()
 {
-    benchmark::RegisterBenchmark("ExportDefaultOrder",
-                                 [](benchmark::State &state) {
-                                     exportEntries(
-                                         state, catalogue::CatalogueQuery::allRecords().select());
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(3);
-    benchmark::RegisterBenchmark("ExportTableOrder",
-                                 [](benchmark::State &state) {
-                                     exportEntries(
-                                         state, db::Select::wholeTable(QStringLiteral("spotlog")));
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(3);
+    for (const Protection protection : {Protection::Plain, Protection::Password}) {
+        const std::string suffix = std::string("/") + protectionName(protection);
+        benchmark::RegisterBenchmark(
+            ("ExportDefaultOrder" + suffix).c_str(),
+            [protection](benchmark::State &state) {
+                exportEntries(state, protection, catalogue::CatalogueQuery::allRecords().select());
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(
+            ("ExportTableOrder" + suffix).c_str(),
+            [protection](benchmark::State &state) {
+                exportEntries(state, protection, db::Select::wholeTable(QStringLiteral("spotlog")));
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+    }
 }
 
 } // namespace

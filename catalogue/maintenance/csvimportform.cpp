@@ -63,8 +63,11 @@ CsvImportForm::CsvImportForm(const CsvFileStart &start, const QString &csvPath,
     cancelButton = button(QStringLiteral("cancelButton"), QStringLiteral("&Cancel"));
     importButton->setDefault(true);
 
+    auto *status = new QHBoxLayout;
+    status->addWidget(statusLabel, 1);
+    status->addWidget(importProgress, 1);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(importProgress, 1);
+    buttons->addStretch();
     buttons->addWidget(importButton);
     buttons->addWidget(cancelButton);
     auto *layout = new QVBoxLayout(this);
@@ -72,7 +75,7 @@ CsvImportForm::CsvImportForm(const CsvFileStart &start, const QString &csvPath,
     layout->addWidget(buildMapping(start), 2);
     layout->addWidget(problemsLabel);
     layout->addWidget(problemList, 1);
-    layout->addWidget(statusLabel);
+    layout->addLayout(status);
     layout->addLayout(buttons);
     problemsLabel->hide();
     problemList->hide();
