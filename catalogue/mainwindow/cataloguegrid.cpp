@@ -38,6 +38,11 @@ CatalogueGrid::CatalogueGrid(CatalogueSession &session, QWidget *parent)
     popupgoto = named(Popup->addAction(QStringLiteral("&Goto Edit Detail View")),
                       QStringLiteral("popupgoto"));
     OrderBy = named(Popup->addAction(QStringLiteral("O&rder By")), QStringLiteral("OrderBy"));
+    Popup->addSeparator();
+    exportCsv =
+        named(Popup->addAction(QStringLiteral("E&xport to CSV...")), QStringLiteral("exportCsv"));
+    importCsv =
+        named(Popup->addAction(QStringLiteral("&Import from CSV...")), QStringLiteral("importCsv"));
 
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
         shared::guarded(this, [&] { DBGrid1_MouseDown(position); });

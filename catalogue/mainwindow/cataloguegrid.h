@@ -29,6 +29,8 @@ public:
     QAction *detailAction() const { return popupgot; }
     QAction *editDetailAction() const { return popupgoto; }
     QAction *orderAction() const { return OrderBy; }
+    QAction *exportCsvAction() const { return exportCsv; }
+    QAction *importCsvAction() const { return importCsv; }
     // Which of the three entry actions the pop-up offers.
     void setPopupActions(bool deleting, bool detail, bool editDetail);
     // Widths from the first rows only: measuring a large catalogue would stall. The widths the
@@ -51,6 +53,8 @@ private:
     QAction *popupgot;  // the entry clicked in the detail view
     QAction *popupgoto; // the entry clicked in the edit detail view
     QAction *OrderBy;   // the order window
+    QAction *exportCsv; // the entries shown, to a CSV file
+    QAction *importCsv; // entries from a CSV file
 };
 
 } // namespace catalogue

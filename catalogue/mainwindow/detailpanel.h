@@ -110,6 +110,7 @@ private:
     void showPreview(const QString &path);
     void startNewEntry(const std::array<bool, 8> &copied);
     void enableNewEntryEditing(bool withBrowse);
+    void suggestCountry();
 
     db::DataControl &source_;
     Counters &counters_;
