@@ -132,6 +132,7 @@ QWidget *CsvImportForm::buildMapping(const CsvFileStart &start)
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(int(start.headings.size()) + 1, 1);
     auto *scroll = new QScrollArea;
+    scroll->setAccessibleName(QStringLiteral("Columns of the file"));
     scroll->setWidget(columns);
     scroll->setWidgetResizable(true);
     return scroll;

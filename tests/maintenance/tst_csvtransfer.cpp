@@ -174,7 +174,7 @@ private slots:
         catalogue::CatalogueQuery query;
         query.conditions = {{QString(), QStringLiteral("Country"), QStringLiteral("="),
                              QStringLiteral("Netherlands")}};
-        query.order = {QStringLiteral("Registration")};
+        query.order = db::Select::ascending({QStringLiteral("Registration")});
         QVERIFY(window().session().run(query));
         MessageRecorder messages;
         exportShown(0);
