@@ -143,9 +143,14 @@ void FirstOpenEngine(benchmark::State &state)
                QStringLiteral("PRAGMA cache_size = -%1").arg(catalogue::IndexBuildCacheKiB));
         runRaw(handle, QStringLiteral("PRAGMA threads = %1")
                            .arg(std::max(0, QThread::idealThreadCount() - 1)));
-        for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes())
+        // Each key's column as it stands: the engine knows no other comparison.
+        for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes()) {
+            QStringList columns;
+            for (const db::ColumnKey &key : index.keys)
+                columns << key.column;
             runRaw(handle, QStringLiteral("CREATE INDEX %1 ON spotlog (%2)")
-                               .arg(index.name, index.columns.join(QLatin1Char(','))));
+                               .arg(index.name, columns.join(QLatin1Char(','))));
+        }
         sqlite3_close(handle);
     });
 }

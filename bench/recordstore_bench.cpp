@@ -3,6 +3,7 @@
 #include "benchcatalogue.h"
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/sightings.h"
 #include "catalogue/schema/sortorders.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -119,6 +120,32 @@ void countDistinctAirlines(benchmark::State &state, Protection protection)
             airlines = recordset->recordCount();
         }
         state.counters["airlines"] = double(airlines);
+    });
+}
+
+// The line under the registration box: the entries of a registration spelt another way.
+void seenBefore(benchmark::State &state, Protection protection)
+{
+    guarded(state, [&] {
+        const auto database = sharedDatabase(protection);
+        QStringList registrations;
+        database->scan(QStringLiteral("select Registration from spotlog where rowid % 4999 = 0 "
+                                      "limit 200"),
+                       [&](const db::Statement &row) {
+                           registrations << row.value(0).toString().toLower().remove(u'-');
+                           return true;
+                       });
+        if (registrations.isEmpty()) {
+            state.SkipWithError("catalogue too small");
+            return;
+        }
+        qsizetype next = 0;
+        qint64 found = 0;
+        for (auto _ : state)
+            found += qint64(catalogue::findSightings(*database,
+                                                     registrations[next++ % registrations.size()])
+                                .entries.size());
+        state.counters["entries_per_lookup"] = double(found) / double(state.iterations());
     });
 }
 
@@ -301,6 +328,24 @@ void registerBenchmarks()
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(3);
+    }
+    // A heading clicked twice: the order led by the registration, turned round.
+    for (const Protection kind : kinds) {
+        const auto query = catalogue::CatalogueQuery::allRecords().reordered(
+            catalogue::sortOrderLedBy(catalogue::column::Registration)->orderBy(true));
+        benchmark::RegisterBenchmark(
+            name("OrderRegistrationDescending", kind).c_str(),
+            [kind, query](benchmark::State &state) { refreshSource(state, kind, query); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+    }
+    for (const Protection kind : kinds) {
+        benchmark::RegisterBenchmark(name("SeenBefore", kind).c_str(),
+                                     [kind](benchmark::State &state) { seenBefore(state, kind); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(200);
     }
     // Fixed counts: each run of a body opens a 1M key set first, which should happen once.
     for (const Protection kind : kinds) {

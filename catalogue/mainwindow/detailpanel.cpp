@@ -107,6 +107,8 @@ QLayout *DetailPanel::buildFields()
     Datecmd = button(QStringLiteral("Datecmd"), QStringLiteral("Cal&endar"));
 
     seenBefore_ = new SeenBeforeLine(*txtFields[3], source_);
+    // The caption stays level with its box when the line shows below it.
+    lblLabels[3]->setMinimumHeight(txtFields[3]->sizeHint().height());
     auto *registration = new QVBoxLayout;
     registration->setSpacing(0);
     registration->addWidget(txtFields[3]);
