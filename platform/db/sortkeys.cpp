@@ -144,15 +144,23 @@ bool keysCoverTable(const Connection &connection, const QString &table)
                                        .arg(keyTable(table), markTable(table)));
 }
 
+// A key that could not be bound (out of memory) would put its row in the wrong place.
+void requireBound(int rc)
+{
+    if (rc != SQLITE_OK)
+        throw DbError(EngineError, QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
 void bindKey(sqlite3_stmt *write, int parameter, KeyKind kind, sqlite3_value *value)
 {
     if (sqlite3_value_type(value) != SQLITE_TEXT) {
-        sqlite3_bind_value(write, parameter, value); // numbers and blobs order as they are
+        requireBound(sqlite3_bind_value(write, parameter, value)); // numbers and blobs as they are
         return;
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
     const std::string key = keyOf(kind, std::string_view(text, sqlite3_value_bytes(value)));
-    sqlite3_bind_text(write, parameter, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    requireBound(
+        sqlite3_bind_text(write, parameter, key.data(), int(key.size()), SQLITE_TRANSIENT));
 }
 
 // Writes the keys of all rows or of the marked ones and clears the marks, all or nothing.
@@ -182,7 +190,7 @@ void foldRows(const Connection &connection, const QString &table, const Keys &ke
         sqlite3_stmt *target = write.engineStatement();
         qint64 done = 0;
         while (read.step()) {
-            sqlite3_bind_int64(target, 1, sqlite3_column_int64(source, 0));
+            requireBound(sqlite3_bind_int64(target, 1, sqlite3_column_int64(source, 0)));
             for (int i = 1; i <= int(keys.size()); ++i)
                 bindKey(target, i + 1, keys[i - 1].kind, sqlite3_column_value(source, i));
             write.step();
