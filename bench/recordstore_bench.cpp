@@ -142,9 +142,9 @@ void seenBefore(benchmark::State &state, Protection protection)
         qsizetype next = 0;
         qint64 found = 0;
         for (auto _ : state)
-            found += qint64(catalogue::findSightings(*database,
-                                                     registrations[next++ % registrations.size()])
-                                .entries.size());
+            found += qint64(
+                catalogue::findSightings(*database, registrations[next++ % registrations.size()])
+                    .entries.size());
         state.counters["entries_per_lookup"] = double(found) / double(state.iterations());
     });
 }
