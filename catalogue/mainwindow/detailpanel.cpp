@@ -68,6 +68,8 @@ DetailPanel::DetailPanel(CatalogueSession &session, Counters &counters, Catalogu
     ui::stackWhenNarrow(this, columns);
     bindBoxes();
     wire(session);
+    // The seen-before link is next after the box it speaks of.
+    setTabOrder(txtFields[3], seenBefore_);
 }
 
 QLayout *DetailPanel::buildFields()

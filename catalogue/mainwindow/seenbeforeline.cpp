@@ -7,6 +7,7 @@
 #include "shared/errorboundary.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace catalogue {
@@ -36,6 +37,17 @@ bool SeenBeforeLine::eventFilter(QObject *watched, QEvent *event)
     if (watched == &registrationBox_ && event->type() == QEvent::FocusOut && editing_)
         shared::guarded(this, [this] { lookUp(); });
     return QLabel::eventFilter(watched, event);
+}
+
+void SeenBeforeLine::keyPressEvent(QKeyEvent *event)
+{
+    const bool follows = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                         event->key() == Qt::Key_Space;
+    if (follows && sightings_.entries.size() > 1) {
+        shared::guarded(this, [this] { showList(); });
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void SeenBeforeLine::lookUp()

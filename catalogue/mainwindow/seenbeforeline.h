@@ -29,6 +29,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Enter or Space on the focused line follows its link, as a click does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void lookUp();

@@ -708,8 +708,16 @@ private slots:
                      QStringLiteral("Seen 2 times \u2014 last 2-3-2004, Schiphol, KLM")),
                  qPrintable(line->text()));
 
-        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+        // Back from the next box to the link, and Enter follows it; so does a click.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), line);
+        QTest::keyClick(line, Qt::Key_Return);
         auto *list = window().findChild<catalogue::SightingsForm *>();
+        QVERIFY(list && list->isVisible());
+        list->close();
+        QTRY_VERIFY(!window().findChild<catalogue::SightingsForm *>());
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+        list = window().findChild<catalogue::SightingsForm *>();
         QVERIFY(list && list->isVisible());
         QCOMPARE(controlNamed<QTableWidget>(*list, "List1")->rowCount(), 2);
         QCOMPARE(controlNamed<QTableWidget>(*list, "List1")->item(1, 0)->text(),
@@ -717,6 +725,7 @@ private slots:
         QCOMPARE(tableSize(), 7); // the new entry is still being typed
         list->close();
 
+        QApplication::setActiveWindow(&window()); // as the window manager does
         registration->setFocus();
         registration->selectAll();
         QTest::keyClicks(registration, QStringLiteral("G-NEW1"));
