@@ -1,5 +1,6 @@
 #include "movedpictures.h"
 
+#include "catalogue/pictures/entrypicture.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -39,7 +40,9 @@ std::vector<MovedPicture> storedPaths(const QString &databasePath, const std::ve
     database->close();
     std::vector<MovedPicture> pictures;
     for (const qint64 key : keys) {
-        if (const auto found = paths.find(key); found != paths.end())
+        // What an unfinished file choice leaves ("*.jpg") names no file to look for.
+        if (const auto found = paths.find(key);
+            found != paths.end() && isPictureLink(pictureFilePath(found->second)))
             pictures.push_back({key, found->second, {}});
     }
     return pictures;

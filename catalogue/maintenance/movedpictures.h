@@ -29,7 +29,8 @@ struct MovedPictureSearch
 // The file name a stored picture path ends in: both "\" and "/" separate folders.
 QString storedFileName(const QString &stored);
 
-// Reads the stored paths of these entries through a connection of its own, then walks every
+// Reads the stored paths of these entries through a connection of its own (passing over those
+// that link nothing, such as "*.jpg"), then walks every
 // file under folder (subfolders too) and matches names. progress gets the files walked so far,
 // at most ten times a second; when cancel turns true the search stops and says so.
 MovedPictureSearch findMovedPictures(const QString &databasePath, const std::vector<qint64> &keys,

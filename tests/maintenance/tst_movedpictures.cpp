@@ -215,6 +215,19 @@ private slots:
         QVERIFY(search.cancelled);
     }
 
+    // "*.jpg", what an unfinished file choice leaves, links nothing: no file is looked for,
+    // even one of that very name.
+    void nonLinksAreNotLookedFor()
+    {
+        touch(folder_.filePath(QStringLiteral("*.jpg"))); // a name the system allows
+        fixture_->catalogue().insert({entry(QStringLiteral("A"), QStringLiteral("*.jpg"))});
+        const std::atomic_bool cancel{false};
+        const auto search = catalogue::findMovedPictures(fixture_->catalogue().path(), {1},
+                                                         folder_.path(), cancel, [](qint64) {});
+        QVERIFY(!search.error && !search.cancelled);
+        QVERIFY(search.pictures.empty());
+    }
+
     void storedFileNames_data()
     {
         QTest::addColumn<QString>("stored");
