@@ -103,26 +103,27 @@ void MovedPicturesForm::showBusy(bool busy)
 
 void MovedPicturesForm::startSearch(const QString &databasePath, std::vector<qint64> keys)
 {
-    Summary->setText(QStringLiteral("Looking for %1 pictures in %2 …")
-                         .arg(keys.size())
-                         .arg(QDir::toNativeSeparators(folder_)));
-    Progress->setRange(0, 0);
+    const QString looking = QStringLiteral("Looking for %1 pictures in %2 …")
+                                .arg(keys.size())
+                                .arg(QDir::toNativeSeparators(folder_));
+    Summary->setText(looking);
+    Progress->setRange(0, 0); // how many files the folder holds is not known before the walk
     showBusy(true);
-    search_.setFuture(
-        QtConcurrent::run([this, databasePath, keys = std::move(keys), folder = folder_] {
-            return findMovedPictures(databasePath, keys, folder, cancel_, [this](qint64 walked) {
-                QMetaObject::invokeMethod(Progress, [this, walked] {
-                    Progress->setFormat(QStringLiteral("%1 files looked at").arg(walked));
+    search_.setFuture(QtConcurrent::run([this, databasePath, keys = std::move(keys),
+                                         folder = folder_, looking] {
+        return findMovedPictures(
+            databasePath, keys, folder, cancel_, [this, looking](qint64 walked) {
+                QMetaObject::invokeMethod(Summary, [this, looking, walked] {
+                    Summary->setText(looking + QStringLiteral(" %1 files looked at").arg(walked));
                 });
             });
-        }));
+    }));
 }
 
 void MovedPicturesForm::searchDone()
 {
     MovedPictureSearch search = search_.result();
     found_ = std::move(search.pictures);
-    Progress->setFormat(QStringLiteral("%p%"));
     if (search.error) {
         found_.clear();
         showFound();
