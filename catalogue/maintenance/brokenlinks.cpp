@@ -22,7 +22,7 @@ namespace {
 // for their report blocks. So the reading side keeps ahead of the file system's.
 const db::Select WalkSource{.table = QStringLiteral("spotlog"),
                             .columns = {column::PicLoc},
-                            .orderBy = DefaultOrderColumns};
+                            .orderBy = db::Select::ascending(DefaultOrderColumns)};
 const QString BlockSource = QStringLiteral(
     "select rowid, PicLoc, Airline, Country, Type, Registration from spotlog where rowid in (%1)");
 constexpr int BlockFields = 5;

@@ -21,6 +21,7 @@
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/readonlylook.h"
 #include "platform/ui/scrollwhensmall.h"
+#include "seenbeforeline.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
@@ -109,10 +110,19 @@ QLayout *DetailPanel::buildFields()
     ClearL = button(QStringLiteral("ClearL"), QStringLiteral("Clear Location..."));
     Datecmd = button(QStringLiteral("Datecmd"), QStringLiteral("Cal&endar"));
 
+    seenBefore_ = new SeenBeforeLine(*txtFields[3], source_);
+    auto *registration = new QVBoxLayout;
+    registration->setSpacing(0);
+    registration->addWidget(txtFields[3]);
+    registration->addWidget(seenBefore_);
+
     auto *fields = new QGridLayout;
     for (int k = 0; k < 6; ++k) {
-        fields->addWidget(lblLabels[k], k, 0);
-        fields->addWidget(txtFields[k], k, 1, 1, 3);
+        fields->addWidget(lblLabels[k], k, 0, k == 3 ? Qt::AlignTop : Qt::Alignment());
+        if (k == 3)
+            fields->addLayout(registration, k, 1, 1, 3);
+        else
+            fields->addWidget(txtFields[k], k, 1, 1, 3);
         lblLabels[k]->setBuddy(txtFields[k]);
     }
     fields->addWidget(lblLabels[6], 6, 0, Qt::AlignTop);
@@ -251,6 +261,8 @@ void DetailPanel::wire(const CatalogueSession &session)
     connect(txtInfo, &QPlainTextEdit::textChanged, this, [this] { txtFields_Change(6); });
     connectGuarded(&session, &CatalogueSession::currentEntryChanged, this,
                    [this] { applyPictureRule(true); });
+    // What was said of the last entry's registration is not said of this one.
+    connect(&session, &CatalogueSession::currentEntryChanged, seenBefore_, &QWidget::hide);
     connect(previewPicture_, &ui::LatestPicture::ready, this, [this](const QImage &picture) {
         QPixmap pixmap = QPixmap::fromImage(picture);
         pixmap.setDevicePixelRatio(devicePixelRatioF());
@@ -310,6 +322,7 @@ void DetailPanel::cancelPreview()
 
 void DetailPanel::SetDetailEditing(bool enabled)
 {
+    seenBefore_->setEditing(enabled);
     for (int k = 0; k < 10; ++k) {
         if (k != 6)
             source_.setEditable(txtFields[k], enabled);
@@ -460,6 +473,7 @@ bool DetailPanel::eventFilter(QObject *watched, QEvent *event)
 
 void DetailPanel::enableNewEntryEditing(bool withBrowse)
 {
+    seenBefore_->setEditing(true);
     for (QWidget *w : {Command6, Command1, Command2, Command3, Command4, Datecmd})
         w->setEnabled(true);
     Browse->setEnabled(withBrowse || Browse->isEnabledTo(this));

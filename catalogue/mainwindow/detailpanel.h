@@ -27,6 +27,7 @@ class CatalogueSession;
 class CatalogueView;
 class Counters;
 class OrderPanel;
+class SeenBeforeLine;
 class SlidePanel;
 
 // One entry at a time: the bound boxes with the picture link and the date, the navigation,
@@ -49,6 +50,7 @@ public:
     AdminPanel *adminPanel() const { return adminPanel_; }
     // The admin tools' switch of the thumbnail grid's tab.
     QPushButton *thumbGridButton() const;
+    SeenBeforeLine *seenBefore() const { return seenBefore_; }
 
     // Detail box k as text; box 6 is the several-line Info box.
     QString fieldText(int k) const;
@@ -121,6 +123,7 @@ private:
     std::array<QLineEdit *, 10> txtFields{}; // the entry's fields; [6] stays null: Info is txtInfo
     QPlainTextEdit *txtInfo;                 // remarks, several lines
     std::array<QLabel *, 9> lblLabels{};     // the fields' captions
+    SeenBeforeLine *seenBefore_;             // under the registration: already in the catalogue?
     QPushButton *Browse;                     // links a picture file and stores the link
     QPushButton *ClearL;                     // clears the link
     QPushButton *Datecmd;                    // the calendar for the date taken

@@ -9,16 +9,22 @@ namespace {
 
 const QString Table = QStringLiteral("spotlog");
 
+db::Select::Comparison storeComparison(const QString &comparison)
+{
+    if (comparison.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0)
+        return db::Select::Comparison::Like;
+    if (comparison.compare(CatalogueQuery::AnySpelling, Qt::CaseInsensitive) == 0)
+        return db::Select::Comparison::SameSpelling;
+    return db::Select::Comparison::Equals;
+}
+
 db::Select::Condition storeCondition(const CatalogueQuery::Condition &condition)
 {
     return {.join = condition.join.compare(QLatin1String("or"), Qt::CaseInsensitive) == 0
                         ? db::Select::Join::Or
                         : db::Select::Join::And,
             .column = condition.column,
-            .comparison =
-                condition.comparison.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0
-                    ? db::Select::Comparison::Like
-                    : db::Select::Comparison::Equals,
+            .comparison = storeComparison(condition.comparison),
             .value = condition.value};
 }
 
@@ -63,7 +69,7 @@ CatalogueQuery CatalogueQuery::linkedPictures()
 
 CatalogueQuery CatalogueQuery::ordered(const SortOrder &order)
 {
-    return {.order = order.columns};
+    return {.order = order.orderBy()};
 }
 
 CatalogueQuery CatalogueQuery::search(const QString &column, const QString &pattern)
@@ -71,6 +77,22 @@ CatalogueQuery CatalogueQuery::search(const QString &column, const QString &patt
     CatalogueQuery query = allRecords();
     query.origin = Origin::SearchScreen;
     query.conditions = {{.column = column, .comparison = QStringLiteral("like"), .value = pattern}};
+    return query;
+}
+
+CatalogueQuery CatalogueQuery::registrationAnySpelling(const QString &registration)
+{
+    CatalogueQuery query = allRecords();
+    query.origin = Origin::SearchScreen;
+    query.conditions = {
+        {.column = column::Registration, .comparison = AnySpelling, .value = registration}};
+    return query;
+}
+
+CatalogueQuery CatalogueQuery::reordered(std::vector<db::Select::Order> newOrder) const
+{
+    CatalogueQuery query = *this;
+    query.order = std::move(newOrder);
     return query;
 }
 
@@ -98,9 +120,12 @@ QString CatalogueQuery::text() const
 {
     const QString where = whereText(*this);
     QString text = QStringLiteral("select * from spotlog") + where;
-    if (order.isEmpty())
+    if (order.empty())
         return text;
-    const QString orderBy = QStringLiteral("order by ") + order.join(QLatin1Char(','));
+    QStringList terms;
+    for (const db::Select::Order &term : order)
+        terms << term.key.column + (term.descending ? QStringLiteral(" desc") : QString());
+    const QString orderBy = QStringLiteral("order by ") + terms.join(QLatin1Char(','));
     if (where.isEmpty())
         return text + QLatin1Char(' ') + orderBy;
     // After a condition the order touches the closing quote, except after the search

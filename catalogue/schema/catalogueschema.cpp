@@ -58,11 +58,14 @@ void createSpotlog(db::Database &database, Layout layout)
 
 std::vector<CatalogueIndex> catalogueIndexes()
 {
-    const QStringList defaultOrder = sortOrders().front().columns;
-    std::vector<CatalogueIndex> indexes = {
-        {QStringLiteral("spotlog_linked"), QStringList{column::Pic} + defaultOrder}};
+    std::vector<db::ColumnKey> linked = {{.column = column::Pic}};
+    const std::vector<db::ColumnKey> &defaultOrder = sortOrders().front().keys;
+    linked.insert(linked.end(), defaultOrder.begin(), defaultOrder.end());
+    std::vector<CatalogueIndex> indexes = {{QStringLiteral("spotlog_linked"), linked}};
     for (const SortOrder &order : sortOrders())
-        indexes.push_back({order.indexName, order.columns});
+        indexes.push_back({order.indexName, order.keys});
+    indexes.push_back({QStringLiteral("spotlog_registration_spelling"),
+                       {{.column = column::Registration, .kind = db::KeyKind::Spelling}}});
     return indexes;
 }
 
@@ -86,7 +89,7 @@ void dropIndexesOnSpotlog(db::Database &database)
 // The indexes whose columns the file's spotlog has; those already made come first.
 struct IndexPlan
 {
-    QStringList keyColumns; // every column some index orders by, once
+    db::sortkeys::Keys keys; // every key some index orders by, once
     std::vector<CatalogueIndex> missing;
 };
 
@@ -102,14 +105,14 @@ IndexPlan planIndexes(db::Database &database)
     IndexPlan plan;
     for (const CatalogueIndex &index : catalogueIndexes()) {
         const bool possible =
-            std::all_of(index.columns.begin(), index.columns.end(), [&](const QString &column) {
-                return present.contains(column, Qt::CaseInsensitive);
+            std::all_of(index.keys.begin(), index.keys.end(), [&](const db::ColumnKey &key) {
+                return present.contains(key.column, Qt::CaseInsensitive);
             });
         if (!possible)
             continue;
-        for (const QString &column : index.columns) {
-            if (!plan.keyColumns.contains(column))
-                plan.keyColumns << column;
+        for (const db::ColumnKey &key : index.keys) {
+            if (std::find(plan.keys.begin(), plan.keys.end(), key) == plan.keys.end())
+                plan.keys.push_back(key);
         }
         if (!existing.contains(index.name, Qt::CaseInsensitive))
             plan.missing.push_back(index);
@@ -174,13 +177,12 @@ void ensureIndexes(db::Database &database, const IndexProgress &progress)
     const int allIndexes = int(catalogueIndexes().size());
     // Keying every entry comes only with keys made anew, whose indexes are all still to make.
     bool keyedAll = false;
-    database.ensureSortKeys(QStringLiteral("spotlog"), planIndexes(database).keyColumns,
-                            [&](qint64 done, qint64 total) {
-                                keyedAll = true;
-                                if (progress)
-                                    progress(1, allIndexes + 1,
-                                             double(done) / double(std::max<qint64>(total, 1)));
-                            });
+    database.ensureSortKeys(
+        QStringLiteral("spotlog"), planIndexes(database).keys, [&](qint64 done, qint64 total) {
+            keyedAll = true;
+            if (progress)
+                progress(1, allIndexes + 1, double(done) / double(std::max<qint64>(total, 1)));
+        });
     const std::vector<CatalogueIndex> missing = planIndexes(database).missing;
     const qint64 entries =
         progress && !missing.empty()
@@ -197,7 +199,7 @@ void ensureIndexes(db::Database &database, const IndexProgress &progress)
             // Building an index takes about eight engine steps per entry and one per column
             // (measured); the sort between reading and writing shows as a pause.
             const double expected =
-                double(std::max<qint64>(entries, 1)) * double(index.columns.size() + 8);
+                double(std::max<qint64>(entries, 1)) * double(index.keys.size() + 8);
             constexpr int Instructions = 100'000;
             auto done = std::make_shared<qint64>(0);
             database.setProgressHandler(Instructions, [=] {
@@ -206,8 +208,8 @@ void ensureIndexes(db::Database &database, const IndexProgress &progress)
             });
         }
         QStringList keys;
-        for (const QString &column : index.columns)
-            keys << db::sortkeys::keyColumn(column);
+        for (const db::ColumnKey &key : index.keys)
+            keys << db::sortkeys::keyColumn(key);
         database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                              .arg(index.name, db::sortkeys::keyTable(QStringLiteral("spotlog")),
                                   keys.join(QLatin1Char(','))));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/textkeys.h"
+
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -40,11 +42,11 @@ void createSpotlog(db::Database &database, Layout layout);
 struct CatalogueIndex
 {
     QString name;
-    QStringList columns; // in order
+    std::vector<db::ColumnKey> keys; // in order
 };
 
-// The indexes that serve the catalogue's fixed orders; the first serves the linked-pictures
-// source too.
+// The indexes that serve the catalogue's fixed orders (the first serves the linked-pictures
+// source too) and the lookup of a registration however it is spelt.
 std::vector<CatalogueIndex> catalogueIndexes();
 
 // The page cache an index build sorts in, whatever the connection has otherwise.

@@ -7,9 +7,17 @@
 namespace catalogue {
 namespace {
 
-QStringList columns(const char *commaSeparated)
+std::vector<db::ColumnKey> keys(const QStringList &columns)
 {
-    return QString::fromLatin1(commaSeparated).split(QLatin1Char(','));
+    std::vector<db::ColumnKey> out;
+    for (const QString &column : columns)
+        out.push_back(orderKeyOf(column));
+    return out;
+}
+
+std::vector<db::ColumnKey> keys(const char *commaSeparated)
+{
+    return keys(QString::fromLatin1(commaSeparated).split(QLatin1Char(',')));
 }
 
 } // namespace
@@ -17,27 +25,43 @@ QStringList columns(const char *commaSeparated)
 const std::vector<SortOrder> &sortOrders()
 {
     static const std::vector<SortOrder> orders = {
-        {QStringLiteral("Airline (default)"), DefaultOrderColumns,
+        {QStringLiteral("Airline (default)"), keys(DefaultOrderColumns),
          QStringLiteral("spotlog_default_order"), true},
-        {QStringLiteral("Country"),
-         columns("Country,Airline,Type,Registration,Construction,Location"),
+        {QStringLiteral("Country"), keys("Country,Airline,Type,Registration,Construction,Location"),
          QStringLiteral("spotlog_order_country"), true},
-        {QStringLiteral("Type"), columns("Type,Airline,Country,Registration,Construction,Location"),
+        {QStringLiteral("Type"), keys("Type,Airline,Country,Registration,Construction,Location"),
          QStringLiteral("spotlog_order_type"), true},
         {QStringLiteral("Registration"),
-         columns("Registration,Airline,Country,Type,Construction,Location"),
+         keys("Registration,Airline,Country,Type,Construction,Location"),
          QStringLiteral("spotlog_order_registration"), true},
         {QStringLiteral("Location Taken"),
-         columns("Location,Airline,Country,Type,Registration,Construction"),
+         keys("Location,Airline,Country,Type,Registration,Construction"),
          QStringLiteral("spotlog_order_location"), true},
         {QStringLiteral("Date Taken"),
-         columns("DateM,Airline,Country,Type,Registration,Construction,Location"),
+         keys("DateM,Airline,Country,Type,Registration,Construction,Location"),
          QStringLiteral("spotlog_order_date"), true},
         {QStringLiteral("Slide Box Number"),
-         columns("SlideBox,Airline,Country,Type,Registration,Construction,Location"),
+         keys("SlideBox,Airline,Country,Type,Registration,Construction,Location"),
          QStringLiteral("spotlog_order_slidebox"), false},
     };
     return orders;
+}
+
+db::ColumnKey orderKeyOf(const QString &column)
+{
+    // The calendar writes dates day first, which orders as text by day of the month.
+    return {.column = column,
+            .kind = column.compare(column::DateM, Qt::CaseInsensitive) == 0
+                        ? db::KeyKind::DayFirstDate
+                        : db::KeyKind::Text};
+}
+
+std::vector<db::Select::Order> SortOrder::orderBy(bool descending) const
+{
+    std::vector<db::Select::Order> out;
+    for (const db::ColumnKey &key : keys)
+        out.push_back({.key = key, .descending = descending});
+    return out;
 }
 
 QStringList listedOrderCaptions()
@@ -54,6 +78,15 @@ const SortOrder *findSortOrder(const QString &caption)
 {
     for (const SortOrder &order : sortOrders()) {
         if (order.caption == caption)
+            return &order;
+    }
+    return nullptr;
+}
+
+const SortOrder *sortOrderLedBy(const QString &column)
+{
+    for (const SortOrder &order : sortOrders()) {
+        if (order.keys.front().column.compare(column, Qt::CaseInsensitive) == 0)
             return &order;
     }
     return nullptr;

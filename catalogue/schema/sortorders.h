@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/select.h"
+
 #include <QStringList>
 #include <vector>
 
@@ -10,9 +12,11 @@ namespace catalogue {
 struct SortOrder
 {
     QString caption;
-    QStringList columns;
+    std::vector<db::ColumnKey> keys; // the columns it sorts by, each compared as its key says
     QString indexName;
     bool listed; // offered in the order boxes' lists; the others are typed
+
+    std::vector<db::Select::Order> orderBy(bool descending = false) const;
 };
 
 // The seven orders, the default first.
@@ -23,5 +27,9 @@ QStringList listedOrderCaptions();
 
 // The order with exactly this caption (letter case counts), or null.
 const SortOrder *findSortOrder(const QString &caption);
+// The order that sorts by this column first (letter case ignored), or null.
+const SortOrder *sortOrderLedBy(const QString &column);
+// How a column of the catalogue compares in an order: its dates as dates, the rest as text.
+db::ColumnKey orderKeyOf(const QString &column);
 
 } // namespace catalogue

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int LinkedPicturesIndex = 6;
 constexpr int DateTakenIndex = 7;
+constexpr int AnySpellingIndex = 10;
 
 struct SearchField
 {
@@ -45,6 +47,7 @@ const SearchField Fields[] = {
     {"Search Date Taken", "DateM"},
     {"Search Remarks", "Info"},
     {"Search Slide Box Number", "SlideBox"},
+    {"Registration (any spelling)", "Registration"},
 };
 
 } // namespace
@@ -80,16 +83,18 @@ Search::Search(CatalogueView &view, CatalogueSession &session, QWidget *owner)
     Command1->setDefault(true);
     keyGuard_->watch(Text1);
 
-    auto *options = new QVBoxLayout(Frame1);
-    for (int index = 0; index < 10; ++index) {
+    // Two columns, read downwards, so that the window fits a short screen.
+    auto *options = new QGridLayout(Frame1);
+    for (int index = 0; index < FieldCount; ++index) {
         Option1[index] = new QRadioButton(QString::fromLatin1(Fields[index].caption));
         Option1[index]->setObjectName(QStringLiteral("Option1(%1)").arg(index));
         connect(Option1[index], &QRadioButton::clicked, this,
                 [this, index] { Option1_Click(index); });
     }
     QList<QAbstractButton *> shownOrder;
-    for (int index : {0, 1, 2, 3, 4, 5, 7, 8, 9, 6}) {
-        options->addWidget(Option1[index]);
+    for (int index : {0, 1, 2, 3, AnySpellingIndex, 4, 5, 7, 8, 9, 6}) {
+        const int place = int(shownOrder.size());
+        options->addWidget(Option1[index], place % 6, place / 6);
         shownOrder.append(Option1[index]);
     }
     new ui::ArrowChoice(shownOrder);
@@ -118,7 +123,7 @@ Search::Search(CatalogueView &view, CatalogueSession &session, QWidget *owner)
 
 int Search::selectedField() const
 {
-    for (int index = 0; index < 10; ++index) {
+    for (int index = 0; index < FieldCount; ++index) {
         if (Option1[index]->isChecked())
             return index;
     }
@@ -158,14 +163,18 @@ void Search::Command1_Click()
                             QStringLiteral("Search"), ui::MessageIcon::Information);
         return;
     }
-    if (Check1->isChecked())
+    // Any spelling is a comparison of its own; wildcards would make it another.
+    if (Check1->isChecked() && index != AnySpellingIndex)
         Text1->setText(QLatin1Char('*') + Text1->text() + QLatin1Char('*'));
 
     CatalogueQuery query = CatalogueQuery::linkedPictures();
     std::optional<ui::Hourglass> hourglass;
     if (index != LinkedPicturesIndex) {
         hourglass.emplace();
-        query = CatalogueQuery::search(QString::fromLatin1(Fields[index].column), Text1->text());
+        query =
+            index == AnySpellingIndex
+                ? CatalogueQuery::registrationAnySpelling(Text1->text())
+                : CatalogueQuery::search(QString::fromLatin1(Fields[index].column), Text1->text());
     }
     if (!session_.run(query))
         return;

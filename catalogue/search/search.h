@@ -47,14 +47,16 @@ private:
     int selectedField() const;
 
     QLabel *Label1;
-    QLineEdit *Text1;                         // what to find
-    QCheckBox *Check1;                        // the text may hold wildcards
-    QGroupBox *Frame1;                        // the field to search
-    std::array<QRadioButton *, 10> Option1{}; // one per field, and the linked pictures
-    QPushButton *Command1;                    // searches
-    QPushButton *Command2;                    // cancels
-    QPushButton *Command3;                    // the query builder
-    QCheckBox *within;                        // within the last result
+    QLineEdit *Text1;  // what to find
+    QCheckBox *Check1; // the text may hold wildcards
+    QGroupBox *Frame1; // the field to search
+    static constexpr int FieldCount = 11;
+    // one per field, the linked pictures, and the registration however it is spelt
+    std::array<QRadioButton *, FieldCount> Option1{};
+    QPushButton *Command1; // searches
+    QPushButton *Command2; // cancels
+    QPushButton *Command3; // the query builder
+    QCheckBox *within;     // within the last result
 
     CatalogueView &view_;
     CatalogueSession &session_;

@@ -76,10 +76,10 @@ void Database::addTextColumn(const QString &table, const QString &column, int le
                          .arg(length));
 }
 
-void Database::ensureSortKeys(const QString &table, const QStringList &columns,
+void Database::ensureSortKeys(const QString &table, const sortkeys::Keys &keys,
                               const sortkeys::Progress &progress)
 {
-    sortkeys::ensure(*connection_, table, columns, progress);
+    sortkeys::ensure(*connection_, table, keys, progress);
 }
 
 QStringList Database::tableNames() const

@@ -49,10 +49,10 @@ public:
     // (a long CREATE INDEX included), on the thread that runs it; an empty one removes it.
     void setProgressHandler(int instructions, std::function<void()> onProgress);
 
-    // Keeps case-folded keys of these text columns beside the table, so that orders by them
+    // Keeps these keys of text columns beside the table, so that orders and lookups by them
     // are read from plain binary indexes (see sortkeys.h). Reports progress only when every
     // row has to be keyed.
-    void ensureSortKeys(const QString &table, const QStringList &columns,
+    void ensureSortKeys(const QString &table, const sortkeys::Keys &keys,
                         const sortkeys::Progress &progress = {});
 
     QStringList tableNames() const;

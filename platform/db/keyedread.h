@@ -1,6 +1,7 @@
 #pragma once
 
 #include "select.h"
+#include "sortkeys.h"
 
 #include <optional>
 
@@ -15,9 +16,8 @@ struct KeyedRead
     QVariantList filterValues = {};
 };
 
-// None when the keys of these columns do not serve the select's order. A filter of keyed
-// columns compared with texts is tested on the keys with its texts folded; any other is left
-// to the table.
-std::optional<KeyedRead> keyedRead(const Select &select, const QStringList &keyedColumns);
+// None when these keys do not serve the select's order. A filter of keyed columns compared
+// with texts is tested on the keys with its texts made keys; any other is left to the table.
+std::optional<KeyedRead> keyedRead(const Select &select, const sortkeys::Keys &keys);
 
 } // namespace db

@@ -45,7 +45,7 @@ void Recordset::loadKeys()
             .arg(quotedName(select_.table), select_.columnSql(), boundMarks(int(PageRows)))));
     for (int i = 1; i < pageStatement_->columnCount(); ++i)
         fieldNames_ << pageStatement_->columnName(i);
-    const auto keyed = keyedRead(select_, sortkeys::currentKeyColumns(*connection_, select_.table));
+    const auto keyed = keyedRead(select_, sortkeys::currentKeys(*connection_, select_.table));
     if (!keyed)
         loadKeysInOrder(select_.idSql(), select_.values());
     else if (keyed->filter.isEmpty())
@@ -54,7 +54,7 @@ void Recordset::loadKeys()
         loadFilteredKeys(*keyed);
     // Sorting the ids here lets the engine read them from the smallest index instead of
     // walking the whole table in its own order.
-    if (select_.orderBy.isEmpty())
+    if (select_.orderBy.empty())
         std::sort(keys_.begin(), keys_.end());
 }
 

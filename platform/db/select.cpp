@@ -1,5 +1,7 @@
 #include "select.h"
 
+#include "sqlfunctions.h"
+
 namespace db {
 
 // Grave accents rather than double quotes: the engine reads a double-quoted name that matches
@@ -20,9 +22,37 @@ QString quotedNames(const QStringList &names)
     return quoted.join(QStringLiteral(", "));
 }
 
-QString orderSql(const QStringList &columns)
+// Without keys a text orders in its column's own collation, and other kinds through the
+// connection's key functions (see sqlfunctions.h), which nothing stored in the file uses.
+QString orderTermSql(const Select::Order &order)
 {
-    return columns.isEmpty() ? QString() : QStringLiteral(" order by ") + quotedNames(columns);
+    const QString column = quotedName(order.key.column);
+    QString term = order.key.kind == KeyKind::Text
+                       ? column
+                       : QStringLiteral("%1(%2)").arg(keyFunctionName(order.key.kind), column);
+    return order.descending ? term + QStringLiteral(" desc") : term;
+}
+
+QString orderSql(const std::vector<Select::Order> &orders)
+{
+    QStringList terms;
+    for (const Select::Order &order : orders)
+        terms << orderTermSql(order);
+    return terms.isEmpty() ? QString() : QStringLiteral(" order by ") + terms.join(u", ");
+}
+
+QString conditionSql(const Select::Condition &condition)
+{
+    const QString column = quotedName(condition.column);
+    switch (condition.comparison) {
+    case Select::Comparison::Equals:
+        return column + QStringLiteral(" = ?");
+    case Select::Comparison::Like:
+        return column + QStringLiteral(" like ?");
+    case Select::Comparison::SameSpelling:
+        return QStringLiteral("%1(%2) = %1(?)").arg(keyFunctionName(KeyKind::Spelling), column);
+    }
+    return {};
 }
 
 } // namespace
@@ -30,6 +60,14 @@ QString orderSql(const QStringList &columns)
 Select Select::wholeTable(const QString &table)
 {
     return Select{.table = table, .text = table};
+}
+
+std::vector<Select::Order> Select::ascending(const QStringList &columns)
+{
+    std::vector<Order> out;
+    for (const QString &column : columns)
+        out.push_back({.key = {.column = column}});
+    return out;
 }
 
 QString Select::columnSql() const
@@ -56,9 +94,7 @@ QString Select::whereSql() const
         out += out.isEmpty() ? QStringLiteral(" where ")
                              : (condition.join == Join::And ? QStringLiteral(" and ")
                                                             : QStringLiteral(" or "));
-        out += quotedName(condition.column) + (condition.comparison == Comparison::Equals
-                                                   ? QStringLiteral(" = ?")
-                                                   : QStringLiteral(" like ?"));
+        out += conditionSql(condition);
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textkeys.h"
+
 #include <QStringList>
 #include <QVariant>
 #include <vector>
@@ -13,7 +15,8 @@ enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
 // dynaset it becomes a key set: its row ids in order, with values read on demand.
 struct Select
 {
-    enum class Comparison { Equals, Like };
+    // SameSpelling: equal once letter case, blanks and hyphens are ignored.
+    enum class Comparison { Equals, Like, SameSpelling };
     enum class Join { And, Or };
 
     struct Condition
@@ -24,13 +27,21 @@ struct Select
         QVariant value = {};
     };
 
+    struct Order
+    {
+        ColumnKey key = {};
+        bool descending = false;
+    };
+
     QString table = {};
     QStringList columns = {};          // empty: every column
     std::vector<Condition> where = {}; // the engine's precedence applies: AND before OR
-    QStringList orderBy = {};          // ascending, each in its column's own collation
-    QString text = {};                 // how the source is written for the user; never run
+    std::vector<Order> orderBy = {};
+    QString text = {}; // how the source is written for the user; never run
 
     static Select wholeTable(const QString &table);
+    // Each column ascending, compared as text.
+    static std::vector<Order> ascending(const QStringList &columns);
 
     // Every column of the table, so that rows can be written through it.
     bool selectsWholeRows() const { return columns.isEmpty(); }

@@ -2,7 +2,6 @@
 
 #include "connection.h"
 #include "dberror.h"
-#include "jettext.h"
 #include "sqlquote.h"
 
 #include <algorithm>
@@ -13,6 +12,11 @@ namespace {
 
 constexpr qint64 ReportEvery = 4096;
 const QString KeySuffix = QStringLiteral("_key");
+// Between the column's name and the key suffix, by kind; a text key has none.
+const std::pair<KeyKind, QString> KindInfixes[] = {
+    {KeyKind::Spelling, QStringLiteral("_spelling")},
+    {KeyKind::DayFirstDate, QStringLiteral("_date")},
+};
 const QStringList TriggerKinds = {QStringLiteral("insert"), QStringLiteral("update"),
                                   QStringLiteral("delete")};
 
@@ -43,22 +47,39 @@ bool exists(const Connection &connection, const QString &type, const QString &na
                .toInt() > 0;
 }
 
-// The columns the file's key table holds keys for, in its order.
-QStringList keyedColumns(const Connection &connection, const QString &table)
+ColumnKey keyOfColumnName(QString name)
+{
+    name.chop(KeySuffix.size());
+    for (const auto &[kind, infix] : KindInfixes) {
+        if (name.endsWith(infix))
+            return {.column = name.chopped(infix.size()), .kind = kind};
+    }
+    return {.column = name};
+}
+
+// The keys the file's key table holds, in its order.
+Keys keyedColumns(const Connection &connection, const QString &table)
 {
     if (!exists(connection, QStringLiteral("table"), keyTable(table)))
         return {};
     Statement statement =
         connection.prepare(QStringLiteral("select * from %1 limit 0").arg(keyTable(table)));
-    QStringList columns;
+    Keys keys;
     for (int i = 1; i < statement.columnCount(); ++i) {
-        QString name = statement.columnName(i);
+        const QString name = statement.columnName(i);
         if (!name.endsWith(KeySuffix))
             return {};
-        name.chop(KeySuffix.size());
-        columns << name;
+        keys.push_back(keyOfColumnName(name));
     }
-    return columns;
+    return keys;
+}
+
+QString columnList(const Keys &keys)
+{
+    QStringList columns;
+    for (const ColumnKey &key : keys)
+        columns << key.column;
+    return columns.join(u',');
 }
 
 bool marksKept(const Connection &connection, const QString &table)
@@ -99,11 +120,11 @@ QStringList triggerStatements(const QString &table)
                 .arg(triggerName(table, TriggerKinds[2]), table, keys, marks)};
 }
 
-void createKeys(const Connection &connection, const QString &table, const QStringList &columns)
+void createKeys(const Connection &connection, const QString &table, const Keys &keys)
 {
     QStringList keyColumns{QStringLiteral("entry INTEGER PRIMARY KEY")};
-    for (const QString &column : columns)
-        keyColumns << keyColumn(column);
+    for (const ColumnKey &key : keys)
+        keyColumns << keyColumn(key);
     connection.run(
         QStringLiteral("CREATE TABLE %1 (%2)").arg(keyTable(table), keyColumns.join(u',')));
     connection.run(
@@ -123,20 +144,20 @@ bool keysCoverTable(const Connection &connection, const QString &table)
                                        .arg(keyTable(table), markTable(table)));
 }
 
-void bindFolded(sqlite3_stmt *write, int parameter, sqlite3_value *value)
+void bindKey(sqlite3_stmt *write, int parameter, KeyKind kind, sqlite3_value *value)
 {
     if (sqlite3_value_type(value) != SQLITE_TEXT) {
         sqlite3_bind_value(write, parameter, value); // numbers and blobs order as they are
         return;
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    const std::string key = foldedForOrder(std::string_view(text, sqlite3_value_bytes(value)));
+    const std::string key = keyOf(kind, std::string_view(text, sqlite3_value_bytes(value)));
     sqlite3_bind_text(write, parameter, key.data(), int(key.size()), SQLITE_TRANSIENT);
 }
 
 // Writes the keys of all rows or of the marked ones and clears the marks, all or nothing.
-void foldRows(const Connection &connection, const QString &table, const QStringList &columns,
-              bool all, const Progress &progress)
+void foldRows(const Connection &connection, const QString &table, const Keys &keys, bool all,
+              const Progress &progress)
 {
     const qint64 total =
         progress
@@ -148,22 +169,22 @@ void foldRows(const Connection &connection, const QString &table, const QStringL
     connection.run(QStringLiteral("SAVEPOINT sortkeys"));
     try {
         Statement read = connection.prepare(
-            QStringLiteral("select rowid, %1 from %2").arg(columns.join(u','), table) +
+            QStringLiteral("select rowid, %1 from %2").arg(columnList(keys), table) +
             (all ? QString()
                  : QStringLiteral(" where rowid in (select entry from %1)").arg(markTable(table))));
         QStringList keyNames;
-        for (const QString &column : columns)
-            keyNames << keyColumn(column);
+        for (const ColumnKey &key : keys)
+            keyNames << keyColumn(key);
         Statement write = connection.prepare(
             QStringLiteral("INSERT OR REPLACE INTO %1 (entry, %2) VALUES (%3)")
-                .arg(keyTable(table), keyNames.join(u','), boundMarks(columns.size() + 1)));
+                .arg(keyTable(table), keyNames.join(u','), boundMarks(int(keys.size()) + 1)));
         sqlite3_stmt *source = read.engineStatement();
         sqlite3_stmt *target = write.engineStatement();
         qint64 done = 0;
         while (read.step()) {
             sqlite3_bind_int64(target, 1, sqlite3_column_int64(source, 0));
-            for (int i = 1; i <= columns.size(); ++i)
-                bindFolded(target, i + 1, sqlite3_column_value(source, i));
+            for (int i = 1; i <= int(keys.size()); ++i)
+                bindKey(target, i + 1, keys[i - 1].kind, sqlite3_column_value(source, i));
             write.step();
             write.reset();
             if (progress && ++done % ReportEvery == 0)
@@ -187,23 +208,27 @@ QString keyTable(const QString &table)
     return table + QStringLiteral("_sortkeys");
 }
 
-QString keyColumn(const QString &column)
+QString keyColumn(const ColumnKey &key)
 {
-    return column + KeySuffix;
+    for (const auto &[kind, infix] : KindInfixes) {
+        if (kind == key.kind)
+            return key.column + infix + KeySuffix;
+    }
+    return key.column + KeySuffix;
 }
 
-void ensure(const Connection &connection, const QString &table, const QStringList &columns,
+void ensure(const Connection &connection, const QString &table, const Keys &keys,
             const Progress &progress)
 {
     // Keys that may not cover the table are made again from scratch: refilling a table
     // beside its indexes would cost more than indexing it anew.
-    if (keyedColumns(connection, table) != columns || !marksKept(connection, table) ||
+    if (keyedColumns(connection, table) != keys || !marksKept(connection, table) ||
         !keysCoverTable(connection, table)) {
         dropKeys(connection, table);
-        createKeys(connection, table, columns);
-        foldRows(connection, table, columns, true, progress);
+        createKeys(connection, table, keys);
+        foldRows(connection, table, keys, true, progress);
     } else if (hasMarks(connection, table)) {
-        foldRows(connection, table, columns, false, {});
+        foldRows(connection, table, keys, false, {});
     }
 }
 
@@ -212,18 +237,18 @@ bool isKeyTrigger(const QString &table, const QString &sql)
     return triggerStatements(table).contains(sql);
 }
 
-QStringList currentKeyColumns(const Connection &connection, const QString &table)
+Keys currentKeys(const Connection &connection, const QString &table)
 {
-    const QStringList columns = keyedColumns(connection, table);
-    if (columns.isEmpty() || !marksKept(connection, table))
+    const Keys keys = keyedColumns(connection, table);
+    if (keys.empty() || !marksKept(connection, table))
         return {};
     if (!hasMarks(connection, table))
-        return columns;
+        return keys;
     if (connection.isReadOnly())
         return {};
     try {
-        foldRows(connection, table, columns, false, {});
-        return columns;
+        foldRows(connection, table, keys, false, {});
+        return keys;
     } catch (const DbError &) {
         return {}; // the file is busy or full: the order is read without the keys
     }

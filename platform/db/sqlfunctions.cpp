@@ -50,6 +50,16 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     sqlite3_result_int(context, pattern->matches(textOf(argv[1])));
 }
 
+template <KeyKind kind> void keyFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_value(context, argv[0]); // numbers and nulls order as they are
+        return;
+    }
+    const std::string key = keyOf(kind, textOf(argv[0]));
+    sqlite3_result_text(context, key.data(), int(key.size()), SQLITE_TRANSIENT);
+}
+
 int noCaseCollation(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
     return compareIgnoringCase(std::string_view(static_cast<const char *>(a), lengthA),
@@ -71,8 +81,29 @@ void installTextSemantics(sqlite3 *connection)
                                                  likeFunction, nullptr, nullptr, nullptr));
     check(connection, sqlite3_create_function_v2(connection, "like", 3, flags, nullptr,
                                                  likeFunction, nullptr, nullptr, nullptr));
+    const auto addKeyFunction = [&](KeyKind kind, auto function) {
+        check(connection,
+              sqlite3_create_function_v2(connection, keyFunctionName(kind).toUtf8().constData(), 1,
+                                         flags, nullptr, function, nullptr, nullptr, nullptr));
+    };
+    addKeyFunction(KeyKind::Text, keyFunction<KeyKind::Text>);
+    addKeyFunction(KeyKind::Spelling, keyFunction<KeyKind::Spelling>);
+    addKeyFunction(KeyKind::DayFirstDate, keyFunction<KeyKind::DayFirstDate>);
     check(connection, sqlite3_create_collation_v2(connection, "NOCASE", SQLITE_UTF8, nullptr,
                                                   noCaseCollation, nullptr));
+}
+
+QString keyFunctionName(KeyKind kind)
+{
+    switch (kind) {
+    case KeyKind::Text:
+        return QStringLiteral("textkey");
+    case KeyKind::Spelling:
+        return QStringLiteral("spellingkey");
+    case KeyKind::DayFirstDate:
+        return QStringLiteral("dayfirstdatekey");
+    }
+    return {};
 }
 
 } // namespace db

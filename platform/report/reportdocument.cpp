@@ -50,7 +50,9 @@ void ReportDocument::checkNames(const QStringList &columns) const
 db::Select ReportDocument::rowSelect() const
 {
     const ReportTemplate &tpl = layout_.reportTemplate();
-    db::Select select{.table = tpl.table, .columns = tpl.fieldNames(), .orderBy = tpl.order};
+    db::Select select{.table = tpl.table,
+                      .columns = tpl.fieldNames(),
+                      .orderBy = db::Select::ascending(tpl.order)};
     if (!formula_.selectsAll())
         select.columns << formula_.field();
     return select;

@@ -14,14 +14,19 @@
 
 namespace {
 
-const QStringList KeyedColumns = {QStringLiteral("name"), QStringLiteral("city")};
+const db::sortkeys::Keys KeyedColumns = {{.column = QStringLiteral("name")},
+                                         {.column = QStringLiteral("city")}};
 using Condition = db::Select::Condition;
 constexpr auto Like = db::Select::Comparison::Like;
 constexpr auto Or = db::Select::Join::Or;
+constexpr auto SameSpelling = db::Select::Comparison::SameSpelling;
+constexpr auto Date = db::KeyKind::DayFirstDate;
 
 db::Select ordered(std::vector<Condition> where = {})
 {
-    return {.table = QStringLiteral("t"), .where = std::move(where), .orderBy = KeyedColumns};
+    return {.table = QStringLiteral("t"),
+            .where = std::move(where),
+            .orderBy = db::Select::ascending({QStringLiteral("name"), QStringLiteral("city")})};
 }
 
 const db::Select Ordered = ordered();
@@ -168,6 +173,49 @@ private slots:
         QCOMPARE(inspection.code.first().name, QStringLiteral("t_sortkeys_delete"));
     }
 
+    // Dates order as dates and registrations match however they are spelt, through the keys
+    // (rows the stock shell adds included) and without them, alike.
+    void datesAndSpellingsWithAndWithoutKeys()
+    {
+        const QString path = directory_.filePath(QStringLiteral("dates.db"));
+        QFile::remove(path);
+        const db::sortkeys::Keys keys = {{QStringLiteral("reg"), db::KeyKind::Spelling},
+                                         {QStringLiteral("taken"), Date}};
+        {
+            const auto database = db::DbEngine::instance().createDatabase(path);
+            database->execute(QStringLiteral("CREATE TABLE d (reg TEXT, taken TEXT)"));
+            database->ensureSortKeys(QStringLiteral("d"), keys);
+            database->close();
+        }
+        // Day first, one or two digits, any of - / . as separator, an ISO date, texts that are
+        // no date (a 31st of April, a two-digit year, words), an empty text and a null.
+        const StockShellRun added = runStockShell(
+            path, QStringLiteral("INSERT INTO d VALUES ('PH-BUA', '12-05-2019'), "
+                                 "('ph bua', '3/1/2020'), ('PHBUA', 'summer 1998'), "
+                                 "('PH-BUB', '1.12.1999'), ('phbua', '31-04-2019'), "
+                                 "('PH BUA', '2019-05-11'), ('D-AIMA', ''), ('D-AIMA', NULL), "
+                                 "('PH-BUA', '9-5-19'), ('PH-BUA', '02-01-2020');"));
+        QVERIFY2(added.succeeded, qPrintable(added.errors));
+        const db::Select byDate{.table = QStringLiteral("d"),
+                                .orderBy = {{.key = {QStringLiteral("taken"), Date}}}};
+        db::Select sameRegistration = byDate;
+        sameRegistration.where = {{.column = QStringLiteral("reg"),
+                                   .comparison = SameSpelling,
+                                   .value = QStringLiteral("Ph-Bua")}};
+        sameRegistration.orderBy.front().descending = true;
+        // Null first, then the dates, then the other texts as texts; descending turns it round.
+        const QList<qint64> dateOrder = {8, 4, 6, 1, 10, 2, 7, 5, 9, 3};
+        const QList<qint64> registrationLatestFirst = {3, 9, 5, 2, 10, 1, 6};
+        for (const bool withKeys : {true, false}) {
+            const auto database = db::DbEngine::instance().openDatabase(path);
+            if (!withKeys)
+                database->execute(QStringLiteral("DROP TABLE d_sortkeys"));
+            QCOMPARE(idsIn(*database, byDate), dateOrder);
+            QCOMPARE(idsIn(*database, sameRegistration), registrationLatestFirst);
+            database->close();
+        }
+    }
+
     // Which selects the keys serve, and how: orders of keyed columns from the keys' index, a
     // filter of keyed columns against texts on the keys with the texts folded, any other filter
     // on the table.
@@ -176,6 +224,9 @@ private slots:
         const QString byName = QStringLiteral("select entry from `t_sortkeys` order by "
                                               "`name_key`, `city_key`");
         const QString tableRows = QStringLiteral("select `t`.rowid from `t`");
+        db::sortkeys::Keys ReadKeys = KeyedColumns;
+        ReadKeys.push_back({QStringLiteral("name"), db::KeyKind::Spelling});
+        ReadKeys.push_back({QStringLiteral("city"), Date});
         struct Case
         {
             db::Select select;
@@ -210,14 +261,31 @@ private slots:
                            .filter = tableRows + QStringLiteral(" where `name` = ?"),
                            .filterValues = {5}}},
             {{.table = QStringLiteral("t"),
-              .orderBy = {QStringLiteral("name"), QStringLiteral("note")}},
+              .orderBy = db::Select::ascending({QStringLiteral("name"), QStringLiteral("note")})},
+             std::nullopt},
+            {{.table = QStringLiteral("t"),
+              .orderBy = {{.key = {.column = QStringLiteral("name")}, .descending = true},
+                          {.key = {.column = QStringLiteral("city")}, .descending = true}}},
+             db::KeyedRead{.ids = QStringLiteral("select entry from `t_sortkeys` order by "
+                                                 "`name_key` desc, `city_key` desc")}},
+            {ordered({{.column = QStringLiteral("name"),
+                       .comparison = SameSpelling,
+                       .value = QStringLiteral("Ph- Bua")}}),
+             db::KeyedRead{.ids = QStringLiteral("select entry from `t_sortkeys` where "
+                                                 "`name_spelling_key` = ? order by `name_key`, "
+                                                 "`city_key`"),
+                           .idValues = {QStringLiteral("phbua")}}},
+            {{.table = QStringLiteral("t"), .orderBy = {{.key = {QStringLiteral("city"), Date}}}},
+             db::KeyedRead{.ids = QStringLiteral("select entry from `t_sortkeys` order by "
+                                                 "`city_date_key`")}},
+            {{.table = QStringLiteral("t"), .orderBy = {{.key = {QStringLiteral("name"), Date}}}},
              std::nullopt},
             {{.table = QStringLiteral("t"),
               .where = {{.column = QStringLiteral("name"), .value = QStringLiteral("x")}}},
              std::nullopt},
         };
         for (const Case &each : cases) {
-            const auto read = db::keyedRead(each.select, KeyedColumns);
+            const auto read = db::keyedRead(each.select, ReadKeys);
             QCOMPARE(read.has_value(), each.read.has_value());
             if (read) {
                 QCOMPARE(read->ids, each.read->ids);

@@ -1,0 +1,52 @@
+#include "sightingsform.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace catalogue {
+
+SightingsForm::SightingsForm(const QString &registration, const Sightings &sightings,
+                             QWidget *owner)
+    : ui::ModelessDialog(owner), List1(new QTableWidget(int(sightings.entries.size()), 5, this)),
+      Command1(new QPushButton(QStringLiteral("&Close"), this))
+{
+    setObjectName(QStringLiteral("SightingsForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Seen before: %1").arg(registration));
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(QStringLiteral("Entries of %1").arg(registration));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    List1->setHorizontalHeaderLabels({QStringLiteral("Date Taken"), QStringLiteral("Registration"),
+                                      QStringLiteral("Airline"), QStringLiteral("Type"),
+                                      QStringLiteral("Location Taken")});
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List1->verticalHeader()->hide();
+    List1->horizontalHeader()->setStretchLastSection(true);
+    for (int row = 0; row < int(sightings.entries.size()); ++row) {
+        const Sighting &entry = sightings.entries[size_t(row)];
+        const QString cells[] = {entry.date, entry.registration, entry.airline, entry.type,
+                                 entry.location};
+        for (int column = 0; column < 5; ++column)
+            List1->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    List1->resizeColumnsToContents();
+
+    auto *summary = new QLabel(sightings.summary(), this);
+    summary->setWordWrap(true);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(summary);
+    layout->addWidget(List1, 1);
+    layout->addLayout(buttons);
+    connect(Command1, &QPushButton::clicked, this, &QDialog::close);
+    Command1->setDefault(true);
+}
+
+} // namespace catalogue
