@@ -1,20 +1,27 @@
 #include "cataloguegrid.h"
 
+#include "catalogue/schema/sortorders.h"
 #include "catalogue/store/cataloguesession.h"
+#include "platform/db/database.h"
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/dbwidgets/recordsetmodel.h"
+#include "platform/ui/busyprogress.h"
+#include "platform/ui/columnwidths.h"
+#include "platform/ui/mousepointer.h"
 #include "platform/ui/namedwidgets.h"
 #include "shared/errorboundary.h"
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QScopeGuard>
 
 namespace catalogue {
 
 using ui::named;
 
 CatalogueGrid::CatalogueGrid(CatalogueSession &session, QWidget *parent)
-    : QTableView(parent), source_(session.records()),
+    : QTableView(parent), session_(session), source_(session.records()),
+      columnWidths_(new ui::ColumnWidths(*horizontalHeader(), QStringLiteral("Catalogue"))),
       Popup(named(new QMenu(QStringLiteral("&Popup"), this), QStringLiteral("Popup")))
 {
     setObjectName(QStringLiteral("DBGrid1"));
@@ -31,6 +38,11 @@ CatalogueGrid::CatalogueGrid(CatalogueSession &session, QWidget *parent)
     popupgoto = named(Popup->addAction(QStringLiteral("&Goto Edit Detail View")),
                       QStringLiteral("popupgoto"));
     OrderBy = named(Popup->addAction(QStringLiteral("O&rder By")), QStringLiteral("OrderBy"));
+    Popup->addSeparator();
+    exportCsv =
+        named(Popup->addAction(QStringLiteral("E&xport to CSV...")), QStringLiteral("exportCsv"));
+    importCsv =
+        named(Popup->addAction(QStringLiteral("&Import from CSV...")), QStringLiteral("importCsv"));
 
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
         shared::guarded(this, [&] { DBGrid1_MouseDown(position); });
@@ -40,7 +52,82 @@ CatalogueGrid::CatalogueGrid(CatalogueSession &session, QWidget *parent)
     connect(&source_, &db::DataControl::recordsetReplaced, this, [this] {
         hideDetailColumns();
         fitColumns(); // to what is shown now: a search brings other texts
+        showOrderIndicator();
     });
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { shared::guarded(this, [&] { orderByColumn(section); }); });
+}
+
+QString CatalogueGrid::columnName(int section) const
+{
+    return model() ? model()->headerData(section, Qt::Horizontal).toString() : QString();
+}
+
+namespace {
+
+// The order the heading clicked gives: the fixed order led by its column where there is one,
+// which an index serves, else that column and then the default order.
+std::vector<db::Select::Order> orderLedBy(const QString &column, bool descending)
+{
+    if (const SortOrder *order = sortOrderLedBy(column))
+        return order->orderBy(descending);
+    std::vector<db::Select::Order> out = {{.key = orderKeyOf(column), .descending = descending}};
+    for (db::Select::Order next : sortOrders().front().orderBy(descending)) {
+        if (next.key.column != column)
+            out.push_back(next);
+    }
+    return out;
+}
+
+} // namespace
+
+void CatalogueGrid::orderByColumn(int section)
+{
+    const QString column = columnName(section);
+    if (column.isEmpty())
+        return;
+    const std::optional<CatalogueQuery> &shown = session_.query();
+    const CatalogueQuery query = shown.value_or(CatalogueQuery{});
+    const bool ledByColumn = !query.order.empty() && query.order.front().key.column == column;
+    const bool descending = ledByColumn && !query.order.front().descending;
+    const CatalogueQuery ordered = query.reordered(orderLedBy(column, descending));
+    if (sortOrderLedBy(column)) {
+        const ui::Hourglass hourglass;
+        session_.run(ordered);
+        return;
+    }
+    // No index serves this order: the engine sorts every entry, which takes a while on a
+    // large catalogue.
+    ui::BusyProgress busy(this, QStringLiteral("Ordering by %1").arg(column));
+    const auto database = source_.database();
+    if (database)
+        database->setProgressHandler(100'000, [&busy] { busy.step(); });
+    const auto stopProgress = qScopeGuard([&] {
+        if (database)
+            database->setProgressHandler(0, {});
+    });
+    session_.run(ordered);
+}
+
+void CatalogueGrid::showOrderIndicator()
+{
+    const std::optional<CatalogueQuery> &shown = session_.query();
+    QHeaderView *header = horizontalHeader();
+    if (!shown || shown->order.empty() || !model()) {
+        header->setSortIndicatorShown(false);
+        return;
+    }
+    const db::Select::Order &leading = shown->order.front();
+    for (int section = 0; section < model()->columnCount(); ++section) {
+        if (columnName(section).compare(leading.key.column, Qt::CaseInsensitive) == 0) {
+            header->setSortIndicatorShown(true);
+            header->setSortIndicator(section,
+                                     leading.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+            return;
+        }
+    }
+    header->setSortIndicatorShown(false);
 }
 
 void CatalogueGrid::setPopupActions(bool deleting, bool detail, bool editDetail)
@@ -52,8 +139,10 @@ void CatalogueGrid::setPopupActions(bool deleting, bool detail, bool editDetail)
 
 void CatalogueGrid::fitColumns()
 {
-    horizontalHeader()->setResizeContentsPrecision(60);
-    resizeColumnsToContents();
+    columnWidths_->fitKeepingWidths([this] {
+        horizontalHeader()->setResizeContentsPrecision(60);
+        resizeColumnsToContents();
+    });
 }
 
 // The grid shows the columns up to Pic; the date and the quality live in the detail view.

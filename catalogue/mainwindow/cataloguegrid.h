@@ -5,6 +5,10 @@
 class QAction;
 class QMenu;
 
+namespace ui {
+class ColumnWidths;
+}
+
 namespace db {
 class DataControl;
 }
@@ -25,21 +29,32 @@ public:
     QAction *detailAction() const { return popupgot; }
     QAction *editDetailAction() const { return popupgoto; }
     QAction *orderAction() const { return OrderBy; }
+    QAction *exportCsvAction() const { return exportCsv; }
+    QAction *importCsvAction() const { return importCsv; }
     // Which of the three entry actions the pop-up offers.
     void setPopupActions(bool deleting, bool detail, bool editDetail);
-    // Widths from the first rows only: measuring a large catalogue would stall.
+    // Widths from the first rows only: measuring a large catalogue would stall. The widths the
+    // user gave columns stand.
     void fitColumns();
+    // A click on a heading orders by its column; a second click turns the order round.
+    void orderByColumn(int section);
 
 private:
     void hideDetailColumns();
+    void showOrderIndicator();
+    QString columnName(int section) const;
     void DBGrid1_MouseDown(const QPoint &position);
 
+    CatalogueSession &session_;
     db::DataControl &source_;
+    ui::ColumnWidths *columnWidths_;
     QMenu *Popup;
     QAction *Delete;    // removes the entry clicked, after asking
     QAction *popupgot;  // the entry clicked in the detail view
     QAction *popupgoto; // the entry clicked in the edit detail view
     QAction *OrderBy;   // the order window
+    QAction *exportCsv; // the entries shown, to a CSV file
+    QAction *importCsv; // entries from a CSV file
 };
 
 } // namespace catalogue

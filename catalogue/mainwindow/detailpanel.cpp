@@ -7,6 +7,7 @@
 #include "catalogue/pictures/entrypicture.h"
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/registrationcountry.h"
 #include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/catalogueview.h"
 #include "catalogue/store/globals.h"
@@ -259,6 +260,7 @@ void DetailPanel::wire(const CatalogueSession &session)
                     [this, k] { txtFields_Change(k); });
     }
     connect(txtInfo, &QPlainTextEdit::textChanged, this, [this] { txtFields_Change(6); });
+    txtFields[3]->installEventFilter(this); // leaving the registration suggests the country
     connectGuarded(&session, &CatalogueSession::currentEntryChanged, this,
                    [this] { applyPictureRule(true); });
     // What was said of the last entry's registration is not said of this one.
@@ -466,6 +468,8 @@ bool DetailPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == imgPicture && event->type() == QEvent::Resize && previewShown_)
         showPreview(currentPreviewPath_);
+    if (watched == txtFields[3] && event->type() == QEvent::FocusOut)
+        suggestCountry();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -481,6 +485,16 @@ void DetailPanel::enableNewEntryEditing(bool withBrowse)
         source_.setEditable(txtFields[k], true);
     source_.setEditable(txtInfo, true);
     slidePanel_->setBoxesEditable(true);
+}
+
+// A new entry's empty Country box takes the country of the registration's nationality mark;
+// the user may still change it.
+void DetailPanel::suggestCountry()
+{
+    const db::Recordset *rs = source_.recordset();
+    if (!rs || rs->editMode() != db::Recordset::EditMode::AddNew || !txtFields[1]->text().isEmpty())
+        return;
+    txtFields[1]->setText(countryForRegistration(txtFields[3]->text()));
 }
 
 void DetailPanel::Command5_Click()

@@ -113,6 +113,7 @@ private:
     void showPreview(const QString &path);
     void startNewEntry(const std::array<bool, 8> &copied);
     void enableNewEntryEditing(bool withBrowse);
+    void suggestCountry();
 
     void showWholeCatalogue();
 

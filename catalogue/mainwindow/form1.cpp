@@ -64,7 +64,7 @@ Form1::Form1(const Clock &clock, QWidget *parent)
     : QMainWindow(parent), clock_(clock), session_(new CatalogueSession(*this)),
       Data1(&session_->records()), counters_(new Counters(*session_, *this)),
       views_(new Views(this)), pictures_(new PictureWindows(*this, *session_, this)),
-      searchWindows_(*this, *session_, *this)
+      searchWindows_(*this, *session_, *this), csv_(*session_, *this)
 {
     setObjectName(QStringLiteral("Form1"));
     ui::WindowPlaces::remember(this);
@@ -150,6 +150,10 @@ void Form1::wireEvents()
                    [this] { detail_->deleteCurrentEntry(); });
     connectGuarded(DBGrid1->orderAction(), &QAction::triggered, this,
                    [this] { searchWindows_.showOrder(); });
+    connectGuarded(DBGrid1->exportCsvAction(), &QAction::triggered, this,
+                   [this] { csv_.exportShown(this); });
+    connectGuarded(DBGrid1->importCsvAction(), &QAction::triggered, this,
+                   [this] { csv_.importFile(this); });
     connect(Data1, &db::DataControl::moveFailed, this,
             [this](int number, const QString &description) {
                 shared::reportWriteBackFailure(this, number, description);

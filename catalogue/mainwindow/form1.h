@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/maintenance/csvtransfer.h"
 #include "catalogue/search/searchwindows.h"
 #include "catalogue/store/catalogueview.h"
 
@@ -113,6 +114,7 @@ private:
     QStatusBar *StatusBar1;
     PictureWindows *pictures_;
     SearchWindows searchWindows_;
+    CsvTransfer csv_;
     QPointer<frmAbout> about_;
     // Set while the pop-up opens a detail view on the entry clicked in the grid.
     bool keepPosition_ = false;

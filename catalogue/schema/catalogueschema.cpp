@@ -41,15 +41,20 @@ void createEmptyCatalogue(const QString &path)
     database->close();
 }
 
+int columnLength(const QString &column)
+{
+    if (column == column::Info)
+        return 0;
+    return column == column::Construction || column == column::Location ? 50 : 255;
+}
+
 void createSpotlog(db::Database &database, Layout layout)
 {
     QStringList definitions;
     for (const QString &column : layoutColumns(layout)) {
-        const bool shortText =
-            column == QLatin1String("Construction") || column == QLatin1String("Location");
-        const QString type = column == QLatin1String("Info") ? QStringLiteral("TEXT")
-                             : shortText                     ? QStringLiteral("TEXT(50)")
-                                                             : QStringLiteral("TEXT(255)");
+        const int length = columnLength(column);
+        const QString type =
+            length == 0 ? QStringLiteral("TEXT") : QStringLiteral("TEXT(%1)").arg(length);
         definitions << column + QLatin1Char(' ') + type + QStringLiteral(" COLLATE NOCASE");
     }
     database.execute(QStringLiteral("CREATE TABLE spotlog (") +

@@ -36,6 +36,9 @@ std::shared_ptr<db::Database> createCatalogue(const QString &path, Layout layout
 // A new, empty, current catalogue with its indexes, closed again.
 void createEmptyCatalogue(const QString &path);
 
+// How many characters a column of spotlog holds; 0 for Info, which holds any length.
+int columnLength(const QString &column);
+
 // Creates table spotlog in the given layout; every text column ignores letter case.
 void createSpotlog(db::Database &database, Layout layout);
 

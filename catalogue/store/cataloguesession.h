@@ -34,6 +34,9 @@ public:
     // The columns of the catalogue's table.
     QStringList columns() const;
 
+    // The query in force; none while the whole table is shown as it stands.
+    const std::optional<CatalogueQuery> &query() const { return query_; }
+
     // Makes the query the record source and runs it; a store error goes to the caller.
     void show(const CatalogueQuery &query);
     // Stores what was typed, then runs the query. When the store cannot run it the user is

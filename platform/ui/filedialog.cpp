@@ -24,6 +24,12 @@ FileDialogs::SaveResponder &saveResponder()
     return current;
 }
 
+FileDialogs::SaveChoiceResponder &saveChoiceResponder()
+{
+    static FileDialogs::SaveChoiceResponder current;
+    return current;
+}
+
 } // namespace
 
 QStringList FileDialogs::toQtFilters(const QString &classicFilter)
@@ -79,6 +85,23 @@ QString FileDialogs::saveFile(QWidget *parent, const QString &classicFilter)
 void FileDialogs::setSaveResponder(SaveResponder newResponder)
 {
     saveResponder() = std::move(newResponder);
+}
+
+FileDialogs::SaveChoice FileDialogs::saveFileChoosingFilter(QWidget *parent,
+                                                            const QString &classicFilter)
+{
+    const QStringList filters = toQtFilters(classicFilter);
+    if (saveChoiceResponder())
+        return saveChoiceResponder()(filters);
+    QString chosen = filters.value(0);
+    const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(),
+                                                      filters.join(QStringLiteral(";;")), &chosen);
+    return {path, int(std::max<qsizetype>(filters.indexOf(chosen), 0))};
+}
+
+void FileDialogs::setSaveChoiceResponder(SaveChoiceResponder newResponder)
+{
+    saveChoiceResponder() = std::move(newResponder);
 }
 
 } // namespace ui

@@ -30,6 +30,17 @@ public:
     using SaveResponder = std::function<QString(const QStringList &qtFilters)>;
     static void setSaveResponder(SaveResponder responder);
 
+    // The path to save to and which filter the user chose (from 0), so the choice of a
+    // variant of the format can be made in the save step; an empty path when cancelled.
+    struct SaveChoice
+    {
+        QString path = {};
+        int filter = 0;
+    };
+    static SaveChoice saveFileChoosingFilter(QWidget *parent, const QString &classicFilter);
+    using SaveChoiceResponder = std::function<SaveChoice(const QStringList &qtFilters)>;
+    static void setSaveChoiceResponder(SaveChoiceResponder responder);
+
     // "Jpeg files (*.jpg;*.jpeg)|*.jpg;*.jpeg|" as Qt writes it: "Jpeg files (*.jpg *.jpeg)".
     static QStringList toQtFilters(const QString &classicFilter);
 };

@@ -153,6 +153,11 @@ void WindowPlaces::useFile(const QString &path)
     settingsFile() = path;
 }
 
+QString WindowPlaces::file()
+{
+    return settingsFile();
+}
+
 void WindowPlaces::remember(QWidget *window)
 {
     new PlaceKeeper(window);

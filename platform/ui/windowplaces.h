@@ -16,6 +16,7 @@ class WindowPlaces
 public:
     // The settings file the places are kept in; none (the default) keeps nothing.
     static void useFile(const QString &path);
+    static QString file();
 
     // Puts the window where it was when it first shows, maximised if it was, and keeps its
     // place then and whenever it is hidden or closed. One place per window class.

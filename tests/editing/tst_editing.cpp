@@ -19,6 +19,7 @@
 #include "tests/support/uitesting.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
@@ -206,6 +207,93 @@ private slots:
         closeWindow();
         QCOMPARE(storedAirlines(),
                  (QStringList{QStringLiteral("Alitalia"), QStringLiteral("Sabena")}));
+    }
+
+    // Leaving the Registration box of a new entry fills an empty Country box from the
+    // nationality mark; a country typed first, or one the user then changes, is what is stored.
+    void newEntryCountryFromRegistration_data()
+    {
+        QTest::addColumn<QString>("typedCountry");
+        QTest::addColumn<QString>("registration");
+        QTest::addColumn<QString>("shown"); // in the Country box after leaving Registration
+        QTest::addColumn<QString>("changedTo");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("suggested") << ""
+                                   << "9m-mra"
+                                   << "Malaysia"
+                                   << "" << QVariant(QStringLiteral("Malaysia"));
+        QTest::newRow("typed first") << "Holland"
+                                     << "PH-BUA"
+                                     << "Holland"
+                                     << "" << QVariant(QStringLiteral("Holland"));
+        QTest::newRow("suggestion changed") << ""
+                                            << "B-HNR"
+                                            << "Hong Kong"
+                                            << "HK" << QVariant(QStringLiteral("HK"));
+        QTest::newRow("unknown mark") << ""
+                                      << "QX-ABC"
+                                      << ""
+                                      << "" << QVariant();
+    }
+
+    void newEntryCountryFromRegistration()
+    {
+        QFETCH(QString, typedCountry);
+        QFETCH(QString, registration);
+        QFETCH(QString, shown);
+        QFETCH(QString, changedTo);
+        QFETCH(QVariant, stored);
+        fixture_->catalogue().insert({entry(QStringLiteral("Alitalia"))});
+        openInEditDetailView();
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        QVERIFY(click(window(), "Command5"));
+        QLineEdit *country = detailBox(window(), 1);
+        QLineEdit *registrationBox = detailBox(window(), 3);
+        QTest::mouseClick(country, Qt::LeftButton);
+        QTest::keyClicks(country, typedCountry);
+        QTest::keyClick(country, Qt::Key_Tab); // to Type
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), registrationBox);
+        QTest::keyClicks(registrationBox, registration);
+        QVERIFY(country->text() == typedCountry); // only leaving the box suggests
+        QTest::keyClick(registrationBox, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), country);
+        QCOMPARE(country->text(), shown);
+        if (!changedTo.isEmpty()) {
+            QVERIFY(!country->isReadOnly());
+            country->selectAll();
+            QTest::keyClicks(country, changedTo);
+        }
+        QVERIFY(click(window(), "Command6"));
+        closeWindow();
+        const auto rows = fixture_->catalogue().open()->openRecordset(
+            QStringLiteral("select Country from spotlog where Airline is null"));
+        QCOMPARE(rows->recordCount(), 1);
+        QCOMPARE(rows->value(0), stored);
+    }
+
+    // Editing a stored entry leaves its Country box alone, even when it is empty.
+    void editedEntryKeepsItsEmptyCountry()
+    {
+        QVariantMap noCountry = entry(QStringLiteral("Alitalia"));
+        noCountry.remove(QStringLiteral("Country"));
+        fixture_->catalogue().insert({noCountry});
+        openInEditDetailView();
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        QLineEdit *registrationBox = detailBox(window(), 3);
+        QTest::mouseClick(registrationBox, Qt::LeftButton);
+        QTest::keyClicks(registrationBox, QStringLiteral("X"));
+        QTest::keyClick(registrationBox, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != registrationBox);
+        QVERIFY(click(window(), "Command6"));
+        closeWindow();
+        const auto rows = fixture_->catalogue().open()->openRecordset(
+            QStringLiteral("select Country, Registration from spotlog"));
+        QCOMPARE(rows->value(0), QVariant());
+        QCOMPARE(rows->value(1).toString(), QStringLiteral("PH-AliX"));
     }
 
     void updateShowsRecordOneOfTheTotal()

@@ -1,6 +1,7 @@
 // Every window of the catalogue, opened as a user opens it, names each control and picture it
 // shows, so that a screen reader can say what has the focus.
 #include "catalogue/mainwindow/form1.h"
+#include "platform/ui/filedialog.h"
 #include "tests/support/accessiblenames.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/uitesting.h"
@@ -8,6 +9,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -135,6 +139,38 @@ private slots:
         QVERIFY(waitForPictures(fixture.window()));
         if (!opensModal)
             unnamed = unnamedControls();
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    }
+
+    // The CSV import window, on a file whose columns need choosing, after a check that found
+    // bad lines: every control it can show is on screen.
+    void csvImportIsNamed()
+    {
+        MainWindowFixture fixture;
+        const QString path =
+            QDir(fixture.catalogue().directory()).filePath(QStringLiteral("a.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Reg,Airline\r\nPH-BUA,KLM\r\nbroken\r\n");
+        file.close();
+        const MessageRecorder messages;
+        QVERIFY(fixture.openShown());
+        ui::FileDialogs::setResponder([path](const QStringList &) { return path; });
+        QStringList unnamed;
+        bool listShown = false;
+        whenModalShown([&](QWidget *dialog) {
+            auto *importButton = dialog->findChild<QPushButton *>(QStringLiteral("importButton"));
+            listShown =
+                click(importButton) && QTest::qWaitFor([dialog] {
+                    return dialog->findChild<QWidget *>(QStringLiteral("problemList"))->isVisible();
+                });
+            unnamed = unnamedControls();
+            dialog->close();
+        });
+        QVERIFY(act(QStringLiteral("Form1/importCsv")));
+        QVERIFY(listShown);
+        ui::FileDialogs::setResponder({});
         QCOMPARE(messages.texts(), QStringList());
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
     }

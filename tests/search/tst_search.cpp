@@ -1,10 +1,12 @@
 // Search screen, query builder, sort orders and go-to, driven through their widgets.
 #include "catalogue/mainwindow/form1.h"
+#include "catalogue/mainwindow/seenbeforeline.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/search/gotoform.h"
 #include "catalogue/search/orderbyform.h"
 #include "catalogue/search/queryform.h"
 #include "catalogue/search/search.h"
+#include "catalogue/search/sightingsform.h"
 #include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/globals.h"
 #include "platform/db/database.h"
@@ -12,6 +14,7 @@
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/windowplaces.h"
 #include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
@@ -22,13 +25,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using catalogue::Form1;
 
@@ -142,6 +151,16 @@ private slots:
             << 0 << false << "; drop table spotlog; --"
             << withOrder("select * from spotlog where Airline  like '; drop table spotlog; --' ")
             << QStringList{QStringLiteral("; drop table spotlog; --")};
+        // Letter case, blanks and hyphens do not count; wildcards are not added.
+        QTest::newRow("Registration any spelling")
+            << 10 << true << "ph kza"
+            << withOrder("select * from spotlog where Registration  = (any spelling) 'ph kza'",
+                         "; ")
+            << QStringList{QStringLiteral("KLM Cityhopper")};
+        QTest::newRow("Registration any spelling, hyphen moved")
+            << 10 << false << "PHKZ-B"
+            << withOrder("select * from spotlog where Registration  = (any spelling) 'PHKZ-B'")
+            << QStringList{QStringLiteral("Air France")};
     }
 
     void searches()
@@ -575,6 +594,136 @@ private slots:
         QTRY_VERIFY(!window().findChild<catalogue::OrderByForm *>());
     }
 
+    // Day-first dates order as dates, whatever their separator, and texts that are no date
+    // come after them; the order keeps its caption and its text.
+    void dateTakenOrdersByDate()
+    {
+        const auto other = fixture_->catalogue().open();
+        for (const auto &[airline, date] : {std::pair{"KLM", "12-05-2019"},
+                                            {"KLM Cityhopper", "3/1/2020"},
+                                            {"Air France", "01-12-1999"},
+                                            {"O'Neill Air", "summer 1998"},
+                                            {"x' or '1'='1", ""},
+                                            {"; drop table spotlog; --", "2019-05-11"}})
+            other->execute(QStringLiteral("UPDATE spotlog SET DateM = ? WHERE Airline = ?"),
+                           {QString::fromUtf8(date), QString::fromUtf8(airline)});
+        other->close();
+        controlNamed<QAction>(window(), "OrderBy")->trigger();
+        auto *form = window().findChild<catalogue::OrderByForm *>();
+        QVERIFY(form);
+        controlNamed<QComboBox>(*form, "ComboOrder")->setEditText(QStringLiteral("Date Taken"));
+        QVERIFY(click(*form, "Command15"));
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text,
+                 QStringLiteral("select * from spotlog order by "
+                                "DateM,Airline,Country,Type,Registration,Construction,Location"));
+        QCOMPARE(
+            gridAirlines(),
+            (QStringList{QStringLiteral("Air France"), QStringLiteral("; drop table spotlog; --"),
+                         QStringLiteral("KLM"), QStringLiteral("KLM Cityhopper"),
+                         QStringLiteral("x' or '1'='1"), QStringLiteral("O'Neill Air")}));
+    }
+
+    // A heading orders by its column, through the order led by it where there is one, else
+    // by the column and then the default order; a second click turns the order round; a
+    // search stays a search.
+    void headingsOrderTheGrid()
+    {
+        const QString klm = QStringLiteral("KLM");
+        const QString cityhopper = QStringLiteral("KLM Cityhopper");
+        const QString airFrance = QStringLiteral("Air France");
+        const QString oneill = QStringLiteral("O'Neill Air");
+        const QString trick = QStringLiteral("x' or '1'='1");
+        const QString drop = QStringLiteral("; drop table spotlog; --");
+        const QStringList byRegistration = {trick, klm, drop, oneill, cityhopper, airFrance};
+        QHeaderView *header = controlNamed<QTableView>(window(), "DBGrid1")->horizontalHeader();
+
+        clickHeading(QStringLiteral("Registration"));
+        QCOMPARE(gridAirlines(), byRegistration);
+        QCOMPARE(header->sortIndicatorSection(), gridColumn(QStringLiteral("Registration")));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        clickHeading(QStringLiteral("Registration"));
+        QStringList reversed = byRegistration;
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(gridAirlines(), reversed);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 6"));
+
+        // No order is led by the picture's path: empty paths first, then by airline.
+        clickHeading(QStringLiteral("PicLoc"));
+        QCOMPARE(gridAirlines(), (QStringList{drop, cityhopper, oneill, trick, airFrance, klm}));
+
+        search(QStringLiteral("Netherlands"), 1);
+        clickHeading(QStringLiteral("Registration"));
+        QCOMPARE(gridAirlines(), (QStringList{klm, cityhopper}));
+        clickHeading(QStringLiteral("Registration"));
+        QCOMPARE(gridAirlines(), (QStringList{cityhopper, klm}));
+    }
+
+    // A width the user gives a column is kept in the settings file and stands when the grid
+    // fits its columns to other entries; widths the grid fits itself are not kept.
+    void columnWidthsAreKept()
+    {
+        QTemporaryDir settings;
+        const QString file = settings.filePath(QStringLiteral("places.ini"));
+        ui::WindowPlaces::useFile(file);
+        const auto forget = qScopeGuard([] { ui::WindowPlaces::useFile({}); });
+        QHeaderView *header = controlNamed<QTableView>(window(), "DBGrid1")->horizontalHeader();
+        const int registration = gridColumn(QStringLiteral("Registration"));
+        search(QStringLiteral("Netherlands"), 1);
+        QVERIFY(!QSettings(file, QSettings::IniFormat)
+                     .contains(QStringLiteral("ColumnWidths-Catalogue/Airline")));
+        header->resizeSection(registration, 237); // as a drag of the section's edge does
+        search(QStringLiteral("France"), 1);
+        QCOMPARE(header->sectionSize(registration), 237);
+        QCOMPARE(QSettings(file, QSettings::IniFormat)
+                     .value(QStringLiteral("ColumnWidths-Catalogue/Registration"))
+                     .toInt(),
+                 237);
+    }
+
+    // While an entry is new or edited, leaving the registration box says whether and how often
+    // it is in the catalogue (however it is spelt, the entry itself not counted); with several
+    // entries the line lists them, and what was typed stays unstored.
+    void seenBeforeWhileTyping()
+    {
+        const auto other = fixture_->catalogue().open();
+        other->execute(QStringLiteral("INSERT INTO spotlog (Airline, Registration, Location, "
+                                      "DateM) VALUES ('KLM', 'PHKZA', 'Schiphol', '2-3-2004')"));
+        other->close();
+        clickTab(window(), QStringLiteral("Edit Detail View"));
+        auto *line = controlNamed<catalogue::SeenBeforeLine>(window(), "SeenBefore");
+        QLineEdit *registration = detailBox(window(), 3);
+        registration->setFocus();
+        QTest::keyClick(registration, Qt::Key_Tab); // the first entry, D-ABYT, is itself only
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("Not seen before"));
+
+        QVERIFY(click(window(), "Command5"));
+        QVERIFY(!line->isVisible());
+        registration->setFocus();
+        QTest::keyClicks(registration, QStringLiteral("ph kza"));
+        QTest::keyClick(registration, Qt::Key_Tab);
+        QVERIFY(line->isVisible());
+        QVERIFY2(line->text().contains(
+                     QStringLiteral("Seen 2 times \u2014 last 2-3-2004, Schiphol, KLM")),
+                 qPrintable(line->text()));
+
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+        auto *list = window().findChild<catalogue::SightingsForm *>();
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(controlNamed<QTableWidget>(*list, "List1")->rowCount(), 2);
+        QCOMPARE(controlNamed<QTableWidget>(*list, "List1")->item(1, 0)->text(),
+                 QStringLiteral("05-01-1999"));
+        QCOMPARE(tableSize(), 7); // the new entry is still being typed
+        list->close();
+
+        registration->setFocus();
+        registration->selectAll();
+        QTest::keyClicks(registration, QStringLiteral("G-NEW1"));
+        QTest::keyClick(registration, Qt::Key_Tab);
+        QCOMPARE(line->text(), QStringLiteral("Not seen before"));
+    }
+
     void orderPanelSwitch()
     {
         clickTab(window(), QStringLiteral("Detail View"));
@@ -700,6 +849,18 @@ private:
         for (qint64 i = 0; i < rs->recordCount(); ++i)
             airlines << rs->valueAt(i, 0).toString();
         return airlines;
+    }
+
+    void clickHeading(const QString &caption)
+    {
+        auto *grid = controlNamed<QTableView>(window(), "DBGrid1");
+        const int column = gridColumn(caption);
+        grid->scrollTo(grid->model()->index(0, column));
+        QHeaderView *header = grid->horizontalHeader();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                   header->height() / 2));
     }
 
     int gridColumn(const QString &name)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/db/select.h"
+
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <optional>
+
+namespace catalogue {
+
+struct CsvExportOutcome
+{
+    qint64 written = 0;
+    bool cancelled = false;
+    std::optional<QString> error; // why the file was not written
+};
+
+// Entries done of entries to write; called at most ten times a second and at the end.
+using CsvExportProgress = std::function<void(qint64 done, qint64 total)>;
+
+// Writes the entries of the source, in its order, with all the catalogue's columns under a
+// line of their names, to target as RFC 4180 UTF-8 text (a null value as an empty field, an
+// empty text as ""). Runs on a connection of its own. The file appears whole at the end: a
+// cancel or a failure leaves whatever stood at target before.
+CsvExportOutcome exportCsv(const QString &databasePath, const db::Select &source,
+                           const QString &target, bool byteOrderMark,
+                           const std::atomic_bool &cancel, const CsvExportProgress &progress);
+
+} // namespace catalogue
