@@ -1,6 +1,7 @@
 #include "addpicturesform.h"
 
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/registrationcountry.h"
 #include "entrypicture.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/namedwidgets.h"
@@ -116,6 +117,8 @@ AddPicturesForm::AddPicturesForm(QString databasePath, std::function<void()> cat
     connectGuarded(CloseCMD, &QPushButton::clicked, this, [this] { close(); });
     connectGuarded(&listing_, &QFutureWatcher<ProposalSearch>::finished, this,
                    &AddPicturesForm::listingDone);
+    connectGuarded(Proposals, &QTableWidget::itemChanged, this,
+                   &AddPicturesForm::Proposals_ItemChanged);
     connect(thumbnails_, &ui::PictureBatch::ready, this, &AddPicturesForm::showThumbnail);
     connect(thumbnails_, &ui::PictureBatch::finished, this, &AddPicturesForm::thumbnailsFinished);
     connect(write_, &UndoableWrite::finished, this, [this](const UndoableWrite::Outcome &outcome) {
@@ -235,6 +238,19 @@ void AddPicturesForm::showThumbnail(int index, const QImage &picture)
     QPixmap pixmap = QPixmap::fromImage(picture);
     pixmap.setDevicePixelRatio(devicePixelRatioF());
     Proposals->item(cell.row(), TickColumn)->setIcon(QIcon(pixmap));
+}
+
+// A registration typed over brings its country along, unless the user has typed a country too.
+void AddPicturesForm::Proposals_ItemChanged(QTableWidgetItem *item)
+{
+    if (item->column() != RegistrationColumn || size_t(item->row()) >= proposals_.size())
+        return;
+    PictureProposal &proposal = proposals_[size_t(item->row())];
+    QTableWidgetItem *country = Proposals->item(item->row(), CountryColumn);
+    if (!country || country->text() != proposal.country)
+        return;
+    proposal.country = countryForRegistration(item->text().trimmed());
+    country->setText(proposal.country);
 }
 
 std::vector<QVariantMap> AddPicturesForm::tickedEntries() const

@@ -16,6 +16,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace ui {
 class PictureBatch;
@@ -52,6 +53,7 @@ private:
     void listingDone();
     void showProposals();
     void showThumbnail(int index, const QImage &picture);
+    void Proposals_ItemChanged(QTableWidgetItem *item);
     void AddCMD_Click();
     void UndoCMD_Click();
     void CancelCMD_Click();

@@ -1,6 +1,7 @@
 #include "pictureproposals.h"
 
 #include "catalogue/editing/dateform.h"
+#include "catalogue/schema/registrationcountry.h"
 #include "linkedpictures.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -63,6 +64,7 @@ PictureProposal proposalFor(const QString &path)
     if (const QDateTime taken = exif::dateTimeOriginal(path); taken.isValid())
         proposal.dateTaken = Dateform::dateText(taken.date());
     proposal.registration = registrationInFileName(QFileInfo(path).completeBaseName());
+    proposal.country = countryForRegistration(proposal.registration);
     return proposal;
 }
 

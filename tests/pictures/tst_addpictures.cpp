@@ -104,8 +104,9 @@ private slots:
     }
 
     // Every proposal becomes an entry as the user left it: the EXIF date as the calendar
-    // writes it, none for a file without EXIF, the registration from the name, the picture
-    // linked with its mark; an unticked row is not added.
+    // writes it, none for a file without EXIF, the registration from the name and its
+    // country (which follows a registration typed over), the picture linked with its mark;
+    // an unticked row is not added.
     void addsTheTickedProposals()
     {
         copy(WithDate, QStringLiteral("PH-BUA_KLM.jpg"));
@@ -122,11 +123,11 @@ private slots:
         const int scan = rowOf(table, QStringLiteral("scan 12.jpg"));
         table->item(scan, 3)->setText(QStringLiteral("G-EUPT"));
         QVERIFY(add(form));
-        QCOMPARE(added(),
-                 QStringList({path("PH-BUA_KLM.jpg") + QLatin1Char('|') +
-                                  catalogue::Dateform::dateText(QDate(2003, 11, 23)) +
-                                  QStringLiteral("|PH-BUA|x"),
-                              path("sub/scan 12.jpg") + QStringLiteral("|<null>|G-EUPT|x")}));
+        QCOMPARE(added(), QStringList({path("PH-BUA_KLM.jpg") + QLatin1Char('|') +
+                                           catalogue::Dateform::dateText(QDate(2003, 11, 23)) +
+                                           QStringLiteral("|PH-BUA|Netherlands|x"),
+                                       path("sub/scan 12.jpg") +
+                                           QStringLiteral("|<null>|G-EUPT|United Kingdom|x")}));
         QCOMPARE(fixture_->window().windowTitle(), QStringLiteral("Skyfolio - Total Records 2"));
     }
 
@@ -257,8 +258,8 @@ private:
 
     QStringList added() const
     {
-        return query(QStringLiteral("select PicLoc, DateM, Registration, Pic from spotlog "
-                                    "where PicLoc is not null order by PicLoc"));
+        return query(QStringLiteral("select PicLoc, DateM, Registration, Country, Pic from "
+                                    "spotlog where PicLoc is not null order by PicLoc"));
     }
 
     // The folder chosen through "Add pictures…" of the edit detail view, and listed.
