@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl1-mesa-dev
     qt6-charts-dev libqt6opengl6-dev   # Qt Charts' CMake package needs Qt6OpenGL's, not pulled in
     libsqlcipher-dev libssl-dev sqlcipher
+    libexiv2-dev   # EXIF dates of pictures added from a folder
     mdbtools-dev
     libbenchmark-dev
     xvfb xauth imagemagick

@@ -6,6 +6,7 @@
 #include "catalogue/store/catalogueview.h"
 #include "listoutput.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/linelist.h"
 #include "platform/ui/lineprinter.h"
 #include "platform/ui/mousepointer.h"
@@ -51,6 +52,8 @@ Verifyform::Verifyform(CatalogueView &view, CatalogueSession &session, QWidget *
     CancelCMD->hide();
     Command3 = button(QStringLiteral("Command3"), QStringLiteral("&Print"));
     SaveCMD = button(QStringLiteral("SaveCMD"), QStringLiteral("&Save List..."));
+    FindCMD = button(QStringLiteral("FindCMD"), QStringLiteral("&Find moved pictures…"));
+    FindCMD->setEnabled(false);
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("&Close"));
 
     auto *notice = new QHBoxLayout;
@@ -59,6 +62,7 @@ Verifyform::Verifyform(CatalogueView &view, CatalogueSession &session, QWidget *
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Command1);
     buttons->addWidget(CancelCMD);
+    buttons->addWidget(FindCMD);
     buttons->addStretch();
     buttons->addWidget(Command3);
     buttons->addWidget(SaveCMD);
@@ -76,6 +80,7 @@ Verifyform::Verifyform(CatalogueView &view, CatalogueSession &session, QWidget *
     connectGuarded(Command2, &QPushButton::clicked, this, &Verifyform::Command2_Click);
     connectGuarded(CancelCMD, &QPushButton::clicked, this, &Verifyform::CancelCMD_Click);
     connectGuarded(SaveCMD, &QPushButton::clicked, this, &Verifyform::SaveCMD_Click);
+    connectGuarded(FindCMD, &QPushButton::clicked, this, &Verifyform::FindCMD_Click);
     connectGuarded(&walk_, &QFutureWatcher<WalkOutcome>::finished, this, &Verifyform::walkDone);
     connect(printer_, &ui::LinePrinter::finished, this,
             [this](ui::LinePrinter::Outcome outcome, const QString &reason) {
@@ -108,6 +113,7 @@ void Verifyform::Command1_Click()
     List1->clear();
     keys_.clear();
     BrokenLinks = 0;
+    FindCMD->setEnabled(false);
     Command1->hide();
     Moment->show();
     Progress->setRange(0, 0);
@@ -143,6 +149,7 @@ void Verifyform::walkDone()
     Moment->hide();
     Progress->hide();
     CancelCMD->setVisible(busy());
+    FindCMD->setEnabled(!keys_.empty());
     if (outcome.error) {
         shared::reportStoreError(this, *outcome.error);
     } else {
@@ -151,12 +158,31 @@ void Verifyform::walkDone()
                                                            "checked)")
                                           : QString()));
     }
-    {
-        ui::Hourglass hourglass;
-        if (session_.run(CatalogueQuery::allRecords()))
-            view_.refreshCounters();
-    }
+    showWholeCatalogue();
     emit walkFinished();
+}
+
+void Verifyform::showWholeCatalogue()
+{
+    ui::Hourglass hourglass;
+    if (session_.run(CatalogueQuery::allRecords()))
+        view_.refreshCounters();
+}
+
+void Verifyform::FindCMD_Click()
+{
+    if (keys_.empty() || walk_.isRunning())
+        return;
+    const QString folder = ui::FileDialogs::chooseFolder(
+        this, QStringLiteral("Folder to search for the moved pictures"));
+    if (folder.isEmpty())
+        return;
+    if (movedPictures_)
+        movedPictures_->close();
+    movedPictures_ = new MovedPicturesForm(
+        shared::ProgramDirectory::dataFilePath(CatalogueFileName), keys_, folder,
+        [this] { showWholeCatalogue(); }, this);
+    movedPictures_->show();
 }
 
 void Verifyform::Command3_Click()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "brokenlinks.h"
+#include "movedpicturesform.h"
 #include "platform/ui/modelessdialog.h"
 
 #include <QFutureWatcher>
+#include <QPointer>
 #include <atomic>
 #include <vector>
 
@@ -23,7 +25,7 @@ class CatalogueView;
 
 // Lists the entries whose picture file is missing ("broken links"). The walk runs on a
 // worker over its own connection; the main window shows the whole catalogue before and after
-// it. The tool changes no entry.
+// it. The tool changes no entry; from its list, the moved pictures window relinks some.
 class Verifyform : public ui::ModelessDialog
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
     qint64 BrokenLinks = 0;
     const std::vector<qint64> &brokenKeys() const { return keys_; }
     bool busy() const;
+    // The moved pictures window last opened, while it is open.
+    MovedPicturesForm *movedPicturesForm() const { return movedPictures_; }
 
 signals:
     void walkFinished();
@@ -50,6 +54,8 @@ private:
     void Command2_Click();
     void CancelCMD_Click();
     void SaveCMD_Click();
+    void FindCMD_Click();
+    void showWholeCatalogue();
     void take(const WalkProgress &progress);
     void walkDone();
     void stopWork();
@@ -62,6 +68,7 @@ private:
     QPushButton *CancelCMD;
     QPushButton *Command3; // prints the list
     QPushButton *SaveCMD;
+    QPushButton *FindCMD; // looks for the broken entries' files in a folder
     QPushButton *Command2;
 
     CatalogueView &view_;
@@ -70,6 +77,7 @@ private:
     std::atomic_bool cancel_{false};
     ui::LinePrinter *printer_;
     std::vector<qint64> keys_;
+    QPointer<MovedPicturesForm> movedPictures_;
 };
 
 } // namespace catalogue

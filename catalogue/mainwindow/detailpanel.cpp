@@ -3,10 +3,13 @@
 #include "catalogue/editing/copyselect.h"
 #include "catalogue/editing/dateform.h"
 #include "catalogue/maintenance/adminpanel.h"
+#include "catalogue/pictures/addpicturesform.h"
 #include "catalogue/pictures/entrypicture.h"
+#include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/registrationcountry.h"
 #include "catalogue/store/cataloguesession.h"
+#include "catalogue/store/catalogueview.h"
 #include "catalogue/store/globals.h"
 #include "counters.h"
 #include "orderpanel.h"
@@ -15,6 +18,7 @@
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/latestpicture.h"
+#include "platform/ui/mousepointer.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/readonlylook.h"
 #include "platform/ui/scrollwhensmall.h"
@@ -22,6 +26,7 @@
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/msgboxr.h"
+#include "shared/programdirectory.h"
 #include "slidepanel.h"
 
 #include <QDir>
@@ -48,8 +53,8 @@ using ui::named;
 
 DetailPanel::DetailPanel(CatalogueSession &session, Counters &counters, CatalogueView &view,
                          std::function<bool()> saveSettings, QWidget *parent)
-    : QWidget(parent), source_(session.records()), counters_(counters),
-      slidePanel_(new SlidePanel(source_, std::move(saveSettings))),
+    : QWidget(parent), session_(session), view_(view), source_(session.records()),
+      counters_(counters), slidePanel_(new SlidePanel(source_, std::move(saveSettings))),
       previewPicture_(new ui::LatestPicture(this))
 {
     previewPicture_->setObjectName(QStringLiteral("previewPicture"));
@@ -167,8 +172,9 @@ QLayout *DetailPanel::buildNavigation()
     Command7 = button(QStringLiteral("Command7"), QStringLiteral("&Delete"));
     CMDCopyAll = button(QStringLiteral("CMDCopyAll"), QStringLiteral("&Copy All"));
     CMDCopySel = button(QStringLiteral("CMDCopySel"), QStringLiteral("Cop&y Select"));
+    AddPicturesCMD = button(QStringLiteral("AddPicturesCMD"), QStringLiteral("Add pictures…"));
     auto *edit = new QHBoxLayout(Frame2);
-    for (QPushButton *b : {Command5, Command6, Command7, CMDCopyAll, CMDCopySel})
+    for (QPushButton *b : {Command5, Command6, Command7, CMDCopyAll, CMDCopySel, AddPicturesCMD})
         edit->addWidget(b);
     return navigation;
 }
@@ -247,6 +253,7 @@ void DetailPanel::wire(const CatalogueSession &session)
     connectGuarded(Browse, &QPushButton::clicked, this, &DetailPanel::Browse_Click);
     connectGuarded(ClearL, &QPushButton::clicked, this, &DetailPanel::ClearL_Click);
     connectGuarded(Datecmd, &QPushButton::clicked, this, &DetailPanel::Datecmd_Click);
+    connectGuarded(AddPicturesCMD, &QPushButton::clicked, this, &DetailPanel::AddPicturesCMD_Click);
     connect(GotoCMD, &QPushButton::clicked, this, &DetailPanel::gotoRequested);
     connect(SearchC, &QPushButton::clicked, this, &DetailPanel::searchRequested);
     connect(Command8, &QPushButton::clicked, this, &DetailPanel::thumbnailsRequested);
@@ -618,6 +625,29 @@ void DetailPanel::Datecmd_Click()
 {
     Dateform calendar(txtFields[9], nullptr, this);
     calendar.exec();
+}
+
+// ---------------------------------------------------------------- a folder of pictures in
+
+void DetailPanel::AddPicturesCMD_Click()
+{
+    if (addPictures_) {
+        addPictures_->raise();
+        addPictures_->activateWindow();
+        return;
+    }
+    addPictures_ = new AddPicturesForm(
+        shared::ProgramDirectory::dataFilePath(CatalogueFileName), [this] { showWholeCatalogue(); },
+        this);
+    addPictures_->show();
+    addPictures_->ChooseCMD_Click();
+}
+
+void DetailPanel::showWholeCatalogue()
+{
+    ui::Hourglass hourglass;
+    if (session_.run(CatalogueQuery::allRecords()))
+        view_.refreshCounters();
 }
 
 } // namespace catalogue

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -20,6 +21,7 @@ class LatestPicture;
 
 namespace catalogue {
 
+class AddPicturesForm;
 class AdminPanel;
 class CatalogueSession;
 class CatalogueView;
@@ -82,6 +84,7 @@ public:
     void Browse_Click();
     void ClearL_Click();
     void Datecmd_Click();
+    void AddPicturesCMD_Click();
 
 signals:
     void searchRequested();
@@ -112,6 +115,10 @@ private:
     void enableNewEntryEditing(bool withBrowse);
     void suggestCountry();
 
+    void showWholeCatalogue();
+
+    CatalogueSession &session_;
+    CatalogueView &view_;
     db::DataControl &source_;
     Counters &counters_;
     std::array<QLineEdit *, 10> txtFields{}; // the entry's fields; [6] stays null: Info is txtInfo
@@ -132,6 +139,7 @@ private:
     QPushButton *Command7;                   // deletes the entry
     QPushButton *CMDCopyAll;                 // new entry with all fields copied
     QPushButton *CMDCopySel;                 // new entry with the fields ticked copied
+    QPushButton *AddPicturesCMD;             // new entries from a folder of pictures
     SlidePanel *slidePanel_;
     QLabel *imgPicture; // the linked picture, scaled; a double click shows it large
     QLabel *Label3;     // says so
@@ -144,6 +152,7 @@ private:
     ui::LatestPicture *previewPicture_;
     QString currentPreviewPath_;
     bool previewShown_ = false;
+    QPointer<AddPicturesForm> addPictures_;
 };
 
 } // namespace catalogue

@@ -108,6 +108,8 @@ private slots:
                                   << "Form1/Datecmd" << true;
         QTest::newRow("copy select") << "Edit Detail View"
                                      << "Form1/CMDCopySel" << true;
+        QTest::newRow("add pictures") << "Edit Detail View"
+                                      << "Form1/AddPicturesCMD" << false;
     }
 
     void everyControlIsNamed()
@@ -127,6 +129,8 @@ private slots:
         const MessageRecorder messages;
         QVERIFY(fixture.openShown());
         clickTab(fixture.window(), tab);
+        const QString folder = fixture.catalogue().directory();
+        ui::FileDialogs::setFolderResponder([folder](const QString &) { return folder; });
         QStringList unnamed;
         if (opensModal) {
             whenModalShown([&](QWidget *dialog) {
@@ -137,8 +141,10 @@ private slots:
         for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             QVERIFY2(act(step), qPrintable(step));
         QVERIFY(waitForPictures(fixture.window()));
+        QVERIFY(finishBackgroundWork());
         if (!opensModal)
             unnamed = unnamedControls();
+        ui::FileDialogs::setFolderResponder({});
         QCOMPARE(messages.texts(), QStringList());
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
     }

@@ -1,0 +1,51 @@
+#include "linkedpictures.h"
+
+#include "entrypicture.h"
+
+#include <QFileInfo>
+
+namespace catalogue {
+
+QString foldedFileName(QByteArrayView stored)
+{
+    const qsizetype slash = stored.lastIndexOf('/');
+    return QString::fromUtf8(stored.sliced(slash + 1)).trimmed().toCaseFolded();
+}
+
+LinkedPictures::LinkedPictures(const std::vector<PictureFile> &present,
+                               const std::optional<QString> &onlyFolder)
+    : anyFolder_(!onlyFolder)
+{
+    if (onlyFolder)
+        folder_ = files::fileIdentity(*onlyFolder);
+    for (const PictureFile &file : present) {
+        names_.insert(QFileInfo(file.path).fileName().toCaseFolded());
+        if (file.identity)
+            files_.insert(*file.identity);
+    }
+}
+
+void LinkedPictures::take(QByteArrayView stored)
+{
+    if (!names_.contains(foldedFileName(stored)))
+        return;
+    const QString path = pictureFilePath(QString::fromUtf8(stored));
+    if (!anyFolder_ && !leadsIntoFolder(path))
+        return;
+    if (const auto file = entryPictureFile(path); file && files_.contains(*file))
+        linked_.insert(*file);
+}
+
+bool LinkedPictures::leadsIntoFolder(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0    ? QStringLiteral(".")
+                           : slash == 0 ? QStringLiteral("/")
+                                        : path.left(slash);
+    auto found = folders_.constFind(folder);
+    if (found == folders_.cend())
+        found = folders_.insert(folder, folder_ && files::fileIdentity(folder) == folder_);
+    return *found;
+}
+
+} // namespace catalogue

@@ -1,0 +1,128 @@
+#include "bulkchange.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+namespace catalogue {
+namespace {
+
+// Runs write over the items in one transaction; false (rolled back) when cancelled.
+template <typename Item, typename Write>
+bool inTransaction(db::Database &database, const std::vector<Item> &items,
+                   const BulkControl &control, Write write)
+{
+    const qint64 total = qint64(items.size());
+    database.beginTrans();
+    try {
+        for (qint64 i = 0; i < total; ++i) {
+            if (control.cancel && *control.cancel) {
+                database.rollback();
+                return false;
+            }
+            write(items[size_t(i)]);
+            if (control.progress && (i % 64 == 63 || i + 1 == total))
+                control.progress(i + 1, total);
+        }
+        database.commitTrans();
+    } catch (...) {
+        database.rollback();
+        throw;
+    }
+    return true;
+}
+
+QString assignments(const QStringList &columns)
+{
+    QStringList parts;
+    for (const QString &column : columns)
+        parts << QLatin1Char('"') + column + QStringLiteral("\" = ?");
+    return parts.join(QStringLiteral(", "));
+}
+
+// The entry's present values of those columns; none when the entry is gone.
+std::optional<QVariantMap> currentValues(db::Database &database, qint64 rowId,
+                                         const QStringList &columns)
+{
+    QStringList quoted;
+    for (const QString &column : columns)
+        quoted << QLatin1Char('"') + column + QLatin1Char('"');
+    std::optional<QVariantMap> values;
+    database.scan(QStringLiteral("SELECT %1 FROM spotlog WHERE rowid = ?")
+                      .arg(quoted.join(QStringLiteral(", "))),
+                  [&](const db::Statement &row) {
+                      values.emplace();
+                      for (int i = 0; i < columns.size(); ++i)
+                          values->insert(columns[i], row.value(i));
+                      return false;
+                  },
+                  {rowId});
+    return values;
+}
+
+void setValues(db::Database &database, qint64 rowId, const QVariantMap &values)
+{
+    QVariantList params = values.values();
+    params << rowId;
+    database.execute(
+        QStringLiteral("UPDATE spotlog SET %1 WHERE rowid = ?").arg(assignments(values.keys())),
+        params);
+}
+
+} // namespace
+
+std::optional<BulkChange> BulkChange::addEntries(db::Database &database,
+                                                 const std::vector<QVariantMap> &entries,
+                                                 const BulkControl &control)
+{
+    BulkChange change;
+    const bool done = inTransaction(database, entries, control, [&](const QVariantMap &entry) {
+        QStringList quoted;
+        for (const QString &column : entry.keys())
+            quoted << QLatin1Char('"') + column + QLatin1Char('"');
+        database.execute(
+            QStringLiteral("INSERT INTO spotlog (%1) VALUES (%2)")
+                .arg(quoted.join(QStringLiteral(", ")),
+                     QStringList(entry.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            entry.values());
+        database.scan(QStringLiteral("SELECT last_insert_rowid()"), [&](const db::Statement &row) {
+            change.added_.push_back(row.int64(0));
+            return false;
+        });
+    });
+    return done ? std::optional(std::move(change)) : std::nullopt;
+}
+
+std::optional<BulkChange> BulkChange::updateEntries(db::Database &database,
+                                                    const std::vector<EntryUpdate> &updates,
+                                                    const BulkControl &control)
+{
+    BulkChange change;
+    const bool done = inTransaction(database, updates, control, [&](const EntryUpdate &update) {
+        const auto before = currentValues(database, update.rowId, update.values.keys());
+        if (!before)
+            return;
+        setValues(database, update.rowId, update.values);
+        change.replaced_.push_back({update.rowId, *before});
+    });
+    return done ? std::optional(std::move(change)) : std::nullopt;
+}
+
+void BulkChange::undo(db::Database &database)
+{
+    database.beginTrans();
+    try {
+        for (const qint64 rowId : added_)
+            database.execute(QStringLiteral("DELETE FROM spotlog WHERE rowid = ?"), {rowId});
+        for (const EntryUpdate &before : replaced_)
+            setValues(database, before.rowId, before.values);
+        database.commitTrans();
+    } catch (...) {
+        database.rollback();
+        throw;
+    }
+    added_.clear();
+    replaced_.clear();
+}
+
+} // namespace catalogue

@@ -1,0 +1,296 @@
+// A folder of photographs in: the pictures no entry links are proposed with their EXIF date
+// and the registration their names hold, added in one transaction and taken back by one undo.
+#include "catalogue/editing/dateform.h"
+#include "catalogue/mainwindow/form1.h"
+#include "catalogue/pictures/addpicturesform.h"
+#include "catalogue/pictures/pictureproposals.h"
+#include "catalogue/store/bulkchange.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/filedialog.h"
+#include "tests/support/mainwindowtesting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using catalogue::AddPicturesForm;
+
+namespace {
+
+const QString Images = QStringLiteral(SKYFOLIO_TEST_DATA "/images/");
+// EXIF DateTimeOriginal 2003:11:23 18:07:37.
+const QString WithDate = Images + QStringLiteral("deb-goexif/sample1.jpg");
+const QString WithoutExif = Images + QStringLiteral("deb-golang-image/video-001.jpeg");
+
+// One row of the table as the file holds it; Null reads "<null>".
+QString row(const db::Statement &statement)
+{
+    QStringList values;
+    for (int i = 0; i < statement.columnCount(); ++i)
+        values << (statement.isNull(i) ? QStringLiteral("<null>") : statement.value(i).toString());
+    return values.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class AddPicturesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        fixture_ = std::make_unique<MainWindowFixture>();
+        QVERIFY(folder_.isValid());
+    }
+
+    void cleanup()
+    {
+        ui::FileDialogs::setFolderResponder({});
+        if (fixture_->isOpen())
+            fixture_->window().close();
+        fixture_.reset();
+        QDir(folder_.path()).removeRecursively();
+        QDir().mkpath(folder_.path());
+    }
+
+    void registrationInFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("registration");
+        QTest::newRow("mark, hyphen, airline") << "PH-BUA_KLM"
+                                               << "PH-BUA";
+        QTest::newRow("US without hyphen") << "N123AB"
+                                           << "N123AB";
+        QTest::newRow("blank and year after") << "D-AIMA 2019"
+                                              << "D-AIMA";
+        QTest::newRow("small letters") << "ph-bua"
+                                       << "PH-BUA";
+        QTest::newRow("digit first mark") << "9M-MRA landing"
+                                          << "9M-MRA";
+        QTest::newRow("letter digit mark") << "A6-EDA"
+                                           << "A6-EDA";
+        QTest::newRow("Japan") << "JA8089"
+                               << "JA8089";
+        QTest::newRow("Korea") << "HL7700_ICN"
+                               << "HL7700";
+        QTest::newRow("after a date") << "2019-05-12_G-EUPT"
+                                      << "G-EUPT";
+        QTest::newRow("after an airline") << "KLM-PH-BXA"
+                                          << "PH-BXA";
+        QTest::newRow("camera name") << "IMG_0001"
+                                     << "";
+        QTest::newRow("camera name with N") << "DSCN1234"
+                                            << "";
+        QTest::newRow("word and number") << "photo-1"
+                                         << "";
+        QTest::newRow("too long a number") << "N1234567"
+                                           << "";
+        QTest::newRow("plain word") << "holiday"
+                                    << "";
+    }
+
+    void registrationInFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, registration);
+        QCOMPARE(catalogue::registrationInFileName(name), registration);
+    }
+
+    // Every proposal becomes an entry as the user left it: the EXIF date as the calendar
+    // writes it, none for a file without EXIF, the registration from the name and its
+    // country (which follows a registration typed over), the picture linked with its mark;
+    // an unticked row is not added.
+    void addsTheTickedProposals()
+    {
+        copy(WithDate, QStringLiteral("PH-BUA_KLM.jpg"));
+        copy(WithoutExif, QStringLiteral("sub/scan 12.jpg"));
+        copy(WithoutExif, QStringLiteral("N123AB.jpg"));
+        AddPicturesForm *form = listed();
+        QVERIFY(form);
+        QTableWidget *table = controlNamed<QTableWidget>(*form, "Proposals");
+        QCOMPARE(table->rowCount(), 3);
+        // Thumbnails came for the pictures, made off the window's thread.
+        QVERIFY(!table->item(rowOf(table, QStringLiteral("PH-BUA_KLM.jpg")), 0)->icon().isNull());
+        const int unticked = rowOf(table, QStringLiteral("N123AB.jpg"));
+        table->item(unticked, 0)->setCheckState(Qt::Unchecked);
+        const int scan = rowOf(table, QStringLiteral("scan 12.jpg"));
+        table->item(scan, 3)->setText(QStringLiteral("G-EUPT"));
+        QVERIFY(add(form));
+        QCOMPARE(added(), QStringList({path("PH-BUA_KLM.jpg") + QLatin1Char('|') +
+                                           catalogue::Dateform::dateText(QDate(2003, 11, 23)) +
+                                           QStringLiteral("|PH-BUA|Netherlands|x"),
+                                       path("sub/scan 12.jpg") +
+                                           QStringLiteral("|<null>|G-EUPT|United Kingdom|x")}));
+        QCOMPARE(fixture_->window().windowTitle(), QStringLiteral("Skyfolio - Total Records 2"));
+    }
+
+    // A file an entry links already is not proposed, however the entry spells its path: with
+    // "./" and doubled separators, or through a linked folder.
+    void linkedFilesAreNotProposed()
+    {
+        copy(WithoutExif, QStringLiteral("real/linked.jpg"));
+        copy(WithoutExif, QStringLiteral("real/by alias.jpg"));
+        copy(WithoutExif, QStringLiteral("new.jpg"));
+        QVERIFY(QFile::link(folder_.filePath(QStringLiteral("real")),
+                            folder_.filePath(QStringLiteral("alias"))));
+        fixture_->catalogue().insert(
+            {{{QStringLiteral("PicLoc"), folder_.path() + QStringLiteral("/./real//linked.jpg")}},
+             {{QStringLiteral("PicLoc"), folder_.path() + QStringLiteral("/alias/by alias.jpg")}}});
+        AddPicturesForm *form = listed();
+        QVERIFY(form);
+        QTableWidget *table = controlNamed<QTableWidget>(*form, "Proposals");
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("new.jpg"));
+    }
+
+    // Undo removes exactly the entries just added, and only once.
+    void addThenUndo()
+    {
+        fixture_->catalogue().insert({{{QStringLiteral("Airline"), QStringLiteral("KLM")}}});
+        copy(WithDate, QStringLiteral("a.jpg"));
+        copy(WithoutExif, QStringLiteral("b.jpg"));
+        const QStringList before = table();
+        AddPicturesForm *form = listed();
+        QVERIFY(form);
+        QVERIFY(add(form));
+        QCOMPARE(table().size(), 3);
+        QSignalSpy written(form, &AddPicturesForm::writeFinished);
+        QVERIFY(click(*form, "UndoCMD"));
+        QVERIFY(written.wait(20000));
+        QCOMPARE(table(), before);
+        QVERIFY(!controlNamed<QPushButton>(*form, "UndoCMD")->isEnabled());
+        QCOMPARE(fixture_->window().windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
+    }
+
+    // An addition stopped part-way rolls back: no entry is added.
+    void cancelledAdditionAddsNothing()
+    {
+        const QStringList before = table();
+        std::vector<QVariantMap> entries(300, {{QStringLiteral("Airline"), QStringLiteral("X")}});
+        std::atomic_bool cancel{false};
+        const auto database = fixture_->catalogue().open();
+        const auto change = catalogue::BulkChange::addEntries(
+            *database, entries,
+            {.progress = [&](qint64, qint64) { cancel = true; }, .cancel = &cancel});
+        database->close();
+        QVERIFY(!change);
+        QCOMPARE(table(), before);
+    }
+
+    // A listing stopped before it ends proposes nothing.
+    void cancelledListingProposesNothing()
+    {
+        copy(WithDate, QStringLiteral("a.jpg"));
+        const std::atomic_bool cancel{true};
+        const auto search = catalogue::proposePictures(fixture_->catalogue().path(), folder_.path(),
+                                                       true, cancel, [](qint64, qint64) {});
+        QVERIFY(search.cancelled);
+        QVERIFY(search.proposals.empty());
+    }
+
+    // Damaged and odd files are proposed without a date, and their thumbnails end: EXIF that
+    // loops or lies, a truncated file, a header declaring 60000 x 60000 pixels, a text file
+    // named .jpg.
+    void damagedFilesAreProposedQuickly()
+    {
+        const QStringList odd = {
+            QStringLiteral("deb-goexif/huge_tag_exif.jpg"),
+            QStringLiteral("deb-goexif/max_uint32_exif.jpg"),
+            QStringLiteral("deb-goexif/infinite_loop_exif.jpg"),
+            QStringLiteral("deb-goexif/FailedHash-NoDate-sep-remembory.jpg"),
+            QStringLiteral("deb-golang-image/video-001.progressive.truncated.jpeg"),
+            QStringLiteral("declared-60000x60000.jpg"),
+            QStringLiteral("COPYING-gdk-pixbuf")};
+        for (int i = 0; i < odd.size(); ++i)
+            copy(Images + odd[i], QStringLiteral("odd%1.jpg").arg(i));
+        AddPicturesForm *form = listed();
+        QVERIFY(form);
+        QTableWidget *table = controlNamed<QTableWidget>(*form, "Proposals");
+        QCOMPARE(table->rowCount(), odd.size());
+        for (int row = 0; row < table->rowCount(); ++row)
+            QCOMPARE(table->item(row, 2)->text(), QString());
+    }
+
+private:
+    QString path(const char *name) const
+    {
+        return QDir::toNativeSeparators(folder_.filePath(QString::fromUtf8(name)));
+    }
+
+    void copy(const QString &from, const QString &name)
+    {
+        QDir().mkpath(QFileInfo(folder_.filePath(name)).absolutePath());
+        QVERIFY2(QFile::copy(from, folder_.filePath(name)), qPrintable(name));
+    }
+
+    static int rowOf(QTableWidget *table, const QString &fileName)
+    {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->item(row, 1)->text() == fileName)
+                return row;
+        }
+        qFatal("no row for %s", qPrintable(fileName));
+    }
+
+    QStringList query(const QString &sql) const
+    {
+        const auto database = fixture_->catalogue().open();
+        QStringList rows;
+        database->scan(sql, [&](const db::Statement &statement) {
+            rows << row(statement);
+            return true;
+        });
+        database->close();
+        return rows;
+    }
+
+    QStringList table() const
+    {
+        return query(QStringLiteral("select rowid, * from spotlog order by rowid"));
+    }
+
+    QStringList added() const
+    {
+        return query(QStringLiteral("select PicLoc, DateM, Registration, Country, Pic from "
+                                    "spotlog where PicLoc is not null order by PicLoc"));
+    }
+
+    // The folder chosen through "Add pictures…" of the edit detail view, and listed.
+    AddPicturesForm *listed()
+    {
+        if (!fixture_->open())
+            return nullptr;
+        clickTab(fixture_->window(), QStringLiteral("Edit Detail View"));
+        ui::FileDialogs::setFolderResponder([this](const QString &) { return folder_.path(); });
+        if (!click(fixture_->window(), "AddPicturesCMD"))
+            return nullptr;
+        auto *form = fixture_->window().findChild<AddPicturesForm *>();
+        if (!form)
+            return nullptr;
+        // The listing and then its thumbnails end through the event loop.
+        QSignalSpy listed(form, &AddPicturesForm::listingFinished);
+        QSignalSpy thumbnails(form, &AddPicturesForm::thumbnailsFinished);
+        if (!listed.wait(20000) || (thumbnails.isEmpty() && !thumbnails.wait(20000)))
+            return nullptr;
+        return form;
+    }
+
+    [[nodiscard]] bool add(AddPicturesForm *form)
+    {
+        QSignalSpy written(form, &AddPicturesForm::writeFinished);
+        return click(*form, "AddCMD") && written.wait(20000);
+    }
+
+    std::unique_ptr<MainWindowFixture> fixture_;
+    QTemporaryDir folder_;
+};
+
+QTEST_MAIN(AddPicturesTest)
+#include "tst_addpictures.moc"
