@@ -113,7 +113,7 @@ QLayout *DetailPanel::buildFields()
     ClearL = button(QStringLiteral("ClearL"), QStringLiteral("Clear Location..."));
     Datecmd = button(QStringLiteral("Datecmd"), QStringLiteral("Cal&endar"));
 
-    seenBefore_ = new SeenBeforeLine(*txtFields[3], source_);
+    seenBefore_ = new SeenBeforeLine(*txtFields[3], session_, view_);
     // The caption stays level with its box when the line shows below it.
     lblLabels[3]->setMinimumHeight(txtFields[3]->sizeHint().height());
     auto *registration = new QVBoxLayout;

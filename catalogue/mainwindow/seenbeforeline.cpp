@@ -1,6 +1,7 @@
 #include "seenbeforeline.h"
 
 #include "catalogue/search/sightingsform.h"
+#include "catalogue/store/cataloguesession.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
@@ -12,8 +13,9 @@
 
 namespace catalogue {
 
-SeenBeforeLine::SeenBeforeLine(QLineEdit &registrationBox, db::DataControl &source, QWidget *parent)
-    : QLabel(parent), registrationBox_(registrationBox), source_(source)
+SeenBeforeLine::SeenBeforeLine(QLineEdit &registrationBox, CatalogueSession &session,
+                               CatalogueView &view, QWidget *parent)
+    : QLabel(parent), registrationBox_(registrationBox), session_(session), view_(view)
 {
     setObjectName(QStringLiteral("SeenBefore"));
     setAccessibleName(QStringLiteral("Seen before"));
@@ -52,8 +54,8 @@ void SeenBeforeLine::keyPressEvent(QKeyEvent *event)
 
 void SeenBeforeLine::lookUp()
 {
-    db::Recordset *entries = source_.recordset();
-    const auto database = source_.database();
+    db::Recordset *entries = session_.recordset();
+    const auto database = session_.records().database();
     registration_ = registrationBox_.text().trimmed();
     if (!entries || !database || registration_.isEmpty()) {
         hide();
@@ -73,7 +75,7 @@ void SeenBeforeLine::lookUp()
 
 void SeenBeforeLine::showList()
 {
-    auto *list = new SightingsForm(registration_, sightings_, window());
+    auto *list = new SightingsForm(registration_, sightings_, session_, view_, window());
     list->show();
 }
 

@@ -6,21 +6,21 @@
 
 class QLineEdit;
 
-namespace db {
-class DataControl;
-}
-
 namespace catalogue {
 
+class CatalogueSession;
+class CatalogueView;
+
 // The line under the registration box while an entry is new or edited: whether and how often
-// the registration is in the catalogue already. With several entries it is a link that lists
-// them.
+// the registration is in the catalogue already. With several entries it is a link to a list of
+// them, from which they can be shown as a search.
 class SeenBeforeLine : public QLabel
 {
     Q_OBJECT
 
 public:
-    SeenBeforeLine(QLineEdit &registrationBox, db::DataControl &source, QWidget *parent = nullptr);
+    SeenBeforeLine(QLineEdit &registrationBox, CatalogueSession &session, CatalogueView &view,
+                   QWidget *parent = nullptr);
 
     // While editing, leaving the registration box looks the registration up; otherwise the
     // line is hidden.
@@ -37,7 +37,8 @@ private:
     void showList();
 
     QLineEdit &registrationBox_;
-    db::DataControl &source_;
+    CatalogueSession &session_;
+    CatalogueView &view_;
     bool editing_ = false;
     Sightings sightings_;
     QString registration_;

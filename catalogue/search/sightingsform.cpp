@@ -1,5 +1,10 @@
 #include "sightingsform.h"
 
+#include "catalogue/schema/cataloguequery.h"
+#include "catalogue/store/cataloguesession.h"
+#include "catalogue/store/catalogueview.h"
+#include "shared/errorboundary.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,9 +15,11 @@
 namespace catalogue {
 
 SightingsForm::SightingsForm(const QString &registration, const Sightings &sightings,
-                             QWidget *owner)
+                             CatalogueSession &session, CatalogueView &view, QWidget *owner)
     : ui::ModelessDialog(owner), List1(new QTableWidget(int(sightings.entries.size()), 5, this)),
-      Command1(new QPushButton(QStringLiteral("&Close"), this))
+      Command2(new QPushButton(QStringLiteral("Show as a &search"), this)),
+      Command1(new QPushButton(QStringLiteral("&Close"), this)), registration_(registration),
+      session_(session), view_(view)
 {
     setObjectName(QStringLiteral("SightingsForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -20,6 +27,7 @@ SightingsForm::SightingsForm(const QString &registration, const Sightings &sight
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(QStringLiteral("Entries of %1").arg(registration));
     Command1->setObjectName(QStringLiteral("Command1"));
+    Command2->setObjectName(QStringLiteral("Command2"));
     List1->setHorizontalHeaderLabels({QStringLiteral("Date Taken"), QStringLiteral("Registration"),
                                       QStringLiteral("Airline"), QStringLiteral("Type"),
                                       QStringLiteral("Location Taken")});
@@ -39,6 +47,7 @@ SightingsForm::SightingsForm(const QString &registration, const Sightings &sight
     auto *summary = new QLabel(sightings.summary(), this);
     summary->setWordWrap(true);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Command2);
     buttons->addStretch();
     buttons->addWidget(Command1);
     auto *layout = new QVBoxLayout(this);
@@ -46,7 +55,16 @@ SightingsForm::SightingsForm(const QString &registration, const Sightings &sight
     layout->addWidget(List1, 1);
     layout->addLayout(buttons);
     connect(Command1, &QPushButton::clicked, this, &QDialog::close);
+    shared::connectGuarded(Command2, &QPushButton::clicked, this, &SightingsForm::Command2_Click);
     Command1->setDefault(true);
+}
+
+void SightingsForm::Command2_Click()
+{
+    if (!session_.run(CatalogueQuery::registrationAnySpelling(registration_)))
+        return;
+    view_.refreshCounters();
+    close();
 }
 
 } // namespace catalogue

@@ -683,7 +683,8 @@ private slots:
 
     // While an entry is new or edited, leaving the registration box says whether and how often
     // it is in the catalogue (however it is spelt, the entry itself not counted); with several
-    // entries the line lists them, and what was typed stays unstored.
+    // entries the line lists them, what was typed staying unstored until they are shown as a
+    // search.
     void seenBeforeWhileTyping()
     {
         const auto other = fixture_->catalogue().open();
@@ -723,7 +724,6 @@ private slots:
         QCOMPARE(controlNamed<QTableWidget>(*list, "List1")->item(1, 0)->text(),
                  QStringLiteral("05-01-1999"));
         QCOMPARE(tableSize(), 7); // the new entry is still being typed
-        list->close();
 
         QApplication::setActiveWindow(&window()); // as the window manager does
         registration->setFocus();
@@ -731,6 +731,14 @@ private slots:
         QTest::keyClicks(registration, QStringLiteral("G-NEW1"));
         QTest::keyClick(registration, Qt::Key_Tab);
         QCOMPARE(line->text(), QStringLiteral("Not seen before"));
+
+        // Shown as a search, like any search it stores the entry being typed first.
+        QVERIFY(click(*list, "Command2"));
+        QCOMPARE(gridAirlines(),
+                 (QStringList{QStringLiteral("KLM"), QStringLiteral("KLM Cityhopper")}));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 2"));
+        QCOMPARE(tableSize(), 8);
+        QTRY_VERIFY(!window().findChild<catalogue::SightingsForm *>());
     }
 
     void orderPanelSwitch()
