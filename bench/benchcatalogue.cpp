@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -138,4 +140,20 @@ void closeSharedDatabases()
             database->close();
     }
     shared().clear();
+}
+
+int runCatalogueBenchmarks(int argc, char **argv, const std::function<void()> &registerBenchmarks)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QGuiApplication app(argc, argv);
+    registerBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    closeSharedDatabases();
+    db::DbEngine::instance().closeAll();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -35,3 +36,8 @@ std::shared_ptr<db::Database> openCatalogue(const QString &path, const QString &
 // derivation is paid once, and the engine remembers its password for opens by path alone.
 std::shared_ptr<db::Database> sharedDatabase(Protection protection);
 void closeSharedDatabases();
+
+// The whole main of a benchmark program on catalogues: offscreen (the demo pictures are drawn
+// with fonts, no screen is needed), the benchmarks registerBenchmarks adds, the shared
+// catalogues closed afterwards.
+int runCatalogueBenchmarks(int argc, char **argv, const std::function<void()> &registerBenchmarks);

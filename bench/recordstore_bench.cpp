@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -384,17 +383,5 @@ void registerBenchmarks()
 
 int main(int argc, char **argv)
 {
-    // The demo pictures of a new catalogue are drawn with fonts; no screen is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    QGuiApplication app(argc, argv);
-    registerBenchmarks();
-    benchmark::RunSpecifiedBenchmarks();
-    closeSharedDatabases();
-    db::DbEngine::instance().closeAll();
-    benchmark::Shutdown();
-    return 0;
+    return runCatalogueBenchmarks(argc, argv, registerBenchmarks);
 }

@@ -2,11 +2,7 @@
 
 #include "catalogue/pictures/entrypicture.h"
 #include "catalogue/pictures/linkedpictures.h"
-#include "platform/db/connection.h"
-#include "platform/db/database.h"
-#include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
-#include "platform/db/recordset.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
 
@@ -40,14 +36,7 @@ UnusedCheck findUnusedPictures(const QString &databasePath, const QString &direc
         present.push_back({prefix + name, shared::existingFile(prefix + name)});
     LinkedPictures linked(present, directory);
     try {
-        const auto database =
-            db::DbEngine::instance().openDatabase(databasePath, db::OpenOptions::onePass());
-        database->scan(QStringLiteral("select PicLoc from spotlog where PicLoc is not null"),
-                       [&](const db::Statement &row) {
-                           linked.take(row.utf8(0));
-                           return !cancel;
-                       });
-        database->close();
+        linked.readFrom(databasePath, cancel);
     } catch (const db::DbError &error) {
         check.failure = shared::errorText(error.number(), error.description());
         return check;

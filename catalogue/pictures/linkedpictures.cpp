@@ -1,6 +1,9 @@
 #include "linkedpictures.h"
 
 #include "entrypicture.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
 
 #include <QFileInfo>
 
@@ -46,6 +49,18 @@ bool LinkedPictures::leadsIntoFolder(const QString &path)
     if (found == folders_.cend())
         found = folders_.insert(folder, folder_ && files::fileIdentity(folder) == folder_);
     return *found;
+}
+
+void LinkedPictures::readFrom(const QString &databasePath, const std::atomic_bool &cancel)
+{
+    const auto database =
+        db::DbEngine::instance().openDatabase(databasePath, db::OpenOptions::onePass());
+    database->scan(QStringLiteral("select PicLoc from spotlog where PicLoc is not null"),
+                   [&](const db::Statement &row) {
+                       take(row.utf8(0));
+                       return !cancel;
+                   });
+    database->close();
 }
 
 } // namespace catalogue

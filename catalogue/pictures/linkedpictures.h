@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
 
     // One entry's stored picture path, as the catalogue file holds it (UTF-8).
     void take(QByteArrayView stored);
+    // Every entry's picture path, read on a connection of its own until cancel is set; a store
+    // error goes to the caller.
+    void readFrom(const QString &databasePath, const std::atomic_bool &cancel);
 
     bool contains(const std::optional<files::FileIdentity> &file) const
     {

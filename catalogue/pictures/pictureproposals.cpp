@@ -3,9 +3,6 @@
 #include "catalogue/editing/dateform.h"
 #include "catalogue/schema/registrationcountry.h"
 #include "linkedpictures.h"
-#include "platform/db/connection.h"
-#include "platform/db/database.h"
-#include "platform/db/dbengine.h"
 #include "platform/exif/exifdate.h"
 #include "shared/programdirectory.h"
 
@@ -39,22 +36,6 @@ std::vector<PictureFile> pictureFiles(const QString &folder, bool subfolders,
     std::sort(found.begin(), found.end(),
               [](const PictureFile &a, const PictureFile &b) { return a.path < b.path; });
     return found;
-}
-
-// Which of the files entries link, read through a connection of its own.
-LinkedPictures linkedAmong(const QString &databasePath, const std::vector<PictureFile> &files,
-                           const std::atomic_bool &cancel)
-{
-    LinkedPictures linked(files);
-    const auto database =
-        db::DbEngine::instance().openDatabase(databasePath, db::OpenOptions::onePass());
-    database->scan(QStringLiteral("select PicLoc from spotlog where PicLoc is not null"),
-                   [&](const db::Statement &row) {
-                       linked.take(row.utf8(0));
-                       return !cancel;
-                   });
-    database->close();
-    return linked;
 }
 
 PictureProposal proposalFor(const QString &path)
@@ -102,9 +83,9 @@ ProposalSearch proposePictures(const QString &databasePath, const QString &folde
 {
     ProposalSearch search;
     const std::vector<PictureFile> files = pictureFiles(folder, subfolders, cancel);
-    std::optional<LinkedPictures> linked;
+    LinkedPictures linked(files);
     try {
-        linked.emplace(linkedAmong(databasePath, files, cancel));
+        linked.readFrom(databasePath, cancel);
     } catch (const db::DbError &error) {
         search.error = error;
         return search;
@@ -114,7 +95,7 @@ ProposalSearch proposePictures(const QString &databasePath, const QString &folde
     clock.start();
     for (qint64 i = 0; i < total && !cancel; ++i) {
         const PictureFile &file = files[size_t(i)];
-        if (!linked->contains(file.identity))
+        if (!linked.contains(file.identity))
             search.proposals.push_back(proposalFor(file.path));
         if (clock.elapsed() >= 100) {
             clock.restart();
