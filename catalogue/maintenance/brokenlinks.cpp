@@ -5,7 +5,6 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
-#include "platform/db/sqlquote.h"
 
 #include <QElapsedTimer>
 #include <condition_variable>
@@ -26,7 +25,6 @@ const db::Select WalkSource{.table = QStringLiteral("spotlog"),
 const QString BlockSource = QStringLiteral(
     "select rowid, PicLoc, Airline, Country, Type, Registration from spotlog where rowid in (%1)");
 constexpr int BlockFields = 5;
-constexpr size_t BlocksPerRead = 500; // bound values per statement stay below the engine's limit
 constexpr size_t BatchRows = 2048;
 constexpr size_t BatchesAhead = 4;
 
@@ -42,25 +40,15 @@ struct Batch
 std::vector<BrokenLink> reportBlocks(db::Database &database, const std::vector<qint64> &keys)
 {
     std::unordered_map<qint64, QStringList> blocks;
-    for (size_t first = 0; first < keys.size(); first += BlocksPerRead) {
-        const size_t count = std::min(BlocksPerRead, keys.size() - first);
-        QVariantList ids;
-        for (size_t i = first; i < first + count; ++i)
-            ids << keys[i];
-        database.scan(
-            BlockSource.arg(db::boundMarks(qsizetype(count))),
-            [&](const db::Statement &row) {
-                QStringList lines{QStringLiteral("Broken Link Found in:")};
-                for (int field = 1; field <= BlockFields; ++field) {
-                    if (!row.isNull(field))
-                        lines << row.value(field).toString();
-                }
-                lines << QString();
-                blocks.emplace(row.int64(0), std::move(lines));
-                return true;
-            },
-            ids);
-    }
+    database.scanIds(BlockSource, keys, [&](const db::Statement &row) {
+        QStringList lines{QStringLiteral("Broken Link Found in:")};
+        for (int field = 1; field <= BlockFields; ++field) {
+            if (!row.isNull(field))
+                lines << row.value(field).toString();
+        }
+        lines << QString();
+        blocks.emplace(row.int64(0), std::move(lines));
+    });
     std::vector<BrokenLink> links;
     for (const qint64 key : keys) {
         if (const auto found = blocks.find(key); found != blocks.end())

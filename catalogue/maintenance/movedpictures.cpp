@@ -5,7 +5,6 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
-#include "platform/db/sqlquote.h"
 #include "platform/files/fileops.h"
 
 #include <QDirIterator>
@@ -17,26 +16,13 @@
 namespace catalogue {
 namespace {
 
-constexpr size_t KeysPerRead = 500; // bound values per statement stay below the engine's limit
-
 std::vector<MovedPicture> storedPaths(const QString &databasePath, const std::vector<qint64> &keys)
 {
     const auto database = db::DbEngine::instance().openDatabase(databasePath);
     std::unordered_map<qint64, QString> paths;
-    for (size_t first = 0; first < keys.size(); first += KeysPerRead) {
-        const size_t count = std::min(KeysPerRead, keys.size() - first);
-        QVariantList ids;
-        for (size_t i = first; i < first + count; ++i)
-            ids << keys[i];
-        database->scan(
-            QStringLiteral("select rowid, PicLoc from spotlog where rowid in (%1)")
-                .arg(db::boundMarks(qsizetype(count))),
-            [&](const db::Statement &row) {
-                paths.emplace(row.int64(0), row.value(1).toString());
-                return true;
-            },
-            ids);
-    }
+    database->scanIds(
+        QStringLiteral("select rowid, PicLoc from spotlog where rowid in (%1)"), keys,
+        [&](const db::Statement &row) { paths.emplace(row.int64(0), row.value(1).toString()); });
     database->close();
     std::vector<MovedPicture> pictures;
     for (const qint64 key : keys) {

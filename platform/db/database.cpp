@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "dberror.h"
 #include "recordset.h"
+#include "sqlquote.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -49,6 +50,25 @@ void Database::scan(const QString &select, const std::function<bool(const Statem
     while (statement.step()) {
         if (!take(statement))
             break;
+    }
+}
+
+void Database::scanIds(const QString &select, const std::vector<qint64> &ids,
+                       const std::function<void(const Statement &)> &take)
+{
+    constexpr size_t IdsPerStatement = 500; // below the engine's limit of bound values
+    for (size_t first = 0; first < ids.size(); first += IdsPerStatement) {
+        const size_t count = std::min(IdsPerStatement, ids.size() - first);
+        QVariantList batch;
+        for (size_t i = first; i < first + count; ++i)
+            batch << ids[i];
+        scan(
+            select.arg(boundMarks(qsizetype(count))),
+            [&](const Statement &row) {
+                take(row);
+                return true;
+            },
+            batch);
     }
 }
 

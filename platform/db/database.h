@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db {
 
@@ -45,6 +46,10 @@ public:
     void scan(const QString &select, const std::function<bool(const Statement &row)> &take,
               const QVariantList &params = {});
 
+    // Runs select, whose "%1" stands for a list of ? marks (as in "where rowid in (%1)"),
+    // over the ids in batches the engine can bind, handing every row to take.
+    void scanIds(const QString &select, const std::vector<qint64> &ids,
+                 const std::function<void(const Statement &row)> &take);
     // Calls onProgress about every `instructions` engine steps of whatever runs meanwhile
     // (a long CREATE INDEX included), on the thread that runs it; an empty one removes it.
     void setProgressHandler(int instructions, std::function<void()> onProgress);

@@ -65,6 +65,14 @@ QVariantMap entry(const QString &airline, const QString &country, const QString 
                                           QStringLiteral("-01-1999")}};
 }
 
+// The airlines of the entries every test starts with.
+const QString Klm = QStringLiteral("KLM");
+const QString Cityhopper = QStringLiteral("KLM Cityhopper");
+const QString AirFrance = QStringLiteral("Air France");
+const QString Oneill = QStringLiteral("O'Neill Air");
+const QString Trick = QStringLiteral("x' or '1'='1");
+const QString Drop = QStringLiteral("; drop table spotlog; --");
+
 QString withOrder(const char *head, const char *tail = "; ")
 {
     return QString::fromUtf8(head) + Order + QString::fromUtf8(tail);
@@ -518,44 +526,38 @@ private slots:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QStringList>("airlines"); // of the entries shown, first to last
-        const QString klm = QStringLiteral("KLM");
-        const QString cityhopper = QStringLiteral("KLM Cityhopper");
-        const QString airFrance = QStringLiteral("Air France");
-        const QString oneill = QStringLiteral("O'Neill Air");
-        const QString trick = QStringLiteral("x' or '1'='1");
-        const QString drop = QStringLiteral("; drop table spotlog; --");
         QTest::newRow("Airline") << "Airline (default)" << withOrder("select * from spotlog ", "")
-                                 << QStringList{drop, airFrance, klm, cityhopper, oneill, trick};
+                                 << QStringList{Drop, AirFrance, Klm, Cityhopper, Oneill, Trick};
         QTest::newRow("Country") << "Country"
                                  << "select * from spotlog order by "
                                     "Country,Airline,Type,Registration,Construction,Location"
-                                 << QStringList{airFrance, oneill, klm, cityhopper, drop, trick};
+                                 << QStringList{AirFrance, Oneill, Klm, Cityhopper, Drop, Trick};
         QTest::newRow("Type") << "Type"
                               << "select * from spotlog order by "
                                  "Type,Airline,Country,Registration,Construction,Location"
-                              << QStringList{airFrance, klm, cityhopper, drop, trick, oneill};
+                              << QStringList{AirFrance, Klm, Cityhopper, Drop, Trick, Oneill};
         QTest::newRow("Registration")
             << "Registration"
             << "select * from spotlog order by "
                "Registration,Airline,Country,Type,Construction,Location"
-            << QStringList{trick, klm, drop, oneill, cityhopper, airFrance};
+            << QStringList{Trick, Klm, Drop, Oneill, Cityhopper, AirFrance};
         QTest::newRow("Location") << "Location Taken"
                                   << "select * from spotlog order by "
                                      "Location,Airline,Country,Type,Registration,Construction"
-                                  << QStringList{cityhopper, drop, oneill, klm, trick, airFrance};
+                                  << QStringList{Cityhopper, Drop, Oneill, Klm, Trick, AirFrance};
         QTest::newRow("Date") << "Date Taken"
                               << "select * from spotlog order by "
                                  "DateM,Airline,Country,Type,Registration,Construction,Location"
-                              << QStringList{airFrance, oneill, klm, trick, cityhopper, drop};
+                              << QStringList{AirFrance, Oneill, Klm, Trick, Cityhopper, Drop};
         QTest::newRow("Slide box typed")
             << "Slide Box Number"
             << "select * from spotlog order by "
                "SlideBox,Airline,Country,Type,Registration,Construction,Location"
-            << QStringList{airFrance, oneill, trick, cityhopper, drop, klm};
+            << QStringList{AirFrance, Oneill, Trick, Cityhopper, Drop, Klm};
         QTest::newRow("lower case orders nothing") << "slide box number"
-                                                   << "" << QStringList{airFrance};
+                                                   << "" << QStringList{AirFrance};
         QTest::newRow("empty orders nothing") << ""
-                                              << "" << QStringList{airFrance};
+                                              << "" << QStringList{AirFrance};
     }
 
     void orders()
@@ -599,14 +601,14 @@ private slots:
     void dateTakenOrdersByDate()
     {
         const auto other = fixture_->catalogue().open();
-        for (const auto &[airline, date] : {std::pair{"KLM", "12-05-2019"},
-                                            {"KLM Cityhopper", "3/1/2020"},
-                                            {"Air France", "01-12-1999"},
-                                            {"O'Neill Air", "summer 1998"},
-                                            {"x' or '1'='1", ""},
-                                            {"; drop table spotlog; --", "2019-05-11"}})
+        for (const auto &[airline, date] : {std::pair{Klm, "12-05-2019"},
+                                            {Cityhopper, "3/1/2020"},
+                                            {AirFrance, "01-12-1999"},
+                                            {Oneill, "summer 1998"},
+                                            {Trick, ""},
+                                            {Drop, "2019-05-11"}})
             other->execute(QStringLiteral("UPDATE spotlog SET DateM = ? WHERE Airline = ?"),
-                           {QString::fromUtf8(date), QString::fromUtf8(airline)});
+                           {QString::fromUtf8(date), airline});
         other->close();
         controlNamed<QAction>(window(), "OrderBy")->trigger();
         auto *form = window().findChild<catalogue::OrderByForm *>();
@@ -616,11 +618,7 @@ private slots:
         QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordSource().text,
                  QStringLiteral("select * from spotlog order by "
                                 "DateM,Airline,Country,Type,Registration,Construction,Location"));
-        QCOMPARE(
-            gridAirlines(),
-            (QStringList{QStringLiteral("Air France"), QStringLiteral("; drop table spotlog; --"),
-                         QStringLiteral("KLM"), QStringLiteral("KLM Cityhopper"),
-                         QStringLiteral("x' or '1'='1"), QStringLiteral("O'Neill Air")}));
+        QCOMPARE(gridAirlines(), (QStringList{AirFrance, Drop, Klm, Cityhopper, Trick, Oneill}));
     }
 
     // A heading orders by its column, through the order led by it where there is one, else
@@ -628,13 +626,7 @@ private slots:
     // search stays a search.
     void headingsOrderTheGrid()
     {
-        const QString klm = QStringLiteral("KLM");
-        const QString cityhopper = QStringLiteral("KLM Cityhopper");
-        const QString airFrance = QStringLiteral("Air France");
-        const QString oneill = QStringLiteral("O'Neill Air");
-        const QString trick = QStringLiteral("x' or '1'='1");
-        const QString drop = QStringLiteral("; drop table spotlog; --");
-        const QStringList byRegistration = {trick, klm, drop, oneill, cityhopper, airFrance};
+        const QStringList byRegistration = {Trick, Klm, Drop, Oneill, Cityhopper, AirFrance};
         QHeaderView *header = controlNamed<QTableView>(window(), "DBGrid1")->horizontalHeader();
 
         clickHeading(QStringLiteral("Registration"));
@@ -650,13 +642,13 @@ private slots:
 
         // No order is led by the picture's path: empty paths first, then by airline.
         clickHeading(QStringLiteral("PicLoc"));
-        QCOMPARE(gridAirlines(), (QStringList{drop, cityhopper, oneill, trick, airFrance, klm}));
+        QCOMPARE(gridAirlines(), (QStringList{Drop, Cityhopper, Oneill, Trick, AirFrance, Klm}));
 
         search(QStringLiteral("Netherlands"), 1);
         clickHeading(QStringLiteral("Registration"));
-        QCOMPARE(gridAirlines(), (QStringList{klm, cityhopper}));
+        QCOMPARE(gridAirlines(), (QStringList{Klm, Cityhopper}));
         clickHeading(QStringLiteral("Registration"));
-        QCOMPARE(gridAirlines(), (QStringList{cityhopper, klm}));
+        QCOMPARE(gridAirlines(), (QStringList{Cityhopper, Klm}));
     }
 
     // A width the user gives a column is kept in the settings file and stands when the grid
