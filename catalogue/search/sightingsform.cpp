@@ -3,12 +3,14 @@
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/catalogueview.h"
+#include "platform/ui/screenfit.h"
 #include "shared/errorboundary.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -57,6 +59,12 @@ SightingsForm::SightingsForm(const QString &registration, const Sightings &sight
     connect(Command1, &QPushButton::clicked, this, &QDialog::close);
     shared::connectGuarded(Command2, &QPushButton::clicked, this, &SightingsForm::Command2_Click);
     Command1->setDefault(true);
+    // Wide enough for every column where the screen allows, so nothing scrolls sideways.
+    const int tableWidth = List1->horizontalHeader()->length() + List1->frameWidth() * 2 +
+                           List1->verticalScrollBar()->sizeHint().width();
+    resize(ui::firstSizeOnScreen(this, QSize(tableWidth + layout->contentsMargins().left() +
+                                                 layout->contentsMargins().right(),
+                                             sizeHint().height())));
 }
 
 void SightingsForm::Command2_Click()
