@@ -145,6 +145,10 @@ void FirstOpenEngine(benchmark::State &state)
                            .arg(std::max(0, QThread::idealThreadCount() - 1)));
         // Each key's column as it stands: the engine knows no other comparison.
         for (const catalogue::CatalogueIndex &index : catalogue::catalogueIndexes()) {
+            if (index.onEntries) {
+                runRaw(handle, index.sql());
+                continue;
+            }
             QStringList columns;
             for (const db::ColumnKey &key : index.keys)
                 columns << key.column;

@@ -71,20 +71,46 @@ std::vector<CatalogueIndex> catalogueIndexes()
         indexes.push_back({order.indexName, order.keys});
     indexes.push_back({QStringLiteral("spotlog_registration_spelling"),
                        {{.column = column::Registration, .kind = db::KeyKind::Spelling}}});
+    // A distinct count reads a column's index, a few bytes an entry, instead of every entry.
+    // The engine's binary order is the same in every program; the count still compares as
+    // the connection does.
+    for (const QString &counted : {column::Airline, column::Country, column::Type})
+        indexes.push_back(
+            {QStringLiteral("spotlog_values_") + counted.toLower(), {{.column = counted}}, true});
     return indexes;
+}
+
+QString CatalogueIndex::sql() const
+{
+    QStringList columns;
+    for (const db::ColumnKey &key : keys)
+        columns << (onEntries ? key.column + QStringLiteral(" COLLATE BINARY")
+                              : db::sortkeys::orderColumn(key));
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(name,
+             onEntries ? QStringLiteral("spotlog")
+                       : db::sortkeys::keyTable(QStringLiteral("spotlog")),
+             columns.join(QLatin1Char(',')));
 }
 
 namespace {
 
-// Indexes on spotlog itself would be ordered by this program's case folding, which no other
-// SQLite program shares: the file would fail their checks. Older files have them.
+// Indexes on spotlog in its columns' own collation would be ordered by this program's case
+// folding, which no other SQLite program shares: the file would fail their checks. Older files
+// have them. Only ours, in the engine's binary order, stay.
 void dropIndexesOnSpotlog(db::Database &database)
 {
+    QStringList ours;
+    for (const CatalogueIndex &index : catalogueIndexes()) {
+        if (index.onEntries)
+            ours << index.sql();
+    }
     QStringList names;
-    database.scan(QStringLiteral("select name from sqlite_master where type = 'index' and "
+    database.scan(QStringLiteral("select name, sql from sqlite_master where type = 'index' and "
                                  "tbl_name = 'spotlog' collate nocase and sql is not null"),
                   [&](const db::Statement &row) {
-                      names << row.value(0).toString();
+                      if (!ours.contains(row.value(1).toString()))
+                          names << row.value(0).toString();
                       return true;
                   });
     for (const QString &name : names)
@@ -115,7 +141,7 @@ IndexPlan planIndexes(db::Database &database)
             });
         if (!possible)
             continue;
-        for (const db::ColumnKey &key : index.keys) {
+        for (const db::ColumnKey &key : index.onEntries ? db::sortkeys::Keys{} : index.keys) {
             if (std::find(plan.keys.begin(), plan.keys.end(), key) == plan.keys.end())
                 plan.keys.push_back(key);
         }
@@ -212,12 +238,7 @@ void ensureIndexes(db::Database &database, const IndexProgress &progress)
                 progress(step, steps, std::min(1.0, double(*done) / expected));
             });
         }
-        QStringList keys;
-        for (const db::ColumnKey &key : index.keys)
-            keys << db::sortkeys::keyColumn(key);
-        database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                             .arg(index.name, db::sortkeys::keyTable(QStringLiteral("spotlog")),
-                                  keys.join(QLatin1Char(','))));
+        database.execute(index.sql());
     }
 }
 

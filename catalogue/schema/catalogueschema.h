@@ -46,10 +46,16 @@ struct CatalogueIndex
 {
     QString name;
     std::vector<db::ColumnKey> keys; // in order
+    // On the entries' own column in the engine's binary order, instead of on keys.
+    bool onEntries = false;
+
+    // The statement that makes it, as the file keeps it.
+    QString sql() const;
 };
 
 // The indexes that serve the catalogue's fixed orders (the first serves the linked-pictures
-// source too) and the lookup of a registration however it is spelt.
+// source too), the lookup of a registration however it is spelt, and the counts of distinct
+// airlines, countries and types.
 std::vector<CatalogueIndex> catalogueIndexes();
 
 // The page cache an index build sorts in, whatever the connection has otherwise.

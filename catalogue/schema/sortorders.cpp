@@ -49,11 +49,16 @@ const std::vector<SortOrder> &sortOrders()
 
 db::ColumnKey orderKeyOf(const QString &column)
 {
+    // Columns whose values repeat across a collection; registrations and construction numbers
+    // are nearly one per entry, where a rank would be no shorter than the key.
+    static const QStringList FewValues = {column::Airline,  column::Country,  column::Type,
+                                          column::Location, column::SlideBox, column::DateM};
     // The calendar writes dates day first, which orders as text by day of the month.
     return {.column = column,
             .kind = column.compare(column::DateM, Qt::CaseInsensitive) == 0
                         ? db::KeyKind::DayFirstDate
-                        : db::KeyKind::Text};
+                        : db::KeyKind::Text,
+            .ranked = FewValues.contains(column, Qt::CaseInsensitive)};
 }
 
 std::vector<db::Select::Order> SortOrder::orderBy(bool descending) const

@@ -41,8 +41,7 @@ struct Count
 
 // Text compares ignore letter case in the store, so DISTINCT counts "KLM" and "klm" once;
 // empty texts and nulls fail the <> test and are not counted.
-// A DISTINCT subquery reads the column's order index in order; count(distinct ...) would
-// sort every value into a temporary tree instead (three times slower).
+// A DISTINCT subquery reads the column's small index of values rather than every entry.
 const Count Counts[] = {
     {"select count(*) from (select distinct airline from spotlog where airline<>'')",
      "Totaal Airlines: "},

@@ -25,18 +25,40 @@ QString keyedOrder(const std::vector<Select::Order> &orders, const sortkeys::Key
         const ColumnKey *key = storedKey(order.key, keys);
         if (!key)
             return {};
-        const QString name = quotedName(sortkeys::keyColumn(*key));
+        const QString name = quotedName(sortkeys::orderColumn(*key));
         out << (order.descending ? name + QStringLiteral(" desc") : name);
     }
     return out.join(QStringLiteral(", "));
 }
 
+struct KeyFilter
+{
+    QString where;
+    QVariantList values;
+};
+
+// One condition on a key. A ranked key is looked up among the ranks, so that the index holding
+// the ranks serves the filter too.
+QString conditionOnKey(const QString &table, const ColumnKey &key, Select::Comparison comparison,
+                       const QString &value, QVariantList &values)
+{
+    const QString sign =
+        comparison == Select::Comparison::Like ? QStringLiteral("like") : QStringLiteral("=");
+    if (!key.ranked) {
+        values << value;
+        return QStringLiteral("%1 %2 ?").arg(quotedName(sortkeys::keyColumn(key)), sign);
+    }
+    values << sortkeys::keyColumn(key) << value;
+    return QStringLiteral("%1 in (select rank from %2 where key_column = ? and key %3 ?)")
+        .arg(quotedName(sortkeys::rankColumn(key)), quotedName(sortkeys::rankTable(table)), sign);
+}
+
 // Texts compare ignoring case exactly as their keys compare plainly, and LIKE folds both sides
 // anyway, so a condition on a keyed column against a text means the same on the keys once the
 // text is made a key of the same kind. Null when some condition cannot be moved to the keys.
-std::optional<Select> keyedFilter(const Select &select, const sortkeys::Keys &keys)
+std::optional<KeyFilter> keyedFilter(const Select &select, const sortkeys::Keys &keys)
 {
-    Select onKeys{.table = sortkeys::keyTable(select.table)};
+    KeyFilter out;
     for (const Select::Condition &condition : select.where) {
         const KeyKind kind = condition.comparison == Select::Comparison::SameSpelling
                                  ? KeyKind::Spelling
@@ -44,15 +66,17 @@ std::optional<Select> keyedFilter(const Select &select, const sortkeys::Keys &ke
         const ColumnKey *key = storedKey({.column = condition.column, .kind = kind}, keys);
         if (!key || condition.value.typeId() != QMetaType::QString)
             return std::nullopt;
-        Select::Condition onKey = condition;
-        onKey.column = sortkeys::keyColumn(*key);
+        out.where += out.where.isEmpty()                   ? QStringLiteral(" where ")
+                     : condition.join == Select::Join::And ? QStringLiteral(" and ")
+                                                           : QStringLiteral(" or ");
         // The key already ignores what the comparison ignores.
-        if (onKey.comparison == Select::Comparison::SameSpelling)
-            onKey.comparison = Select::Comparison::Equals;
-        onKey.value = keyOf(kind, condition.value.toString());
-        onKeys.where.push_back(std::move(onKey));
+        out.where += conditionOnKey(select.table, *key,
+                                    condition.comparison == Select::Comparison::Like
+                                        ? Select::Comparison::Like
+                                        : Select::Comparison::Equals,
+                                    keyOf(kind, condition.value.toString()), out.values);
     }
-    return onKeys;
+    return out;
 }
 
 } // namespace
@@ -73,8 +97,8 @@ std::optional<KeyedRead> keyedRead(const Select &select, const sortkeys::Keys &k
         return std::nullopt;
     if (const auto filter = keyedFilter(select, keys))
         return KeyedRead{.ids = QStringLiteral("select entry from %1%2 order by %3")
-                                    .arg(keyTable, filter->whereSql(), order),
-                         .idValues = filter->values()};
+                                    .arg(keyTable, filter->where, order),
+                         .idValues = filter->values};
     Select passing = select;
     passing.orderBy.clear();
     return KeyedRead{.ids = QStringLiteral("select entry from %1 order by %2").arg(keyTable, order),

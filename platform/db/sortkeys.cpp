@@ -2,9 +2,12 @@
 
 #include "connection.h"
 #include "dberror.h"
+#include "ranks.h"
 #include "sqlquote.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <sqlcipher/sqlite3.h>
 
 namespace db::sortkeys {
@@ -12,6 +15,7 @@ namespace {
 
 constexpr qint64 ReportEvery = 4096;
 const QString KeySuffix = QStringLiteral("_key");
+const QString RankSuffix = QStringLiteral("_rank");
 // Between the column's name and the key suffix, by kind; a text key has none.
 const std::pair<KeyKind, QString> KindInfixes[] = {
     {KeyKind::Spelling, QStringLiteral("_spelling")},
@@ -67,9 +71,12 @@ Keys keyedColumns(const Connection &connection, const QString &table)
     Keys keys;
     for (int i = 1; i < statement.columnCount(); ++i) {
         const QString name = statement.columnName(i);
-        if (!name.endsWith(KeySuffix))
+        if (!keys.empty() && !keys.back().ranked && name == rankColumn(keys.back()))
+            keys.back().ranked = true;
+        else if (name.endsWith(KeySuffix))
+            keys.push_back(keyOfColumnName(name));
+        else
             return {};
-        keys.push_back(keyOfColumnName(name));
     }
     return keys;
 }
@@ -90,6 +97,13 @@ bool marksKept(const Connection &connection, const QString &table)
            });
 }
 
+bool ranksKept(const Connection &connection, const QString &table, const Keys &keys)
+{
+    return std::none_of(keys.begin(), keys.end(),
+                        [](const ColumnKey &key) { return key.ranked; }) ||
+           exists(connection, QStringLiteral("table"), rankTable(table));
+}
+
 bool hasMarks(const Connection &connection, const QString &table)
 {
     return singleValue(connection, QStringLiteral("select 1 from %1 limit 1").arg(markTable(table)))
@@ -102,6 +116,7 @@ void dropKeys(const Connection &connection, const QString &table)
         connection.run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(triggerName(table, kind)));
     connection.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(keyTable(table)));
     connection.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(markTable(table)));
+    connection.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(rankTable(table)));
 }
 
 // The triggers use nothing but SQL, so that any program can write the table.
@@ -123,10 +138,17 @@ QStringList triggerStatements(const QString &table)
 void createKeys(const Connection &connection, const QString &table, const Keys &keys)
 {
     QStringList keyColumns{QStringLiteral("entry INTEGER PRIMARY KEY")};
-    for (const ColumnKey &key : keys)
+    for (const ColumnKey &key : keys) {
         keyColumns << keyColumn(key);
+        if (key.ranked)
+            keyColumns << rankColumn(key);
+    }
     connection.run(
         QStringLiteral("CREATE TABLE %1 (%2)").arg(keyTable(table), keyColumns.join(u',')));
+    // Keys of every type, compared as the key columns compare them.
+    connection.run(QStringLiteral("CREATE TABLE %1 (key_column TEXT NOT NULL, key NOT NULL, rank "
+                                  "TEXT NOT NULL, PRIMARY KEY (key_column, key)) WITHOUT ROWID")
+                       .arg(rankTable(table)));
     connection.run(
         QStringLiteral("CREATE TABLE %1 (entry INTEGER PRIMARY KEY)").arg(markTable(table)));
     for (const QString &statement : triggerStatements(table))
@@ -151,16 +173,162 @@ void requireBound(int rc)
         throw DbError(EngineError, QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
-void bindKey(sqlite3_stmt *write, int parameter, KeyKind kind, sqlite3_value *value)
+void bindText(sqlite3_stmt *statement, int parameter, std::string_view text)
 {
-    if (sqlite3_value_type(value) != SQLITE_TEXT) {
-        requireBound(sqlite3_bind_value(write, parameter, value)); // numbers and blobs as they are
+    requireBound(
+        sqlite3_bind_text(statement, parameter, text.data(), int(text.size()), SQLITE_TRANSIENT));
+}
+
+// The ranks of one table's ranked keys: kept in the file, a new key getting a rank between
+// those of its neighbours. Text keys met before are remembered.
+class RankBook
+{
+public:
+    RankBook(const Connection &connection, const QString &table)
+        : connection_(connection), table_(rankTable(table))
+    {
+    }
+
+    // Evenly spread ranks for the column's text keys, before it has any.
+    void rankEvenly(const QString &keyColumn, const std::set<std::string> &keys)
+    {
+        const std::vector<std::string> spread = ranks::evenlySpread(keys.size());
+        auto rank = spread.begin();
+        for (const std::string &key : keys) {
+            store(
+                keyColumn,
+                [&](sqlite3_stmt *statement, int parameter) {
+                    bindText(statement, parameter, key);
+                },
+                *rank);
+            known_[keyColumn].emplace(key, *rank++);
+        }
+    }
+
+    std::string rankOfText(const QString &keyColumn, const std::string &key)
+    {
+        auto &known = known_[keyColumn];
+        if (const auto found = known.find(key); found != known.end())
+            return found->second;
+        const std::string rank = rankOf(keyColumn, [&](sqlite3_stmt *statement, int parameter) {
+            bindText(statement, parameter, key);
+        });
+        known.emplace(key, rank);
+        return rank;
+    }
+
+    // Numbers and blobs, which other programs may write into a text column.
+    std::string rankOfValue(const QString &keyColumn, sqlite3_value *key)
+    {
+        return rankOf(keyColumn, [&](sqlite3_stmt *statement, int parameter) {
+            requireBound(sqlite3_bind_value(statement, parameter, key));
+        });
+    }
+
+private:
+    using BindKey = std::function<void(sqlite3_stmt *, int)>;
+
+    Statement prepare(const QString &sql, const QString &keyColumn) const
+    {
+        Statement statement = connection_.prepare(sql.arg(table_));
+        bindText(statement.engineStatement(), 1, keyColumn.toStdString());
+        return statement;
+    }
+
+    void store(const QString &keyColumn, const BindKey &bindKey, const std::string &rank) const
+    {
+        Statement insert = prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?)"), keyColumn);
+        bindKey(insert.engineStatement(), 2);
+        bindText(insert.engineStatement(), 3, rank);
+        insert.step();
+    }
+
+    // The rank of the first key that the condition on keys finds, if any.
+    std::optional<std::string> rankFound(const QString &condition, const QString &keyColumn,
+                                         const BindKey &bindKey) const
+    {
+        Statement query = prepare(
+            QStringLiteral("select rank from %1 where key_column = ? and ") + condition, keyColumn);
+        bindKey(query.engineStatement(), 2);
+        if (!query.step())
+            return std::nullopt;
+        return query.value(0).toString().toStdString();
+    }
+
+    std::string rankOf(const QString &keyColumn, const BindKey &bindKey) const
+    {
+        if (auto rank = rankFound(QStringLiteral("key = ?"), keyColumn, bindKey))
+            return *rank;
+        const auto lower =
+            rankFound(QStringLiteral("key < ? order by key desc limit 1"), keyColumn, bindKey);
+        const auto upper =
+            rankFound(QStringLiteral("key > ? order by key limit 1"), keyColumn, bindKey);
+        std::string rank =
+            ranks::between(lower.value_or(std::string()),
+                           upper ? std::optional<std::string_view>(*upper) : std::nullopt);
+        store(keyColumn, bindKey, rank);
+        return rank;
+    }
+
+    const Connection &connection_;
+    QString table_;
+    std::map<QString, std::map<std::string, std::string>> known_;
+};
+
+// The text keys of the ranked columns, each once, so that they can be ranked evenly at once.
+std::map<QString, std::set<std::string>> textKeysToRank(const Connection &connection,
+                                                        const QString &table, const Keys &keys)
+{
+    std::map<QString, std::set<std::string>> out;
+    Keys ranked;
+    std::copy_if(keys.begin(), keys.end(), std::back_inserter(ranked),
+                 [](const ColumnKey &key) { return key.ranked; });
+    if (ranked.empty())
+        return out;
+    Statement read =
+        connection.prepare(QStringLiteral("select %1 from %2").arg(columnList(ranked), table));
+    sqlite3_stmt *source = read.engineStatement();
+    while (read.step()) {
+        for (int i = 0; i < int(ranked.size()); ++i) {
+            if (sqlite3_column_type(source, i) != SQLITE_TEXT)
+                continue;
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(source, i));
+            out[keyColumn(ranked[size_t(i)])].insert(keyOf(
+                ranked[size_t(i)].kind, std::string_view(text, sqlite3_column_bytes(source, i))));
+        }
+    }
+    return out;
+}
+
+// Binds a row's key of one column, and its rank when the column is ranked; numbers and blobs
+// are their own keys.
+void bindKey(sqlite3_stmt *write, int parameter, const ColumnKey &key, const QString &name,
+             sqlite3_value *value, RankBook &ranks)
+{
+    const int type = sqlite3_value_type(value);
+    if (type != SQLITE_TEXT) {
+        requireBound(sqlite3_bind_value(write, parameter, value));
+        if (key.ranked && type != SQLITE_NULL) // a null rank is bound already: the reset clears
+            bindText(write, parameter + 1, ranks.rankOfValue(name, value));
         return;
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    const std::string key = keyOf(kind, std::string_view(text, sqlite3_value_bytes(value)));
-    requireBound(
-        sqlite3_bind_text(write, parameter, key.data(), int(key.size()), SQLITE_TRANSIENT));
+    const std::string folded = keyOf(key.kind, std::string_view(text, sqlite3_value_bytes(value)));
+    bindText(write, parameter, folded);
+    if (key.ranked)
+        bindText(write, parameter + 1, ranks.rankOfText(name, folded));
+}
+
+// The key table's columns after entry: each key, and its rank when ranked.
+QStringList storedColumns(const Keys &keys)
+{
+    QStringList out;
+    for (const ColumnKey &key : keys) {
+        out << keyColumn(key);
+        if (key.ranked)
+            out << rankColumn(key);
+    }
+    return out;
 }
 
 // Writes the keys of all rows or of the marked ones and clears the marks, all or nothing.
@@ -176,23 +344,34 @@ void foldRows(const Connection &connection, const QString &table, const Keys &ke
             : 0;
     connection.run(QStringLiteral("SAVEPOINT sortkeys"));
     try {
+        RankBook ranks(connection, table);
+        if (all) {
+            for (const auto &[column, texts] : textKeysToRank(connection, table, keys))
+                ranks.rankEvenly(column, texts);
+        }
         Statement read = connection.prepare(
             QStringLiteral("select rowid, %1 from %2").arg(columnList(keys), table) +
             (all ? QString()
                  : QStringLiteral(" where rowid in (select entry from %1)").arg(markTable(table))));
-        QStringList keyNames;
+        const QStringList columns = storedColumns(keys);
+        QStringList names;
         for (const ColumnKey &key : keys)
-            keyNames << keyColumn(key);
+            names << keyColumn(key);
         Statement write = connection.prepare(
             QStringLiteral("INSERT OR REPLACE INTO %1 (entry, %2) VALUES (%3)")
-                .arg(keyTable(table), keyNames.join(u','), boundMarks(int(keys.size()) + 1)));
+                .arg(keyTable(table), columns.join(u','), boundMarks(int(columns.size()) + 1)));
         sqlite3_stmt *source = read.engineStatement();
         sqlite3_stmt *target = write.engineStatement();
         qint64 done = 0;
         while (read.step()) {
             requireBound(sqlite3_bind_int64(target, 1, sqlite3_column_int64(source, 0)));
-            for (int i = 1; i <= int(keys.size()); ++i)
-                bindKey(target, i + 1, keys[i - 1].kind, sqlite3_column_value(source, i));
+            int parameter = 2;
+            for (int i = 0; i < int(keys.size()); ++i) {
+                const ColumnKey &key = keys[size_t(i)];
+                bindKey(target, parameter, key, names.at(i), sqlite3_column_value(source, i + 1),
+                        ranks);
+                parameter += key.ranked ? 2 : 1;
+            }
             write.step();
             write.reset();
             if (progress && ++done % ReportEvery == 0)
@@ -216,6 +395,11 @@ QString keyTable(const QString &table)
     return table + QStringLiteral("_sortkeys");
 }
 
+QString rankTable(const QString &table)
+{
+    return table + QStringLiteral("_sortkeys_ranks");
+}
+
 QString keyColumn(const ColumnKey &key)
 {
     for (const auto &[kind, infix] : KindInfixes) {
@@ -225,13 +409,23 @@ QString keyColumn(const ColumnKey &key)
     return key.column + KeySuffix;
 }
 
+QString rankColumn(const ColumnKey &key)
+{
+    return keyColumn(key).chopped(KeySuffix.size()) + RankSuffix;
+}
+
+QString orderColumn(const ColumnKey &key)
+{
+    return key.ranked ? rankColumn(key) : keyColumn(key);
+}
+
 void ensure(const Connection &connection, const QString &table, const Keys &keys,
             const Progress &progress)
 {
     // Keys that may not cover the table are made again from scratch: refilling a table
     // beside its indexes would cost more than indexing it anew.
     if (keyedColumns(connection, table) != keys || !marksKept(connection, table) ||
-        !keysCoverTable(connection, table)) {
+        !ranksKept(connection, table, keys) || !keysCoverTable(connection, table)) {
         dropKeys(connection, table);
         createKeys(connection, table, keys);
         foldRows(connection, table, keys, true, progress);
@@ -248,7 +442,7 @@ bool isKeyTrigger(const QString &table, const QString &sql)
 Keys currentKeys(const Connection &connection, const QString &table)
 {
     const Keys keys = keyedColumns(connection, table);
-    if (keys.empty() || !marksKept(connection, table))
+    if (keys.empty() || !marksKept(connection, table) || !ranksKept(connection, table, keys))
         return {};
     if (!hasMarks(connection, table))
         return keys;

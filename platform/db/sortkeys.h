@@ -21,6 +21,12 @@ namespace sortkeys {
 QString keyTable(const QString &table);
 // The key table's column holding that key.
 QString keyColumn(const ColumnKey &key);
+// Beside a ranked key, the column holding its rank.
+QString rankColumn(const ColumnKey &key);
+// What an index orders that key by: its rank when it is ranked, else the key itself.
+QString orderColumn(const ColumnKey &key);
+// The ranks of the ranked keys: (key_column, key, rank), the key of any type.
+QString rankTable(const QString &table);
 using Keys = std::vector<ColumnKey>;
 
 // Rows done of rows to do.

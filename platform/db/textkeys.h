@@ -18,6 +18,9 @@ struct ColumnKey
 {
     QString column = {};
     KeyKind kind = KeyKind::Text;
+    // For a column of few values: order indexes hold the key's rank (see ranks.h), a few bytes
+    // instead of the whole key, so that an index of many entries fits the page cache.
+    bool ranked = false;
 
     bool operator==(const ColumnKey &) const = default;
 };

@@ -5,16 +5,19 @@
 #include "platform/db/fileinspection.h"
 #include "platform/db/jettext.h"
 #include "platform/db/keyedread.h"
+#include "platform/db/ranks.h"
 #include "platform/db/recordset.h"
 #include "tests/support/stockshell.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <random>
 
 namespace {
 
-const db::sortkeys::Keys KeyedColumns = {{.column = QStringLiteral("name")},
+// A ranked key and a plain one.
+const db::sortkeys::Keys KeyedColumns = {{.column = QStringLiteral("name"), .ranked = true},
                                          {.column = QStringLiteral("city")}};
 using Condition = db::Select::Condition;
 constexpr auto Like = db::Select::Comparison::Like;
@@ -81,7 +84,7 @@ private slots:
         database->execute(QStringLiteral("INSERT INTO t (city) VALUES ('Berlin')"));
         database->ensureSortKeys(QStringLiteral("t"), KeyedColumns);
         database->execute(
-            QStringLiteral("CREATE INDEX t_by_name ON t_sortkeys (name_key, city_key)"));
+            QStringLiteral("CREATE INDEX t_by_name ON t_sortkeys (name_rank, city_key)"));
         database->close();
     }
 
@@ -118,6 +121,10 @@ private slots:
         for (int i = 0; i < 400; ++i)
             script += QStringLiteral("INSERT INTO t VALUES ('%1', 'Köln', 'shell');\n")
                           .arg(Names.at(i % Names.size()));
+        // Names new to the ranks, between those known and beyond them.
+        for (const char *name : {"Ubera", "übe", "Ä", "zz", "ΩMEGAS", "a", "ZÜRICHER"})
+            script += QStringLiteral("INSERT INTO t VALUES ('%1', NULL, 'shell');\n")
+                          .arg(QString::fromUtf8(name));
         script += QStringLiteral("UPDATE t SET name = 'aaa' WHERE rowid = 2;\n"
                                  "DELETE FROM t WHERE rowid = 3;\nCOMMIT;\n");
         shell(script);
@@ -125,7 +132,7 @@ private slots:
         {
             const auto database = db::DbEngine::instance().openDatabase(path_);
             const QList<qint64> ids = idsIn(*database, Ordered);
-            QCOMPARE(ids.size(), Names.size() + 1 + 400 - 1);
+            QCOMPARE(ids.size(), Names.size() + 1 + 400 + 7 - 1);
             QCOMPARE(ids, expectedIds(*database)); // the renamed row too
             database->close();
         }
@@ -133,6 +140,73 @@ private slots:
         // über, Über and ÜBER: once each at first, 29 times each from the shell, one renamed.
         QCOMPARE(shell(QStringLiteral("SELECT count(*) FROM t_sortkeys WHERE name_key = 'über';")),
                  QStringLiteral("89"));
+    }
+
+    // Ranks keep the order of their keys whatever another program writes: texts between those
+    // ranked, numbers (before every text) and blobs (after).
+    void ranksFollowTheirKeys()
+    {
+        shell(QStringLiteral("INSERT INTO t (name) VALUES (42), (-7.5), (x'00ff'), ('Übera'), "
+                             "('0'), (x'01'), (42), ('über'), ('äeroa'), ('ÿ');"));
+        const auto database = db::DbEngine::instance().openDatabase(path_);
+        idsIn(*database, Ordered); // keys the new rows
+        const QString byRank = QStringLiteral("select entry from t_sortkeys order by name_rank, "
+                                              "entry");
+        const QString byKey = QStringLiteral("select entry from t_sortkeys order by name_key, "
+                                             "entry");
+        QCOMPARE(column(*database, byRank), column(*database, byKey));
+        // One rank per key.
+        QCOMPARE(column(*database, QStringLiteral("select count(distinct name_rank) from "
+                                                  "t_sortkeys")),
+                 column(*database, QStringLiteral("select count(distinct name_key) from "
+                                                  "t_sortkeys")));
+        // A filter on the ranked column finds what the same filter on the table finds.
+        const db::Select numbersToo = ordered(
+            {{.column = QStringLiteral("name"), .comparison = Like, .value = QStringLiteral("4*")},
+             {.join = Or, .column = QStringLiteral("name"), .value = QStringLiteral("ÜBERA")}});
+        QCOMPARE(idsIn(*database, numbersToo),
+                 column(*database,
+                        QStringLiteral("select entry from t_sortkeys where entry in "
+                                       "(select rowid from t where name like '4*' or "
+                                       "name = 'übera') order by name_rank, city_key, entry")));
+        QCOMPARE(idsIn(*database, numbersToo).size(), 3);
+    }
+
+    // Any number of ranks fit between two, in any order of insertion, and stay short when made
+    // all at once.
+    void ranksFitBetweenAnyTwo()
+    {
+        std::mt19937 random(11);
+        std::vector<std::string> ranks = db::ranks::evenlySpread(50);
+        QVERIFY(std::is_sorted(ranks.begin(), ranks.end()));
+        for (int i = 0; i < 5000; ++i) {
+            // Mostly at one place, where ranks grow longest.
+            const size_t place =
+                i % 3 ? 1 : std::uniform_int_distribution<size_t>(0, ranks.size())(random);
+            const std::string lower = place == 0 ? std::string() : ranks[place - 1];
+            const std::optional<std::string_view> upper =
+                place == ranks.size() ? std::nullopt
+                                      : std::optional<std::string_view>(ranks[place]);
+            const std::string rank = db::ranks::between(lower, upper);
+            QVERIFY2(lower < rank && (!upper || rank < *upper), rank.c_str());
+            QVERIFY(rank.back() != '0');
+            ranks.insert(ranks.begin() + std::ptrdiff_t(place), rank);
+        }
+        // Count and the length of the longest rank.
+        const std::pair<size_t, size_t> spreads[] = {{1, 1},    {61, 1},   {62, 2},
+                                                     {3843, 2}, {3844, 3}, {1'000'000, 4}};
+        for (const auto &[count, length] : spreads) {
+            const std::vector<std::string> spread = db::ranks::evenlySpread(count);
+            QCOMPARE(spread.size(), count);
+            QVERIFY(std::adjacent_find(spread.begin(), spread.end(), std::greater_equal<>()) ==
+                    spread.end());
+            QVERIFY(std::none_of(spread.begin(), spread.end(),
+                                 [](const std::string &rank) { return rank.back() == '0'; }));
+            QCOMPARE(std::max_element(spread.begin(), spread.end(),
+                                      [](auto &a, auto &b) { return a.size() < b.size(); })
+                         ->size(),
+                     length);
+        }
     }
 
     // Keys that cannot be brought up to date are not used: the order is read without them.
@@ -222,7 +296,7 @@ private slots:
     void selectsReadThroughTheKeys()
     {
         const QString byName = QStringLiteral("select entry from `t_sortkeys` order by "
-                                              "`name_key`, `city_key`");
+                                              "`name_rank`, `city_key`");
         const QString tableRows = QStringLiteral("select `t`.rowid from `t`");
         db::sortkeys::Keys ReadKeys = KeyedColumns;
         ReadKeys.push_back({QStringLiteral("name"), db::KeyKind::Spelling});
@@ -238,7 +312,7 @@ private slots:
              db::KeyedRead{.ids = QStringLiteral("select entry from `t_sortkeys`")}},
             {ordered({{.column = QStringLiteral("City"), .value = QStringLiteral("ÜBER'S")}}),
              db::KeyedRead{.ids = QStringLiteral("select entry from `t_sortkeys` where "
-                                                 "`city_key` = ? order by `name_key`, "
+                                                 "`city_key` = ? order by `name_rank`, "
                                                  "`city_key`"),
                            .idValues = {QStringLiteral("über's")}}},
             {ordered(
@@ -247,9 +321,18 @@ private slots:
                    .value = QStringLiteral("*ÖL*")},
                   {.join = Or, .column = QStringLiteral("city"), .value = QStringLiteral("X")}}),
              db::KeyedRead{.ids = QStringLiteral("select entry from `t_sortkeys` where "
-                                                 "`name_key` like ? or `city_key` = ? "
-                                                 "order by `name_key`, `city_key`"),
-                           .idValues = {QStringLiteral("*öl*"), QStringLiteral("x")}}},
+                                                 "`name_rank` in (select rank from "
+                                                 "`t_sortkeys_ranks` where key_column = ? and "
+                                                 "key like ?) or `city_key` = ? "
+                                                 "order by `name_rank`, `city_key`"),
+                           .idValues = {QStringLiteral("name_key"), QStringLiteral("*öl*"),
+                                        QStringLiteral("x")}}},
+            {ordered({{.column = QStringLiteral("name"), .value = QStringLiteral("ÜBER")}}),
+             db::KeyedRead{.ids = QStringLiteral("select entry from `t_sortkeys` where "
+                                                 "`name_rank` in (select rank from "
+                                                 "`t_sortkeys_ranks` where key_column = ? and "
+                                                 "key = ?) order by `name_rank`, `city_key`"),
+                           .idValues = {QStringLiteral("name_key"), QStringLiteral("über")}}},
             {ordered({{.column = QStringLiteral("note"),
                        .comparison = Like,
                        .value = QStringLiteral("*order by*")}}),
@@ -267,12 +350,12 @@ private slots:
               .orderBy = {{.key = {.column = QStringLiteral("name")}, .descending = true},
                           {.key = {.column = QStringLiteral("city")}, .descending = true}}},
              db::KeyedRead{.ids = QStringLiteral("select entry from `t_sortkeys` order by "
-                                                 "`name_key` desc, `city_key` desc")}},
+                                                 "`name_rank` desc, `city_key` desc")}},
             {ordered({{.column = QStringLiteral("name"),
                        .comparison = SameSpelling,
                        .value = QStringLiteral("Ph- Bua")}}),
              db::KeyedRead{.ids = QStringLiteral("select entry from `t_sortkeys` where "
-                                                 "`name_spelling_key` = ? order by `name_key`, "
+                                                 "`name_spelling_key` = ? order by `name_rank`, "
                                                  "`city_key`"),
                            .idValues = {QStringLiteral("phbua")}}},
             {{.table = QStringLiteral("t"), .orderBy = {{.key = {QStringLiteral("city"), Date}}}},
@@ -312,6 +395,16 @@ private:
         for (; !rows->eof(); rows->moveNext())
             ids << rows->bookmark();
         return ids;
+    }
+
+    static QList<qint64> column(db::Database &database, const QString &sql)
+    {
+        QList<qint64> values;
+        database.scan(sql, [&](const db::Statement &row) {
+            values << row.int64(0);
+            return true;
+        });
+        return values;
     }
 
     static QList<qint64> expectedIds(db::Database &database, const QString &where = {})

@@ -295,7 +295,8 @@ private slots:
 
     // Earlier versions indexed spotlog itself in their own case-blind order, which the stock
     // shell finds broken once two names differ only by the case of a letter beyond ASCII. The
-    // first open replaces those indexes with the keyed ones, and the order stays case-blind.
+    // first open replaces those indexes with the keyed ones and the binary ones of its own, even
+    // one of the same name, and the order stays case-blind.
     void earlierIndexesGiveWayToKeys()
     {
         const TestCatalogue made(CatalogueRecipe{.entries = 40, .pictures = 0, .largePictures = 0});
@@ -307,6 +308,8 @@ private slots:
         made.open()->execute(QStringLiteral("CREATE INDEX spotlog_default_order ON spotlog (") +
                              catalogue::DefaultOrderColumns.join(QLatin1Char(',')) +
                              QLatin1Char(')'));
+        made.open()->execute(
+            QStringLiteral("CREATE INDEX spotlog_values_airline ON spotlog (Airline)"));
         db::DbEngine::instance().closeAll();
         const QString check = QStringLiteral("PRAGMA integrity_check;");
         QVERIFY(runStockShell(made.path(), check).output != QLatin1String("ok"));
@@ -325,11 +328,14 @@ private slots:
             }));
         db::DbEngine::instance().closeAll();
         QCOMPARE(runStockShell(made.path(), check).output, QStringLiteral("ok"));
-        QCOMPARE(runStockShell(made.path(), QStringLiteral("SELECT count(*) FROM sqlite_master "
-                                                           "WHERE tbl_name = 'spotlog' AND "
-                                                           "type = 'index';"))
+        QCOMPARE(runStockShell(made.path(), QStringLiteral("SELECT group_concat(sql, '; ') FROM "
+                                                           "sqlite_master WHERE tbl_name = "
+                                                           "'spotlog' AND type = 'index';"))
                      .output,
-                 QStringLiteral("0"));
+                 QStringLiteral("CREATE INDEX spotlog_values_airline ON spotlog (Airline COLLATE "
+                                "BINARY); CREATE INDEX spotlog_values_country ON spotlog (Country "
+                                "COLLATE BINARY); CREATE INDEX spotlog_values_type ON spotlog "
+                                "(Type COLLATE BINARY)"));
     }
 
     void loginWrongThenRight()
