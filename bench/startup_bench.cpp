@@ -10,6 +10,7 @@
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/ui/messagebox.h"
 #include "procmemory.h"
+#include "shared/memorypolicy.h"
 #include "shared/programdirectory.h"
 
 #include <QAbstractItemView>
@@ -262,6 +263,7 @@ int iterations()
 
 int main(int argc, char **argv)
 {
+    shared::handLargeBlocksBackToTheSystem(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);

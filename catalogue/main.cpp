@@ -7,6 +7,7 @@
 #include "platform/db/dbengine.h"
 #include "platform/ui/terminationsignals.h"
 #include "platform/ui/windowplaces.h"
+#include "shared/memorypolicy.h"
 #include "shared/programdirectory.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 
 int main(int argc, char *argv[])
 {
+    shared::handLargeBlocksBackToTheSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skyfolio"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.skyfolio.Skyfolio"));

@@ -25,11 +25,11 @@ struct OpenOptions
     bool readOnly = false;
     bool lockFile = true; // false only for a reader of a file no other program uses
     QString connect;      // ";pwd=secret" for a password-protected file
-    // The page cache. Orders are read from their keys' indexes, which the system's file cache
-    // keeps warm; a cache that held a whole index (128 MiB) cost more at the start, where its
-    // pages are first touched, than it saved a re-read order (measured on 1,000,000 entries),
-    // and took the memory over 200 MB.
-    static constexpr int WindowCacheKiB = 32 * 1024;
+    // The page cache. It holds any one order index of 1,000,000 entries (28 to 32 MiB with
+    // ranked keys), so that an order read again comes from memory, not from the system's file
+    // cache decrypted anew; Skyfolio with a catalogue of that size stays under 120 MB when it
+    // hands large blocks back to the system.
+    static constexpr int WindowCacheKiB = 36 * 1024;
     static constexpr int OnePassCacheKiB = 8 * 1024;
     int cacheKiB = WindowCacheKiB;
 
