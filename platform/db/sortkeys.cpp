@@ -276,8 +276,9 @@ private:
 };
 
 // The text keys of the ranked columns, each once, so that they can be ranked evenly at once.
-std::map<QString, std::set<std::string>> textKeysToRank(const Connection &connection,
-                                                        const QString &table, const Keys &keys)
+std::map<QString, std::set<std::string>>
+textKeysToRank(const Connection &connection, const QString &table, const Keys &keys,
+               const std::function<void(qint64 rows)> &rowsRead)
 {
     std::map<QString, std::set<std::string>> out;
     Keys ranked;
@@ -288,7 +289,10 @@ std::map<QString, std::set<std::string>> textKeysToRank(const Connection &connec
     Statement read =
         connection.prepare(QStringLiteral("select %1 from %2").arg(columnList(ranked), table));
     sqlite3_stmt *source = read.engineStatement();
+    qint64 rows = 0;
     while (read.step()) {
+        if (++rows % ReportEvery == 0)
+            rowsRead(rows);
         for (int i = 0; i < int(ranked.size()); ++i) {
             if (sqlite3_column_type(source, i) != SQLITE_TEXT)
                 continue;
@@ -342,13 +346,23 @@ void foldRows(const Connection &connection, const QString &table, const Keys &ke
                               : QStringLiteral("select count(*) from %1").arg(markTable(table)))
                   .toLongLong()
             : 0;
+    // Keying all rows of ranked columns reads them twice: once for their keys to rank, once
+    // to write them. Each read is half of what is reported.
+    const bool rankFirst = all && std::any_of(keys.begin(), keys.end(),
+                                              [](const ColumnKey &key) { return key.ranked; });
+    const qint64 reported = rankFirst ? 2 * total : total;
+    const auto report = [&](qint64 done) {
+        if (progress)
+            progress(done, reported);
+    };
     connection.run(QStringLiteral("SAVEPOINT sortkeys"));
     try {
         RankBook ranks(connection, table);
-        if (all) {
-            for (const auto &[column, texts] : textKeysToRank(connection, table, keys))
+        if (rankFirst) {
+            for (const auto &[column, texts] : textKeysToRank(connection, table, keys, report))
                 ranks.rankEvenly(column, texts);
         }
+        const qint64 before = rankFirst ? total : 0;
         Statement read = connection.prepare(
             QStringLiteral("select rowid, %1 from %2").arg(columnList(keys), table) +
             (all ? QString()
@@ -374,13 +388,12 @@ void foldRows(const Connection &connection, const QString &table, const Keys &ke
             }
             write.step();
             write.reset();
-            if (progress && ++done % ReportEvery == 0)
-                progress(done, total);
+            if (++done % ReportEvery == 0)
+                report(before + done);
         }
         connection.run(QStringLiteral("DELETE FROM %1").arg(markTable(table)));
         connection.run(QStringLiteral("RELEASE sortkeys"));
-        if (progress)
-            progress(total, total);
+        report(reported);
     } catch (...) {
         connection.run(QStringLiteral("ROLLBACK TO sortkeys"));
         connection.run(QStringLiteral("RELEASE sortkeys"));

@@ -253,13 +253,21 @@ private slots:
             double done;
         };
         std::vector<Report> reports;
+        qint64 keyedAtFirstReport = -1;
         catalogue::ensureIndexes(*database, [&](int index, int indexes, double done) {
+            if (reports.empty())
+                database->scan(QStringLiteral("select count(*) from spotlog_sortkeys"),
+                               [&](const db::Statement &row) {
+                                   keyedAtFirstReport = row.int64(0);
+                                   return false;
+                               });
             reports.push_back({index, indexes, done});
         });
 
         const int wanted = int(catalogue::catalogueIndexes().size()) + 1;
         QVERIFY(!reports.empty());
         QCOMPARE(reports.front().index, 1);
+        QCOMPARE(keyedAtFirstReport, 0); // the bar moves while the keys to rank are read
         QCOMPARE(reports.back().index, wanted);
         bool movedWithinAnIndex = false;
         for (size_t i = 1; i < reports.size(); ++i) {
