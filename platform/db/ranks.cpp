@@ -12,15 +12,22 @@ constexpr std::string_view Digits =
 constexpr int Base = int(Digits.size());
 constexpr char Zero = Digits.front();
 
+// A rank read from a file may hold anything: a character that is no digit counts as the
+// smallest, so that a made rank is still a rank, if out of order.
 int digitOf(char c)
 {
-    return int(Digits.find(c));
+    const size_t digit = Digits.find(c);
+    return digit == std::string_view::npos ? 0 : int(digit);
 }
 
 } // namespace
 
 std::string between(std::string_view lower, std::optional<std::string_view> upper)
 {
+    // Ranks out of order (a file changed by another program) leave no room between them: the
+    // rank goes above the lower one.
+    if (upper && !(lower < *upper))
+        upper.reset();
     if (upper) {
         // A common beginning stays; the rank is made from what follows it.
         size_t shared = 0;

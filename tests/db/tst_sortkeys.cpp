@@ -192,6 +192,18 @@ private slots:
             QVERIFY(rank.back() != '0');
             ranks.insert(ranks.begin() + std::ptrdiff_t(place), rank);
         }
+        // Ranks from a file that another program changed: anything comes back, but a rank.
+        for (const auto &[lower, upper] : {std::pair<std::string, std::string>{"~~", "!"},
+                                           {"zzzz", "0"},
+                                           {"\xff", ""},
+                                           {"a", "a"},
+                                           {"b0", "b"}}) {
+            const std::string rank = db::ranks::between(lower, upper);
+            QVERIFY(!rank.empty());
+            QVERIFY(rank.find_first_not_of(
+                        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                        "~!\xff") == std::string::npos);
+        }
         // Count and the length of the longest rank.
         const std::pair<size_t, size_t> spreads[] = {{1, 1},    {61, 1},   {62, 2},
                                                      {3843, 2}, {3844, 3}, {1'000'000, 4}};
