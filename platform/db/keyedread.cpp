@@ -53,29 +53,36 @@ QString conditionOnKey(const QString &table, const ColumnKey &key, Select::Compa
         .arg(quotedName(sortkeys::rankColumn(key)), quotedName(sortkeys::rankTable(table)), sign);
 }
 
+// The key a condition is tested on: the spelling key for a comparison of spellings.
+const ColumnKey *conditionKey(const Select::Condition &condition, const sortkeys::Keys &keys)
+{
+    const KeyKind kind = condition.comparison == Select::Comparison::SameSpelling
+                             ? KeyKind::Spelling
+                             : KeyKind::Text;
+    return storedKey({.column = condition.column, .kind = kind}, keys);
+}
+
 // Texts compare ignoring case exactly as their keys compare plainly, and LIKE folds both sides
 // anyway, so a condition on a keyed column against a text means the same on the keys once the
 // text is made a key of the same kind. Null when some condition cannot be moved to the keys.
 std::optional<KeyFilter> keyedFilter(const Select &select, const sortkeys::Keys &keys)
 {
+    const bool onKeys =
+        std::all_of(select.where.begin(), select.where.end(), [&](const Select::Condition &c) {
+            return conditionKey(c, keys) && c.value.typeId() == QMetaType::QString;
+        });
+    if (!onKeys)
+        return std::nullopt;
     KeyFilter out;
-    for (const Select::Condition &condition : select.where) {
-        const KeyKind kind = condition.comparison == Select::Comparison::SameSpelling
-                                 ? KeyKind::Spelling
-                                 : KeyKind::Text;
-        const ColumnKey *key = storedKey({.column = condition.column, .kind = kind}, keys);
-        if (!key || condition.value.typeId() != QMetaType::QString)
-            return std::nullopt;
-        out.where += out.where.isEmpty()                   ? QStringLiteral(" where ")
-                     : condition.join == Select::Join::And ? QStringLiteral(" and ")
-                                                           : QStringLiteral(" or ");
+    out.where = select.whereSql([&](const Select::Condition &condition) {
+        const ColumnKey &key = *conditionKey(condition, keys);
         // The key already ignores what the comparison ignores.
-        out.where += conditionOnKey(select.table, *key,
-                                    condition.comparison == Select::Comparison::Like
-                                        ? Select::Comparison::Like
-                                        : Select::Comparison::Equals,
-                                    keyOf(kind, condition.value.toString()), out.values);
-    }
+        return conditionOnKey(select.table, key,
+                              condition.comparison == Select::Comparison::Like
+                                  ? Select::Comparison::Like
+                                  : Select::Comparison::Equals,
+                              keyOf(key.kind, condition.value.toString()), out.values);
+    });
     return out;
 }
 

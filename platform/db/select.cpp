@@ -89,12 +89,17 @@ QString Select::idSql() const
 
 QString Select::whereSql() const
 {
+    return whereSql(conditionSql);
+}
+
+QString Select::whereSql(const std::function<QString(const Condition &)> &term) const
+{
     QString out;
     for (const Condition &condition : where) {
         out += out.isEmpty() ? QStringLiteral(" where ")
                              : (condition.join == Join::And ? QStringLiteral(" and ")
                                                             : QStringLiteral(" or "));
-        out += conditionSql(condition);
+        out += term(condition);
     }
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -54,6 +55,8 @@ struct Select
     QString idSql() const;
     // " where a = ? and b like ?", or empty without conditions.
     QString whereSql() const;
+    // The same with each condition written by `term`, joined by its join word.
+    QString whereSql(const std::function<QString(const Condition &)> &term) const;
     // The conditions' values, in the order of their marks.
     QVariantList values() const;
 };
