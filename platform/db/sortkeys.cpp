@@ -5,6 +5,8 @@
 #include "ranks.h"
 #include "sqlquote.h"
 
+#include <QFileInfo>
+#include <QMutex>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -23,10 +25,23 @@ const std::pair<KeyKind, QString> KindInfixes[] = {
 };
 const QStringList TriggerKinds = {QStringLiteral("insert"), QStringLiteral("update"),
                                   QStringLiteral("delete")};
+// Triggers on the keys and ranks themselves: what another program changes there is noticed.
+const QStringList GuardKinds = {QStringLiteral("keys_deleted"), QStringLiteral("keys_updated"),
+                                QStringLiteral("ranks_deleted"), QStringLiteral("ranks_updated")};
+// A column whose longest rank is longer is ranked afresh at the next open.
+constexpr qsizetype LongestRank = 6;
+const QString MadeWith = QStringLiteral("made_with");
+const QString RanksChanged = QStringLiteral("ranks_changed");
 
 QString markTable(const QString &table)
 {
     return table + QStringLiteral("_sortkeys_marked");
+}
+
+// What the keys were made by, and whether another program changed the ranks since.
+QString stateTable(const QString &table)
+{
+    return table + QStringLiteral("_sortkeys_state");
 }
 
 QString triggerName(const QString &table, const QString &kind)
@@ -53,12 +68,13 @@ bool exists(const Connection &connection, const QString &type, const QString &na
 
 ColumnKey keyOfColumnName(QString name)
 {
-    name.chop(KeySuffix.size());
+    const bool ranked = name.endsWith(RankSuffix);
+    name.chop(ranked ? RankSuffix.size() : KeySuffix.size());
     for (const auto &[kind, infix] : KindInfixes) {
         if (name.endsWith(infix))
-            return {.column = name.chopped(infix.size()), .kind = kind};
+            return {.column = name.chopped(infix.size()), .kind = kind, .ranked = ranked};
     }
-    return {.column = name};
+    return {.column = name, .ranked = ranked};
 }
 
 // The keys the file's key table holds, in its order.
@@ -71,12 +87,9 @@ Keys keyedColumns(const Connection &connection, const QString &table)
     Keys keys;
     for (int i = 1; i < statement.columnCount(); ++i) {
         const QString name = statement.columnName(i);
-        if (!keys.empty() && !keys.back().ranked && name == rankColumn(keys.back()))
-            keys.back().ranked = true;
-        else if (name.endsWith(KeySuffix))
-            keys.push_back(keyOfColumnName(name));
-        else
+        if (!name.endsWith(KeySuffix) && !name.endsWith(RankSuffix))
             return {};
+        keys.push_back(keyOfColumnName(name));
     }
     return keys;
 }
@@ -91,17 +104,35 @@ QString columnList(const Keys &keys)
 
 bool marksKept(const Connection &connection, const QString &table)
 {
+    const auto triggerKept = [&](const QString &kind) {
+        return exists(connection, QStringLiteral("trigger"), triggerName(table, kind));
+    };
     return exists(connection, QStringLiteral("table"), markTable(table)) &&
-           std::all_of(TriggerKinds.begin(), TriggerKinds.end(), [&](const QString &kind) {
-               return exists(connection, QStringLiteral("trigger"), triggerName(table, kind));
-           });
+           exists(connection, QStringLiteral("table"), rankTable(table)) &&
+           exists(connection, QStringLiteral("table"), stateTable(table)) &&
+           std::all_of(TriggerKinds.begin(), TriggerKinds.end(), triggerKept) &&
+           std::all_of(GuardKinds.begin(), GuardKinds.end(), triggerKept);
 }
 
-bool ranksKept(const Connection &connection, const QString &table, const Keys &keys)
+QVariant stateValue(const Connection &connection, const QString &table, const QString &name)
 {
-    return std::none_of(keys.begin(), keys.end(),
-                        [](const ColumnKey &key) { return key.ranked; }) ||
-           exists(connection, QStringLiteral("table"), rankTable(table));
+    return singleValue(connection,
+                       QStringLiteral("select value from %1 where name = ?").arg(stateTable(table)),
+                       {name});
+}
+
+// The keys were made by the rules in force, and their ranks are as we left them.
+bool stateCurrent(const Connection &connection, const QString &table)
+{
+    return stateValue(connection, table, MadeWith).toString() == keyRules() &&
+           !stateValue(connection, table, RanksChanged).isValid();
+}
+
+bool ranksShort(const Connection &connection, const QString &table)
+{
+    return singleValue(connection,
+                       QStringLiteral("select max(length(rank)) from %1").arg(rankTable(table)))
+               .toLongLong() <= LongestRank;
 }
 
 bool hasMarks(const Connection &connection, const QString &table)
@@ -112,11 +143,12 @@ bool hasMarks(const Connection &connection, const QString &table)
 
 void dropKeys(const Connection &connection, const QString &table)
 {
-    for (const QString &kind : TriggerKinds)
+    for (const QString &kind : TriggerKinds + GuardKinds)
         connection.run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(triggerName(table, kind)));
     connection.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(keyTable(table)));
     connection.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(markTable(table)));
     connection.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(rankTable(table)));
+    connection.run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(stateTable(table)));
 }
 
 // The triggers use nothing but SQL, so that any program can write the table.
@@ -132,17 +164,31 @@ QStringList triggerStatements(const QString &table)
                 .arg(triggerName(table, TriggerKinds[1]), table, mark, keys),
             QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN DELETE FROM %3 WHERE "
                            "entry = old.rowid; DELETE FROM %4 WHERE entry = old.rowid; END")
-                .arg(triggerName(table, TriggerKinds[2]), table, keys, marks)};
+                .arg(triggerName(table, TriggerKinds[2]), table, keys, marks),
+            // A key row another program deletes or changes is made again.
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN INSERT OR IGNORE INTO %3 "
+                           "VALUES (old.entry); END")
+                .arg(triggerName(table, GuardKinds[0]), keys, marks),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN INSERT OR IGNORE INTO %3 "
+                           "VALUES (old.entry); INSERT OR IGNORE INTO %3 VALUES (new.entry); END")
+                .arg(triggerName(table, GuardKinds[1]), keys, marks),
+            // We never delete or change a rank: when another program does, the ranks are made
+            // again, since entries of that key would otherwise get a second rank.
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN INSERT OR REPLACE INTO %3 "
+                           "VALUES ('%4', 1); END")
+                .arg(triggerName(table, GuardKinds[2]), rankTable(table), stateTable(table),
+                     RanksChanged),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN INSERT OR REPLACE INTO %3 "
+                           "VALUES ('%4', 1); END")
+                .arg(triggerName(table, GuardKinds[3]), rankTable(table), stateTable(table),
+                     RanksChanged)};
 }
 
 void createKeys(const Connection &connection, const QString &table, const Keys &keys)
 {
     QStringList keyColumns{QStringLiteral("entry INTEGER PRIMARY KEY")};
-    for (const ColumnKey &key : keys) {
-        keyColumns << keyColumn(key);
-        if (key.ranked)
-            keyColumns << rankColumn(key);
-    }
+    for (const ColumnKey &key : keys)
+        keyColumns << orderColumn(key);
     connection.run(
         QStringLiteral("CREATE TABLE %1 (%2)").arg(keyTable(table), keyColumns.join(u',')));
     // Keys of every type, compared as the key columns compare them.
@@ -151,20 +197,71 @@ void createKeys(const Connection &connection, const QString &table, const Keys &
                        .arg(rankTable(table)));
     connection.run(
         QStringLiteral("CREATE TABLE %1 (entry INTEGER PRIMARY KEY)").arg(markTable(table)));
+    connection.run(QStringLiteral("CREATE TABLE %1 (name TEXT PRIMARY KEY, value)")
+                       .arg(stateTable(table)));
+    connection.run(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(stateTable(table)),
+                   {MadeWith, keyRules()});
     for (const QString &statement : triggerStatements(table))
         connection.run(statement);
 }
 
-// Rows appended by a program that had dropped the triggers leave the last row without a key
-// or a mark.
+// The first and last row ids of the table and of its keys (all folded): a program that wrote
+// with the triggers off adds or removes rows there most of the time. Two lookups at the ends
+// of the row id trees, cheap enough for every read.
+bool keysSpanTable(const Connection &connection, const QString &table)
+{
+    const QString ends = QStringLiteral("select min(%1) || ',' || max(%1) from %2");
+    return singleValue(connection, ends.arg(QStringLiteral("rowid"), table)) ==
+           singleValue(connection, ends.arg(QStringLiteral("entry"), keyTable(table)));
+}
+
+// Besides the ends, the counts: a row missing or added in the middle. Each count reads the
+// smallest index of its table, about 20 ms a million entries; this is done at each open.
 bool keysCoverTable(const Connection &connection, const QString &table)
 {
-    return singleValue(connection, QStringLiteral("select max(rowid) from %1").arg(table)) ==
-           singleValue(connection, QStringLiteral("select max(last) from (select max(entry) as "
-                                                  "last from %1 union all select max(entry) "
-                                                  "from %2)")
-                                       .arg(keyTable(table), markTable(table)));
+    const QString count = QStringLiteral("select count(*) from %1");
+    return keysSpanTable(connection, table) &&
+           singleValue(connection, count.arg(table)) ==
+               singleValue(connection, count.arg(keyTable(table)));
 }
+
+// Keys found not to cover their table that could not be made again (a read-only or busy
+// file, a full disk) are not read until they are made, by any connection to the file.
+class UntrustedKeys
+{
+public:
+    static UntrustedKeys &instance()
+    {
+        static UntrustedKeys keys;
+        return keys;
+    }
+
+    void set(const Connection &connection, const QString &table, bool untrusted)
+    {
+        const QMutexLocker lock(&mutex_);
+        if (untrusted)
+            files_.insert(name(connection, table));
+        else
+            files_.erase(name(connection, table));
+    }
+
+    bool contains(const Connection &connection, const QString &table)
+    {
+        const QMutexLocker lock(&mutex_);
+        return !files_.empty() && files_.count(name(connection, table)) > 0;
+    }
+
+private:
+    static QString name(const Connection &connection, const QString &table)
+    {
+        const QFileInfo file(connection.path());
+        const QString canonical = file.canonicalFilePath();
+        return (canonical.isEmpty() ? file.absoluteFilePath() : canonical) + u'\n' + table;
+    }
+
+    QMutex mutex_;
+    std::set<QString> files_;
+};
 
 // A key that could not be bound (out of memory) would put its row in the wrong place.
 void requireBound(int rc)
@@ -304,35 +401,24 @@ textKeysToRank(const Connection &connection, const QString &table, const Keys &k
     return out;
 }
 
-// Binds a row's key of one column, and its rank when the column is ranked; numbers and blobs
+// Binds a row's key of one column, or its rank when the column is ranked; numbers and blobs
 // are their own keys.
 void bindKey(sqlite3_stmt *write, int parameter, const ColumnKey &key, const QString &name,
              sqlite3_value *value, RankBook &ranks)
 {
     const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL)
+        return; // bound already: the reset clears
     if (type != SQLITE_TEXT) {
-        requireBound(sqlite3_bind_value(write, parameter, value));
-        if (key.ranked && type != SQLITE_NULL) // a null rank is bound already: the reset clears
-            bindText(write, parameter + 1, ranks.rankOfValue(name, value));
+        if (key.ranked)
+            bindText(write, parameter, ranks.rankOfValue(name, value));
+        else
+            requireBound(sqlite3_bind_value(write, parameter, value));
         return;
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
     const std::string folded = keyOf(key.kind, std::string_view(text, sqlite3_value_bytes(value)));
-    bindText(write, parameter, folded);
-    if (key.ranked)
-        bindText(write, parameter + 1, ranks.rankOfText(name, folded));
-}
-
-// The key table's columns after entry: each key, and its rank when ranked.
-QStringList storedColumns(const Keys &keys)
-{
-    QStringList out;
-    for (const ColumnKey &key : keys) {
-        out << keyColumn(key);
-        if (key.ranked)
-            out << rankColumn(key);
-    }
-    return out;
+    bindText(write, parameter, key.ranked ? ranks.rankOfText(name, folded) : folded);
 }
 
 // Writes the keys of all rows or of the marked ones and clears the marks, all or nothing.
@@ -367,7 +453,9 @@ void foldRows(const Connection &connection, const QString &table, const Keys &ke
             QStringLiteral("select rowid, %1 from %2").arg(columnList(keys), table) +
             (all ? QString()
                  : QStringLiteral(" where rowid in (select entry from %1)").arg(markTable(table))));
-        const QStringList columns = storedColumns(keys);
+        QStringList columns;
+        for (const ColumnKey &key : keys)
+            columns << orderColumn(key);
         QStringList names;
         for (const ColumnKey &key : keys)
             names << keyColumn(key);
@@ -379,24 +467,49 @@ void foldRows(const Connection &connection, const QString &table, const Keys &ke
         qint64 done = 0;
         while (read.step()) {
             requireBound(sqlite3_bind_int64(target, 1, sqlite3_column_int64(source, 0)));
-            int parameter = 2;
-            for (int i = 0; i < int(keys.size()); ++i) {
-                const ColumnKey &key = keys[size_t(i)];
-                bindKey(target, parameter, key, names.at(i), sqlite3_column_value(source, i + 1),
-                        ranks);
-                parameter += key.ranked ? 2 : 1;
-            }
+            for (int i = 0; i < int(keys.size()); ++i)
+                bindKey(target, i + 2, keys[size_t(i)], names.at(i),
+                        sqlite3_column_value(source, i + 1), ranks);
             write.step();
             write.reset();
             if (++done % ReportEvery == 0)
                 report(before + done);
         }
+        if (!all) // rows gone since they were marked (their row id changed)
+            connection.run(QStringLiteral("DELETE FROM %1 WHERE entry IN (SELECT entry FROM %2) "
+                                          "AND entry NOT IN (SELECT rowid FROM %3)")
+                               .arg(keyTable(table), markTable(table), table));
         connection.run(QStringLiteral("DELETE FROM %1").arg(markTable(table)));
         connection.run(QStringLiteral("RELEASE sortkeys"));
         report(reported);
     } catch (...) {
         connection.run(QStringLiteral("ROLLBACK TO sortkeys"));
         connection.run(QStringLiteral("RELEASE sortkeys"));
+        throw;
+    }
+}
+
+// Keys whose columns, triggers, rules and ranks are as this program makes them.
+bool keysCurrent(const Connection &connection, const QString &table, const Keys &keys)
+{
+    return keyedColumns(connection, table) == keys && marksKept(connection, table) &&
+           stateCurrent(connection, table);
+}
+
+// Drops, makes and fills the keys in one transaction: when any of it fails, the keys are as
+// they were. Refilling keys beside their indexes would cost more than indexing them anew.
+void makeKeys(const Connection &connection, const QString &table, const Keys &keys,
+              const Progress &progress)
+{
+    connection.run(QStringLiteral("SAVEPOINT sortkeys_made"));
+    try {
+        dropKeys(connection, table);
+        createKeys(connection, table, keys);
+        foldRows(connection, table, keys, true, progress);
+        connection.run(QStringLiteral("RELEASE sortkeys_made"));
+    } catch (...) {
+        connection.run(QStringLiteral("ROLLBACK TO sortkeys_made"));
+        connection.run(QStringLiteral("RELEASE sortkeys_made"));
         throw;
     }
 }
@@ -435,38 +548,48 @@ QString orderColumn(const ColumnKey &key)
 void ensure(const Connection &connection, const QString &table, const Keys &keys,
             const Progress &progress)
 {
-    // Keys that may not cover the table are made again from scratch: refilling a table
-    // beside its indexes would cost more than indexing it anew.
-    if (keyedColumns(connection, table) != keys || !marksKept(connection, table) ||
-        !ranksKept(connection, table, keys) || !keysCoverTable(connection, table)) {
-        dropKeys(connection, table);
-        createKeys(connection, table, keys);
-        foldRows(connection, table, keys, true, progress);
-    } else if (hasMarks(connection, table)) {
+    const bool current = keysCurrent(connection, table, keys) && ranksShort(connection, table);
+    if (current && !connection.isReadOnly() && hasMarks(connection, table))
         foldRows(connection, table, keys, false, {});
+    if (current && !hasMarks(connection, table) && keysCoverTable(connection, table)) {
+        UntrustedKeys::instance().set(connection, table, false);
+        return;
     }
+    UntrustedKeys::instance().set(connection, table, true);
+    if (connection.isReadOnly())
+        return;
+    makeKeys(connection, table, keys, progress);
+    UntrustedKeys::instance().set(connection, table, false);
 }
 
 bool isKeyTrigger(const QString &table, const QString &sql)
 {
-    return triggerStatements(table).contains(sql);
+    // The triggers on the table, on its keys and on its ranks.
+    for (const QString &suffix :
+         {QString(), keyTable(QString()), rankTable(QString())}) {
+        if (table.endsWith(suffix) && triggerStatements(table.chopped(suffix.size())).contains(sql))
+            return true;
+    }
+    return false;
 }
 
 Keys currentKeys(const Connection &connection, const QString &table)
 {
+    if (UntrustedKeys::instance().contains(connection, table))
+        return {};
     const Keys keys = keyedColumns(connection, table);
-    if (keys.empty() || !marksKept(connection, table) || !ranksKept(connection, table, keys))
+    if (keys.empty() || !marksKept(connection, table) || !stateCurrent(connection, table))
         return {};
-    if (!hasMarks(connection, table))
-        return keys;
-    if (connection.isReadOnly())
-        return {};
-    try {
-        foldRows(connection, table, keys, false, {});
-        return keys;
-    } catch (const DbError &) {
-        return {}; // the file is busy or full: the order is read without the keys
+    if (hasMarks(connection, table)) {
+        if (connection.isReadOnly())
+            return {};
+        try {
+            foldRows(connection, table, keys, false, {});
+        } catch (const DbError &) {
+            return {}; // the file is busy or full: the order is read without the keys
+        }
     }
+    return keysSpanTable(connection, table) ? keys : Keys{};
 }
 
 } // namespace db::sortkeys

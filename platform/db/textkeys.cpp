@@ -116,6 +116,11 @@ std::string keyOf(KeyKind kind, std::string_view text)
     return foldedForOrder(text);
 }
 
+QString keyRules()
+{
+    return QStringLiteral("keys 2");
+}
+
 QString keyOf(KeyKind kind, const QString &text)
 {
     return QString::fromStdString(keyOf(kind, text.toStdString()));

@@ -30,6 +30,10 @@ struct ColumnKey
 std::string keyOf(KeyKind kind, std::string_view text);
 QString keyOf(KeyKind kind, const QString &text);
 
+// What the keys of every kind depend on besides their texts; keys made by other rules are
+// made again.
+QString keyRules();
+
 // The date of a day-first date text ("12-05-2019", "1/2/1998", "3.11.2004") or of an ISO one
 // ("2019-05-12"), as yyyymmdd; empty when the text is not a real date written so.
 std::string dayFirstDate(std::string_view text);

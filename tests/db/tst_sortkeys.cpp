@@ -2,6 +2,7 @@
 // the stock sqlcipher shell checks, writes and reads alike.
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
 #include "platform/db/fileinspection.h"
 #include "platform/db/jettext.h"
 #include "platform/db/keyedread.h"
@@ -138,7 +139,8 @@ private slots:
         }
         QCOMPARE(shell(QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"));
         // über, Über and ÜBER: once each at first, 29 times each from the shell, one renamed.
-        QCOMPARE(shell(QStringLiteral("SELECT count(*) FROM t_sortkeys WHERE name_key = 'über';")),
+        QCOMPARE(shell(QStringLiteral("SELECT count(*) FROM t_sortkeys WHERE name_rank = (SELECT "
+                                      "rank FROM t_sortkeys_ranks WHERE key = 'über');")),
                  QStringLiteral("89"));
     }
 
@@ -152,14 +154,12 @@ private slots:
         idsIn(*database, Ordered); // keys the new rows
         const QString byRank = QStringLiteral("select entry from t_sortkeys order by name_rank, "
                                               "entry");
-        const QString byKey = QStringLiteral("select entry from t_sortkeys order by name_key, "
-                                             "entry");
+        const QString byKey = QStringLiteral("select rowid from t order by textkey(name), rowid");
         QCOMPARE(column(*database, byRank), column(*database, byKey));
         // One rank per key.
         QCOMPARE(column(*database, QStringLiteral("select count(distinct name_rank) from "
                                                   "t_sortkeys")),
-                 column(*database, QStringLiteral("select count(distinct name_key) from "
-                                                  "t_sortkeys")));
+                 column(*database, QStringLiteral("select count(distinct textkey(name)) from t")));
         // A filter on the ranked column finds what the same filter on the table finds.
         const db::Select numbersToo = ordered(
             {{.column = QStringLiteral("name"), .comparison = Like, .value = QStringLiteral("4*")},
@@ -219,6 +219,137 @@ private slots:
                          ->size(),
                      length);
         }
+    }
+
+    // Ranks made one after another at the same place, the everyday case of a new latest date or
+    // a new first airline, grow with the logarithm of their number.
+    void ranksStayShortWhereTheyAreAdded()
+    {
+        enum class Moving { Lower, Upper };
+        struct Case
+        {
+            std::string lower;
+            std::optional<std::string> upper;
+            Moving moving;
+            int count;
+            size_t longest;
+        };
+        const std::string last = db::ranks::evenlySpread(300).back();
+        const std::string first = db::ranks::evenlySpread(300).front();
+        const Case cases[] = {
+            {last, std::nullopt, Moving::Lower, 10'000, 5}, // later and later dates
+            {"", first, Moving::Upper, 10'000, 5},          // airlines sorting first
+            {"a", "b", Moving::Lower, 1'000, 4},            // just above the last one made
+            {"a", "b", Moving::Upper, 600, 13},             // just below the last one made
+        };
+        for (const Case &each : cases) {
+            std::string lower = each.lower;
+            std::optional<std::string> upper = each.upper;
+            size_t longest = 0;
+            for (int i = 0; i < each.count; ++i) {
+                const std::string rank = db::ranks::between(lower, upper);
+                QVERIFY2(lower < rank && (!upper || rank < *upper), rank.c_str());
+                QVERIFY(rank.back() != '0');
+                longest = std::max(longest, rank.size());
+                (each.moving == Moving::Lower ? lower : upper.emplace()) = rank;
+            }
+            QVERIFY2(longest <= each.longest, qPrintable(QString::number(longest)));
+        }
+    }
+
+    // The keys are a cache of the rows: whatever another program does to the keys and their
+    // ranks, no row is left out of an order or a search, neither at once nor after the next
+    // open, which makes them again where they cannot be mended.
+    void keysChangedByAnotherProgramHideNoRow_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("key row deleted") << "DELETE FROM t_sortkeys WHERE entry = 10;";
+        QTest::newRow("key row deleted, its guard dropped first")
+            << "DROP TRIGGER t_sortkeys_keys_deleted; DELETE FROM t_sortkeys WHERE entry = 10;";
+        QTest::newRow("key row changed") << "UPDATE t_sortkeys SET name_rank = 'zzzz' WHERE "
+                                            "entry = 3;";
+        QTest::newRow("key row of no row") << "INSERT INTO t_sortkeys (entry) VALUES (999);";
+        QTest::newRow("rank deleted, then a row of its key added")
+            << "DELETE FROM t_sortkeys_ranks WHERE key = 'über';"
+               "INSERT INTO t VALUES ('Über', 'x', 'shell');";
+        QTest::newRow("rank changed") << "UPDATE t_sortkeys_ranks SET rank = '0' WHERE key = "
+                                         "'klm';";
+    }
+
+    void keysChangedByAnotherProgramHideNoRow()
+    {
+        QFETCH(QString, script);
+        shell(script);
+        const db::Select sameName = ordered({{.column = QStringLiteral("name"),
+                                              .value = QStringLiteral("ÜBER")}});
+        const auto database = db::DbEngine::instance().openDatabase(path_);
+        for (const bool opened : {false, true}) {
+            if (opened) // the next start
+                database->ensureSortKeys(QStringLiteral("t"), KeyedColumns);
+            const QList<qint64> all = expectedIds(*database);
+            if (opened || !QByteArray(QTest::currentDataTag()).contains("guard"))
+                QCOMPARE(idsIn(*database, Ordered), all);
+            QCOMPARE(idsIn(*database, sameName),
+                     expectedIds(*database, QStringLiteral("where name = 'über'")));
+        }
+        QCOMPARE(column(*database, QStringLiteral("select count(*) from t_sortkeys")),
+                 column(*database, QStringLiteral("select count(*) from t")));
+    }
+
+    // Keys are made in one transaction: when the disk fills up while they are made, the keys
+    // are as they were before (none, or keys that miss rows), and every row is still read.
+    void keyingThatFailsLeavesTheEarlierKeys()
+    {
+        for (const bool keyedBefore : {false, true}) {
+            if (!keyedBefore)
+                shell(QStringLiteral("DROP TABLE t_sortkeys; DROP TABLE t_sortkeys_marked;"));
+            // Many rows the keys do not hold yet, added with the marking trigger dropped.
+            QString script = QStringLiteral("DROP TRIGGER IF EXISTS t_sortkeys_insert; BEGIN;");
+            for (int i = 0; i < 2000; ++i)
+                script += QStringLiteral("INSERT INTO t VALUES ('name %1', 'a city of some "
+                                         "length %1', NULL);")
+                              .arg(i);
+            shell(script + QStringLiteral("COMMIT;"));
+            const auto database = db::DbEngine::instance().openDatabase(path_);
+            const QList<qint64> pages = column(*database, QStringLiteral("PRAGMA page_count"));
+            database->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages.first()));
+            bool failed = false;
+            try {
+                database->ensureSortKeys(QStringLiteral("t"), KeyedColumns);
+            } catch (const db::DbError &) {
+                failed = true;
+            }
+            QVERIFY(failed);
+            QCOMPARE(idsIn(*database, Ordered), expectedIds(*database));
+            QCOMPARE(column(*database, QStringLiteral("select count(*) from sqlite_master where "
+                                                      "name = 't_sortkeys'")),
+                     QList<qint64>{keyedBefore});
+            if (keyedBefore)
+                QCOMPARE(column(*database, QStringLiteral("select count(*) from t_sortkeys")),
+                         QList<qint64>{Names.size() + 1});
+            database->close();
+            db::DbEngine::instance().closeAll();
+            init();
+        }
+    }
+
+    // Ranks made one after another in one gap grow; past a few characters the column is
+    // ranked afresh at the next open.
+    void longRanksAreSpreadAgainAtOpen()
+    {
+        // Each name sorts just before the one added before it.
+        QString script = QStringLiteral("BEGIN;");
+        for (int i = 1; i <= 600; ++i)
+            script += QStringLiteral("INSERT INTO t (name) VALUES ('%1b');")
+                          .arg(QString(i, QLatin1Char('a')));
+        shell(script + QStringLiteral("COMMIT;"));
+        const QString longest = QStringLiteral("select max(length(rank)) from t_sortkeys_ranks");
+        const auto database = db::DbEngine::instance().openDatabase(path_);
+        QCOMPARE(idsIn(*database, Ordered), expectedIds(*database));
+        QVERIFY(column(*database, longest).first() > 6);
+        database->ensureSortKeys(QStringLiteral("t"), KeyedColumns);
+        QVERIFY(column(*database, longest).first() <= 6);
+        QCOMPARE(idsIn(*database, Ordered), expectedIds(*database));
     }
 
     // Keys that cannot be brought up to date are not used: the order is read without them.
