@@ -2,6 +2,7 @@
 
 #include "photorecord.h"
 #include "platform/db/database.h"
+#include "platform/db/datereading.h"
 #include "platform/db/recordset.h"
 #include "platform/db/select.h"
 #include "sortorders.h"
@@ -52,8 +53,9 @@ Sightings findSightings(db::Database &database, const QString &registration,
                           .type = entries->value(3).toString(),
                           .registration = entries->value(4).toString()};
         // Descending, the texts that are not dates come before every date.
-        auto &into =
-            db::dayFirstDate(sighting.date.toStdString()).empty() ? undated : found.entries;
+        auto &into = db::DateReading::current().dateOf(sighting.date.toStdString()).empty()
+                         ? undated
+                         : found.entries;
         into.push_back(std::move(sighting));
     }
     found.entries.insert(found.entries.end(), undated.begin(), undated.end());

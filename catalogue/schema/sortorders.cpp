@@ -53,11 +53,11 @@ db::ColumnKey orderKeyOf(const QString &column)
     // are nearly one per entry, where a rank would be no shorter than the key.
     static const QStringList FewValues = {column::Airline,  column::Country,  column::Type,
                                           column::Location, column::SlideBox, column::DateM};
-    // The calendar writes dates day first, which orders as text by day of the month.
+    // The calendar writes dates in the locale's short form, which orders as text by its first
+    // number.
     return {.column = column,
-            .kind = column.compare(column::DateM, Qt::CaseInsensitive) == 0
-                        ? db::KeyKind::DayFirstDate
-                        : db::KeyKind::Text,
+            .kind = column.compare(column::DateM, Qt::CaseInsensitive) == 0 ? db::KeyKind::Date
+                                                                            : db::KeyKind::Text,
             .ranked = FewValues.contains(column, Qt::CaseInsensitive)};
 }
 

@@ -117,6 +117,11 @@ Statement &Connection::cachedStatement(const QString &sql) const
     return *cached_;
 }
 
+bool Connection::inTransaction() const
+{
+    return handle_ && !sqlite3_get_autocommit(handle_);
+}
+
 void Connection::run(const QString &sql, const QVariantList &params) const
 {
     Statement &statement = cachedStatement(sql);

@@ -26,6 +26,8 @@ public:
     const QString &path() const { return path_; }
     bool isOpen() const { return handle_ != nullptr; }
     bool isReadOnly() const { return readOnly_; }
+    // False once the engine has ended a transaction, as it does itself after some failures.
+    bool inTransaction() const;
     sqlite3 *handle() const;
     void requireOpen() const { handle(); }
 

@@ -21,7 +21,7 @@ const QString RankSuffix = QStringLiteral("_rank");
 // Between the column's name and the key suffix, by kind; a text key has none.
 const std::pair<KeyKind, QString> KindInfixes[] = {
     {KeyKind::Spelling, QStringLiteral("_spelling")},
-    {KeyKind::DayFirstDate, QStringLiteral("_date")},
+    {KeyKind::Date, QStringLiteral("_date")},
 };
 const QStringList TriggerKinds = {QStringLiteral("insert"), QStringLiteral("update"),
                                   QStringLiteral("delete")};
@@ -197,8 +197,8 @@ void createKeys(const Connection &connection, const QString &table, const Keys &
                        .arg(rankTable(table)));
     connection.run(
         QStringLiteral("CREATE TABLE %1 (entry INTEGER PRIMARY KEY)").arg(markTable(table)));
-    connection.run(QStringLiteral("CREATE TABLE %1 (name TEXT PRIMARY KEY, value)")
-                       .arg(stateTable(table)));
+    connection.run(
+        QStringLiteral("CREATE TABLE %1 (name TEXT PRIMARY KEY, value)").arg(stateTable(table)));
     connection.run(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(stateTable(table)),
                    {MadeWith, keyRules()});
     for (const QString &statement : triggerStatements(table))
@@ -210,13 +210,18 @@ void createKeys(const Connection &connection, const QString &table, const Keys &
 // of the row id trees, cheap enough for every read.
 bool keysSpanTable(const Connection &connection, const QString &table)
 {
-    const QString ends = QStringLiteral("select min(%1) || ',' || max(%1) from %2");
+    // Each end alone, which the engine reads off the b-tree's edge; min and max together in one
+    // select would walk the whole table.
+    const QString ends =
+        QStringLiteral("select (select min(%1) from %2) || ',' || (select max(%1) from %2)");
     return singleValue(connection, ends.arg(QStringLiteral("rowid"), table)) ==
            singleValue(connection, ends.arg(QStringLiteral("entry"), keyTable(table)));
 }
 
-// Besides the ends, the counts: a row missing or added in the middle. Each count reads the
-// smallest index of its table, about 20 ms a million entries; this is done at each open.
+// Besides the ends, the counts: a row missing or added in the middle that the guards did not
+// see (another program dropped them first). Each count reads the smallest index of its table:
+// at a million entries about 40 ms for the keys and 120 ms for a table without an index of
+// its own, measured on the 2-core machine; so it is done at each open, not at each read.
 bool keysCoverTable(const Connection &connection, const QString &table)
 {
     const QString count = QStringLiteral("select count(*) from %1");
@@ -508,8 +513,12 @@ void makeKeys(const Connection &connection, const QString &table, const Keys &ke
         foldRows(connection, table, keys, true, progress);
         connection.run(QStringLiteral("RELEASE sortkeys_made"));
     } catch (...) {
-        connection.run(QStringLiteral("ROLLBACK TO sortkeys_made"));
-        connection.run(QStringLiteral("RELEASE sortkeys_made"));
+        // A full disk makes the engine roll the whole transaction back itself; then there is
+        // nothing left to undo, and the first failure is the one to report.
+        if (connection.inTransaction()) {
+            connection.run(QStringLiteral("ROLLBACK TO sortkeys_made"));
+            connection.run(QStringLiteral("RELEASE sortkeys_made"));
+        }
         throw;
     }
 }
@@ -565,8 +574,7 @@ void ensure(const Connection &connection, const QString &table, const Keys &keys
 bool isKeyTrigger(const QString &table, const QString &sql)
 {
     // The triggers on the table, on its keys and on its ranks.
-    for (const QString &suffix :
-         {QString(), keyTable(QString()), rankTable(QString())}) {
+    for (const QString &suffix : {QString(), keyTable(QString()), rankTable(QString())}) {
         if (table.endsWith(suffix) && triggerStatements(table.chopped(suffix.size())).contains(sql))
             return true;
     }

@@ -88,7 +88,7 @@ void installTextSemantics(sqlite3 *connection)
     };
     addKeyFunction(KeyKind::Text, keyFunction<KeyKind::Text>);
     addKeyFunction(KeyKind::Spelling, keyFunction<KeyKind::Spelling>);
-    addKeyFunction(KeyKind::DayFirstDate, keyFunction<KeyKind::DayFirstDate>);
+    addKeyFunction(KeyKind::Date, keyFunction<KeyKind::Date>);
     check(connection, sqlite3_create_collation_v2(connection, "NOCASE", SQLITE_UTF8, nullptr,
                                                   noCaseCollation, nullptr));
 }
@@ -100,8 +100,8 @@ QString keyFunctionName(KeyKind kind)
         return QStringLiteral("textkey");
     case KeyKind::Spelling:
         return QStringLiteral("spellingkey");
-    case KeyKind::DayFirstDate:
-        return QStringLiteral("dayfirstdatekey");
+    case KeyKind::Date:
+        return QStringLiteral("datekey");
     }
     return {};
 }

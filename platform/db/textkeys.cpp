@@ -1,69 +1,10 @@
 #include "textkeys.h"
 
+#include "datereading.h"
 #include "jettext.h"
-
-#include <array>
-#include <charconv>
 
 namespace db {
 namespace {
-
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-bool isRealDate(int year, int month, int day)
-{
-    static constexpr std::array<int, 12> Days = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > Days[month - 1])
-        return false;
-    return month != 2 || day < 29 || isLeapYear(year);
-}
-
-// The text's numbers split by one kind of separator, at most three of them.
-struct DateParts
-{
-    std::array<std::string_view, 3> parts;
-    size_t count = 0;
-};
-
-DateParts splitDate(std::string_view text)
-{
-    DateParts out;
-    const size_t separatorAt = text.find_first_of("-/.");
-    if (separatorAt == std::string_view::npos)
-        return out;
-    const char separator = text[separatorAt];
-    while (out.count < 3) {
-        const size_t end = text.find(separator);
-        out.parts[out.count++] = text.substr(0, end);
-        if (end == std::string_view::npos)
-            return out;
-        text.remove_prefix(end + 1);
-    }
-    out.count = 4; // more parts than a date has
-    return out;
-}
-
-// A number of minDigits to maxDigits digits and nothing else; -1 otherwise.
-int number(std::string_view digits, size_t minDigits, size_t maxDigits)
-{
-    int value = 0;
-    if (digits.size() < minDigits || digits.size() > maxDigits)
-        return -1;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return error == std::errc() && end == digits.data() + digits.size() ? value : -1;
-}
-
-std::string yyyymmdd(int year, int month, int day)
-{
-    if (!isRealDate(year, month, day))
-        return {};
-    // Fixed widths, so that the byte order is the date order.
-    return std::to_string(year + 10000).substr(1) + std::to_string(month + 100).substr(1) +
-           std::to_string(day + 100).substr(1);
-}
 
 bool isBlankOrHyphen(char32_t c)
 {
@@ -85,22 +26,6 @@ std::string withoutBlanksAndHyphens(std::string_view text)
 
 } // namespace
 
-std::string dayFirstDate(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    const DateParts date = splitDate(text);
-    if (date.count != 3)
-        return {};
-    if (date.parts[0].size() == 4) // ISO, year first
-        return yyyymmdd(number(date.parts[0], 4, 4), number(date.parts[1], 1, 2),
-                        number(date.parts[2], 1, 2));
-    return yyyymmdd(number(date.parts[2], 4, 4), number(date.parts[1], 1, 2),
-                    number(date.parts[0], 1, 2));
-}
-
 std::string keyOf(KeyKind kind, std::string_view text)
 {
     switch (kind) {
@@ -108,8 +33,8 @@ std::string keyOf(KeyKind kind, std::string_view text)
         return foldedForOrder(text);
     case KeyKind::Spelling:
         return foldedForOrder(withoutBlanksAndHyphens(text));
-    case KeyKind::DayFirstDate:
-        if (const std::string date = dayFirstDate(text); !date.empty())
+    case KeyKind::Date:
+        if (const std::string date = DateReading::current().dateOf(text); !date.empty())
             return '1' + date;
         return '2' + foldedForOrder(text);
     }
@@ -118,7 +43,7 @@ std::string keyOf(KeyKind kind, std::string_view text)
 
 QString keyRules()
 {
-    return QStringLiteral("keys 2");
+    return QStringLiteral("keys 3; ") + DateReading::current().rules();
 }
 
 QString keyOf(KeyKind kind, const QString &text)

@@ -8,9 +8,9 @@ namespace db {
 
 // What a text column is compared by when it is ordered or looked up through a key.
 enum class KeyKind {
-    Text,         // letter case ignored, as every comparison of ours
-    Spelling,     // letter case, blanks and hyphens ignored: PH-BUA, PHBUA and ph bua are one
-    DayFirstDate, // day-first dates in date order, before any text that is not such a date
+    Text,     // letter case ignored, as every comparison of ours
+    Spelling, // letter case, blanks and hyphens ignored: PH-BUA, PHBUA and ph bua are one
+    Date,     // dates as the user's machine writes them, in date order, before any other text
 };
 
 // One column compared in one way.
@@ -30,12 +30,8 @@ struct ColumnKey
 std::string keyOf(KeyKind kind, std::string_view text);
 QString keyOf(KeyKind kind, const QString &text);
 
-// What the keys of every kind depend on besides their texts; keys made by other rules are
-// made again.
+// What the keys of every kind depend on besides their texts (the locale's way of writing
+// dates among them); keys made by other rules are made again.
 QString keyRules();
-
-// The date of a day-first date text ("12-05-2019", "1/2/1998", "3.11.2004") or of an ISO one
-// ("2019-05-12"), as yyyymmdd; empty when the text is not a real date written so.
-std::string dayFirstDate(std::string_view text);
 
 } // namespace db

@@ -24,7 +24,7 @@ using Condition = db::Select::Condition;
 constexpr auto Like = db::Select::Comparison::Like;
 constexpr auto Or = db::Select::Join::Or;
 constexpr auto SameSpelling = db::Select::Comparison::SameSpelling;
-constexpr auto Date = db::KeyKind::DayFirstDate;
+constexpr auto Date = db::KeyKind::Date;
 
 db::Select ordered(std::vector<Condition> where = {})
 {
@@ -280,8 +280,8 @@ private slots:
     {
         QFETCH(QString, script);
         shell(script);
-        const db::Select sameName = ordered({{.column = QStringLiteral("name"),
-                                              .value = QStringLiteral("ÜBER")}});
+        const db::Select sameName =
+            ordered({{.column = QStringLiteral("name"), .value = QStringLiteral("ÜBER")}});
         const auto database = db::DbEngine::instance().openDatabase(path_);
         for (const bool opened : {false, true}) {
             if (opened) // the next start
@@ -404,8 +404,8 @@ private slots:
             database->ensureSortKeys(QStringLiteral("d"), keys);
             database->close();
         }
-        // Day first, one or two digits, any of - / . as separator, an ISO date, texts that are
-        // no date (a 31st of April, a two-digit year, words), an empty text and a null.
+        // One or two digits, any of - / . as separator, an ISO date, a two-digit year, texts
+        // that are no date (a 31st of April, words), an empty text and a null.
         const StockShellRun added = runStockShell(
             path, QStringLiteral("INSERT INTO d VALUES ('PH-BUA', '12-05-2019'), "
                                  "('ph bua', '3/1/2020'), ('PHBUA', 'summer 1998'), "
@@ -421,16 +421,29 @@ private slots:
                                    .value = QStringLiteral("Ph-Bua")}};
         sameRegistration.orderBy.front().descending = true;
         // Null first, then the dates, then the other texts as texts; descending turns it round.
-        const QList<qint64> dateOrder = {8, 4, 6, 1, 10, 2, 7, 5, 9, 3};
-        const QList<qint64> registrationLatestFirst = {3, 9, 5, 2, 10, 1, 6};
-        for (const bool withKeys : {true, false}) {
+        // Read day first, then month first: the keys made with the one are made again.
+        const struct
+        {
+            QString locale;
+            QList<qint64> dateOrder, registrationLatestFirst;
+        } readings[] = {
+            {QStringLiteral("en_GB"), {8, 4, 9, 6, 1, 10, 2, 7, 5, 3}, {3, 5, 2, 10, 1, 6, 9}},
+            {QStringLiteral("en_US"), {8, 4, 6, 9, 1, 10, 2, 7, 5, 3}, {3, 5, 2, 10, 1, 9, 6}}};
+        const QLocale before;
+        for (const auto &reading : readings) {
+            QLocale::setDefault(QLocale(reading.locale));
             const auto database = db::DbEngine::instance().openDatabase(path);
-            if (!withKeys)
-                database->execute(QStringLiteral("DROP TABLE d_sortkeys"));
-            QCOMPARE(idsIn(*database, byDate), dateOrder);
-            QCOMPARE(idsIn(*database, sameRegistration), registrationLatestFirst);
+            database->ensureSortKeys(QStringLiteral("d"), keys);
+            // The keys stay for the next locale, to be found made by other rules.
+            for (const bool withKeys : {true, &reading == &readings[0]}) {
+                if (!withKeys)
+                    database->execute(QStringLiteral("DROP TABLE d_sortkeys"));
+                QCOMPARE(idsIn(*database, byDate), reading.dateOrder);
+                QCOMPARE(idsIn(*database, sameRegistration), reading.registrationLatestFirst);
+            }
             database->close();
         }
+        QLocale::setDefault(before);
     }
 
     // Which selects the keys serve, and how: orders of keyed columns from the keys' index, a
