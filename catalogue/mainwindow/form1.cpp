@@ -169,10 +169,11 @@ bool Form1::Form_Load()
     applySlideSettings();
     globals().SearchFromMainWindow = false;
     Data1->setDatabaseName(shared::ProgramDirectory::dataFilePath(CatalogueFileName));
+    std::optional<QString> unordered;
     {
         ui::Hourglass hourglass;
         try {
-            frmSplash::walkCatalogue(Data1->databaseName(), clock_);
+            unordered = frmSplash::walkCatalogue(Data1->databaseName(), clock_);
         } catch (const db::DbError &error) {
             hourglass.restore();
             shared::reportStoreError(this, error);
@@ -184,6 +185,13 @@ bool Form1::Form_Load()
             panel->hide();
         DBGrid1->setPopupActions(false, true, false);
     }
+    if (unordered)
+        shared::showMessage(this,
+                            QStringLiteral("The catalogue could not be put in order: %1\nIt is "
+                                           "shown all the same; its orders and searches are "
+                                           "slower until it can be.")
+                                .arg(*unordered),
+                            shared::ProgramTitle, ui::MessageIcon::Exclamation);
     return shared::guarded(this, [this] { countAtLoad(); });
 }
 

@@ -49,27 +49,38 @@ private:
     int percent_ = -1;
 };
 
-void makeIndexes(db::Database &database, ChangedSteps &report)
+// Why the catalogue could not be ordered where its file takes writes (a full disk, say); a
+// read-only catalogue opens as it is. Either way it is read through the table, only slower.
+std::optional<QString> makeIndexes(db::Database &database, ChangedSteps &report)
 {
     try {
         ensureIndexes(database, [&](int index, int indexes, double done) {
             report(QStringLiteral("Ordering the catalogue %1 of %2").arg(index).arg(indexes),
                    int(100 * (index - 1 + done) / indexes));
         });
-    } catch (const db::DbError &) {
-        // A read-only catalogue still opens; its searches are only slower.
+    } catch (const db::DbError &error) {
+        if (!database.isReadOnly())
+            return error.description();
     }
+    return std::nullopt;
 }
 
-// Errors come back as the result.
-std::optional<db::DbError> walk(const QString &path, const Clock &clock, const Report &shown)
+struct Walked
 {
+    std::optional<db::DbError> failure;
+    std::optional<QString> unordered;
+};
+
+// Errors come back as the result.
+Walked walk(const QString &path, const Clock &clock, const Report &shown)
+{
+    Walked walked;
     try {
         ChangedSteps report(shown);
         // One pass over the key set needs little cache; the index build asks for its own.
         const auto database =
             db::DbEngine::instance().openDatabase(path, db::OpenOptions::onePass());
-        makeIndexes(*database, report);
+        walked.unordered = makeIndexes(*database, report);
         const auto table =
             database->openRecordset(QStringLiteral("spotlog"), db::RecordsetType::Dynaset);
         if (table->recordCount() > 0) {
@@ -82,10 +93,10 @@ std::optional<db::DbError> walk(const QString &path, const Clock &clock, const R
             report(Loading, int(table->percentPosition()));
             table->moveNext();
         }
-        return std::nullopt;
     } catch (const db::DbError &error) {
-        return error;
+        walked.failure = error;
     }
+    return walked;
 }
 
 } // namespace
@@ -125,7 +136,7 @@ frmSplash::frmSplash(QWidget *parent)
         move(shown->availableGeometry().center() - rect().center());
 }
 
-void frmSplash::walkCatalogue(const QString &path, const Clock &clock)
+std::optional<QString> frmSplash::walkCatalogue(const QString &path, const Clock &clock)
 {
     frmSplash splash;
     splash.show();
@@ -141,14 +152,16 @@ void frmSplash::walkCatalogue(const QString &path, const Clock &clock)
             shown->ProgressBar1->setValue(percent);
         });
     };
-    QFutureWatcher<std::optional<db::DbError>> watcher;
+    QFutureWatcher<Walked> watcher;
     QEventLoop waiting;
     connect(&watcher, &QFutureWatcherBase::finished, &waiting, &QEventLoop::quit);
     watcher.setFuture(QtConcurrent::run(walk, path, std::cref(clock), Report(report)));
     waiting.exec(QEventLoop::ExcludeUserInputEvents);
     splash.close();
-    if (const auto failure = watcher.result())
-        throw *failure;
+    const Walked walked = watcher.result();
+    if (walked.failure)
+        throw *walked.failure;
+    return walked.unordered;
 }
 
 } // namespace catalogue

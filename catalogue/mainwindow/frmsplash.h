@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -20,8 +21,9 @@ public:
     // Walks the catalogue once behind the splash, as the catalogue has always opened: the
     // indexes made where the file allows, the table counted, the pause, then one pass with
     // progress. The walk runs on a worker with its own connection while the splash stays
-    // painted; a store error is thrown here.
-    static void walkCatalogue(const QString &path, const Clock &clock);
+    // painted; a store error is thrown here. Returns why the catalogue could not be ordered,
+    // when a writable one could not: it is read all the same, only slower.
+    static std::optional<QString> walkCatalogue(const QString &path, const Clock &clock);
 
     QProgressBar *ProgressBar1;
     QLabel *Label2;

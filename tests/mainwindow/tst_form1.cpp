@@ -180,6 +180,39 @@ private slots:
         QVERIFY2(lastStep > 0, "no ordering step was shown");
     }
 
+    // A catalogue that cannot be ordered (the disk full while its keys are made) still opens
+    // with every entry, and the walk says why; a read-only one opens in silence.
+    void splashSaysWhyTheCatalogueIsUnordered()
+    {
+        const TestCatalogue made(
+            CatalogueRecipe{.entries = 3000, .pictures = 0, .largePictures = 0});
+        made.keepOnlySpotlog();
+        made.open()->execute(QStringLiteral("VACUUM")); // no free pages left to key into
+        db::DbEngine::instance().closeAll();
+        const qint64 size = QFileInfo(made.path()).size();
+        Tmpfs volume(QString::number(size + 32 * 1024));
+        SKIP_WITHOUT(volume);
+        const QString path = QDir(volume.path()).filePath(QFileInfo(made.path()).fileName());
+        QVERIFY(QFile::copy(made.path(), path));
+        const InstantClock clock;
+        const auto entriesIn = [&] {
+            const auto database = db::DbEngine::instance().openDatabase(path);
+            return database->openRecordset(catalogue::CatalogueQuery::allRecords().select())
+                ->recordCount();
+        };
+
+        const std::optional<QString> unordered = catalogue::frmSplash::walkCatalogue(path, clock);
+        QVERIFY(unordered);
+        QVERIFY2(unordered->contains(QStringLiteral("full")), qPrintable(*unordered));
+        QCOMPARE(entriesIn(), 3000);
+        db::DbEngine::instance().closeAll();
+
+        QVERIFY(volume.remountReadOnly());
+        QCOMPARE(catalogue::frmSplash::walkCatalogue(path, clock), std::nullopt);
+        QCOMPARE(entriesIn(), 3000);
+        db::DbEngine::instance().closeAll();
+    }
+
     void startupNoticeTakesTheStatusLine()
     {
         const QString notice = QStringLiteral("A lock file was removed.");
