@@ -26,7 +26,11 @@ private slots:
             writer.start(QStringLiteral(CRASHWRITER_PATH),
                          {catalogue.path(), QString::number(confirmed + 1)});
             QVERIFY(writer.waitForStarted());
-            QTest::qWait(int(random.bounded(40, 250)));
+            // Killed once it has confirmed a write, however slow the machine, and then at any
+            // moment of a later one.
+            while (!writer.canReadLine())
+                QVERIFY2(writer.waitForReadyRead(30000), "the writer confirmed no write");
+            QTest::qWait(int(random.bounded(0, 250)));
             ::kill(pid_t(writer.processId()), SIGKILL);
             QVERIFY(writer.waitForFinished());
             const QList<QByteArray> lines = writer.readAllStandardOutput().trimmed().split('\n');
@@ -49,7 +53,6 @@ private slots:
             database->close();
             db::DbEngine::instance().closeAll();
         }
-        QVERIFY(confirmed > 0);
     }
 };
 

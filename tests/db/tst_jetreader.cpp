@@ -16,6 +16,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Short: it is what ends the reading of a reader that hangs.
+constexpr auto FailureWatchdog = 300ms;
+
 struct ReadRow
 {
     QVariantList values;
@@ -347,11 +350,11 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("message");
         QTest::newRow("hangs before a word")
-            << QStringLiteral("echo $$ > \"$PIDFILE\"\nexec sleep 600")
+            << QStringLiteral("echo $$ > \"$PIDFILE\"\n") + hangPast(FailureWatchdog)
             << QStringLiteral("made no progress");
         QTest::newRow("hangs after a few rows")
-            << QStringLiteral("echo $$ > \"$PIDFILE\"\n\"$READER\" \"$@\" | head -n 4\nexec "
-                              "sleep 600")
+            << QStringLiteral("echo $$ > \"$PIDFILE\"\n\"$READER\" \"$@\" | head -n 4\n") +
+                   hangPast(FailureWatchdog)
             << QStringLiteral("made no progress");
         QTest::newRow("crashes")
             << QStringLiteral("echo $$ > \"$PIDFILE\"\n\"$READER\" \"$@\" | head -n 4\nkill "
@@ -371,7 +374,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir directory;
         const QString pidFile = directory.filePath(QStringLiteral("pid"));
-        db::JetReaderSetup setup = testJetReader(300ms);
+        db::JetReaderSetup setup = testJetReader(FailureWatchdog);
         setup.program = writeReaderScript(directory.filePath(QStringLiteral("reader")),
                                           QStringLiteral("PIDFILE='%1'\n").arg(pidFile) + script);
         const QString file = jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"));
@@ -394,10 +397,9 @@ private slots:
     {
         QTemporaryDir directory;
         const QString pidFile = directory.filePath(QStringLiteral("pid"));
-        db::JetReaderSetup setup = testJetReader(600s);
-        setup.program =
-            writeReaderScript(directory.filePath(QStringLiteral("reader")),
-                              QStringLiteral("echo $$ > '%1'\nexec sleep 600").arg(pidFile));
+        db::JetReaderSetup setup =
+            hangingJetReader(directory.filePath(QStringLiteral("reader")),
+                             QStringLiteral("echo $$ > '%1'\n").arg(pidFile));
         setup.cancelled = [&] { return pidIn(pidFile) > 0; };
         QVERIFY_THROWS_EXCEPTION(
             db::JetReadCancelled,

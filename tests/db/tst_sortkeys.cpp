@@ -446,6 +446,51 @@ private slots:
         QLocale::setDefault(before);
     }
 
+    // Every Unicode hyphen and dash a registration may be typed or pasted with is ignored like
+    // "-", whichever side of the comparison it is on.
+    void everyHyphenIsIgnoredInSpellings_data()
+    {
+        QTest::addColumn<QChar>("hyphen");
+        for (char16_t hyphen = u'\u2010'; hyphen <= u'\u2015'; ++hyphen)
+            QTest::newRow(qPrintable(QStringLiteral("U+%1").arg(int(hyphen), 4, 16)))
+                << QChar(hyphen);
+    }
+
+    void everyHyphenIsIgnoredInSpellings()
+    {
+        QFETCH(QChar, hyphen);
+        const QString path = directory_.filePath(QStringLiteral("hyphens.db"));
+        QFile::remove(path);
+        {
+            const auto database = db::DbEngine::instance().createDatabase(path);
+            database->execute(QStringLiteral("CREATE TABLE r (reg TEXT)"));
+            database->ensureSortKeys(QStringLiteral("r"),
+                                     {{QStringLiteral("reg"), db::KeyKind::Spelling}});
+            for (const QString &reg :
+                 {QStringLiteral("PH") + hyphen + QStringLiteral("BUA"), QStringLiteral("PHBUA"),
+                  QStringLiteral("PH") + hyphen + QStringLiteral("BUB")})
+                database->execute(QStringLiteral("INSERT INTO r VALUES (?)"), {reg});
+            database->close();
+        }
+        for (const bool withKeys : {true, false}) {
+            const auto database = db::DbEngine::instance().openDatabase(path);
+            if (!withKeys)
+                database->execute(QStringLiteral("DROP TABLE r_sortkeys"));
+            const auto sameAs = [&](const QString &value) {
+                QList<qint64> ids = idsIn(*database, {.table = QStringLiteral("r"),
+                                                      .where = {{.column = QStringLiteral("reg"),
+                                                                 .comparison = SameSpelling,
+                                                                 .value = value}}});
+                std::sort(ids.begin(), ids.end());
+                return ids;
+            };
+            QCOMPARE(sameAs(QStringLiteral("ph bua")), (QList<qint64>{1, 2}));
+            QCOMPARE(sameAs(QStringLiteral("Ph") + hyphen + QStringLiteral("Bua")),
+                     (QList<qint64>{1, 2}));
+            database->close();
+        }
+    }
+
     // Which selects the keys serve, and how: orders of keyed columns from the keys' index, a
     // filter of keyed columns against texts on the keys with the texts folded, any other filter
     // on the table.

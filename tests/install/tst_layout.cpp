@@ -15,6 +15,7 @@
 #include "shared/programdirectory.h"
 #include "tests/support/jettestdata.h"
 #include "tests/support/mainwindowtesting.h"
+#include "tests/support/testcatalogue.h"
 #include "tests/support/tmpfs.h"
 #include "tests/support/uitesting.h"
 #include "tools/make-catalogue/cataloguemaker.h"
@@ -220,7 +221,7 @@ private slots:
             return;
         db::DbEngine::instance().closeAll();
         const auto database = db::DbEngine::instance().openDatabase(cataloguePath);
-        QCOMPARE(database->fieldNames(QStringLiteral("spotlog")), catalogue::photoColumns());
+        QCOMPARE(database->fieldNames(QStringLiteral("spotlog")), CurrentSpotlogColumns);
         QCOMPARE(database->openRecordset(catalogue::CatalogueQuery::allRecords().select())
                      ->recordCount(),
                  0);

@@ -213,6 +213,10 @@ private slots:
         const auto search = catalogue::findMovedPictures(fixture_->catalogue().path(), {1},
                                                          folder_.path(), cancel, [](qint64) {});
         QVERIFY(search.cancelled);
+        QStringList found;
+        for (const catalogue::MovedPicture &picture : search.pictures)
+            found << picture.candidates;
+        QCOMPARE(found, QStringList());
     }
 
     // "*.jpg", what an unfinished file choice leaves, links nothing: no file is looked for,

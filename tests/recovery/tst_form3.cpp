@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -368,16 +370,21 @@ private slots:
         MessageRecorder recorder;
         OpenedWindow copy("Command4", "Form3");
         auto *drives = child<ui::DriveListBox>(copy.window, QStringLiteral("Drive1"));
+        auto *tree = child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"));
+        // The tree reads a volume on a thread of its own, and while it does the volume cannot
+        // be unmounted: the stick is pulled once its folders are shown, as a user does.
+        QSignalSpy listed(qobject_cast<QFileSystemModel *>(tree->model()),
+                          &QFileSystemModel::directoryLoaded);
+        QVERIFY(listed.isValid());
         QVERIFY(drives->setDrive(mountPoint));
-        QCOMPARE(child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"))->path(),
-                 mountPoint);
+        QCOMPARE(tree->path(), mountPoint);
+        QTRY_VERIFY(listed.contains({mountPoint}));
         QVERIFY(drives->setDrive(QStringLiteral("/")));
         QVERIFY(QProcess::execute(QStringLiteral("umount"), {mountPoint}) == 0);
         QVERIFY(drives->setDrive(mountPoint));
         QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Drive not ready")});
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Drive"));
-        QCOMPARE(child<ui::DirectoryListBox>(copy.window, QStringLiteral("Dir1"))->path(),
-                 QStringLiteral("/"));
+        QCOMPARE(tree->path(), QStringLiteral("/"));
         // Mounted again for the fixture to take down.
         QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
                                                     QStringLiteral("tmpfs"), mountPoint});

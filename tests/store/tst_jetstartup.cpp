@@ -416,10 +416,7 @@ private slots:
     void cancelButton()
     {
         QTemporaryDir scripts;
-        db::JetReaderSetup hanging = testJetReader(600s);
-        hanging.program = writeReaderScript(scripts.filePath(QStringLiteral("reader")),
-                                            QStringLiteral("exec sleep 600"));
-        catalogue::setJetReaderSetup(hanging);
+        catalogue::setJetReaderSetup(hangingJetReader(scripts.filePath(QStringLiteral("reader"))));
         JetProgramDirectory program(
             contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"))));
         MessageRecorder recorder;
@@ -443,18 +440,20 @@ private slots:
         // The watchdog is short where it is what ends the reading; where the entry count ends
         // it, the watchdog leaves room for the real reader's first silent pass.
         QTest::addColumn<int>("watchdogMs");
-        QTest::newRow("hangs") << QStringLiteral("exec sleep 600")
-                               << QStringLiteral("made no progress for 0.3 seconds") << 300;
+        const auto watchdog = 300ms;
+        QTest::newRow("hangs") << hangPast(watchdog)
+                               << QStringLiteral("made no progress for 0.3 seconds")
+                               << int(watchdog.count());
         QTest::newRow("hangs mid-table")
-            << QStringLiteral("\"$READER\" \"$@\" | head -n 100\nexec sleep 600")
-            << QStringLiteral("made no progress") << 300;
+            << QStringLiteral("\"$READER\" \"$@\" | head -n 100\n") + hangPast(watchdog)
+            << QStringLiteral("made no progress") << int(watchdog.count());
         QTest::newRow("repeats a row for ever")
             << QStringLiteral("\"$READER\" \"$@\" > \"$0.out\"\nhead -n 2 \"$0.out\"\nrow=$(sed -n "
                               "3p \"$0.out\")\nwhile :; do echo \"$row\"; done")
             << QStringLiteral("more entries than table spotlog records (505)") << 60000;
         QTest::newRow("crashes mid-table")
             << QStringLiteral("\"$READER\" \"$@\" | head -n 100\nkill -KILL $$")
-            << QStringLiteral("ended abnormally") << 300;
+            << QStringLiteral("ended abnormally") << int(watchdog.count());
     }
 
     void readerHangsOrDies()
@@ -484,10 +483,7 @@ private slots:
     void terminationSignalCancels()
     {
         QTemporaryDir scripts;
-        db::JetReaderSetup hanging = testJetReader(600s);
-        hanging.program = writeReaderScript(scripts.filePath(QStringLiteral("reader")),
-                                            QStringLiteral("exec sleep 600"));
-        catalogue::setJetReaderSetup(hanging);
+        catalogue::setJetReaderSetup(hangingJetReader(scripts.filePath(QStringLiteral("reader"))));
         JetProgramDirectory program(
             contentOf(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"))));
         MessageRecorder recorder;

@@ -169,7 +169,7 @@ private slots:
         QVERIFY(startup().Main());
         QCOMPARE(mainWindows_, 1);
         QCOMPARE(recorder.texts(), QStringList());
-        QCOMPARE(columns(catalogue.path()), catalogue::photoColumns());
+        QCOMPARE(columns(catalogue.path()), CurrentSpotlogColumns);
         QCOMPARE(catalogue::globals().UpgradeStarted, true);
     }
 
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(recorder.messages().first().title, QStringLiteral("Login"));
         QCOMPARE(selectedAfterWrongPassword, QStringLiteral("tromso"));
         QCOMPARE(mainWindows_, 1);
-        QCOMPARE(columns(program.path()), catalogue::photoColumns()); // upgraded after the login
+        QCOMPARE(columns(program.path()), CurrentSpotlogColumns); // upgraded after the login
         QVERIFY(catalogue::globals().LoginDatabase && catalogue::globals().LoginDatabase->isOpen());
         QCOMPARE(catalogue::globals().DatabasePath, program.path());
     }

@@ -125,3 +125,17 @@ QString writeReaderScript(const QString &path, const QString &body)
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     return path;
 }
+
+QString hangPast(std::chrono::milliseconds watchdog)
+{
+    const auto seconds =
+        std::chrono::ceil<std::chrono::seconds>(watchdog) + std::chrono::seconds(3);
+    return QStringLiteral("exec sleep %1").arg(seconds.count());
+}
+
+db::JetReaderSetup hangingJetReader(const QString &scriptPath, const QString &before)
+{
+    db::JetReaderSetup setup = testJetReader(CancelWatchdog);
+    setup.program = writeReaderScript(scriptPath, before + hangPast(CancelWatchdog));
+    return setup;
+}

@@ -39,3 +39,16 @@ db::JetReaderSetup testJetReader(std::chrono::milliseconds watchdog = std::chron
 // A stand-in for the reader program at path: a shell script running body, where "$READER"
 // is the real reader. For readers that hang, die or say nonsense.
 QString writeReaderScript(const QString &path, const QString &body);
+
+// The script line of a stand-in that hangs: a sleep a few seconds past the watchdog, so that a
+// watchdog or a cancel that fails to end it shows as a failed check, not as the suite's
+// timeout.
+QString hangPast(std::chrono::milliseconds watchdog);
+
+// For tests where a cancel ends the reading: long enough for the cancel to come first on a
+// busy machine, short enough that a cancel that fails ends the test soon.
+constexpr std::chrono::seconds CancelWatchdog{10};
+
+// The reader replaced by a stand-in at scriptPath that runs before and then hangs, with the
+// watchdog for a cancel.
+db::JetReaderSetup hangingJetReader(const QString &scriptPath, const QString &before = {});

@@ -10,6 +10,15 @@ namespace db {
 class Database;
 }
 
+// The columns of table spotlog in a catalogue of today's layout, in their order: written out,
+// so that a test of the layout does not take them from the code it tests.
+inline const QStringList CurrentSpotlogColumns = {
+    QStringLiteral("Airline"),      QStringLiteral("Country"),      QStringLiteral("Type"),
+    QStringLiteral("Registration"), QStringLiteral("Construction"), QStringLiteral("Location"),
+    QStringLiteral("Info"),         QStringLiteral("PicLoc"),       QStringLiteral("SlideBox"),
+    QStringLiteral("SlideTray"),    QStringLiteral("SlidePos"),     QStringLiteral("Pic"),
+    QStringLiteral("DateM"),        QStringLiteral("Quality")};
+
 // A throw-away program directory holding a catalogue file made by make-catalogue.
 class TestCatalogue
 {

@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,12 +40,25 @@ QStringList MessageRecorder::texts() const
 
 namespace {
 
+void closeModal(QWidget *dialog)
+{
+    if (auto *modal = qobject_cast<QDialog *>(dialog))
+        modal->reject();
+    else
+        dialog->close();
+}
+
 void stepOnModal(std::function<void(QWidget *dialog)> step, QDeadlineTimer deadline)
 {
     QTimer::singleShot(0, [step = std::move(step), deadline]() mutable {
         QWidget *dialog = QApplication::activeModalWidget();
         if (dialog) {
+            const QPointer<QWidget> shown = dialog;
             step(dialog);
+            // A failed check returns from the step with the dialog still open; closing it
+            // ends the test with that failure instead of a hang.
+            if (QTest::currentTestFailed() && shown)
+                closeModal(shown);
             return;
         }
         // A dialog that never comes must end the run with a reason, not hang it.

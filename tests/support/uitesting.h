@@ -41,7 +41,8 @@ template <typename T> T *control(const QWidget &window, const QString &name)
 }
 
 // Runs step on the modal dialog that is about to be shown, from the event loop it runs; the
-// run stops when none shows within the limit.
+// run stops when none shows within the limit. A check of the step that fails closes the
+// dialog, so that the test ends with that failure.
 void whenModalShown(std::function<void(QWidget *dialog)> step,
                     std::chrono::milliseconds limit = std::chrono::seconds(20));
 
