@@ -1,10 +1,13 @@
 #include "datereading.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace db {
 namespace {
@@ -58,24 +61,24 @@ struct Token
     }
 };
 
-// The text's numbers and words between blanks, dashes, slashes, dots and commas; more than
-// three (a weekday, a time) or a token of digits and letters mixed make it no date.
-std::vector<Token> tokensOf(std::string_view text)
+// The text's three numbers or words between blanks, dashes, slashes, dots and commas; fewer,
+// more (a weekday) or a token of digits and letters mixed make it no date.
+std::optional<std::array<Token, 3>> threeTokensOf(std::string_view text)
 {
     static constexpr std::string_view Separators = " \t-/.,";
-    std::vector<Token> tokens;
-    size_t at = 0;
+    std::array<Token, 3> tokens;
+    size_t count = 0, at = 0;
     while ((at = text.find_first_not_of(Separators, at)) != std::string_view::npos) {
         const size_t end = std::min(text.find_first_of(Separators, at), text.size());
         const std::string_view token = text.substr(at, end - at);
-        const size_t digitCount =
-            std::count_if(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if ((digitCount != 0 && digitCount != token.size()) || tokens.size() == 3)
-            return {};
-        tokens.push_back({token, digitCount != 0});
+        const auto digitCount = size_t(
+            std::count_if(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; }));
+        if ((digitCount != 0 && digitCount != token.size()) || count == 3)
+            return std::nullopt;
+        tokens[count++] = {token, digitCount != 0};
         at = end;
     }
-    return tokens;
+    return count == 3 ? std::optional(tokens) : std::nullopt;
 }
 
 // Two-digit years as the old engine read them: 30 to 99 in the 1900s, 00 to 29 in the 2000s.
@@ -165,16 +168,20 @@ int DateReading::monthNamed(std::string_view word) const
 
 std::string DateReading::dateOfParts(std::string_view text) const
 {
-    const std::vector<Token> tokens = tokensOf(text);
-    if (tokens.size() != 3)
+    const std::optional<std::array<Token, 3>> read = threeTokensOf(text);
+    if (!read)
         return {};
+    const std::array<Token, 3> &tokens = *read;
     const auto word = std::find_if(tokens.begin(), tokens.end(),
                                    [](const Token &token) { return !token.isNumber; });
     if (word != tokens.end()) {
-        std::vector<Token> numbers;
-        std::copy_if(tokens.begin(), tokens.end(), std::back_inserter(numbers),
-                     [](const Token &token) { return token.isNumber; });
-        if (numbers.size() != 2)
+        std::array<Token, 2> numbers;
+        size_t count = 0;
+        for (const Token &token : tokens) {
+            if (token.isNumber)
+                numbers[std::min<size_t>(count++, 1)] = token;
+        }
+        if (count != 2)
             return {};
         // "2 Apr 2017", "Apr 2, 2017" and "2017 Apr 2" alike.
         const bool yearFirst = numbers[0].text.size() == 4;
