@@ -83,14 +83,27 @@ std::string withoutBlanksAndHyphens(std::string_view text)
     return kept.toStdString();
 }
 
-} // namespace
-
-std::string dayFirstDate(std::string_view text)
+// "H:mm" or "H:mm:ss" as hhmmss; empty when the text is no time of day written so.
+std::string hhmmss(std::string_view text)
 {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
+    std::array<int, 3> parts = {-1, -1, 0};
+    size_t count = 0;
+    for (; count < parts.size(); ++count) {
+        const size_t end = text.find(':');
+        parts[count] = number(text.substr(0, end), count == 0 ? 1 : 2, 2);
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    const auto [hours, minutes, seconds] = parts;
+    if (count < 1 || count > 2 || hours < 0 || hours > 23 || minutes < 0 || minutes > 59 ||
+        seconds < 0 || seconds > 59)
+        return {};
+    return std::to_string(1000000 + hours * 10000 + minutes * 100 + seconds).substr(1);
+}
+
+std::string dateOnly(std::string_view text)
+{
     const DateParts date = splitDate(text);
     if (date.count != 3)
         return {};
@@ -99,6 +112,22 @@ std::string dayFirstDate(std::string_view text)
                         number(date.parts[2], 1, 2));
     return yyyymmdd(number(date.parts[2], 4, 4), number(date.parts[1], 1, 2),
                     number(date.parts[0], 1, 2));
+}
+
+} // namespace
+
+std::string dayFirstDate(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    const size_t blank = text.find(' ');
+    const std::string date = dateOnly(text.substr(0, blank));
+    if (date.empty() || blank == std::string_view::npos)
+        return date;
+    const std::string time = hhmmss(text.substr(blank + 1));
+    return time.empty() ? std::string() : date + time;
 }
 
 std::string keyOf(KeyKind kind, std::string_view text)

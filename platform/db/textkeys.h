@@ -10,7 +10,7 @@ namespace db {
 enum class KeyKind {
     Text,         // letter case ignored, as every comparison of ours
     Spelling,     // letter case, blanks and hyphens ignored: PH-BUA, PHBUA and ph bua are one
-    DayFirstDate, // day-first dates in date order, before any text that is not such a date
+    DayFirstDate, // day-first dates (with a time) in order, before any text that is no such date
 };
 
 // One column compared in one way.
@@ -31,7 +31,9 @@ std::string keyOf(KeyKind kind, std::string_view text);
 QString keyOf(KeyKind kind, const QString &text);
 
 // The date of a day-first date text ("12-05-2019", "1/2/1998", "3.11.2004") or of an ISO one
-// ("2019-05-12"), as yyyymmdd; empty when the text is not a real date written so.
+// ("2019-05-12"), as yyyymmdd, followed by hhmmss when a time of day follows it after a blank
+// ("12-05-2019 14:30", "12-05-2019 14:30:25"): a date's own moments order after it and
+// before the next day. Empty when the text is not a real date written so.
 std::string dayFirstDate(std::string_view text);
 
 } // namespace db

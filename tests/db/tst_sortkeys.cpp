@@ -274,13 +274,17 @@ private slots:
             database->close();
         }
         // Day first, one or two digits, any of - / . as separator, an ISO date, texts that are
-        // no date (a 31st of April, a two-digit year, words), an empty text and a null.
+        // no date (a 31st of April, a two-digit year, words), an empty text and a null; times
+        // of a day after it, and an hour that no day has.
         const StockShellRun added = runStockShell(
             path, QStringLiteral("INSERT INTO d VALUES ('PH-BUA', '12-05-2019'), "
                                  "('ph bua', '3/1/2020'), ('PHBUA', 'summer 1998'), "
                                  "('PH-BUB', '1.12.1999'), ('phbua', '31-04-2019'), "
                                  "('PH BUA', '2019-05-11'), ('D-AIMA', ''), ('D-AIMA', NULL), "
-                                 "('PH-BUA', '9-5-19'), ('PH-BUA', '02-01-2020');"));
+                                 "('PH-BUA', '9-5-19'), ('PH-BUA', '02-01-2020'), "
+                                 "('PH-BUC', '12-05-2019 14:30'), "
+                                 "('PH-BUC', '12-05-2019 9:05:30'), "
+                                 "('PH-BUC', '12-05-2019 24:00');"));
         QVERIFY2(added.succeeded, qPrintable(added.errors));
         const db::Select byDate{.table = QStringLiteral("d"),
                                 .orderBy = {{.key = {QStringLiteral("taken"), Date}}}};
@@ -290,7 +294,7 @@ private slots:
                                    .value = QStringLiteral("Ph-Bua")}};
         sameRegistration.orderBy.front().descending = true;
         // Null first, then the dates, then the other texts as texts; descending turns it round.
-        const QList<qint64> dateOrder = {8, 4, 6, 1, 10, 2, 7, 5, 9, 3};
+        const QList<qint64> dateOrder = {8, 4, 6, 1, 12, 11, 10, 2, 7, 13, 5, 9, 3};
         const QList<qint64> registrationLatestFirst = {3, 9, 5, 2, 10, 1, 6};
         for (const bool withKeys : {true, false}) {
             const auto database = db::DbEngine::instance().openDatabase(path);
@@ -300,6 +304,30 @@ private slots:
             QCOMPARE(idsIn(*database, sameRegistration), registrationLatestFirst);
             database->close();
         }
+    }
+
+    void dateTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("day first") << QStringLiteral(" 3.11.2004 ") << QStringLiteral("20041103");
+        QTest::newRow("ISO") << QStringLiteral("2004-11-03") << QStringLiteral("20041103");
+        QTest::newRow("with minutes")
+            << QStringLiteral("03/11/2004 7:05") << QStringLiteral("20041103070500");
+        QTest::newRow("with seconds")
+            << QStringLiteral("2004-11-03 23:59:59") << QStringLiteral("20041103235959");
+        QTest::newRow("hour 24") << QStringLiteral("3.11.2004 24:00") << QString();
+        QTest::newRow("one-digit minutes") << QStringLiteral("3.11.2004 7:5") << QString();
+        QTest::newRow("hour alone") << QStringLiteral("3.11.2004 7") << QString();
+        QTest::newRow("words after it") << QStringLiteral("3.11.2004 at dusk") << QString();
+        QTest::newRow("time of no date") << QStringLiteral("31.11.2004 7:05") << QString();
+    }
+
+    void dateTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, date);
+        QCOMPARE(QString::fromStdString(db::dayFirstDate(text.toStdString())), date);
     }
 
     // Which selects the keys serve, and how: orders of keyed columns from the keys' index, a
