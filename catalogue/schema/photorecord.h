@@ -24,6 +24,9 @@ inline const QString DateM = QStringLiteral("DateM");
 inline const QString Quality = QStringLiteral("Quality");
 } // namespace column
 
+// Pic's mark of an entry whose picture file exists.
+inline const QString PictureMark = QStringLiteral("x");
+
 // The columns of table spotlog, in table order.
 const QStringList &photoColumns();
 
