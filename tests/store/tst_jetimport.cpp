@@ -6,6 +6,7 @@
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
+#include "platform/db/textkeys.h"
 #include "tests/support/jettestdata.h"
 
 #include <QCryptographicHash>
@@ -44,6 +45,11 @@ QByteArray jetBytes(const QString &name)
 class JetImportTest : public QObject
 {
     Q_OBJECT
+
+public:
+    // A day-first short date, which the date key reads; the system's form is read before the
+    // application starts, so it is set here for the whole suite.
+    static void initMain() { qputenv("LC_ALL", "en_GB.UTF-8"); }
 
 private slots:
     void cleanup() { db::DbEngine::instance().closeAll(); }
@@ -165,6 +171,12 @@ private slots:
             got << (value.isNull() ? QStringLiteral("<null>") : value.toString());
         }
         QCOMPARE(got, values);
+        if (date.isValid()) { // the date key reads what the import wrote, time included
+            const QString moment = QString(time).remove(QLatin1Char(':')).trimmed();
+            QCOMPARE(QString::fromStdString(db::dayFirstDate(values[5].toStdString())),
+                     date.toString(QStringLiteral("yyyyMMdd")) +
+                         (moment.isEmpty() ? moment : moment.leftJustified(6, QLatin1Char('0'))));
+        }
     }
 
     void passwordCarriedOver()
