@@ -1,12 +1,12 @@
 #include "dateform.h"
 
+#include "catalogue/schema/photorecord.h"
+
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace catalogue {
@@ -45,18 +45,9 @@ Dateform::Dateform(QLineEdit *dateField, QLineEdit *searchBox, QWidget *parent)
     connect(Calendar1, &QCalendarWidget::activated, this, &Dateform::Command1_Click);
 }
 
-QString Dateform::dateText(const QDate &date)
-{
-    // Two-digit years would make a catalogue spanning decades ambiguous.
-    static const QRegularExpression shortYear(QStringLiteral("(?<!y)yy(?!y)"));
-    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    format.replace(shortYear, QStringLiteral("yyyy"));
-    return QLocale::system().toString(date, format);
-}
-
 void Dateform::Command1_Click()
 {
-    const QString text = dateText(Calendar1->selectedDate());
+    const QString text = dateTakenText(Calendar1->selectedDate());
     if (searchBox_) {
         searchBox_->setText(text);
     } else if (dateField_) {

@@ -21,9 +21,6 @@ public:
     QPushButton *Command1;
     QPushButton *Command2;
 
-    // The date as the program writes it: the system's short form with a four-digit year.
-    static QString dateText(const QDate &date);
-
 private:
     void Command1_Click();
 

@@ -1,5 +1,6 @@
 #include "entrypicture.h"
 
+#include "catalogue/schema/photorecord.h"
 #include "platform/ui/picturecache.h"
 #include "platform/ui/pictureloader.h"
 #include "shared/programdirectory.h"
@@ -49,7 +50,7 @@ QString pictureMark(PictureState state, const QString &storedMark)
 {
     switch (state) {
     case PictureState::Present:
-        return QStringLiteral("x");
+        return PictureMark;
     case PictureState::Offline:
         return storedMark;
     case PictureState::NoLink:

@@ -1,6 +1,6 @@
 #include "pictureproposals.h"
 
-#include "catalogue/editing/dateform.h"
+#include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/registrationcountry.h"
 #include "linkedpictures.h"
 #include "platform/exif/exifdate.h"
@@ -43,7 +43,7 @@ PictureProposal proposalFor(const QString &path)
     PictureProposal proposal;
     proposal.path = path;
     if (const QDateTime taken = exif::dateTimeOriginal(path); taken.isValid())
-        proposal.dateTaken = Dateform::dateText(taken.date());
+        proposal.dateTaken = dateTakenText(taken.date());
     proposal.registration = registrationInFileName(QFileInfo(path).completeBaseName());
     proposal.country = countryForRegistration(proposal.registration);
     return proposal;

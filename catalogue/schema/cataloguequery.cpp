@@ -110,7 +110,7 @@ db::Select CatalogueQuery::select() const
 {
     db::Select select{.table = Table, .orderBy = order, .text = text()};
     if (linkedPicturesOnly)
-        select.where.push_back({.column = column::Pic, .value = QStringLiteral("x")});
+        select.where.push_back({.column = column::Pic, .value = PictureMark});
     for (const Condition &condition : conditions)
         select.where.push_back(storeCondition(condition));
     return select;

@@ -5,14 +5,17 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
+#include "platform/db/jetvalues.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlquote.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTime>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -94,8 +97,8 @@ QStringList names(const QList<db::JetColumn> &columns)
     return out;
 }
 
-// Marks what the reader could not read whole, and what it cannot read as text at all: a
-// column of another type would come back as a guess (a Binary path as its first letter).
+// Lists what the reader could not read whole, or not as text at all (a Binary or OLE Object
+// column), under the entry it belongs to.
 class DamageMarker
 {
 public:
@@ -105,22 +108,13 @@ public:
     {
     }
 
-    void mark(qint64 entry, QVariantList &row, const QList<db::DamagedValue> &damaged)
+    void mark(qint64 entry, const QVariantList &row, const QList<db::DamagedValue> &damaged)
     {
         const QString registration =
             registration_ >= 0 ? row.value(registration_).toString() : QString();
         for (const db::DamagedValue &damage : damaged)
             report_.damaged.append(
                 {entry, registration, columns_.value(damage.column).name, damage.reason});
-        for (qsizetype c = 0; c < columns_.size() && c < row.size(); ++c) {
-            if (columns_[c].text || row[c].isNull())
-                continue;
-            report_.damaged.append(
-                {entry, registration, columns_[c].name,
-                 QStringLiteral("the column is declared %1, not Text or Memo; not imported")
-                     .arg(columns_[c].type)});
-            row[c] = QVariant();
-        }
     }
 
 private:
@@ -129,11 +123,76 @@ private:
     JetImportReport &report_;
 };
 
+// The text of a date, yes/no, number or Replication ID that a user's column type in Access
+// holds: the reader's text of a number or an ID says it already.
+class ValueConverter
+{
+public:
+    explicit ValueConverter(const QList<db::JetColumn> &columns)
+    {
+        for (const db::JetColumn &column : columns)
+            kinds_ << kindOf(column);
+    }
+
+    void convert(QVariantList &row) const
+    {
+        for (qsizetype c = 0; c < kinds_.size() && c < row.size(); ++c) {
+            if (!row[c].isNull() && kinds_[c] != Kind::AsRead)
+                row[c] = converted(kinds_[c], row[c]);
+        }
+    }
+
+private:
+    enum class Kind { AsRead, Date, PictureMark, YesNo };
+
+    static Kind kindOf(const db::JetColumn &column)
+    {
+        if (column.type == db::jetTypeName(int(db::JetType::DateTime)))
+            return Kind::Date;
+        if (column.type != db::jetTypeName(int(db::JetType::YesNo)))
+            return Kind::AsRead;
+        return column.name == column::Pic ? Kind::PictureMark : Kind::YesNo;
+    }
+
+    static QString converted(Kind kind, const QVariant &value)
+    {
+        switch (kind) {
+        case Kind::Date:
+            return dateText(value.toString());
+        case Kind::PictureMark:
+            return value.toBool() ? PictureMark : QString();
+        case Kind::YesNo:
+            return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
+        case Kind::AsRead:
+            break;
+        }
+        return value.toString();
+    }
+
+    // As the calendar writes the date, so that the date key reads it, and the time after it
+    // when one is set. Date and time apart: a local date-time could fall into a clock change.
+    static QString dateText(const QString &isoDateTime)
+    {
+        const QDate date = QDate::fromString(isoDateTime.left(10), Qt::ISODate);
+        const QTime time = QTime::fromString(isoDateTime.mid(11), Qt::ISODate);
+        if (!date.isValid() || !time.isValid())
+            return isoDateTime;
+        if (time == QTime(0, 0))
+            return dateTakenText(date);
+        return dateTakenText(date) + QLatin1Char(' ') +
+               time.toString(time.second() == 0 ? QStringLiteral("HH:mm")
+                                                : QStringLiteral("HH:mm:ss"));
+    }
+
+    QList<Kind> kinds_;
+};
+
 void fillCatalogue(db::Database &database, const db::JetReaderProcess &reader,
                    JetImportReport &report, const ImportProgress &progress)
 {
     std::optional<RowWriter> writer;
     std::optional<DamageMarker> marker;
+    std::optional<ValueConverter> converter;
     const auto start = [&](const db::JetTableHeader &header) {
         const QStringList columns = names(header.columns);
         checkJetColumns(columns);
@@ -142,6 +201,7 @@ void fillCatalogue(db::Database &database, const db::JetReaderProcess &reader,
         createSpotlog(database, Layout::Current);
         writer.emplace(database, columns, report.rowsInTable, progress);
         marker.emplace(header.columns, report);
+        converter.emplace(header.columns);
         database.beginTrans();
     };
     qint64 entry = 0;
@@ -153,8 +213,9 @@ void fillCatalogue(db::Database &database, const db::JetReaderProcess &reader,
                     QStringLiteral("The file gives more entries than table spotlog records (%1). "
                                    "The file is damaged.")
                         .arg(report.rowsInTable));
+            marker->mark(entry, row, damaged);
             QVariantList values = row;
-            marker->mark(entry, values, damaged);
+            converter->convert(values);
             writer->write(values);
         });
     database.commitTrans();
@@ -272,8 +333,8 @@ QString writeDamageReport(const QString &cataloguePath, const QString &jetPath,
     QSaveFile file(path);
     const QByteArray text =
         (QStringLiteral("Import of %1\n\nThese values could not be read whole; the catalogue "
-                        "holds them as far as they could be read (a column that is not text: "
-                        "empty). The old file is unchanged.\n\n")
+                        "holds them as far as they could be read (a value of a Binary or "
+                        "OLE Object column: not at all). The old file is unchanged.\n\n")
              .arg(QDir::toNativeSeparators(QFileInfo(jetPath).absoluteFilePath())) +
          damageLines(report).join(QLatin1Char('\n')) + QLatin1Char('\n'))
             .toUtf8();

@@ -58,10 +58,13 @@ using ImportProgress = std::function<void(int percent)>;
 // Writes table spotlog of the Jet file jetPath into a new catalogue at newPath, which must not
 // exist yet, protected by password when one is given, reading the file through the reader
 // program of reader. The catalogue has every column; the ones an older layout lacks stay
-// empty. Checks that every row the Jet table records was read and written. A value that
-// cannot be read whole is written as far as it could be read (a column that is not text:
-// not at all) and listed in the report's damage: the caller decides whether such a catalogue
-// may take the old one's place. On failure newPath is removed and JetImportError thrown.
+// empty. Numbers, dates, yes/no values and Replication IDs become the text that says them: a
+// date as the calendar writes it (dateTakenText), a yes/no value in Pic as its mark or empty,
+// elsewhere as Yes or No. Checks that every row the Jet table records was read and written.
+// A value that cannot be read whole is written as far as it could be read (a Binary or OLE
+// Object value: not at all) and listed in the report's damage: the caller decides whether
+// such a catalogue may take the old one's place. On failure newPath is removed and
+// JetImportError thrown.
 JetImportReport writeCatalogueFromJet(const QString &jetPath, const QString &newPath,
                                       const QString &password, const ImportProgress &progress,
                                       const db::JetReaderSetup &reader);

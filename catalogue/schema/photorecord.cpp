@@ -1,5 +1,8 @@
 #include "photorecord.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 namespace catalogue {
 
 const QStringList &photoColumns()
@@ -10,6 +13,15 @@ const QStringList &photoColumns()
         column::SlideBox,     column::SlideTray, column::SlidePos, column::Pic,
         column::DateM,        column::Quality};
     return columns;
+}
+
+QString dateTakenText(const QDate &date)
+{
+    // Two-digit years would make a catalogue spanning decades ambiguous.
+    static const QRegularExpression shortYear(QStringLiteral("(?<!y)yy(?!y)"));
+    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    format.replace(shortYear, QStringLiteral("yyyy"));
+    return QLocale::system().toString(date, format);
 }
 
 } // namespace catalogue

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +24,15 @@ inline const QString DateM = QStringLiteral("DateM");
 inline const QString Quality = QStringLiteral("Quality");
 } // namespace column
 
+// Pic's mark of an entry whose picture file exists.
+inline const QString PictureMark = QStringLiteral("x");
+
 // The columns of table spotlog, in table order.
 const QStringList &photoColumns();
+
+// A date taken (DateM) as the program writes it, the calendar included: the system's short
+// form with a four-digit year.
+QString dateTakenText(const QDate &date);
 
 inline const QString CatalogueFileName = QStringLiteral("Skyfolio.mdb");
 inline const QString LockFileName = QStringLiteral("Skyfolio.ldb");

@@ -1,6 +1,7 @@
 #include "picturepathmap.h"
 
 #include "catalogue/schema/jetimport.h"
+#include "catalogue/schema/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "shared/programdirectory.h"
@@ -126,7 +127,7 @@ MappingPreview applyPathMapping(db::Database &database, const QString &prefix,
                 {m.entry.rowid, m.entry.picLoc, m.entry.pic});
             database.execute(
                 QStringLiteral("UPDATE spotlog SET PicLoc = ?, Pic = ? WHERE rowid = ?"),
-                {m.path, m.exists ? QStringLiteral("x") : QString(), m.entry.rowid});
+                {m.path, m.exists ? PictureMark : QString(), m.entry.rowid});
         }
         database.commitTrans();
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "jetreader.h"
 
 #include "dberror.h"
+#include "jetvalues.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -44,42 +45,6 @@ struct GFreeDeleter
 MdbColumn *column(MdbTableDef *table, unsigned int i)
 {
     return static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
-}
-
-QString typeName(int type)
-{
-    switch (type) {
-    case MDB_BOOL:
-        return QStringLiteral("Yes/No");
-    case MDB_BYTE:
-        return QStringLiteral("Byte");
-    case MDB_INT:
-        return QStringLiteral("Integer");
-    case MDB_LONGINT:
-        return QStringLiteral("Long Integer");
-    case MDB_MONEY:
-        return QStringLiteral("Currency");
-    case MDB_FLOAT:
-        return QStringLiteral("Single");
-    case MDB_DOUBLE:
-        return QStringLiteral("Double");
-    case MDB_DATETIME:
-        return QStringLiteral("Date/Time");
-    case MDB_BINARY:
-        return QStringLiteral("Binary");
-    case MDB_TEXT:
-        return QStringLiteral("Text");
-    case MDB_OLE:
-        return QStringLiteral("OLE Object");
-    case MDB_MEMO:
-        return QStringLiteral("Memo");
-    case MDB_REPID:
-        return QStringLiteral("Replication ID");
-    case MDB_NUMERIC:
-        return QStringLiteral("Decimal");
-    default:
-        return QStringLiteral("type %1").arg(type);
-    }
 }
 
 // Whether a row's bytes reach past the end of a cut file: libmdb reads the last page's missing
@@ -194,7 +159,7 @@ struct JetReader::File
         MdbColumn *col = column(def, field.colnum);
         if (col->col_type == MDB_BOOL)
             return !field.is_null; // a yes/no value lives in the null mask
-        if (field.is_null || col->col_type == MDB_OLE)
+        if (field.is_null)
             return {};
         if (col->col_type == MDB_MEMO) {
             const Memo memo = memoBytes(mdb, size, field.start, size_t(field.siz));
@@ -202,9 +167,46 @@ struct JetReader::File
                 damaged.append({field.colnum, memo.damage});
             return decodedText(mdb, memo.bytes);
         }
-        const std::unique_ptr<char, GFreeDeleter> text(
-            mdb_col_to_string(mdb, mdb->pg_buf, field.start, col->col_type, field.siz));
-        return QString::fromUtf8(text.get());
+        if (col->col_type == MDB_TEXT) {
+            const std::unique_ptr<char, GFreeDeleter> text(
+                mdb_col_to_string(mdb, mdb->pg_buf, field.start, col->col_type, field.siz));
+            return QString::fromUtf8(text.get());
+        }
+        if (!jetTypeHoldsText(col->col_type))
+            return noText(col, field, damaged);
+        return fixedValue(col, field, damaged);
+    }
+
+    // A Binary or OLE Object value is named rather than passed on as a guess (a Binary path
+    // as its first letter) or as NULL; an empty one holds nothing to lose.
+    static QVariant noText(const MdbColumn *col, const MdbField &field,
+                           QList<DamagedValue> &damaged)
+    {
+        if (field.siz == 0)
+            return QStringLiteral("");
+        damaged.append(
+            {field.colnum, QStringLiteral("the column is declared %1, which holds no text")
+                               .arg(jetTypeName(col->col_type))});
+        return {};
+    }
+
+    // A number, date or Replication ID as the text that says it. libmdb keeps a Decimal's
+    // digits after the point in col_prec (and its precision in col_scale), as mdb-export
+    // and mdb-schema read them.
+    QVariant fixedValue(const MdbColumn *col, const MdbField &field,
+                        QList<DamagedValue> &damaged) const
+    {
+        std::optional<QString> text;
+        if (field.start >= 0 && field.siz >= 0 && field.start + field.siz <= pageSize())
+            text = jetFixedValueText(
+                col->col_type, QByteArrayView(mdb->pg_buf + field.start, field.siz), col->col_prec);
+        if (!text) {
+            damaged.append({field.colnum, QStringLiteral("its %1 bytes are no %2 value")
+                                              .arg(field.siz)
+                                              .arg(jetTypeName(col->col_type))});
+            return {};
+        }
+        return *text;
     }
 };
 
@@ -265,8 +267,8 @@ JetTableHeader JetReader::header(const QString &table) const
     header.rowCount = def->num_rows;
     for (unsigned int i = 0; i < def->num_cols; ++i) {
         const MdbColumn *col = column(def.get(), i);
-        header.columns.append({QString::fromUtf8(col->name), typeName(col->col_type),
-                               col->col_type == MDB_TEXT || col->col_type == MDB_MEMO});
+        header.columns.append({QString::fromUtf8(col->name), jetTypeName(col->col_type),
+                               jetTypeHoldsText(col->col_type)});
     }
     return header;
 }

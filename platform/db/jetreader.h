@@ -8,9 +8,11 @@
 namespace db {
 
 // Reads an Access/Jet (Jet 3, Jet 4) or ACE file through mdbtools, never writing to it.
-// Every value comes back as text (memo and Jet 3 code-page text included), a bool for a
-// yes/no column, or a null QVariant where the row's null mask says NULL, so a stored empty
-// text and NULL stay apart. OLE objects are not read: they come back null.
+// Every value comes back as text (memo and Jet 3 code-page text included; numbers, dates and
+// Replication IDs as jetFixedValueText writes them), a bool for a yes/no column, or a null
+// QVariant where the row's null mask says NULL, so a stored empty text and NULL stay apart.
+// Binary and OLE Object values hold no text: each that is not empty comes back null and
+// named as damage.
 //
 // libmdb trusts the file: a damaged one can make it loop or crash. Only the reader program
 // (jetread/) uses this class; the importer talks to that program (JetReaderProcess).

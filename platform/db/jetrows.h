@@ -13,7 +13,7 @@ struct JetColumn
 {
     QString name;
     QString type;      // "Text", "Memo", "Binary", ... as Access names it
-    bool text = false; // Text or Memo: a value is text as stored
+    bool text = false; // false for Binary and OLE Object, whose values hold no text
 };
 
 // A value that could not be read whole; column -1 stands for the whole row.
@@ -30,7 +30,7 @@ struct JetTableHeader
 };
 
 // One row: a value per column (a text, a bool for yes/no, or null for NULL) and what of it
-// could not be read whole.
+// could not be read whole or as text.
 using JetRowHandler =
     std::function<void(const QVariantList &row, const QList<DamagedValue> &damaged)>;
 

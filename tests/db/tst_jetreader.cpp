@@ -5,12 +5,15 @@
 #include "platform/db/jetpassword.h"
 #include "platform/db/jetreader.h"
 #include "platform/db/jetreaderprocess.h"
+#include "platform/db/jetvalues.h"
 #include "tests/support/jettestdata.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <limits>
 
 namespace {
 
@@ -89,15 +92,99 @@ QString firstDifference(const QList<QVariantList> &actual, const JetTable &expec
     return {};
 }
 
+bool isText(const JetTable &table, qsizetype column)
+{
+    return table.types.isEmpty() || table.types[column] == QLatin1String("TEXT") ||
+           table.types[column] == QLatin1String("MEMO");
+}
+
 QList<int> textColumns(const JetTable &table)
 {
     QList<int> columns;
     for (int c = 0; c < table.columns.size(); ++c) {
-        if (table.types.isEmpty() || table.types[c] == QLatin1String("TEXT") ||
-            table.types[c] == QLatin1String("MEMO"))
+        if (isText(table, c))
             columns << c;
     }
     return columns;
+}
+
+QList<int> allColumns(const JetTable &table)
+{
+    QList<int> columns;
+    for (int c = 0; c < table.columns.size(); ++c)
+        columns << c;
+    return columns;
+}
+
+// A plain decimal: no exponent, no ".0", no trailing zeros after the point.
+bool isPlainDecimal(const QString &text)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]*[1-9])?$"));
+    return plain.match(text).hasMatch();
+}
+
+// Whether the reader's text says what Jackcess read from a file that Access wrote. Jackcess
+// writes numbers as Java does (3245.0, -3.5134E-4, a Byte signed), currency with four
+// decimals, and leaves the seconds out of a date-time when they are zero.
+bool sameValue(const QString &jackcessType, const QString &got, const QString &want)
+{
+    if (jackcessType == QLatin1String("BYTE"))
+        return got == QString::number(quint8(qint8(want.toInt())));
+    if (jackcessType == QLatin1String("DOUBLE"))
+        return isPlainDecimal(got) && got.toDouble() == want.toDouble();
+    if (jackcessType == QLatin1String("FLOAT"))
+        return isPlainDecimal(got) && got.toFloat() == want.toFloat();
+    if (jackcessType == QLatin1String("MONEY")) {
+        QString plain = want;
+        while (plain.endsWith(QLatin1Char('0')))
+            plain.chop(1);
+        if (plain.endsWith(QLatin1Char('.')))
+            plain.chop(1);
+        return got == plain;
+    }
+    if (jackcessType == QLatin1String("SHORT_DATE_TIME"))
+        return got == (want.size() == 16 ? want + QStringLiteral(":00") : want);
+    return got == want; // INT, LONG, BOOLEAN (true, false), GUID
+}
+
+// The first cell of a column of another type than text that the reader gives otherwise than
+// Jackcess: an OLE Object value must come as NULL and be named as damage.
+QString firstTypedDifference(const QList<ReadRow> &rows, const JetTable &expected)
+{
+    if (rows.size() != expected.rows.size())
+        return QStringLiteral("%1 rows instead of %2").arg(rows.size()).arg(expected.rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        QList<int> damaged;
+        for (const db::DamagedValue &damage : rows[r].damaged)
+            damaged << damage.column;
+        for (int c = 0; c < expected.columns.size(); ++c) {
+            if (isText(expected, c))
+                continue;
+            const QVariant got = rows[r].values.value(c);
+            const QVariant want = expected.rows[r].value(c);
+            const bool ole = expected.types[c] == QLatin1String("OLE");
+            const bool right =
+                ole ? got.isNull() && damaged.contains(c) == !want.isNull()
+                    : !damaged.contains(c) && got.isNull() == want.isNull() &&
+                          (got.isNull() ||
+                           sameValue(expected.types[c], got.toString(), want.toString()));
+            if (!right)
+                return QStringLiteral("row %1 column %2 (%3): got %4, expected %5")
+                    .arg(r)
+                    .arg(expected.columns[c], expected.types[c],
+                         got.isNull() ? QStringLiteral("NULL") : got.toString(),
+                         want.isNull() ? QStringLiteral("NULL") : want.toString().left(40));
+        }
+    }
+    return {};
+}
+
+QList<QVariantList> valuesOf(const QList<ReadRow> &rows)
+{
+    QList<QVariantList> values;
+    for (const ReadRow &row : rows)
+        values << row.values;
+    return values;
 }
 
 // mdbtools writes "?" where Windows-1252 leaves a byte undefined; the expected file has U+FFFD.
@@ -126,8 +213,12 @@ private slots:
         QTest::newRow("without PicLoc") << QStringLiteral("spotlog-legacy-no-picloc.mdb");
         QTest::newRow("without Pic, table Spotlog") << QStringLiteral("spotlog-legacy-no-pic.mdb");
         QTest::newRow("empty") << QStringLiteral("spotlog-empty.mdb");
+        QTest::newRow("numbers, dates, yes/no, IDs")
+            << QStringLiteral("typed/spotlog-typed-columns.mdb");
+        QTest::newRow("Byte, Integer, Double") << QStringLiteral("typed/spotlog-typed-numbers.mdb");
     }
 
+    // Every value as text (a yes/no value as a bool) that says exactly what is stored.
     void spotlogFiles()
     {
         QFETCH(QString, file);
@@ -140,7 +231,7 @@ private slots:
         QCOMPARE(reader.columnNames(table), expected.columns);
         QCOMPARE(reader.rowCount(table), expected.rows.size());
         const QString difference =
-            firstDifference(allRows(reader, table), expected, textColumns(expected));
+            firstDifference(allRows(reader, table), expected, allColumns(expected));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
@@ -203,8 +294,10 @@ private slots:
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             undefinedBytesAsQuestionMarks(it.value());
             QCOMPARE(reader.columnNames(it.key()), it->columns);
-            const QString difference =
-                firstDifference(allRows(reader, it.key()), *it, textColumns(*it));
+            const QList<ReadRow> rows = allRowsAndDamage(reader, it.key());
+            QString difference = firstDifference(valuesOf(rows), *it, textColumns(*it));
+            if (difference.isEmpty())
+                difference = firstTypedDifference(rows, *it);
             QVERIFY2(difference.isEmpty(),
                      qPrintable(it.key() + QStringLiteral(": ") + difference));
         }
@@ -270,6 +363,7 @@ private slots:
         QCOMPARE(reader.file().tables.size(), 1);
         const QString table = reader.file().tables.constFirst();
         QStringList columns;
+        QStringList types;
         qint64 recorded = -1;
         QList<QVariantList> rows;
         const qint64 read = reader.readTable(
@@ -277,6 +371,7 @@ private slots:
             [&](const db::JetTableHeader &header) {
                 for (const db::JetColumn &column : header.columns) {
                     columns << column.name;
+                    types << column.type;
                     QVERIFY2(column.text, qPrintable(column.name + QLatin1Char(' ') + column.type));
                 }
                 recorded = header.rowCount;
@@ -286,44 +381,47 @@ private slots:
                 rows << row;
             });
         QCOMPARE(columns, expected.columns);
+        for (qsizetype c = 0; c < expected.types.size(); ++c) {
+            if (!isText(expected, c))
+                QCOMPARE(types.value(c), expected.types[c]);
+        }
         QCOMPARE(recorded, expected.rows.size());
         QCOMPARE(read, expected.rows.size());
-        const QString difference = firstDifference(rows, expected, textColumns(expected));
+        const QString difference = firstDifference(rows, expected, allColumns(expected));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
-    // Each file ends, every row read, and what could not be read whole is named.
-    void damagedFiles_data()
+    // A column that holds no text as Access declares it: each value that is not empty comes
+    // as NULL and named, never NULL in silence; the other columns are read as they are.
+    void columnsWithoutText_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<qint64>("missingBytes");
-        QTest::addColumn<QStringList>("damage");
-        QTest::addColumn<QString>("notText");
-        QTest::newRow("memo chain loops")
-            << QStringLiteral("damaged/memo-lval-selfloop.mdb") << qint64(0)
-            << QStringList{QStringLiteral("SP-LIA Info: its chain of long-value pages loops")}
-            << QString();
-        QTest::newRow("memo page unreadable")
-            << QStringLiteral("damaged/memo-unreadable-lval.mdb") << qint64(0)
-            << QStringList{QStringLiteral("SP-LIA Info: a long-value page of it cannot be read")}
-            << QString();
-        QTest::newRow("cut by one byte")
-            << QStringLiteral("damaged/cut-by-one-byte.mdb") << qint64(1)
-            << QStringList{QStringLiteral("PR-GIJH *: the file's end cuts it off")} << QString();
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("Airline declared OLE Object")
+            << QStringLiteral("typed/spotlog-airline-ole.mdb") << QStringLiteral("Airline")
+            << QStringLiteral("OLE Object");
         QTest::newRow("PicLoc declared Binary")
-            << QStringLiteral("damaged/picloc-binary-type.mdb") << qint64(0) << QStringList()
-            << QStringLiteral("PicLoc");
+            << QStringLiteral("damaged/picloc-binary-type.mdb") << QStringLiteral("PicLoc")
+            << QStringLiteral("Binary");
     }
 
-    void damagedFiles()
+    void columnsWithoutText()
     {
         QFETCH(QString, file);
-        QFETCH(qint64, missingBytes);
-        QFETCH(QStringList, damage);
-        QFETCH(QString, notText);
-        const JetTable expected = expectedSpotlog(QStringLiteral("spotlog-jet4-v2000.mdb"));
+        QFETCH(QString, column);
+        QFETCH(QString, type);
+        JetTable expected = expectedSpotlog(QStringLiteral("spotlog-jet4-v2000.mdb"));
+        const qsizetype c = expected.columns.indexOf(column);
+        QStringList named;
+        for (QVariantList &row : expected.rows) {
+            if (!row[c].toString().isEmpty()) {
+                named << QStringLiteral("%1 %2: the column is declared %3, which holds no text")
+                             .arg(row[3].toString(), column, type);
+                row[c] = QVariant();
+            }
+        }
         const db::JetReaderProcess reader(jetTestFile(file), testJetReader());
-        QCOMPARE(reader.file().missingBytes, missingBytes);
         QList<db::JetColumn> columns;
         QList<ReadRow> rows;
         reader.readTable(
@@ -332,15 +430,133 @@ private slots:
             [&](const QVariantList &row, const QList<db::DamagedValue> &damaged) {
                 rows.append({row, damaged});
             });
-        QCOMPARE(rows.size(), expected.rows.size());
-        QStringList notTextColumns;
-        for (const db::JetColumn &column : columns) {
-            if (!column.text)
-                notTextColumns << column.name + QLatin1Char(' ') + column.type;
+        QStringList notText;
+        for (const db::JetColumn &each : columns) {
+            if (!each.text)
+                notText << each.name + QLatin1Char(' ') + each.type;
         }
-        QCOMPARE(notTextColumns, notText.isEmpty()
-                                     ? QStringList()
-                                     : QStringList{notText + QStringLiteral(" Binary")});
+        QCOMPARE(notText, QStringList{column + QLatin1Char(' ') + type});
+        QVERIFY(named.size() > 100);
+        QCOMPARE(damageOf(rows, expected.columns), named);
+        const QString difference = firstDifference(valuesOf(rows), expected, allColumns(expected));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // The text of each fixed-size type, at the edges of its range.
+    void fixedSizeValues_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QString>("text"); // null: no value of that type
+        const auto hex = [](const char *digits) { return QByteArray::fromHex(digits); };
+        const auto number = [](auto value) {
+            return QByteArray(reinterpret_cast<const char *>(&value), sizeof(value));
+        };
+        const auto decimal = [](bool negative, quint32 high, quint32 low) {
+            // A sign byte, then four 32-bit words, most significant first, each little-endian.
+            QByteArray stored(1, negative ? '\x80' : '\0');
+            for (const quint32 word : {0u, high, 0u, low})
+                stored += QByteArray(reinterpret_cast<const char *>(&word), 4);
+            return stored;
+        };
+        using T = db::JetType;
+        QTest::newRow("Byte is unsigned")
+            << int(T::Byte) << hex("ff") << 0 << QStringLiteral("255");
+        QTest::newRow("Integer") << int(T::Integer) << hex("0080") << 0 << QStringLiteral("-32768");
+        QTest::newRow("Long Integer")
+            << int(T::LongInteger) << number(qint32(-7)) << 0 << QStringLiteral("-7");
+        QTest::newRow("Long Integer cut short")
+            << int(T::LongInteger) << hex("010000") << 0 << QString();
+        QTest::newRow("Currency, whole")
+            << int(T::Currency) << number(qint64(30000)) << 0 << QStringLiteral("3");
+        QTest::newRow("Currency, cents")
+            << int(T::Currency) << number(qint64(-5000)) << 0 << QStringLiteral("-0.5");
+        QTest::newRow("Currency, lowest")
+            << int(T::Currency) << number(std::numeric_limits<qint64>::min()) << 0
+            << QStringLiteral("-922337203685477.5808");
+        QTest::newRow("Single") << int(T::Single) << number(1.1f) << 0 << QStringLiteral("1.1");
+        QTest::newRow("Single, whole")
+            << int(T::Single) << number(3.0f) << 0 << QStringLiteral("3");
+        QTest::newRow("Single, negative zero")
+            << int(T::Single) << number(-0.0f) << 0 << QStringLiteral("0");
+        QTest::newRow("Single, NaN")
+            << int(T::Single) << number(std::numeric_limits<float>::quiet_NaN()) << 0 << QString();
+        QTest::newRow("Double") << int(T::Double) << number(0.1) << 0 << QStringLiteral("0.1");
+        QTest::newRow("Double, large")
+            << int(T::Double) << number(1e20) << 0 << QStringLiteral("100000000000000000000");
+        QTest::newRow("Double, small")
+            << int(T::Double) << number(-2.5e-7) << 0 << QStringLiteral("-0.00000025");
+        QTest::newRow("Double, infinite")
+            << int(T::Double) << number(std::numeric_limits<double>::infinity()) << 0 << QString();
+        QTest::newRow("Decimal") << int(T::Decimal) << decimal(true, 0, 1234) << 2
+                                 << QStringLiteral("-12.34");
+        QTest::newRow("Decimal, leading zeros")
+            << int(T::Decimal) << decimal(false, 0, 5) << 4 << QStringLiteral("0.0005");
+        QTest::newRow("Decimal, whole")
+            << int(T::Decimal) << decimal(false, 0, 100) << 2 << QStringLiteral("1");
+        QTest::newRow("Decimal, past 64 bits") << int(T::Decimal) << decimal(false, 1, 0) << 0
+                                               << QStringLiteral("18446744073709551616");
+        QTest::newRow("Decimal cut short") << int(T::Decimal) << hex("00010203") << 0 << QString();
+        QTest::newRow("Date") << int(T::DateTime) << number(36000.0) << 0
+                              << QStringLiteral("1998-07-24T00:00:00");
+        QTest::newRow("Date and time")
+            << int(T::DateTime) << number(36000.75) << 0 << QStringLiteral("1998-07-24T18:00:00");
+        QTest::newRow("before 1899-12-30")
+            << int(T::DateTime) << number(-1.25) << 0 << QStringLiteral("1899-12-29T06:00:00");
+        QTest::newRow("a hair before midnight") << int(T::DateTime) << number(0.9999999999) << 0
+                                                << QStringLiteral("1899-12-31T00:00:00");
+        QTest::newRow("no date") << int(T::DateTime) << number(1e10) << 0 << QString();
+        QTest::newRow("Replication ID")
+            << int(T::ReplicationId) << hex("00112233445566778899aabbccddeeff") << 0
+            << QStringLiteral("{33221100-5544-7766-8899-AABBCCDDEEFF}");
+        QTest::newRow("Text is no fixed-size type") << int(T::Text) << hex("41") << 0 << QString();
+    }
+
+    void fixedSizeValues()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, stored);
+        QFETCH(int, scale);
+        QFETCH(QString, text);
+        const std::optional<QString> got = db::jetFixedValueText(type, stored, scale);
+        QCOMPARE(got.has_value(), !text.isNull());
+        if (got)
+            QCOMPARE(*got, text);
+    }
+
+    // Each file ends, every row read, and what could not be read whole is named.
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qint64>("missingBytes");
+        QTest::addColumn<QStringList>("damage");
+        QTest::newRow("memo chain loops")
+            << QStringLiteral("damaged/memo-lval-selfloop.mdb") << qint64(0)
+            << QStringList{QStringLiteral("SP-LIA Info: its chain of long-value pages loops")};
+        QTest::newRow("memo page unreadable")
+            << QStringLiteral("damaged/memo-unreadable-lval.mdb") << qint64(0)
+            << QStringList{QStringLiteral("SP-LIA Info: a long-value page of it cannot be read")};
+        QTest::newRow("cut by one byte")
+            << QStringLiteral("damaged/cut-by-one-byte.mdb") << qint64(1)
+            << QStringList{QStringLiteral("PR-GIJH *: the file's end cuts it off")};
+    }
+
+    void damagedFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(qint64, missingBytes);
+        QFETCH(QStringList, damage);
+        const JetTable expected = expectedSpotlog(QStringLiteral("spotlog-jet4-v2000.mdb"));
+        const db::JetReaderProcess reader(jetTestFile(file), testJetReader());
+        QCOMPARE(reader.file().missingBytes, missingBytes);
+        QList<ReadRow> rows;
+        reader.readTable(
+            QStringLiteral("spotlog"), [](const db::JetTableHeader &) {},
+            [&](const QVariantList &row, const QList<db::DamagedValue> &damaged) {
+                rows.append({row, damaged});
+            });
+        QCOMPARE(rows.size(), expected.rows.size());
         QCOMPARE(damageOf(rows, expected.columns), damage);
     }
 

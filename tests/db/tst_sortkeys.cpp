@@ -405,13 +405,17 @@ private slots:
             database->close();
         }
         // One or two digits, any of - / . as separator, an ISO date, a two-digit year, texts
-        // that are no date (a 31st of April, words), an empty text and a null.
+        // that are no date (a 31st of April, words), an empty text and a null; times of a day
+        // after a date, and an hour that no day has.
         const StockShellRun added = runStockShell(
             path, QStringLiteral("INSERT INTO d VALUES ('PH-BUA', '12-05-2019'), "
                                  "('ph bua', '3/1/2020'), ('PHBUA', 'summer 1998'), "
                                  "('PH-BUB', '1.12.1999'), ('phbua', '31-04-2019'), "
                                  "('PH BUA', '2019-05-11'), ('D-AIMA', ''), ('D-AIMA', NULL), "
-                                 "('PH-BUA', '9-5-19'), ('PH-BUA', '02-01-2020');"));
+                                 "('PH-BUA', '9-5-19'), ('PH-BUA', '02-01-2020'), "
+                                 "('PH-BUC', '12-05-2019 14:30'), "
+                                 "('PH-BUC', '12-05-2019 9:05:30'), "
+                                 "('PH-BUC', '12-05-2019 24:00');"));
         QVERIFY2(added.succeeded, qPrintable(added.errors));
         const db::Select byDate{.table = QStringLiteral("d"),
                                 .orderBy = {{.key = {QStringLiteral("taken"), Date}}}};
@@ -426,9 +430,12 @@ private slots:
         {
             QString locale;
             QList<qint64> dateOrder, registrationLatestFirst;
-        } readings[] = {
-            {QStringLiteral("en_GB"), {8, 4, 9, 6, 1, 10, 2, 7, 5, 3}, {3, 5, 2, 10, 1, 6, 9}},
-            {QStringLiteral("en_US"), {8, 4, 6, 9, 1, 10, 2, 7, 5, 3}, {3, 5, 2, 10, 1, 9, 6}}};
+        } readings[] = {{QStringLiteral("en_GB"),
+                         {8, 4, 9, 6, 1, 12, 11, 10, 2, 7, 13, 5, 3},
+                         {3, 5, 2, 10, 1, 6, 9}},
+                        {QStringLiteral("en_US"),
+                         {8, 4, 6, 9, 1, 12, 11, 10, 2, 7, 13, 5, 3},
+                         {3, 5, 2, 10, 1, 9, 6}}};
         const QLocale before;
         for (const auto &reading : readings) {
             QLocale::setDefault(QLocale(reading.locale));

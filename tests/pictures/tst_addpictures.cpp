@@ -1,9 +1,9 @@
 // A folder of photographs in: the pictures no entry links are proposed with their EXIF date
 // and the registration their names hold, added in one transaction and taken back by one undo.
-#include "catalogue/editing/dateform.h"
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/pictures/addpicturesform.h"
 #include "catalogue/pictures/pictureproposals.h"
+#include "catalogue/schema/photorecord.h"
 #include "catalogue/store/bulkchange.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -124,7 +124,7 @@ private slots:
         table->item(scan, 3)->setText(QStringLiteral("G-EUPT"));
         QVERIFY(add(form));
         QCOMPARE(added(), QStringList({path("PH-BUA_KLM.jpg") + QLatin1Char('|') +
-                                           catalogue::Dateform::dateText(QDate(2003, 11, 23)) +
+                                           catalogue::dateTakenText(QDate(2003, 11, 23)) +
                                            QStringLiteral("|PH-BUA|Netherlands|x"),
                                        path("sub/scan 12.jpg") +
                                            QStringLiteral("|<null>|G-EUPT|United Kingdom|x")}));

@@ -2,8 +2,11 @@
 // layout lacks, the password carried over, and refusals that leave nothing behind.
 #include "catalogue/schema/jetimport.h"
 #include "catalogue/schema/photorecord.h"
+#include "platform/db/database.h"
+#include "platform/db/datereading.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
 #include "tests/support/jettestdata.h"
 
 #include <QCryptographicHash>
@@ -43,6 +46,11 @@ class JetImportTest : public QObject
 {
     Q_OBJECT
 
+public:
+    // A day-first short date, which the date key reads; the system's form is read before the
+    // application starts, so it is set here for the whole suite.
+    static void initMain() { qputenv("LC_ALL", "en_GB.UTF-8"); }
+
 private slots:
     void cleanup() { db::DbEngine::instance().closeAll(); }
 
@@ -56,6 +64,10 @@ private slots:
         QTest::newRow("without Pic, table Spotlog")
             << QStringLiteral("spotlog-legacy-no-pic.mdb") << catalogue::photoColumns().mid(11);
         QTest::newRow("empty") << QStringLiteral("spotlog-empty.mdb") << QStringList();
+        QTest::newRow("numbers, dates, yes/no, IDs")
+            << QStringLiteral("typed/spotlog-typed-columns.mdb") << QStringList();
+        QTest::newRow("Byte, Integer, Double")
+            << QStringLiteral("typed/spotlog-typed-numbers.mdb") << QStringList();
     }
 
     void everyRowExactly()
@@ -83,6 +95,88 @@ private slots:
         if (!expected.rows.isEmpty()) {
             QVERIFY(std::is_sorted(progress.begin(), progress.end()));
             QCOMPARE(progress.last(), 100);
+        }
+    }
+
+    // Columns a user gave another type in Access hold the text that says their values, with
+    // no question: looked at one by one here, beside the whole files above.
+    void typedColumnsAsText_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("registration");
+        QTest::addColumn<QStringList>("values"); // PicLoc to Pic, then Quality
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("time");
+        const auto texts = [](std::initializer_list<const char *> values) {
+            QStringList out;
+            for (const char *value : values)
+                out << QString::fromUtf8(value);
+            return out;
+        };
+        const QString typed = QStringLiteral("typed/spotlog-typed-columns.mdb");
+        const QString numbers = QStringLiteral("typed/spotlog-typed-numbers.mdb");
+        QTest::newRow("time with seconds, negative Decimal")
+            << typed << QStringLiteral("B-1520")
+            << texts(
+                   {"{06665B80-CA58-5774-9C57-145954D9938E}", "28", "-6.5", "14.5", "x", "<null>"})
+            << QDate(1998, 5, 12) << QStringLiteral(" 14:30:25");
+        QTest::newRow("negative Currency, no picture")
+            << typed << QStringLiteral("N595NW")
+            << texts({"{AC69FF18-5CFE-5626-A9B2-5CAE47DBAE9D}", "19", "2.5", "-5", "", "3.2"})
+            << QDate(1998, 5, 12) << QStringLiteral(" 14:30:25");
+        QTest::newRow("date alone, fractions") << typed << QStringLiteral("EI-ENH")
+                                               << texts({"{81BE5849-6619-5E73-985A-3D912B6BE3B1}",
+                                                         "23", "2.25", "43.5025", "x", "4.1"})
+                                               << QDate(1996, 11, 21) << QString();
+        QTest::newRow("time without seconds")
+            << typed << QStringLiteral("B-18722")
+            << texts({"{4A3F97B8-914C-5F05-9171-589AD90C7683}", "<null>", "<null>", "<null>", "x",
+                      "<null>"})
+            << QDate(1999, 12, 31) << QStringLiteral(" 14:30");
+        QTest::newRow("no picture") << typed << QStringLiteral("C-GOCD")
+                                    << texts({"<null>", "15", "7.25", "38.01", "", "<null>"})
+                                    << QDate(2001, 7, 3) << QString();
+        QTest::newRow("Byte past 127, yes/no not Pic")
+            << numbers << QStringLiteral("C-GOCD")
+            << texts({"", "215", "7", "1000000000000038", "", "No"}) << QDate(2001, 7, 3)
+            << QString();
+        QTest::newRow("negative Integer, no date, yes")
+            << numbers << QStringLiteral("B-5163")
+            << texts({"*.jpg", "236", "-5000", "24.1", "<null>", "Yes"}) << QDate() << QString();
+    }
+
+    void typedColumnsAsText()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, registration);
+        QFETCH(QStringList, values);
+        QFETCH(QDate, date);
+        QFETCH(QString, time);
+        values.insert(5, date.isValid() ? catalogue::dateTakenText(date) + time
+                                        : QStringLiteral("<null>"));
+        QTemporaryDir directory;
+        const QString out = directory.filePath(QStringLiteral("New.mdb"));
+        const catalogue::JetImportReport report =
+            catalogue::writeCatalogueFromJet(jetTestFile(file), out, {}, {}, testJetReader());
+        QVERIFY(!report.isDamaged());
+        const auto database = db::DbEngine::instance().openDatabase(out);
+        const auto entry = database->openRecordset(
+            QStringLiteral("select PicLoc, SlideBox, SlideTray, SlidePos, Pic, DateM, Quality "
+                           "from spotlog where Registration = '%1'")
+                .arg(registration));
+        QCOMPARE(entry->recordCount(), 1);
+        QStringList got;
+        for (int f = 0; f < entry->fieldCount(); ++f) {
+            const QVariant value = entry->valueAt(0, f);
+            got << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+        }
+        QCOMPARE(got, values);
+        if (date.isValid()) { // the date key reads what the import wrote, time included
+            const QString moment = QString(time).remove(QLatin1Char(':')).trimmed();
+            QCOMPARE(
+                QString::fromStdString(db::DateReading::current().dateOf(values[5].toStdString())),
+                date.toString(QStringLiteral("yyyyMMdd")) +
+                    (moment.isEmpty() ? moment : moment.leftJustified(6, QLatin1Char('0'))));
         }
     }
 
@@ -156,11 +250,24 @@ private slots:
             << QStringList{QStringLiteral("The file is cut: its last page lacks 1 bytes."),
                            QStringLiteral("(PR-GIJH), every column: the file's end cuts it off")}
             << 2;
+        // Each value that is not empty, of every entry.
+        const JetTable original = expectedSpotlog(QStringLiteral("spotlog-jet4-v2000.mdb"));
+        const auto filled = [&](const QString &column) {
+            const qsizetype c = original.columns.indexOf(column);
+            return int(std::count_if(
+                original.rows.begin(), original.rows.end(),
+                [&](const QVariantList &row) { return !row[c].toString().isEmpty(); }));
+        };
         QTest::newRow("PicLoc declared Binary")
             << QStringLiteral("damaged/picloc-binary-type.mdb")
-            << QStringList{QStringLiteral("(HB-JMA), PicLoc: the column is declared Binary, not "
-                                          "Text or Memo; not imported")}
-            << -1;
+            << QStringList{QStringLiteral("(HB-JMA), PicLoc: the column is declared Binary, which "
+                                          "holds no text")}
+            << filled(QStringLiteral("PicLoc"));
+        QTest::newRow("Airline declared OLE Object")
+            << QStringLiteral("typed/spotlog-airline-ole.mdb")
+            << QStringList{QStringLiteral("Entry 1 (PH-BFA), Airline: the column is declared OLE "
+                                          "Object, which holds no text")}
+            << filled(QStringLiteral("Airline"));
     }
 
     void damagedFilesNamed()
@@ -178,10 +285,7 @@ private slots:
         QCOMPARE(report.rowsRead, expected.rows.size());
         QCOMPARE(report.rowsWritten, expected.rows.size());
         const QStringList lines = catalogue::damageLines(report);
-        if (damagedValues >= 0)
-            QCOMPARE(lines.size(), damagedValues);
-        else // every entry with a picture path
-            QVERIFY(lines.size() > 100);
+        QCOMPARE(lines.size(), damagedValues);
         for (const QString &part : damage)
             QVERIFY2(!lines.filter(part).isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
         QCOMPARE(fileHash(jet), fileHash(jetTestFile(file)));

@@ -136,6 +136,9 @@ private slots:
         QTest::newRow("without PicLoc") << QStringLiteral("spotlog-legacy-no-picloc.mdb");
         QTest::newRow("without Pic, table Spotlog") << QStringLiteral("spotlog-legacy-no-pic.mdb");
         QTest::newRow("empty") << QStringLiteral("spotlog-empty.mdb");
+        QTest::newRow("numbers, dates, yes/no, IDs")
+            << QStringLiteral("typed/spotlog-typed-columns.mdb");
+        QTest::newRow("Byte, Integer, Double") << QStringLiteral("typed/spotlog-typed-numbers.mdb");
     }
 
     void importOnYes()
@@ -377,6 +380,11 @@ private slots:
         QTest::newRow("PicLoc Binary, no")
             << QStringLiteral("damaged/picloc-binary-type.mdb")
             << QStringLiteral("PicLoc: the column is declared Binary") << false;
+        const QString airlineOle = QStringLiteral("typed/spotlog-airline-ole.mdb");
+        const QString oleDamage = QStringLiteral(
+            "Entry 1 (PH-BFA), Airline: the column is declared OLE Object, which holds no text");
+        QTest::newRow("Airline OLE, no") << airlineOle << oleDamage << false;
+        QTest::newRow("Airline OLE, yes") << airlineOle << oleDamage << true;
     }
 
     void damagedFileChoice()

@@ -1,14 +1,17 @@
 #include "jettestdata.h"
 
+#include "catalogue/schema/photorecord.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
 
+#include <QDate>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTime>
 
 namespace {
 
@@ -45,6 +48,27 @@ JetTable table(const QJsonObject &object)
     return table;
 }
 
+QVariant inCatalogue(const QString &column, const QString &type, const QVariant &value)
+{
+    if (value.isNull())
+        return value;
+    const QString text = value.toString();
+    if (type == QLatin1String("Yes/No")) {
+        const bool yes = text == QLatin1String("true");
+        if (column == catalogue::column::Pic)
+            return yes ? catalogue::PictureMark : QString();
+        return yes ? QStringLiteral("Yes") : QStringLiteral("No");
+    }
+    if (type != QLatin1String("Date/Time"))
+        return value;
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    const QTime time = QTime::fromString(text.mid(11), Qt::ISODate);
+    if (time == QTime(0, 0))
+        return catalogue::dateTakenText(date);
+    return catalogue::dateTakenText(date) + QLatin1Char(' ') +
+           time.toString(time.second() == 0 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+}
+
 } // namespace
 
 QString jetTestFile(const QString &name)
@@ -58,6 +82,16 @@ JetTable expectedSpotlog(const QString &mdbName, QString *password)
     if (password)
         *password = object.value(QStringLiteral("password")).toString();
     return table(object);
+}
+
+JetTable expectedCatalogue(const QString &mdbName)
+{
+    JetTable table = expectedSpotlog(mdbName);
+    for (QVariantList &row : table.rows) {
+        for (qsizetype c = 0; c < row.size() && c < table.types.size(); ++c)
+            row[c] = inCatalogue(table.columns[c], table.types[c], row[c]);
+    }
+    return table;
 }
 
 qsizetype windowsPicturePaths(const JetTable &table)
@@ -83,7 +117,7 @@ QMap<QString, JetTable> expectedTables(const QString &mdbName)
 QString differenceFromExpected(const QString &cataloguePath, const QString &mdbName,
                                const QString &password)
 {
-    const JetTable expected = expectedSpotlog(mdbName);
+    const JetTable expected = expectedCatalogue(mdbName);
     db::OpenOptions options;
     options.connect = QStringLiteral(";pwd=") + password;
     const auto database = db::DbEngine::instance().openDatabase(cataloguePath, options);

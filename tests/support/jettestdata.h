@@ -21,6 +21,12 @@ struct JetTable
 // The table of a spotlog-*.expected.json file, with the password it names (empty for none).
 JetTable expectedSpotlog(const QString &mdbName, QString *password = nullptr);
 
+// The same table as a catalogue imported from that file holds it: a Date/Time value as the
+// calendar writes the date, with its time after it when one is set; a Yes/No value as Pic's
+// mark or nothing, elsewhere as Yes or No. The expected files give these as the reader does
+// (ISO date-times, true and false).
+JetTable expectedCatalogue(const QString &mdbName);
+
 // How many rows of a spotlog table have a PicLoc starting with a drive ("C:") or "\\".
 qsizetype windowsPicturePaths(const JetTable &table);
 
@@ -28,8 +34,8 @@ qsizetype windowsPicturePaths(const JetTable &table);
 QMap<QString, JetTable> expectedTables(const QString &mdbName);
 
 // Compares every entry of the catalogue at cataloguePath, in table order, with the rows of the
-// Jet test file mdbName; columns the Jet file lacks must be NULL. The first difference, or
-// an empty text when the catalogue holds exactly those rows.
+// Jet test file mdbName as a catalogue holds them; columns the Jet file lacks must be NULL. The
+// first difference, or an empty text when the catalogue holds exactly those rows.
 QString differenceFromExpected(const QString &cataloguePath, const QString &mdbName,
                                const QString &password = {});
 

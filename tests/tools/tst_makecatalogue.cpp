@@ -188,6 +188,10 @@ private slots:
             << QStringLiteral("spotlog-jet4-v2000.mdb") << QStringList() << QString();
         QTest::newRow("legacy layout")
             << QStringLiteral("spotlog-legacy-no-picloc.mdb") << QStringList() << QString();
+        QTest::newRow("numbers, dates, yes/no, IDs")
+            << QStringLiteral("typed/spotlog-typed-columns.mdb") << QStringList() << QString();
+        QTest::newRow("Byte, Integer, Double")
+            << QStringLiteral("typed/spotlog-typed-numbers.mdb") << QStringList() << QString();
         QTest::newRow("right password")
             << QStringLiteral("spotlog-jet4-password.mdb")
             << QStringList{password, QStringLiteral("Tr1-Star")} << QString();
@@ -252,6 +256,12 @@ private slots:
         QTest::newRow("PicLoc Binary, accepted")
             << QStringLiteral("damaged/picloc-binary-type.mdb") << true
             << QStringLiteral("PicLoc: the column is declared Binary");
+        const QString ole = QStringLiteral("(PH-BFA), Airline: the column is declared OLE Object, "
+                                           "which holds no text");
+        QTest::newRow("Airline OLE, refused")
+            << QStringLiteral("typed/spotlog-airline-ole.mdb") << false << ole;
+        QTest::newRow("Airline OLE, accepted")
+            << QStringLiteral("typed/spotlog-airline-ole.mdb") << true << ole;
     }
 
     void damagedJetFile()

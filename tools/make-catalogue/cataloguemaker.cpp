@@ -25,7 +25,7 @@ PictureLink linkFor(DemoData &random, const QStringList &pictures, const QString
 {
     const int roll = random.pick(100);
     if (!pictures.isEmpty() && roll < 55)
-        return {pictures.at(random.pick(int(pictures.size()))), QStringLiteral("x")};
+        return {pictures.at(random.pick(int(pictures.size()))), catalogue::PictureMark};
     if (roll < 60)
         return {QDir::toNativeSeparators(QDir(directory).filePath(
                     QStringLiteral("missing%1.jpg").arg(random.pick(1000)))),
