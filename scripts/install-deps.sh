@@ -9,6 +9,7 @@ packages=(
     qt6-charts-dev libqt6opengl6-dev   # Qt Charts' CMake package needs Qt6OpenGL's, not pulled in
     libsqlcipher-dev libssl-dev sqlcipher
     libexiv2-dev   # EXIF dates of pictures added from a folder
+    libicu-dev     # the order of names in the user's language
     mdbtools-dev
     libbenchmark-dev
     xvfb xauth imagemagick

@@ -47,17 +47,30 @@ const std::vector<SortOrder> &sortOrders()
     return orders;
 }
 
+namespace {
+
+db::KeyKind orderKindOf(const QString &column)
+{
+    // The calendar writes dates in the locale's short form, which orders as text by its first
+    // number. Names and places order as the user's language does; codes and numbers as they
+    // are written.
+    static const QStringList Names = {column::Airline, column::Country, column::Type,
+                                      column::Location};
+    if (column.compare(column::DateM, Qt::CaseInsensitive) == 0)
+        return db::KeyKind::Date;
+    return Names.contains(column, Qt::CaseInsensitive) ? db::KeyKind::Name : db::KeyKind::Text;
+}
+
+} // namespace
+
 db::ColumnKey orderKeyOf(const QString &column)
 {
     // Columns whose values repeat across a collection; registrations and construction numbers
     // are nearly one per entry, where a rank would be no shorter than the key.
     static const QStringList FewValues = {column::Airline,  column::Country,  column::Type,
                                           column::Location, column::SlideBox, column::DateM};
-    // The calendar writes dates in the locale's short form, which orders as text by its first
-    // number.
     return {.column = column,
-            .kind = column.compare(column::DateM, Qt::CaseInsensitive) == 0 ? db::KeyKind::Date
-                                                                            : db::KeyKind::Text,
+            .kind = orderKindOf(column),
             .ranked = FewValues.contains(column, Qt::CaseInsensitive)};
 }
 

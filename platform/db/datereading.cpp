@@ -1,11 +1,10 @@
 #include "datereading.h"
 
+#include "perlocale.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -143,21 +142,7 @@ DateReading::DateReading(const QLocale &locale)
 
 const DateReading &DateReading::current()
 {
-    // Keyed by locale, so that a reading is made once and stays valid for the program's life.
-    static std::mutex mutex;
-    static std::map<QString, std::unique_ptr<const DateReading>> made;
-    thread_local QLocale seen = QLocale::c();
-    thread_local const DateReading *reading = nullptr;
-    const QLocale locale;
-    if (!reading || locale != seen) {
-        const std::lock_guard lock(mutex);
-        std::unique_ptr<const DateReading> &slot = made[locale.name()];
-        if (!slot)
-            slot = std::make_unique<const DateReading>(locale);
-        reading = slot.get();
-        seen = locale;
-    }
-    return *reading;
+    return madeForCurrentLocale<DateReading>();
 }
 
 int DateReading::monthNamed(std::string_view word) const

@@ -53,13 +53,18 @@ QString conditionOnKey(const QString &table, const ColumnKey &key, Select::Compa
         .arg(quotedName(sortkeys::rankColumn(key)), quotedName(sortkeys::rankTable(table)), sign);
 }
 
-// The key a condition is tested on: the spelling key for a comparison of spellings.
+// The key a condition is tested on: the spelling key for a comparison of spellings, else the
+// text key, or a name's ranks, which hold its text key (an unranked name's key is a sort key,
+// which no text matches).
 const ColumnKey *conditionKey(const Select::Condition &condition, const sortkeys::Keys &keys)
 {
-    const KeyKind kind = condition.comparison == Select::Comparison::SameSpelling
-                             ? KeyKind::Spelling
-                             : KeyKind::Text;
-    return storedKey({.column = condition.column, .kind = kind}, keys);
+    if (condition.comparison == Select::Comparison::SameSpelling)
+        return storedKey({.column = condition.column, .kind = KeyKind::Spelling}, keys);
+    if (const ColumnKey *text =
+            storedKey({.column = condition.column, .kind = KeyKind::Text}, keys))
+        return text;
+    const ColumnKey *name = storedKey({.column = condition.column, .kind = KeyKind::Name}, keys);
+    return name && name->ranked ? name : nullptr;
 }
 
 // Texts compare ignoring case exactly as their keys compare plainly, and LIKE folds both sides

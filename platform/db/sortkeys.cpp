@@ -22,6 +22,7 @@ const QString RankSuffix = QStringLiteral("_rank");
 const std::pair<KeyKind, QString> KindInfixes[] = {
     {KeyKind::Spelling, QStringLiteral("_spelling")},
     {KeyKind::Date, QStringLiteral("_date")},
+    {KeyKind::Name, QStringLiteral("_name")},
 };
 const QStringList TriggerKinds = {QStringLiteral("insert"), QStringLiteral("update"),
                                   QStringLiteral("delete")};
@@ -191,9 +192,13 @@ void createKeys(const Connection &connection, const QString &table, const Keys &
         keyColumns << orderColumn(key);
     connection.run(
         QStringLiteral("CREATE TABLE %1 (%2)").arg(keyTable(table), keyColumns.join(u',')));
-    // Keys of every type, compared as the key columns compare them.
-    connection.run(QStringLiteral("CREATE TABLE %1 (key_column TEXT NOT NULL, key NOT NULL, rank "
-                                  "TEXT NOT NULL, PRIMARY KEY (key_column, key)) WITHOUT ROWID")
+    // Keys of every type, compared as the key columns compare them; a new key's neighbours are
+    // found by what it orders by.
+    connection.run(QStringLiteral("CREATE TABLE %1 (key_column TEXT NOT NULL, key NOT NULL, "
+                                  "order_key NOT NULL, rank TEXT NOT NULL, "
+                                  "PRIMARY KEY (key_column, key)) WITHOUT ROWID")
+                       .arg(rankTable(table)));
+    connection.run(QStringLiteral("CREATE INDEX %1_order ON %1 (key_column, order_key)")
                        .arg(rankTable(table)));
     connection.run(
         QStringLiteral("CREATE TABLE %1 (entry INTEGER PRIMARY KEY)").arg(markTable(table)));
@@ -281,8 +286,19 @@ void bindText(sqlite3_stmt *statement, int parameter, std::string_view text)
         sqlite3_bind_text(statement, parameter, text.data(), int(text.size()), SQLITE_TRANSIENT));
 }
 
+// What a key orders by, bound as the kind's order key: the bytes of a name's sort key, text
+// otherwise.
+void bindOrderKey(sqlite3_stmt *statement, int parameter, KeyKind kind, const std::string &key)
+{
+    if (kind == KeyKind::Name)
+        requireBound(
+            sqlite3_bind_blob(statement, parameter, key.data(), int(key.size()), SQLITE_TRANSIENT));
+    else
+        bindText(statement, parameter, key);
+}
+
 // The ranks of one table's ranked keys: kept in the file, a new key getting a rank between
-// those of its neighbours. Text keys met before are remembered.
+// those of its neighbours in the order of its kind. Text keys met before are remembered.
 class RankBook
 {
 public:
@@ -291,18 +307,19 @@ public:
     {
     }
 
-    // Evenly spread ranks for the column's text keys, before it has any.
+    // Evenly spread ranks for the column's text keys, in their order, before it has any.
     void rankEvenly(const QString &keyColumn, const std::set<std::string> &keys)
     {
-        const std::vector<std::string> spread = ranks::evenlySpread(keys.size());
+        const KeyKind kind = keyOfColumnName(keyColumn).kind;
+        std::vector<std::pair<std::string, std::string>> ordered; // order key, key
+        ordered.reserve(keys.size());
+        for (const std::string &key : keys)
+            ordered.emplace_back(orderKeyOf(kind, key), key);
+        std::sort(ordered.begin(), ordered.end());
+        const std::vector<std::string> spread = ranks::evenlySpread(ordered.size());
         auto rank = spread.begin();
-        for (const std::string &key : keys) {
-            store(
-                keyColumn,
-                [&](sqlite3_stmt *statement, int parameter) {
-                    bindText(statement, parameter, key);
-                },
-                *rank);
+        for (const auto &[orderKey, key] : ordered) {
+            store(keyColumn, textBinder(key), orderKeyBinder(kind, orderKey), *rank);
             known_[keyColumn].emplace(key, *rank++);
         }
     }
@@ -312,23 +329,38 @@ public:
         auto &known = known_[keyColumn];
         if (const auto found = known.find(key); found != known.end())
             return found->second;
-        const std::string rank = rankOf(keyColumn, [&](sqlite3_stmt *statement, int parameter) {
-            bindText(statement, parameter, key);
-        });
+        const KeyKind kind = keyOfColumnName(keyColumn).kind;
+        const std::string rank =
+            rankOf(keyColumn, textBinder(key), orderKeyBinder(kind, orderKeyOf(kind, key)));
         known.emplace(key, rank);
         return rank;
     }
 
-    // Numbers and blobs, which other programs may write into a text column.
+    // Numbers and blobs, which other programs may write into a text column: their own keys,
+    // ordered as they are.
     std::string rankOfValue(const QString &keyColumn, sqlite3_value *key)
     {
-        return rankOf(keyColumn, [&](sqlite3_stmt *statement, int parameter) {
+        const BindKey bindValue = [key](sqlite3_stmt *statement, int parameter) {
             requireBound(sqlite3_bind_value(statement, parameter, key));
-        });
+        };
+        return rankOf(keyColumn, bindValue, bindValue);
     }
 
 private:
     using BindKey = std::function<void(sqlite3_stmt *, int)>;
+
+    static BindKey textBinder(const std::string &key)
+    {
+        return
+            [&key](sqlite3_stmt *statement, int parameter) { bindText(statement, parameter, key); };
+    }
+
+    static BindKey orderKeyBinder(KeyKind kind, std::string orderKey)
+    {
+        return [kind, orderKey = std::move(orderKey)](sqlite3_stmt *statement, int parameter) {
+            bindOrderKey(statement, parameter, kind, orderKey);
+        };
+    }
 
     Statement prepare(const QString &sql, const QString &keyColumn) const
     {
@@ -337,11 +369,16 @@ private:
         return statement;
     }
 
-    void store(const QString &keyColumn, const BindKey &bindKey, const std::string &rank) const
+    void store(const QString &keyColumn, const BindKey &bindKey, const BindKey &bindOrder,
+               const std::string &rank) const
     {
-        Statement insert = prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?)"), keyColumn);
+        Statement insert =
+            prepare(QStringLiteral("INSERT INTO %1 (key_column, key, order_key, rank) VALUES "
+                                   "(?, ?, ?, ?)"),
+                    keyColumn);
         bindKey(insert.engineStatement(), 2);
-        bindText(insert.engineStatement(), 3, rank);
+        bindOrder(insert.engineStatement(), 3);
+        bindText(insert.engineStatement(), 4, rank);
         insert.step();
     }
 
@@ -357,18 +394,19 @@ private:
         return query.value(0).toString().toStdString();
     }
 
-    std::string rankOf(const QString &keyColumn, const BindKey &bindKey) const
+    std::string rankOf(const QString &keyColumn, const BindKey &bindKey,
+                       const BindKey &bindOrder) const
     {
         if (auto rank = rankFound(QStringLiteral("key = ?"), keyColumn, bindKey))
             return *rank;
-        const auto lower =
-            rankFound(QStringLiteral("key < ? order by key desc limit 1"), keyColumn, bindKey);
-        const auto upper =
-            rankFound(QStringLiteral("key > ? order by key limit 1"), keyColumn, bindKey);
+        const auto lower = rankFound(
+            QStringLiteral("order_key < ? order by order_key desc limit 1"), keyColumn, bindOrder);
+        const auto upper = rankFound(QStringLiteral("order_key > ? order by order_key limit 1"),
+                                     keyColumn, bindOrder);
         std::string rank =
             ranks::between(lower.value_or(std::string()),
                            upper ? std::optional<std::string_view>(*upper) : std::nullopt);
-        store(keyColumn, bindKey, rank);
+        store(keyColumn, bindKey, bindOrder, rank);
         return rank;
     }
 
@@ -423,7 +461,10 @@ void bindKey(sqlite3_stmt *write, int parameter, const ColumnKey &key, const QSt
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
     const std::string folded = keyOf(key.kind, std::string_view(text, sqlite3_value_bytes(value)));
-    bindText(write, parameter, key.ranked ? ranks.rankOfText(name, folded) : folded);
+    if (key.ranked)
+        bindText(write, parameter, ranks.rankOfText(name, folded));
+    else
+        bindOrderKey(write, parameter, key.kind, orderKeyOf(key.kind, folded));
 }
 
 // Writes the keys of all rows or of the marked ones and clears the marks, all or nothing.
@@ -488,8 +529,10 @@ void foldRows(const Connection &connection, const QString &table, const Keys &ke
         connection.run(QStringLiteral("RELEASE sortkeys"));
         report(reported);
     } catch (...) {
-        connection.run(QStringLiteral("ROLLBACK TO sortkeys"));
-        connection.run(QStringLiteral("RELEASE sortkeys"));
+        if (connection.inTransaction()) { // see makeKeys
+            connection.run(QStringLiteral("ROLLBACK TO sortkeys"));
+            connection.run(QStringLiteral("RELEASE sortkeys"));
+        }
         throw;
     }
 }

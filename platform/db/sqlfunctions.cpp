@@ -56,8 +56,13 @@ template <KeyKind kind> void keyFunction(sqlite3_context *context, int, sqlite3_
         sqlite3_result_value(context, argv[0]); // numbers and nulls order as they are
         return;
     }
-    const std::string key = keyOf(kind, textOf(argv[0]));
-    sqlite3_result_text(context, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    if constexpr (kind == KeyKind::Name) {
+        const std::string key = orderKeyOf(kind, keyOf(kind, textOf(argv[0])));
+        sqlite3_result_blob(context, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    } else {
+        const std::string key = keyOf(kind, textOf(argv[0]));
+        sqlite3_result_text(context, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    }
 }
 
 int noCaseCollation(void *, int lengthA, const void *a, int lengthB, const void *b)
@@ -89,6 +94,7 @@ void installTextSemantics(sqlite3 *connection)
     addKeyFunction(KeyKind::Text, keyFunction<KeyKind::Text>);
     addKeyFunction(KeyKind::Spelling, keyFunction<KeyKind::Spelling>);
     addKeyFunction(KeyKind::Date, keyFunction<KeyKind::Date>);
+    addKeyFunction(KeyKind::Name, keyFunction<KeyKind::Name>);
     check(connection, sqlite3_create_collation_v2(connection, "NOCASE", SQLITE_UTF8, nullptr,
                                                   noCaseCollation, nullptr));
 }
@@ -102,6 +108,8 @@ QString keyFunctionName(KeyKind kind)
         return QStringLiteral("spellingkey");
     case KeyKind::Date:
         return QStringLiteral("datekey");
+    case KeyKind::Name:
+        return QStringLiteral("namekey");
     }
     return {};
 }

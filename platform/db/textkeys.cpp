@@ -1,5 +1,6 @@
 #include "textkeys.h"
 
+#include "collation.h"
 #include "datereading.h"
 #include "jettext.h"
 
@@ -30,6 +31,7 @@ std::string keyOf(KeyKind kind, std::string_view text)
 {
     switch (kind) {
     case KeyKind::Text:
+    case KeyKind::Name:
         return foldedForOrder(text);
     case KeyKind::Spelling:
         return foldedForOrder(withoutBlanksAndHyphens(text));
@@ -41,9 +43,15 @@ std::string keyOf(KeyKind kind, std::string_view text)
     return foldedForOrder(text);
 }
 
+std::string orderKeyOf(KeyKind kind, std::string_view key)
+{
+    return kind == KeyKind::Name ? Collation::current().sortKey(key) : std::string(key);
+}
+
 QString keyRules()
 {
-    return QStringLiteral("keys 3; ") + DateReading::current().rules();
+    return QStringLiteral("keys 4; %1; %2")
+        .arg(DateReading::current().rules(), Collation::current().rules());
 }
 
 QString keyOf(KeyKind kind, const QString &text)

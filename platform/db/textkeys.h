@@ -11,6 +11,7 @@ enum class KeyKind {
     Text,     // letter case ignored, as every comparison of ours
     Spelling, // letter case, blanks and hyphens ignored: PH-BUA, PHBUA and ph bua are one
     Date,     // dates as the user's machine writes them, in date order, before any other text
+    Name,     // names and places in the language's order (see collation.h), letter case ignored
 };
 
 // One column compared in one way.
@@ -25,13 +26,17 @@ struct ColumnKey
     bool operator==(const ColumnKey &) const = default;
 };
 
-// The key of a text: UTF-8 whose plain byte order is the order of its kind, so that any
-// SQLite program can index and compare it.
+// The key of a text: UTF-8 that equal texts of its kind share, which a search compares and
+// LIKE matches; its plain byte order is the order of its kind except for names.
 std::string keyOf(KeyKind kind, std::string_view text);
 QString keyOf(KeyKind kind, const QString &text);
 
+// The bytes a key orders by, in plain byte order, so that any SQLite program can index and
+// compare them: the language's sort key of a name's key, any other key itself.
+std::string orderKeyOf(KeyKind kind, std::string_view key);
+
 // What the keys of every kind depend on besides their texts (the locale's way of writing
-// dates among them); keys made by other rules are made again.
+// dates and its order of names among them); keys made by other rules are made again.
 QString keyRules();
 
 } // namespace db

@@ -453,6 +453,79 @@ private slots:
         QLocale::setDefault(before);
     }
 
+    // Names order as the user's language reads them, ranked or not, through the keys and
+    // without them alike: accented letters with their base letters (in Swedish Ö after Z, and
+    // ü as y),
+    // letter case ignored. Keys made in one language are made again in another, and a search
+    // still matches the text case-blind.
+    void namesOrderAsTheLanguageReadsThem()
+    {
+        const QString path = directory_.filePath(QStringLiteral("names.db"));
+        QFile::remove(path);
+        const QStringList names = {QStringLiteral("Zimbabwe"),      QStringLiteral("Österreich"),
+                                   QStringLiteral("Málaga"),        QStringLiteral("zürich"),
+                                   QStringLiteral("Île de France"), QStringLiteral("Oman"),
+                                   QStringLiteral("Ibiza"),         QStringLiteral("Paris"),
+                                   QStringLiteral("Manchester"),    QStringLiteral("Zurich"),
+                                   QStringLiteral("Zwolle")};
+        const db::sortkeys::Keys keys = {
+            {.column = QStringLiteral("country"), .kind = db::KeyKind::Name, .ranked = true},
+            {.column = QStringLiteral("place"), .kind = db::KeyKind::Name}};
+        {
+            const auto database = db::DbEngine::instance().createDatabase(path);
+            database->execute(QStringLiteral("CREATE TABLE n (country TEXT, place TEXT)"));
+            for (const QString &name : names)
+                database->execute(QStringLiteral("INSERT INTO n VALUES (?, ?)"), {name, name});
+            database->close();
+        }
+        const auto namesIn = [&](db::Database &database, const db::Select &select) {
+            QStringList out;
+            for (const qint64 id : idsIn(database, select))
+                out << names.at(id - 1);
+            return out;
+        };
+        const auto byName = [](const QString &column) {
+            return db::Select{.table = QStringLiteral("n"),
+                              .orderBy = {{.key = {.column = column, .kind = db::KeyKind::Name}}}};
+        };
+        db::Select startingWithO = byName(QStringLiteral("country"));
+        startingWithO.where = {{.column = QStringLiteral("country"),
+                                .comparison = Like,
+                                .value = QStringLiteral("ö*")}};
+        const struct
+        {
+            QString locale;
+            QStringList order;
+        } languages[] = {
+            {QStringLiteral("de_DE"),
+             {QStringLiteral("Ibiza"), QStringLiteral("Île de France"), QStringLiteral("Málaga"),
+              QStringLiteral("Manchester"), QStringLiteral("Oman"), QStringLiteral("Österreich"),
+              QStringLiteral("Paris"), QStringLiteral("Zimbabwe"), QStringLiteral("Zurich"),
+              QStringLiteral("zürich"), QStringLiteral("Zwolle")}},
+            {QStringLiteral("sv_SE"),
+             {QStringLiteral("Ibiza"), QStringLiteral("Île de France"), QStringLiteral("Málaga"),
+              QStringLiteral("Manchester"), QStringLiteral("Oman"), QStringLiteral("Paris"),
+              QStringLiteral("Zimbabwe"), QStringLiteral("Zurich"), QStringLiteral("Zwolle"),
+              QStringLiteral("zürich"), QStringLiteral("Österreich")}}};
+        const QLocale before;
+        for (const auto &language : languages) {
+            QLocale::setDefault(QLocale(language.locale));
+            const auto database = db::DbEngine::instance().openDatabase(path);
+            database->ensureSortKeys(QStringLiteral("n"), keys);
+            // The keys stay for the next language, to be found made by other rules.
+            for (const bool withKeys : {true, &language == &languages[0]}) {
+                if (!withKeys)
+                    database->execute(QStringLiteral("DROP TABLE n_sortkeys"));
+                QCOMPARE(namesIn(*database, byName(QStringLiteral("country"))), language.order);
+                QCOMPARE(namesIn(*database, byName(QStringLiteral("place"))), language.order);
+                QCOMPARE(namesIn(*database, startingWithO),
+                         QStringList{QStringLiteral("Österreich")});
+            }
+            database->close();
+        }
+        QLocale::setDefault(before);
+    }
+
     // Every Unicode hyphen and dash a registration may be typed or pasted with is ignored like
     // "-", whichever side of the comparison it is on.
     void everyHyphenIsIgnoredInSpellings_data()

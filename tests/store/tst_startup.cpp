@@ -5,10 +5,10 @@
 #include "catalogue/store/frmlogin.h"
 #include "catalogue/store/globals.h"
 #include "catalogue/store/modglobals.h"
+#include "platform/db/collation.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
-#include "platform/db/jettext.h"
 #include "platform/db/recordset.h"
 #include "shared/programdirectory.h"
 #include "tests/support/stockshell.h"
@@ -330,9 +330,11 @@ private slots:
         for (; !entriesInOrder->eof(); entriesInOrder->moveNext())
             airlines << entriesInOrder->value(QStringLiteral("Airline")).toString();
         QCOMPARE(airlines.size(), 45);
+        // In the language's order, which ignores case.
         QVERIFY(std::is_sorted(
             airlines.begin(), airlines.end(), [](const QString &a, const QString &b) {
-                return db::compareIgnoringCase(a.toStdString(), b.toStdString()) < 0;
+                const db::Collation &collation = db::Collation::current();
+                return collation.sortKey(a.toStdString()) < collation.sortKey(b.toStdString());
             }));
         db::DbEngine::instance().closeAll();
         QCOMPARE(runStockShell(made.path(), check).output, QStringLiteral("ok"));
