@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
@@ -425,7 +426,7 @@ private slots:
                                    .value = QStringLiteral("Ph-Bua")}};
         sameRegistration.orderBy.front().descending = true;
         // Null first, then the dates, then the other texts as texts; descending turns it round.
-        // Read day first, then month first: the keys made with the one are made again.
+        // Read day first, then month first.
         const struct
         {
             QString locale;
@@ -436,21 +437,12 @@ private slots:
                         {QStringLiteral("en_US"),
                          {8, 4, 6, 9, 1, 12, 11, 10, 2, 7, 13, 5, 3},
                          {3, 5, 2, 10, 1, 9, 6}}};
-        const QLocale before;
-        for (const auto &reading : readings) {
-            QLocale::setDefault(QLocale(reading.locale));
-            const auto database = db::DbEngine::instance().openDatabase(path);
-            database->ensureSortKeys(QStringLiteral("d"), keys);
-            // The keys stay for the next locale, to be found made by other rules.
-            for (const bool withKeys : {true, &reading == &readings[0]}) {
-                if (!withKeys)
-                    database->execute(QStringLiteral("DROP TABLE d_sortkeys"));
-                QCOMPARE(idsIn(*database, byDate), reading.dateOrder);
-                QCOMPARE(idsIn(*database, sameRegistration), reading.registrationLatestFirst);
-            }
-            database->close();
-        }
-        QLocale::setDefault(before);
+        checkInEachLocale(path, QStringLiteral("d"), keys, {readings[0].locale, readings[1].locale},
+                          [&](db::Database &database, qsizetype i) {
+                              QCOMPARE(idsIn(database, byDate), readings[i].dateOrder);
+                              QCOMPARE(idsIn(database, sameRegistration),
+                                       readings[i].registrationLatestFirst);
+                          });
     }
 
     // Names order as the user's language reads them, ranked or not, through the keys and
@@ -507,23 +499,14 @@ private slots:
               QStringLiteral("Manchester"), QStringLiteral("Oman"), QStringLiteral("Paris"),
               QStringLiteral("Zimbabwe"), QStringLiteral("Zurich"), QStringLiteral("Zwolle"),
               QStringLiteral("zürich"), QStringLiteral("Österreich")}}};
-        const QLocale before;
-        for (const auto &language : languages) {
-            QLocale::setDefault(QLocale(language.locale));
-            const auto database = db::DbEngine::instance().openDatabase(path);
-            database->ensureSortKeys(QStringLiteral("n"), keys);
-            // The keys stay for the next language, to be found made by other rules.
-            for (const bool withKeys : {true, &language == &languages[0]}) {
-                if (!withKeys)
-                    database->execute(QStringLiteral("DROP TABLE n_sortkeys"));
-                QCOMPARE(namesIn(*database, byName(QStringLiteral("country"))), language.order);
-                QCOMPARE(namesIn(*database, byName(QStringLiteral("place"))), language.order);
-                QCOMPARE(namesIn(*database, startingWithO),
+        checkInEachLocale(
+            path, QStringLiteral("n"), keys, {languages[0].locale, languages[1].locale},
+            [&](db::Database &database, qsizetype i) {
+                for (const QString &column : {QStringLiteral("country"), QStringLiteral("place")})
+                    QCOMPARE(namesIn(database, byName(column)), languages[i].order);
+                QCOMPARE(namesIn(database, startingWithO),
                          QStringList{QStringLiteral("Österreich")});
-            }
-            database->close();
-        }
-        QLocale::setDefault(before);
+            });
     }
 
     // Every Unicode hyphen and dash a registration may be typed or pasted with is ignored like
@@ -667,6 +650,29 @@ private:
         if (!run.succeeded)
             qFatal("the stock shell failed: %s", qPrintable(run.errors));
         return run.output;
+    }
+
+    // Opens the file in each locale in turn, as a program started there would, keys the table
+    // and checks the reads of that locale through the keys, which stay to be found made by
+    // other rules at the next locale. In the last the checks run again through the table alone.
+    static void checkInEachLocale(const QString &path, const QString &table,
+                                  const db::sortkeys::Keys &keys, const QStringList &locales,
+                                  const std::function<void(db::Database &, qsizetype)> &check)
+    {
+        const QLocale before;
+        for (qsizetype i = 0; i < locales.size() && !QTest::currentTestFailed(); ++i) {
+            QLocale::setDefault(QLocale(locales.at(i)));
+            const auto database = db::DbEngine::instance().openDatabase(path);
+            database->ensureSortKeys(table, keys);
+            check(*database, i);
+            if (i == locales.size() - 1) {
+                database->execute(
+                    QStringLiteral("DROP TABLE %1").arg(db::sortkeys::keyTable(table)));
+                check(*database, i);
+            }
+            database->close();
+        }
+        QLocale::setDefault(before);
     }
 
     static QList<qint64> idsIn(db::Database &database, const db::Select &source)
