@@ -27,9 +27,15 @@ UCollator *openCollator(const QLocale &locale)
 
 } // namespace
 
-Collation::Collation(const QLocale &locale)
-    : localeName_(locale.name()), collator_(openCollator(locale), ucol_close)
+Collation::Collation(const QLocale &locale) : collator_(openCollator(locale), ucol_close)
 {
+    UVersionInfo version;
+    ucol_getVersion(collator_.get(), version);
+    char collatorVersion[U_MAX_VERSION_STRING_LENGTH];
+    u_versionToString(version, collatorVersion);
+    rules_ = QStringLiteral("collation %1 secondary icu %2 %3")
+                 .arg(locale.name(), QStringLiteral(U_ICU_VERSION),
+                      QString::fromLatin1(collatorVersion));
 }
 
 Collation::~Collation() = default;
@@ -55,16 +61,6 @@ std::string Collation::sortKey(std::string_view text) const
     }
     key.resize(size_t(std::max(0, length - 1))); // without the closing zero byte
     return key;
-}
-
-QString Collation::rules() const
-{
-    UVersionInfo version;
-    ucol_getVersion(collator_.get(), version);
-    char collatorVersion[U_MAX_VERSION_STRING_LENGTH];
-    u_versionToString(version, collatorVersion);
-    return QStringLiteral("collation %1 secondary icu %2 %3")
-        .arg(localeName_, QStringLiteral(U_ICU_VERSION), QString::fromLatin1(collatorVersion));
 }
 
 } // namespace db

@@ -28,11 +28,11 @@ public:
     std::string sortKey(std::string_view text) const;
 
     // The locale and the versions of ICU and of its collation data.
-    QString rules() const;
+    const QString &rules() const { return rules_; }
 
 private:
-    QString localeName_;
     std::unique_ptr<UCollator, void (*)(UCollator *)> collator_;
+    QString rules_;
 };
 
 } // namespace db

@@ -108,7 +108,7 @@ std::string folded(const QString &word)
 } // namespace
 
 DateReading::DateReading(const QLocale &locale)
-    : localeName_(locale.name()), dayHalves_{folded(locale.amText()), folded(locale.pmText())}
+    : dayHalves_{folded(locale.amText()), folded(locale.pmText())}
 {
     // The order of the first d, M and y of the short form, outside quoted text.
     const QString format = locale.dateFormat(QLocale::ShortFormat);
@@ -138,6 +138,10 @@ DateReading::DateReading(const QLocale &locale)
             }
         }
     }
+    QString letters;
+    for (const Part part : numberOrder_)
+        letters += part == Part::Day ? u'd' : part == Part::Month ? u'm' : u'y';
+    rules_ = QStringLiteral("dates %1 %2").arg(locale.name(), letters);
 }
 
 const DateReading &DateReading::current()
@@ -234,14 +238,6 @@ std::string DateReading::timeOf(std::string_view text) const
         clock[2] < 0 || clock[2] > 59)
         return {};
     return digits(hour, 2) + digits(clock[1], 2) + digits(clock[2], 2);
-}
-
-QString DateReading::rules() const
-{
-    QString order;
-    for (const Part part : numberOrder_)
-        order += part == Part::Day ? u'd' : part == Part::Month ? u'm' : u'y';
-    return QStringLiteral("dates %1 %2").arg(localeName_, order);
 }
 
 } // namespace db

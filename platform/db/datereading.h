@@ -24,7 +24,7 @@ public:
     std::string dateOf(std::string_view text) const;
 
     // What the reading depends on, to be recorded beside anything made with it.
-    QString rules() const;
+    const QString &rules() const { return rules_; }
 
 private:
     enum class Part { Day, Month, Year };
@@ -33,10 +33,10 @@ private:
     std::string dateOfParts(std::string_view text) const;
     std::string timeOf(std::string_view text) const;
 
-    QString localeName_;
     std::array<Part, 3> numberOrder_;
     std::unordered_map<std::string, int> months_; // folded names and abbreviations
     std::array<std::string, 2> dayHalves_;        // folded "am" and "pm" of the locale
+    QString rules_;
 };
 
 } // namespace db

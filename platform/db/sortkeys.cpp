@@ -103,30 +103,33 @@ QString columnList(const Keys &keys)
     return columns.join(u',');
 }
 
+// One look at the schema, since every read asks.
 bool marksKept(const Connection &connection, const QString &table)
 {
-    const auto triggerKept = [&](const QString &kind) {
-        return exists(connection, QStringLiteral("trigger"), triggerName(table, kind));
-    };
-    return exists(connection, QStringLiteral("table"), markTable(table)) &&
-           exists(connection, QStringLiteral("table"), rankTable(table)) &&
-           exists(connection, QStringLiteral("table"), stateTable(table)) &&
-           std::all_of(TriggerKinds.begin(), TriggerKinds.end(), triggerKept) &&
-           std::all_of(GuardKinds.begin(), GuardKinds.end(), triggerKept);
-}
-
-QVariant stateValue(const Connection &connection, const QString &table, const QString &name)
-{
-    return singleValue(connection,
-                       QStringLiteral("select value from %1 where name = ?").arg(stateTable(table)),
-                       {name});
+    const QStringList tables = {markTable(table), rankTable(table), stateTable(table)};
+    QStringList triggers;
+    for (const QString &kind : TriggerKinds + GuardKinds)
+        triggers << triggerName(table, kind);
+    const QString sql =
+        QStringLiteral("select count(*) from sqlite_master where (type = 'table' and name "
+                       "collate binary in (%1)) or (type = 'trigger' and name collate binary in "
+                       "(%2))")
+            .arg(boundMarks(int(tables.size())), boundMarks(int(triggers.size())));
+    QVariantList names;
+    for (const QString &name : tables + triggers)
+        names << name;
+    return singleValue(connection, sql, names).toLongLong() == names.size();
 }
 
 // The keys were made by the rules in force, and their ranks are as we left them.
 bool stateCurrent(const Connection &connection, const QString &table)
 {
-    return stateValue(connection, table, MadeWith).toString() == keyRules() &&
-           !stateValue(connection, table, RanksChanged).isValid();
+    Statement state = connection.prepare(
+        QStringLiteral("select (select value from %1 where name = ?), exists (select 1 from %1 "
+                       "where name = ?)")
+            .arg(stateTable(table)));
+    state.bind({MadeWith, RanksChanged});
+    return state.step() && state.value(0).toString() == keyRules() && state.int64(1) == 0;
 }
 
 bool ranksShort(const Connection &connection, const QString &table)
