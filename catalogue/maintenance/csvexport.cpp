@@ -40,10 +40,13 @@ std::vector<qint64> orderedKeys(db::Database &database, const db::Select &source
     return keys;
 }
 
-QByteArray headingRecord()
+QByteArray headingRecord(csv::Formulas formulas)
 {
+    QStringList names = photoColumns();
+    if (formulas == csv::Formulas::Protected)
+        names << ProtectedCellsHeading;
     QByteArray record;
-    for (const QString &name : photoColumns()) {
+    for (const QString &name : names) {
         if (!record.isEmpty())
             record.append(',');
         csv::appendField(record, name.toUtf8());
@@ -61,8 +64,8 @@ struct Span
 class Batch
 {
 public:
-    Batch(db::Database &database, const qint64 *keys, size_t count)
-        : database_(database), keys_(keys), spans_(count)
+    Batch(db::Database &database, csv::Formulas formulas, const qint64 *keys, size_t count)
+        : database_(database), formulas_(formulas), keys_(keys), spans_(count)
     {
     }
 
@@ -117,8 +120,10 @@ private:
                 for (int column = 1; column <= columns; ++column) {
                     if (column > 1)
                         text_.append(',');
-                    csv::appendField(text_, row.utf8(column), row.isNull(column));
+                    csv::appendField(text_, row.utf8(column), row.isNull(column), formulas_);
                 }
+                if (formulas_ == csv::Formulas::Protected)
+                    text_.append(','); // the marking column stays empty
                 text_.append(csv::RecordEnd);
                 span.size = text_.size() - span.offset;
                 return true;
@@ -127,6 +132,7 @@ private:
     }
 
     db::Database &database_;
+    const csv::Formulas formulas_;
     const qint64 *keys_;
     std::vector<Span> spans_;
     QByteArray text_;
@@ -160,7 +166,7 @@ private:
 } // namespace
 
 CsvExportOutcome exportCsv(const QString &databasePath, const db::Select &source,
-                           const QString &target, bool byteOrderMark,
+                           const QString &target, const CsvExportChoice &choice,
                            const std::atomic_bool &cancel, const CsvExportProgress &progress)
 {
     CsvExportOutcome outcome;
@@ -174,14 +180,14 @@ CsvExportOutcome exportCsv(const QString &databasePath, const db::Select &source
         if (!file.open(QIODevice::WriteOnly))
             throw std::runtime_error("open");
         FileWriter writer(file);
-        if (byteOrderMark)
+        if (choice.byteOrderMark)
             writer.pending().append(csv::ByteOrderMark);
-        writer.pending().append(headingRecord());
+        writer.pending().append(headingRecord(choice.formulas));
         QElapsedTimer clock;
         clock.start();
         for (size_t first = 0; first < keys.size() && !outcome.cancelled;
              first += EntriesPerBatch) {
-            Batch batch(*database, keys.data() + first,
+            Batch batch(*database, choice.formulas, keys.data() + first,
                         std::min(EntriesPerBatch, keys.size() - first));
             outcome.cancelled = !batch.read(cancel, [&](size_t read) {
                 if (progress && clock.elapsed() >= 100) {

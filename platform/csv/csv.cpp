@@ -17,12 +17,26 @@ bool needsQuotes(QByteArrayView utf8)
     return false;
 }
 
+constexpr char Apostrophe = '\'';
+
+bool needsProtection(QByteArrayView utf8)
+{
+    return !utf8.isEmpty() && QByteArrayView("=+-@\t\r'").contains(utf8.front());
+}
+
 } // namespace
 
-void appendField(QByteArray &record, QByteArrayView utf8, bool isNull)
+void appendField(QByteArray &record, QByteArrayView utf8, bool isNull, Formulas formulas)
 {
     if (isNull)
         return;
+    if (formulas == Formulas::Protected && needsProtection(utf8)) {
+        QByteArray guarded;
+        guarded.reserve(utf8.size() + 1);
+        guarded.append(Apostrophe).append(utf8);
+        appendField(record, guarded);
+        return;
+    }
     // An empty text is quoted, so that it reads back as empty rather than null.
     if (!utf8.isEmpty() && !needsQuotes(utf8)) {
         record.append(utf8);
@@ -35,6 +49,12 @@ void appendField(QByteArray &record, QByteArrayView utf8, bool isNull)
         record.append(c);
     }
     record.append('"');
+}
+
+void unprotect(QString &field)
+{
+    if (field.startsWith(QLatin1Char(Apostrophe)))
+        field.remove(0, 1);
 }
 
 Reader::Reader(QIODevice &device) : device_(device)

@@ -16,9 +16,19 @@ namespace csv {
 inline constexpr QByteArrayView ByteOrderMark{"\xEF\xBB\xBF"};
 inline constexpr QByteArrayView RecordEnd{"\r\n"};
 
+// A spreadsheet program runs a cell that begins with = + - @, a tab or a carriage return as a
+// formula. Protected puts an apostrophe before such a field, and before one that begins with
+// an apostrophe already, so that taking the first apostrophe off gives back every field.
+enum class Formulas { Verbatim, Protected };
+
 // Appends one field to a record being written, quoted when it must be; the caller writes the
 // commas and the record end.
-void appendField(QByteArray &record, QByteArrayView utf8, bool isNull = false);
+void appendField(QByteArray &record, QByteArrayView utf8, bool isNull = false,
+                 Formulas formulas = Formulas::Verbatim);
+
+// A field of a file written with Formulas::Protected as it was before: without the apostrophe
+// put before it.
+void unprotect(QString &field);
 
 // A field as read; nullopt for an empty unquoted one.
 using Field = std::optional<QString>;
