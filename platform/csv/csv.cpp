@@ -100,6 +100,14 @@ bool Reader::atRecordEnd(int c)
     return true;
 }
 
+// A NUL would end the text in most programs that read it back, so its record is refused.
+void Reader::append(Record &record, char c)
+{
+    if (c == '\0' && record.error.isEmpty())
+        record.error = QStringLiteral("a NUL character stands in a field on line %1").arg(line_);
+    field_.append(c);
+}
+
 void Reader::endField(Record &record, bool quoted)
 {
     if (!quoted && field_.isEmpty()) {
@@ -163,7 +171,7 @@ void Reader::readQuoted(Record &record)
         }
         if (c == '\n' || (c == '\r' && peek() != '\n'))
             ++line_;
-        field_.append(char(c));
+        append(record, char(c));
     }
 }
 
@@ -174,7 +182,7 @@ void Reader::readUnquoted(Record &record, bool afterQuote)
         if (c == '"' && record.error.isEmpty())
             record.error = QStringLiteral("a quote stands inside a field without quotes on line %1")
                                .arg(line_);
-        field_.append(char(take()));
+        append(record, char(take()));
     }
     endField(record, afterQuote);
 }

@@ -41,9 +41,9 @@ struct Record
 };
 
 // Reads records one after the other from a device opened for reading. A byte-order mark at
-// the start is skipped; records end at CR LF, LF or CR. A broken record is still returned,
-// with its error and the fields as far as they could be told apart, and reading goes on with
-// the next one.
+// the start is skipped; records end at CR LF, LF or CR. A broken record (a NUL character in
+// a field breaks one too) is still returned, with its error and the fields as far as they
+// could be told apart, and reading goes on with the next one.
 class Reader
 {
 public:
@@ -58,6 +58,7 @@ private:
     int peek();
     int take();
     bool atRecordEnd(int c);
+    void append(Record &record, char c);
     void endField(Record &record, bool quoted);
     void readQuoted(Record &record);
     void readUnquoted(Record &record, bool afterQuote);

@@ -250,15 +250,16 @@ private slots:
         QFETCH(bool, importGood);
         fixture_->catalogue().insert({{{QStringLiteral("Airline"), QStringLiteral("Alitalia")}}});
         const QStringList before = storedRows(fixture_->catalogue());
-        writeFile(csvPath_, "Airline,Registration,Info\n"
-                            "KLM,PH-BUA,fine\n"
-                            "Sabena,OO-SDA,\"two\n"
-                            "lines\"\n"
-                            "Delta,N123AB\n"
-                            "\n"
-                            "Swissair,HB-IPA,\"text\" after\n"
-                            "Iberia,EC-ABC,ok\n"
-                            "Varig,PP-" +
+        writeFile(csvPath_, QByteArrayLiteral("Airline,Registration,Info\n"
+                                              "KLM,PH-BUA,fine\n"
+                                              "Sabena,OO-SDA,\"two\n"
+                                              "lines\"\n"
+                                              "Delta,N123AB\n"
+                                              "\n"
+                                              "Swissair,HB-IPA,\"text\" after\n"
+                                              "Iberia,EC-ABC,ok\n"
+                                              "Ryanair,EI-DAC,Nul\0Air\n"
+                                              "Varig,PP-") +
                                 QByteArray(253, 'X') +
                                 ",long\n"
                                 "Condor,D-ABCD,\"never closed\n"
@@ -275,9 +276,10 @@ private slots:
                      (QStringList{
                          QStringLiteral("Line 5: 2 fields where the first line names 3 columns"),
                          QStringLiteral("Line 7: text follows a closing quote on line 7"),
+                         QStringLiteral("Line 9: a NUL character stands in a field on line 9"),
                          QStringLiteral(
-                             "Line 9: the Registration has 256 characters, more than its 255"),
-                         QStringLiteral("Line 10: a quote opened on line 10 is never closed")}));
+                             "Line 10: the Registration has 256 characters, more than its 255"),
+                         QStringLiteral("Line 11: a quote opened on line 11 is never closed")}));
             QCOMPARE(importButton->text(), QStringLiteral("&Import the 3 good entries"));
             QVERIFY(click(importGood
                               ? importButton
