@@ -8,10 +8,12 @@
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlquote.h"
+#include "platform/files/fileerror.h"
 
 #include <QElapsedTimer>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <unordered_map>
 #include <vector>
 
@@ -138,6 +140,18 @@ private:
     QByteArray text_;
 };
 
+// A failed open, write or commit of the file, with errno as the failing call left it.
+struct FileFailure
+{
+    int systemError = 0;
+};
+
+[[noreturn]] void throwFileFailure()
+{
+    const int systemError = errno;
+    throw FileFailure{systemError};
+}
+
 class FileWriter
 {
 public:
@@ -154,7 +168,7 @@ public:
     void flush()
     {
         if (file_.write(pending_) != pending_.size())
-            throw std::runtime_error("write");
+            throwFileFailure();
         pending_.clear();
     }
 
@@ -177,8 +191,10 @@ CsvExportOutcome exportCsv(const QString &databasePath, const db::Select &source
         database->execute(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
         const std::vector<qint64> keys = orderedKeys(*database, source);
         const auto total = qint64(keys.size());
-        if (!file.open(QIODevice::WriteOnly))
-            throw std::runtime_error("open");
+        // Unbuffered, a full disk fails the write that meets it; a buffered last write would
+        // fail only in the commit, which Qt then reports done over a partial file.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throwFileFailure();
         FileWriter writer(file);
         if (choice.byteOrderMark)
             writer.pending().append(csv::ByteOrderMark);
@@ -202,14 +218,14 @@ CsvExportOutcome exportCsv(const QString &databasePath, const db::Select &source
         if (!outcome.cancelled) {
             writer.flush();
             if (!file.commit())
-                throw std::runtime_error("commit");
+                throwFileFailure();
             if (progress)
                 progress(total, total);
         }
     } catch (const db::DbError &error) {
         outcome.error = error.description();
-    } catch (const std::runtime_error &) {
-        outcome.error = file.errorString();
+    } catch (const FileFailure &failure) {
+        outcome.error = files::failureCause(file, failure.systemError);
     }
     if (outcome.cancelled || outcome.error)
         file.cancelWriting();

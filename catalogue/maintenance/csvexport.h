@@ -35,7 +35,7 @@ using CsvExportProgress = std::function<void(qint64 done, qint64 total)>;
 // line of their names, to target as RFC 4180 UTF-8 text (a null value as an empty field, an
 // empty text as ""); with protected cells, the column ProtectedCellsHeading follows them.
 // Runs on a connection of its own. The file appears whole at the end: a cancel or a failure
-// leaves whatever stood at target before.
+// leaves whatever stood at target before, and the error names the failure's cause.
 CsvExportOutcome exportCsv(const QString &databasePath, const db::Select &source,
                            const QString &target, const CsvExportChoice &choice,
                            const std::atomic_bool &cancel, const CsvExportProgress &progress);

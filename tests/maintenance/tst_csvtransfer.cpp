@@ -13,6 +13,7 @@
 #include "platform/ui/linelist.h"
 #include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
+#include "tests/support/tmpfs.h"
 #include "tests/support/uitesting.h"
 
 #include <QAction>
@@ -455,6 +456,51 @@ private slots:
         QCOMPARE(QDir(fixture_->catalogue().directory())
                      .entryList({QStringLiteral("*.csv*")}, QDir::Files),
                  QStringList{QStringLiteral("entries.csv")});
+    }
+
+    // A failed export names its cause and leaves what stood at the target, and no other file.
+    // The entries make about 10 KB, less than Qt buffers, so the full disk is met only when
+    // the last of them is written out.
+    void failedExportNamesItsCause_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("disk full") << "full"
+                                   << "No space left on device";
+        QTest::newRow("read-only medium") << "read-only"
+                                          << "Read-only file system";
+        QTest::newRow("folder gone") << "gone"
+                                     << "No such file or directory";
+    }
+
+    void failedExportNamesItsCause()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, cause);
+        QList<QVariantMap> entries;
+        for (int i = 0; i < 30; ++i)
+            entries << QVariantMap{{QStringLiteral("Registration"), QStringLiteral("PH-%1").arg(i)},
+                                   {QStringLiteral("Info"), QString(300, QLatin1Char('x'))}};
+        fixture_->catalogue().insert(entries);
+        Tmpfs disk(QStringLiteral("8k")); // the old file takes one page of two
+        SKIP_WITHOUT(disk);
+        const QDir folder(disk.path());
+        writeFile(folder.filePath(QStringLiteral("entries.csv")), "what was there");
+        if (failure == QLatin1String("read-only"))
+            QVERIFY(disk.remountReadOnly());
+        const QString target =
+            folder.filePath(failure == QLatin1String("gone") ? QStringLiteral("gone/entries.csv")
+                                                             : QStringLiteral("entries.csv"));
+        std::atomic_bool cancel{false};
+        const auto outcome = catalogue::exportCsv(fixture_->catalogue().path(),
+                                                  catalogue::CatalogueQuery::allRecords().select(),
+                                                  target, {}, cancel, [](qint64, qint64) {});
+        QVERIFY(outcome.error);
+        QVERIFY2(outcome.error->contains(cause), qPrintable(*outcome.error));
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("entries.csv")});
+        QCOMPARE(readFile(folder.filePath(QStringLiteral("entries.csv"))),
+                 QByteArray("what was there"));
     }
 
     // An import cancelled after many entries were written adds none of them.
