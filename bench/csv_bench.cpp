@@ -22,7 +22,8 @@ void exportEntries(benchmark::State &state, Protection protection, const db::Sel
     const std::atomic_bool cancel{false};
     catalogue::CsvExportOutcome outcome;
     for (auto _ : state) {
-        outcome = catalogue::exportCsv(catalogue.path, source, target, true, cancel, {});
+        outcome = catalogue::exportCsv(catalogue.path, source, target, {.byteOrderMark = true},
+                                       cancel, {});
         if (outcome.error) {
             state.SkipWithError(outcome.error->toStdString().c_str());
             return;

@@ -8,10 +8,12 @@
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlquote.h"
+#include "platform/files/fileerror.h"
 
 #include <QElapsedTimer>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <unordered_map>
 #include <vector>
 
@@ -40,10 +42,13 @@ std::vector<qint64> orderedKeys(db::Database &database, const db::Select &source
     return keys;
 }
 
-QByteArray headingRecord()
+QByteArray headingRecord(csv::Formulas formulas)
 {
+    QStringList names = photoColumns();
+    if (formulas == csv::Formulas::Protected)
+        names << ProtectedCellsHeading;
     QByteArray record;
-    for (const QString &name : photoColumns()) {
+    for (const QString &name : names) {
         if (!record.isEmpty())
             record.append(',');
         csv::appendField(record, name.toUtf8());
@@ -61,8 +66,8 @@ struct Span
 class Batch
 {
 public:
-    Batch(db::Database &database, const qint64 *keys, size_t count)
-        : database_(database), keys_(keys), spans_(count)
+    Batch(db::Database &database, csv::Formulas formulas, const qint64 *keys, size_t count)
+        : database_(database), formulas_(formulas), keys_(keys), spans_(count)
     {
     }
 
@@ -117,8 +122,10 @@ private:
                 for (int column = 1; column <= columns; ++column) {
                     if (column > 1)
                         text_.append(',');
-                    csv::appendField(text_, row.utf8(column), row.isNull(column));
+                    csv::appendField(text_, row.utf8(column), row.isNull(column), formulas_);
                 }
+                if (formulas_ == csv::Formulas::Protected)
+                    text_.append(','); // the marking column stays empty
                 text_.append(csv::RecordEnd);
                 span.size = text_.size() - span.offset;
                 return true;
@@ -127,10 +134,23 @@ private:
     }
 
     db::Database &database_;
+    const csv::Formulas formulas_;
     const qint64 *keys_;
     std::vector<Span> spans_;
     QByteArray text_;
 };
+
+// A failed open, write or commit of the file, with errno as the failing call left it.
+struct FileFailure
+{
+    int systemError = 0;
+};
+
+[[noreturn]] void throwFileFailure()
+{
+    const int systemError = errno;
+    throw FileFailure{systemError};
+}
 
 class FileWriter
 {
@@ -148,7 +168,7 @@ public:
     void flush()
     {
         if (file_.write(pending_) != pending_.size())
-            throw std::runtime_error("write");
+            throwFileFailure();
         pending_.clear();
     }
 
@@ -160,7 +180,7 @@ private:
 } // namespace
 
 CsvExportOutcome exportCsv(const QString &databasePath, const db::Select &source,
-                           const QString &target, bool byteOrderMark,
+                           const QString &target, const CsvExportChoice &choice,
                            const std::atomic_bool &cancel, const CsvExportProgress &progress)
 {
     CsvExportOutcome outcome;
@@ -171,17 +191,19 @@ CsvExportOutcome exportCsv(const QString &databasePath, const db::Select &source
         database->execute(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
         const std::vector<qint64> keys = orderedKeys(*database, source);
         const auto total = qint64(keys.size());
-        if (!file.open(QIODevice::WriteOnly))
-            throw std::runtime_error("open");
+        // Unbuffered, a full disk fails the write that meets it; a buffered last write would
+        // fail only in the commit, which Qt then reports done over a partial file.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throwFileFailure();
         FileWriter writer(file);
-        if (byteOrderMark)
+        if (choice.byteOrderMark)
             writer.pending().append(csv::ByteOrderMark);
-        writer.pending().append(headingRecord());
+        writer.pending().append(headingRecord(choice.formulas));
         QElapsedTimer clock;
         clock.start();
         for (size_t first = 0; first < keys.size() && !outcome.cancelled;
              first += EntriesPerBatch) {
-            Batch batch(*database, keys.data() + first,
+            Batch batch(*database, choice.formulas, keys.data() + first,
                         std::min(EntriesPerBatch, keys.size() - first));
             outcome.cancelled = !batch.read(cancel, [&](size_t read) {
                 if (progress && clock.elapsed() >= 100) {
@@ -196,14 +218,14 @@ CsvExportOutcome exportCsv(const QString &databasePath, const db::Select &source
         if (!outcome.cancelled) {
             writer.flush();
             if (!file.commit())
-                throw std::runtime_error("commit");
+                throwFileFailure();
             if (progress)
                 progress(total, total);
         }
     } catch (const db::DbError &error) {
         outcome.error = error.description();
-    } catch (const std::runtime_error &) {
-        outcome.error = file.errorString();
+    } catch (const FileFailure &failure) {
+        outcome.error = files::failureCause(file, failure.systemError);
     }
     if (outcome.cancelled || outcome.error)
         file.cancelWriting();

@@ -17,7 +17,7 @@ using ui::label;
 using ui::named;
 
 CsvExportForm::CsvExportForm(const QString &databasePath, const db::Select &source,
-                             const QString &target, bool byteOrderMark, QWidget *parent)
+                             const QString &target, const CsvExportChoice &choice, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("CsvExportForm"));
@@ -45,11 +45,10 @@ CsvExportForm::CsvExportForm(const QString &databasePath, const db::Select &sour
     shared::connectGuarded(&export_, &QFutureWatcher<CsvExportOutcome>::finished, this,
                            &CsvExportForm::exportDone);
     export_.setFuture(QtConcurrent::run([=, this] {
-        return exportCsv(databasePath, source, target, byteOrderMark, cancel_,
-                         [this](qint64 done, qint64 total) {
-                             QMetaObject::invokeMethod(
-                                 this, [this, done, total] { showProgress(done, total); });
-                         });
+        return exportCsv(
+            databasePath, source, target, choice, cancel_, [this](qint64 done, qint64 total) {
+                QMetaObject::invokeMethod(this, [this, done, total] { showProgress(done, total); });
+            });
     }));
 }
 

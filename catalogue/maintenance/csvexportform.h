@@ -20,7 +20,7 @@ class CsvExportForm : public QDialog
 
 public:
     CsvExportForm(const QString &databasePath, const db::Select &source, const QString &target,
-                  bool byteOrderMark, QWidget *parent = nullptr);
+                  const CsvExportChoice &choice, QWidget *parent = nullptr);
     ~CsvExportForm() override;
 
     const CsvExportOutcome &outcome() const { return outcome_; }

@@ -2,6 +2,7 @@
 
 #include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
+#include "csvexport.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
@@ -13,6 +14,20 @@ namespace catalogue {
 namespace {
 
 using GoodRecord = std::function<void(const std::vector<csv::Field> &fields)>;
+
+// Only a file Skyfolio wrote with protected cells has apostrophes of its own to take off.
+bool cellsProtected(const csv::Record &headings)
+{
+    return !headings.fields.empty() && headings.fields.back() == ProtectedCellsHeading;
+}
+
+void unprotectFields(csv::Record &record)
+{
+    for (csv::Field &field : record.fields) {
+        if (field)
+            csv::unprotect(*field);
+    }
+}
 
 bool isBlankLine(const csv::Record &record)
 {
@@ -60,6 +75,7 @@ CsvImportOutcome walkCsv(const QString &path, const CsvMapping &mapping,
     csv::Reader reader(file);
     csv::Record record;
     reader.next(record); // the headings
+    const bool protectedCells = cellsProtected(record);
     QElapsedTimer clock;
     clock.start();
     while (reader.next(record)) {
@@ -67,6 +83,8 @@ CsvImportOutcome walkCsv(const QString &path, const CsvMapping &mapping,
             outcome.cancelled = true;
             return outcome;
         }
+        if (protectedCells)
+            unprotectFields(record);
         if (isBlankLine(record))
             continue;
         if (QString why = fault(record, mapping); !why.isEmpty()) {
@@ -123,8 +141,12 @@ CsvFileStart readCsvStart(const QString &path, int sampleRecords)
     }
     for (const csv::Field &heading : record.fields)
         start.headings << heading.value_or(QString());
-    while (int(start.samples.size()) < sampleRecords && reader.next(record))
+    const bool protectedCells = cellsProtected(record);
+    while (int(start.samples.size()) < sampleRecords && reader.next(record)) {
+        if (protectedCells)
+            unprotectFields(record);
         start.samples.push_back(record);
+    }
     return start;
 }
 

@@ -50,7 +50,8 @@ using CsvImportProgress = std::function<void(qint64 done, qint64 total)>;
 
 // Reads the whole file and lists the records that cannot be imported: broken ones, those
 // with another number of fields than the first line has, and those with a value too long for
-// its column. Blank lines are passed over. Adds nothing.
+// its column. Blank lines are passed over. In a file Skyfolio wrote with protected cells, the
+// apostrophe put before a field is taken off first. Adds nothing.
 CsvImportOutcome checkCsv(const QString &path, const CsvMapping &mapping,
                           const std::atomic_bool &cancel, const CsvImportProgress &progress);
 

@@ -20,6 +20,7 @@ namespace {
 const QString ExportFilter =
     QStringLiteral("CSV file, UTF-8 (*.csv)|*.csv|CSV file, UTF-8 with a byte-order mark for "
                    "spreadsheet programs (*.csv)|*.csv|");
+const QString ProtectCaption = QStringLiteral("&Protect formula-like cells for a spreadsheet");
 const QString ImportFilter = QStringLiteral("CSV files (*.csv)|*.csv|All files (*.*)|*|");
 
 QString withCsvSuffix(const QString &path)
@@ -44,12 +45,16 @@ void CsvTransfer::exportShown(QWidget *parent)
     if (!session_.recordset())
         return;
     session_.records().storePendingEdits(); // what was typed is part of what is shown
-    const auto choice = ui::FileDialogs::saveFileChoosingFilter(parent, ExportFilter);
+    const auto choice =
+        ui::FileDialogs::saveFileChoosingFilter(parent, ExportFilter, {{ProtectCaption, true}});
     if (choice.path.isEmpty())
         return;
     const QString target = withCsvSuffix(choice.path);
+    const CsvExportChoice format{choice.filter == 1, choice.options.value(0, true)
+                                                         ? csv::Formulas::Protected
+                                                         : csv::Formulas::Verbatim};
     CsvExportForm form(shared::ProgramDirectory::dataFilePath(CatalogueFileName),
-                       session_.records().recordSource(), target, choice.filter == 1, parent);
+                       session_.records().recordSource(), target, format, parent);
     form.exec();
     const CsvExportOutcome &outcome = form.outcome();
     if (outcome.error)

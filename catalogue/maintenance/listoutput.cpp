@@ -1,9 +1,11 @@
 #include "listoutput.h"
 
+#include "platform/files/fileerror.h"
 #include "platform/ui/filedialog.h"
 #include "shared/messages.h"
 
 #include <QSaveFile>
+#include <cerrno>
 
 namespace catalogue {
 
@@ -40,16 +42,19 @@ void saveLinesAs(QWidget *parent, const QStringList &lines)
         ui::FileDialogs::saveFile(parent, QStringLiteral("Text files (*.txt)|*.txt|"));
     if (path.isEmpty())
         return;
-    // Written beside the target and swapped in only when complete.
+    // Written beside the target and swapped in only when complete; unbuffered, so that a full
+    // disk fails the write rather than a commit Qt would report done over a partial file.
     QSaveFile file(path);
     QByteArray text;
     for (const QString &line : lines)
         text += line.toUtf8() + '\n';
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        shared::showMessage(
-            parent,
-            QStringLiteral("The list could not be saved as %1: %2").arg(path, file.errorString()),
-            shared::ProgramTitle, ui::MessageIcon::Exclamation);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        file.write(text) == text.size() && file.commit())
+        return;
+    const QString cause = files::failureCause(file, errno);
+    shared::showMessage(parent,
+                        QStringLiteral("The list could not be saved as %1: %2").arg(path, cause),
+                        shared::ProgramTitle, ui::MessageIcon::Exclamation);
 }
 
 } // namespace catalogue

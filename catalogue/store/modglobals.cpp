@@ -119,6 +119,8 @@ bool modGlobals::Main()
             QStringLiteral("A lock file left behind by an earlier run that ended "
                            "unexpectedly was removed.");
     }
+    // A password change killed halfway leaves its copy of the catalogue beside it.
+    db::DbEngine::removeRekeyLeftovers(cataloguePath);
     if (db::sniffFileKind(cataloguePath) == db::FileKind::AccessJet &&
         !importJetAtStartup(importProgress_))
         return false;

@@ -17,12 +17,26 @@ bool needsQuotes(QByteArrayView utf8)
     return false;
 }
 
+constexpr char Apostrophe = '\'';
+
+bool needsProtection(QByteArrayView utf8)
+{
+    return !utf8.isEmpty() && QByteArrayView("=+-@\t\r'").contains(utf8.front());
+}
+
 } // namespace
 
-void appendField(QByteArray &record, QByteArrayView utf8, bool isNull)
+void appendField(QByteArray &record, QByteArrayView utf8, bool isNull, Formulas formulas)
 {
     if (isNull)
         return;
+    if (formulas == Formulas::Protected && needsProtection(utf8)) {
+        QByteArray guarded;
+        guarded.reserve(utf8.size() + 1);
+        guarded.append(Apostrophe).append(utf8);
+        appendField(record, guarded);
+        return;
+    }
     // An empty text is quoted, so that it reads back as empty rather than null.
     if (!utf8.isEmpty() && !needsQuotes(utf8)) {
         record.append(utf8);
@@ -35,6 +49,12 @@ void appendField(QByteArray &record, QByteArrayView utf8, bool isNull)
         record.append(c);
     }
     record.append('"');
+}
+
+void unprotect(QString &field)
+{
+    if (field.startsWith(QLatin1Char(Apostrophe)))
+        field.remove(0, 1);
 }
 
 Reader::Reader(QIODevice &device) : device_(device)
@@ -78,6 +98,14 @@ bool Reader::atRecordEnd(int c)
     }
     ++line_;
     return true;
+}
+
+// A NUL would end the text in most programs that read it back, so its record is refused.
+void Reader::append(Record &record, char c)
+{
+    if (c == '\0' && record.error.isEmpty())
+        record.error = QStringLiteral("a NUL character stands in a field on line %1").arg(line_);
+    field_.append(c);
 }
 
 void Reader::endField(Record &record, bool quoted)
@@ -143,7 +171,7 @@ void Reader::readQuoted(Record &record)
         }
         if (c == '\n' || (c == '\r' && peek() != '\n'))
             ++line_;
-        field_.append(char(c));
+        append(record, char(c));
     }
 }
 
@@ -154,7 +182,7 @@ void Reader::readUnquoted(Record &record, bool afterQuote)
         if (c == '"' && record.error.isEmpty())
             record.error = QStringLiteral("a quote stands inside a field without quotes on line %1")
                                .arg(line_);
-        field_.append(char(take()));
+        append(record, char(take()));
     }
     endField(record, afterQuote);
 }

@@ -16,9 +16,19 @@ namespace csv {
 inline constexpr QByteArrayView ByteOrderMark{"\xEF\xBB\xBF"};
 inline constexpr QByteArrayView RecordEnd{"\r\n"};
 
+// A spreadsheet program runs a cell that begins with = + - @, a tab or a carriage return as a
+// formula. Protected puts an apostrophe before such a field, and before one that begins with
+// an apostrophe already, so that taking the first apostrophe off gives back every field.
+enum class Formulas { Verbatim, Protected };
+
 // Appends one field to a record being written, quoted when it must be; the caller writes the
 // commas and the record end.
-void appendField(QByteArray &record, QByteArrayView utf8, bool isNull = false);
+void appendField(QByteArray &record, QByteArrayView utf8, bool isNull = false,
+                 Formulas formulas = Formulas::Verbatim);
+
+// A field of a file written with Formulas::Protected as it was before: without the apostrophe
+// put before it.
+void unprotect(QString &field);
 
 // A field as read; nullopt for an empty unquoted one.
 using Field = std::optional<QString>;
@@ -31,9 +41,9 @@ struct Record
 };
 
 // Reads records one after the other from a device opened for reading. A byte-order mark at
-// the start is skipped; records end at CR LF, LF or CR. A broken record is still returned,
-// with its error and the fields as far as they could be told apart, and reading goes on with
-// the next one.
+// the start is skipped; records end at CR LF, LF or CR. A broken record (a NUL character in
+// a field breaks one too) is still returned, with its error and the fields as far as they
+// could be told apart, and reading goes on with the next one.
 class Reader
 {
 public:
@@ -48,6 +58,7 @@ private:
     int peek();
     int take();
     bool atRecordEnd(int c);
+    void append(Record &record, char c);
     void endField(Record &record, bool quoted);
     void readQuoted(Record &record);
     void readUnquoted(Record &record, bool afterQuote);

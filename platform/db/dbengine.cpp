@@ -4,6 +4,7 @@
 #include "database.h"
 #include "dberror.h"
 #include "filekind.h"
+#include "platform/files/fileops.h"
 #include "sqlfunctions.h"
 
 #include <QFile>
@@ -322,14 +323,15 @@ void DbEngine::changePassword(const QString &givenPath, const QString &currentPa
                               const QString &newPassword)
 {
     const QString path = QFileInfo(givenPath).absoluteFilePath();
-    const QString rewritten = path + QStringLiteral(".rekey");
+    const QString rewritten = rekeyCopyPath(path);
     OpenOptions options;
     options.exclusive = true;
     options.connect = QStringLiteral(";pwd=") + currentPassword;
     const auto connection = connect(path, options);
+    removeRekeyLeftovers(path);
     // Connections never create files, so the copy starts as an empty file of its own.
-    QFile::remove(rewritten);
-    if (QFile empty(rewritten); !empty.open(QIODevice::WriteOnly))
+    const files::HeldTemporary copy(rewritten);
+    if (!copy.isMade())
         throw DbError(CannotOpenNoPermission, QStringLiteral("Cannot create '%1'.").arg(rewritten));
     try {
         connection->run(
@@ -345,10 +347,27 @@ void DbEngine::changePassword(const QString &givenPath, const QString &currentPa
                         QFile::encodeName(path).constData()) != 0)
             throw DbError(CannotOpenNoPermission, QStringLiteral("Cannot replace '%1'.").arg(path));
     } catch (...) {
+        // A disk that fills while the copy's journal grows leaves that journal hot beside the
+        // copy; it goes with the copy, once the connection can no longer write either.
+        connection->close();
+        QFile::remove(rewritten + QStringLiteral("-journal"));
         QFile::remove(rewritten);
         throw;
     }
     rememberKey(path, {newPassword, {}, OurCipher});
+}
+
+QString DbEngine::rekeyCopyPath(const QString &path)
+{
+    return path + QStringLiteral(".rekey");
+}
+
+void DbEngine::removeRekeyLeftovers(const QString &path)
+{
+    const QString copy = rekeyCopyPath(QFileInfo(path).absoluteFilePath());
+    // The journal is the copy's, so it goes only with it.
+    if (files::removeIfAbandoned(copy))
+        files::removeIfAbandoned(copy + QStringLiteral("-journal"));
 }
 
 void DbEngine::closeAll()

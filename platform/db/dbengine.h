@@ -63,9 +63,13 @@ public:
     std::shared_ptr<Database> createDatabase(const QString &path, const QString &password = {});
 
     // Adds, changes or (with an empty newPassword) removes a file's password. The file is
-    // rewritten beside itself and swapped in only when complete.
+    // rewritten beside itself ("Name.mdb.rekey") and swapped in only when complete; a failure
+    // leaves neither the copy nor its journal.
     void changePassword(const QString &path, const QString &currentPassword,
                         const QString &newPassword);
+    // Removes the copy and journal a killed password change of the file left behind, as
+    // files::removeIfAbandoned does: unless a change still writes them.
+    static void removeRekeyLeftovers(const QString &path);
 
     // Whether the protected file was last opened with key settings older or weaker than
     // those of new files; changePassword with the same password brings it up to date.
@@ -78,6 +82,7 @@ public:
 
 private:
     DbEngine() = default;
+    static QString rekeyCopyPath(const QString &path);
 
     std::shared_ptr<Connection> connect(const QString &path, const OpenOptions &options);
     std::shared_ptr<Database> track(std::shared_ptr<Connection> connection);

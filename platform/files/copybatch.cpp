@@ -107,19 +107,6 @@ QStringList temporaryShapedNames(const QString &directory)
     return hidden.filter(shape);
 }
 
-// Removes a leftover temporary of ours: a plain file of this user that no copy is writing.
-void removeIfAbandoned(const QString &path)
-{
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat status = {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        ::unlink(native(path).constData());
-    ::close(fd);
-}
-
 void writeAll(int fd, const char *data, qint64 size, const QString &target)
 {
     while (size > 0) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 namespace files {
 
 // The classic runtime's numbers for failed file operations; Other is every condition
@@ -32,5 +34,10 @@ public:
 int errorNumberFor(int error, bool readingSource);
 
 [[noreturn]] void throwSystemError(int error, const QString &path, bool readingSource = false);
+
+// Why an open, write or commit through file failed: Qt's description with the system's for
+// systemError (errno right after the failing call) where Qt's does not give it, or the
+// system's alone where Qt kept none ("Unknown error").
+QString failureCause(const QFileDevice &file, int systemError);
 
 } // namespace files

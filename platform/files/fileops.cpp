@@ -7,6 +7,7 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,32 @@ void flushVolume(const QString &path)
     ::close(fd);
     if (error)
         throwSystemError(error, path);
+}
+
+HeldTemporary::HeldTemporary(const QString &path)
+    : fd_(::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666))
+{
+    if (fd_ >= 0)
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+}
+
+HeldTemporary::~HeldTemporary()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool removeIfAbandoned(const QString &path)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    struct stat status = {};
+    const bool abandoned = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                           status.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool removed = abandoned && ::unlink(native(path).constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 } // namespace files

@@ -44,4 +44,23 @@ void removeIfPresent(const QString &path);
 // Flushes the volume holding path to the medium.
 void flushVolume(const QString &path);
 
+// A temporary file made new for this process to write (flock held), held until it goes out
+// of scope so that removeIfAbandoned passes it over. Not made when anything stands at path.
+class HeldTemporary
+{
+public:
+    explicit HeldTemporary(const QString &path);
+    ~HeldTemporary();
+    HeldTemporary(const HeldTemporary &) = delete;
+    HeldTemporary &operator=(const HeldTemporary &) = delete;
+    bool isMade() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Removes a temporary a killed writer left behind: a plain file of this user that no writer
+// holds. True when nothing stands at path any more.
+bool removeIfAbandoned(const QString &path);
+
 } // namespace files

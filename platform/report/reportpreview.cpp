@@ -1,5 +1,6 @@
 #include "reportpreview.h"
 
+#include "platform/files/fileerror.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/screenfit.h"
 
@@ -19,6 +20,7 @@
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cerrno>
 
 namespace report {
 
@@ -261,10 +263,13 @@ void ReportPreview::saveAsPdf()
         [this, path](const std::atomic_bool &cancel) {
             // Written beside the target and swapped in only when complete.
             QSaveFile file(path);
+            const auto cannotWrite = [&path, &file] {
+                const QString cause = files::failureCause(file, errno);
+                return ReportError(OutputFailed,
+                                   QStringLiteral("%1 cannot be written: %2").arg(path, cause));
+            };
             if (!file.open(QIODevice::WriteOnly))
-                throw ReportError(
-                    OutputFailed,
-                    QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+                throw cannotWrite();
             {
                 QPdfWriter writer(&file);
                 writer.setPageLayout(document_->layout().pageLayout());
@@ -272,12 +277,14 @@ void ReportPreview::saveAsPdf()
                 writer.setTitle(windowTitle());
                 writePages(writer, cancel);
             }
-            if (cancel)
+            if (cancel) {
                 file.cancelWriting();
-            else if (!file.commit())
-                throw ReportError(
-                    OutputFailed,
-                    QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+                return;
+            }
+            // The writer does not look at failed writes, and Qt reports a commit done even
+            // when its last flush failed (a full disk), over a partial file.
+            if (file.error() != QFileDevice::NoError || !file.flush() || !file.commit())
+                throw cannotWrite();
         },
         {});
 }

@@ -1,6 +1,10 @@
 #include "filedialog.h"
 
+#include "namedwidgets.h"
+
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QRegularExpression>
 
 namespace ui {
@@ -28,6 +32,23 @@ FileDialogs::SaveChoiceResponder &saveChoiceResponder()
 {
     static FileDialogs::SaveChoiceResponder current;
     return current;
+}
+
+// Below the dialog's own controls, across its width; reached by Tab and by their mnemonics.
+QList<QCheckBox *> addOptionBoxes(QFileDialog &dialog,
+                                  const QList<FileDialogs::SaveOption> &options)
+{
+    QList<QCheckBox *> boxes;
+    auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
+    for (const FileDialogs::SaveOption &option : options) {
+        auto *box =
+            named(new QCheckBox(option.caption, &dialog), indexed("saveOption", int(boxes.size())));
+        box->setChecked(option.checked);
+        if (grid) // Qt's own dialog, which options call for, lays its controls out on one
+            grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+        boxes << box;
+    }
+    return boxes;
 }
 
 } // namespace
@@ -88,15 +109,25 @@ void FileDialogs::setSaveResponder(SaveResponder newResponder)
 }
 
 FileDialogs::SaveChoice FileDialogs::saveFileChoosingFilter(QWidget *parent,
-                                                            const QString &classicFilter)
+                                                            const QString &classicFilter,
+                                                            const QList<SaveOption> &options)
 {
     const QStringList filters = toQtFilters(classicFilter);
     if (saveChoiceResponder())
-        return saveChoiceResponder()(filters);
-    QString chosen = filters.value(0);
-    const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(),
-                                                      filters.join(QStringLiteral(";;")), &chosen);
-    return {path, int(std::max<qsizetype>(filters.indexOf(chosen), 0))};
+        return saveChoiceResponder()(filters, options);
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    if (!options.isEmpty())
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QList<QCheckBox *> boxes = addOptionBoxes(dialog, options);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    SaveChoice choice{dialog.selectedFiles().constFirst(),
+                      int(std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0))};
+    for (const QCheckBox *box : boxes)
+        choice.options << box->isChecked();
+    return choice;
 }
 
 void FileDialogs::setSaveChoiceResponder(SaveChoiceResponder newResponder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -30,15 +31,25 @@ public:
     using SaveResponder = std::function<QString(const QStringList &qtFilters)>;
     static void setSaveResponder(SaveResponder responder);
 
-    // The path to save to and which filter the user chose (from 0), so the choice of a
-    // variant of the format can be made in the save step; an empty path when cancelled.
+    // A check box of the save step, with its caption (a mnemonic marked by &) and first state.
+    struct SaveOption
+    {
+        QString caption = {};
+        bool checked = false;
+    };
+    // The path to save to, which filter the user chose (from 0) and how the user left each
+    // option, so the choices about the format can be made in the save step; an empty path
+    // when cancelled. With options the dialog is Qt's own, as a native one takes no controls.
     struct SaveChoice
     {
         QString path = {};
         int filter = 0;
+        QList<bool> options = {};
     };
-    static SaveChoice saveFileChoosingFilter(QWidget *parent, const QString &classicFilter);
-    using SaveChoiceResponder = std::function<SaveChoice(const QStringList &qtFilters)>;
+    static SaveChoice saveFileChoosingFilter(QWidget *parent, const QString &classicFilter,
+                                             const QList<SaveOption> &options = {});
+    using SaveChoiceResponder =
+        std::function<SaveChoice(const QStringList &qtFilters, const QList<SaveOption> &options)>;
     static void setSaveChoiceResponder(SaveChoiceResponder responder);
 
     // "Jpeg files (*.jpg;*.jpeg)|*.jpg;*.jpeg|" as Qt writes it: "Jpeg files (*.jpg *.jpeg)".

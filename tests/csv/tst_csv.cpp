@@ -117,6 +117,12 @@ private slots:
             << "a quote stands inside a field without quotes on line 2";
         QTest::newRow("not UTF-8") << QByteArray("a,b\r\n\xff\xfe,c\r\n") << 1 << qint64(2) << 2
                                    << "the text is not UTF-8";
+        QTest::newRow("NUL in a plain field")
+            << QByteArrayLiteral("a,b\r\nNul\0Air,c\r\nd,e\r\n") << 1 << qint64(2) << 3
+            << "a NUL character stands in a field on line 2";
+        QTest::newRow("NUL in a quoted field, on its second line")
+            << QByteArrayLiteral("a,b\r\n\"two\nli\0ne\",c\r\nd,e\r\n") << 1 << qint64(2) << 3
+            << "a NUL character stands in a field on line 3";
     }
 
     void brokenRecords()

@@ -22,6 +22,7 @@
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/texts.h"
+#include "tests/support/tmpfs.h"
 #include "tests/support/uitesting.h"
 
 #include <QAction>
@@ -42,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 using catalogue::AdminPanel;
 using catalogue::CheckJPGform;
@@ -353,17 +355,45 @@ private slots:
         QCOMPARE(controlNamed<QLabel>(window(), "Label8")->text(), QStringLiteral("20000"));
     }
 
+    // The list is saved whole; on a full disk the user is told why, and no file is left.
+    void saveReportAsText_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("saved") << false;
+        QTest::newRow("disk full") << true;
+    }
+
     void saveReportAsText()
     {
+        QFETCH(bool, diskFull);
         fixture_->catalogue().insert(
             {entry(QStringLiteral("KLM"), QStringLiteral("/nowhere/1.jpg"))});
         open();
         Verifyform *verify = openVerify();
         QVERIFY(runVerify(verify));
         QTemporaryDir directory;
-        const QString path = directory.filePath(QStringLiteral("broken.txt"));
+        std::optional<Tmpfs> disk;
+        if (diskFull) {
+            disk.emplace(QStringLiteral("4k"));
+            SKIP_WITHOUT(*disk);
+            QFile filler(QDir(disk->path()).filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly) && filler.write(QByteArray(4096, 'x')) > 0);
+        }
+        const QDir folder(diskFull ? disk->path() : directory.path());
+        const QString path = folder.filePath(QStringLiteral("broken.txt"));
         ui::FileDialogs::setSaveResponder([path](const QStringList &) { return path; });
+        MessageRecorder messages;
         QVERIFY(click(*verify, "SaveCMD"));
+        if (diskFull) {
+            QCOMPARE(messages.texts(),
+                     QStringList{QStringLiteral("The list could not be saved as %1: No space left "
+                                                "on device")
+                                     .arg(path)});
+            QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral("filler")});
+            return;
+        }
+        QCOMPARE(messages.texts(), QStringList());
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(saved.readAll()),

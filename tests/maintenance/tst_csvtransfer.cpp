@@ -13,13 +13,18 @@
 #include "platform/ui/linelist.h"
 #include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
+#include "tests/support/tmpfs.h"
 #include "tests/support/uitesting.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -90,6 +95,52 @@ QStringList texts(std::initializer_list<const char *> items)
     return out;
 }
 
+// Cells a spreadsheet program would run as formulas, one an entry's Info, with the field the
+// file holds for each when protected and when written verbatim.
+struct FormulaCell
+{
+    QString cell;
+    QByteArray protectedField;
+    QByteArray verbatimField;
+};
+
+QList<FormulaCell> formulaCells()
+{
+    return {{QStringLiteral("=1+1"), "'=1+1", "=1+1"},
+            {QStringLiteral("=cmd|' /C calc'!A0"), "'=cmd|' /C calc'!A0", "=cmd|' /C calc'!A0"},
+            {QStringLiteral("+1+2"), "'+1+2", "+1+2"},
+            {QStringLiteral("@SUM(1+1)"), "'@SUM(1+1)", "@SUM(1+1)"},
+            {QStringLiteral("-2+3"), "'-2+3", "-2+3"},
+            {QStringLiteral("\tfirst a tab"), "'\tfirst a tab", "\tfirst a tab"},
+            {QStringLiteral("\rfirst a CR"), "\"'\rfirst a CR\"", "\"\rfirst a CR\""},
+            {QStringLiteral("'an apostrophe"), "''an apostrophe", "'an apostrophe"},
+            {QStringLiteral("plain"), "plain", "plain"}};
+}
+
+QList<QVariantMap> formulaEntries()
+{
+    QList<QVariantMap> entries;
+    for (const FormulaCell &cell : formulaCells())
+        entries << QVariantMap{{QStringLiteral("Registration"), QStringLiteral("PH-BUA")},
+                               {QStringLiteral("Info"), cell.cell}};
+    return entries;
+}
+
+QStringList sorted(QStringList rows)
+{
+    rows.sort();
+    return rows;
+}
+
+// Imports the whole file into the catalogue, each column to the one of its name.
+catalogue::CsvImportOutcome importInto(const TestCatalogue &catalogue, const QString &csvPath)
+{
+    const catalogue::CsvFileStart start = catalogue::readCsvStart(csvPath, 0);
+    std::atomic_bool cancel{false};
+    return catalogue::importCsv(catalogue.path(), csvPath, catalogue::matchColumns(start.headings),
+                                cancel, [](qint64, qint64) {});
+}
+
 bool waitUntilIdle(const QPushButton *importButton)
 {
     return QTest::qWaitFor([importButton] { return importButton->isEnabled(); }, 30000);
@@ -135,7 +186,8 @@ private slots:
         const QByteArray bytes = readFile(csvPath_);
         QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), byteOrderMark);
         QVERIFY(bytes.contains("Airline,Country,Type,Registration,Construction,Location,Info,"
-                               "PicLoc,SlideBox,SlideTray,SlidePos,Pic,DateM,Quality\r\n"));
+                               "PicLoc,SlideBox,SlideTray,SlidePos,Pic,DateM,Quality,"
+                               "Skyfolio: ' put before formula-like cells\r\n"));
         QVERIFY(bytes.contains(",\"\","));            // the empty Type beside null Country
         QVERIFY(bytes.contains("\"cr lf\r\nline\"")); // the line break kept inside quotes
         QCOMPARE(messages.texts().value(0), QStringLiteral("3 entries were exported to %1.")
@@ -199,15 +251,16 @@ private slots:
         QFETCH(bool, importGood);
         fixture_->catalogue().insert({{{QStringLiteral("Airline"), QStringLiteral("Alitalia")}}});
         const QStringList before = storedRows(fixture_->catalogue());
-        writeFile(csvPath_, "Airline,Registration,Info\n"
-                            "KLM,PH-BUA,fine\n"
-                            "Sabena,OO-SDA,\"two\n"
-                            "lines\"\n"
-                            "Delta,N123AB\n"
-                            "\n"
-                            "Swissair,HB-IPA,\"text\" after\n"
-                            "Iberia,EC-ABC,ok\n"
-                            "Varig,PP-" +
+        writeFile(csvPath_, QByteArrayLiteral("Airline,Registration,Info\n"
+                                              "KLM,PH-BUA,fine\n"
+                                              "Sabena,OO-SDA,\"two\n"
+                                              "lines\"\n"
+                                              "Delta,N123AB\n"
+                                              "\n"
+                                              "Swissair,HB-IPA,\"text\" after\n"
+                                              "Iberia,EC-ABC,ok\n"
+                                              "Ryanair,EI-DAC,Nul\0Air\n"
+                                              "Varig,PP-") +
                                 QByteArray(253, 'X') +
                                 ",long\n"
                                 "Condor,D-ABCD,\"never closed\n"
@@ -224,9 +277,10 @@ private slots:
                      (QStringList{
                          QStringLiteral("Line 5: 2 fields where the first line names 3 columns"),
                          QStringLiteral("Line 7: text follows a closing quote on line 7"),
+                         QStringLiteral("Line 9: a NUL character stands in a field on line 9"),
                          QStringLiteral(
-                             "Line 9: the Registration has 256 characters, more than its 255"),
-                         QStringLiteral("Line 10: a quote opened on line 10 is never closed")}));
+                             "Line 10: the Registration has 256 characters, more than its 255"),
+                         QStringLiteral("Line 11: a quote opened on line 11 is never closed")}));
             QCOMPARE(importButton->text(), QStringLiteral("&Import the 3 good entries"));
             QVERIFY(click(importGood
                               ? importButton
@@ -249,6 +303,76 @@ private slots:
                                              "<null>"),
                               QStringLiteral("'Iberia'|<null>|<null>|'EC-ABC'|<null>|<null>|'ok'|"
                                              "<null>|<null>|<null>|<null>|<null>|<null>|<null>")}));
+    }
+
+    // Cells a spreadsheet would run get an apostrophe unless the user turns that off in the
+    // save step; either file imported into a fresh catalogue gives the entries as they were.
+    void formulaCellsProtected_data()
+    {
+        QTest::addColumn<bool>("protect");
+        QTest::newRow("protected, as offered") << true;
+        QTest::newRow("written verbatim") << false;
+    }
+
+    void formulaCellsProtected()
+    {
+        QFETCH(bool, protect);
+        fixture_->catalogue().insert(formulaEntries());
+        const QStringList before = storedRows(fixture_->catalogue());
+        open();
+        MessageRecorder messages;
+        exportShown(0, [protect](QList<bool> options) {
+            [&] { QCOMPARE(options, QList<bool>{true}); }();
+            options[0] = protect;
+            return options;
+        });
+        const QByteArray bytes = readFile(csvPath_);
+        for (const FormulaCell &cell : formulaCells()) {
+            const QByteArray field = protect ? cell.protectedField : cell.verbatimField;
+            QVERIFY2(bytes.contains(",PH-BUA,,," + field + ",,,,,,,"), field.constData());
+        }
+        QCOMPARE(bytes.contains("Skyfolio: ' put before formula-like cells"), protect);
+        closeWindow();
+        const TestCatalogue fresh;
+        const auto outcome = importInto(fresh, csvPath_);
+        QVERIFY(!outcome.error);
+        QVERIFY(outcome.bad.empty());
+        QCOMPARE(sorted(storedRows(fresh)), sorted(before));
+    }
+
+    // A file that did not come from Skyfolio keeps the apostrophes its cells begin with.
+    void foreignApostrophesKept()
+    {
+        writeFile(csvPath_, "Registration,Info\r\nPH-BUA,'=1+1\r\nPH-BUB,''twice\r\n");
+        const auto outcome = importInto(fixture_->catalogue(), csvPath_);
+        QVERIFY(!outcome.error);
+        QCOMPARE(outcome.good, 2);
+        QCOMPARE(storedRows(fixture_->catalogue()),
+                 (QStringList{QStringLiteral("<null>|<null>|<null>|'PH-BUA'|<null>|<null>|''=1+1'|"
+                                             "<null>|<null>|<null>|<null>|<null>|<null>|<null>"),
+                              QStringLiteral("<null>|<null>|<null>|'PH-BUB'|<null>|<null>|"
+                                             "'''twice'|<null>|<null>|<null>|<null>|<null>|"
+                                             "<null>|<null>")}));
+    }
+
+    // The save step itself offers the protection, checked, on a key of its own; the keyboard
+    // turns it off.
+    void saveStepOffersProtection()
+    {
+        fixture_->catalogue().insert(formulaEntries());
+        open();
+        MessageRecorder messages;
+        whenModalShown([this](QWidget *dialog) {
+            answerSaveStep(dialog);
+            if (dialog->isVisible()) // a check failed: end the step rather than hang
+                dialog->close();
+        });
+        choosePopupAction("exportCsv");
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("9 entries were exported to %1.")
+                                                   .arg(QDir::toNativeSeparators(csvPath_))});
+        const QByteArray bytes = readFile(csvPath_);
+        QVERIFY(bytes.contains(",=1+1,"));
+        QVERIFY(!bytes.contains("'=1+1"));
     }
 
     void matchColumns_data()
@@ -318,20 +442,65 @@ private slots:
         std::atomic_bool cancel{true};
         const auto outcome = catalogue::exportCsv(fixture_->catalogue().path(),
                                                   catalogue::CatalogueQuery::allRecords().select(),
-                                                  csvPath_, false, cancel, [](qint64, qint64) {});
+                                                  csvPath_, {}, cancel, [](qint64, qint64) {});
         QVERIFY(outcome.cancelled);
         QVERIFY(!outcome.error);
         QCOMPARE(readFile(csvPath_), QByteArray("what was there"));
         const QString missingFolder =
             QDir(fixture_->catalogue().directory()).filePath(QStringLiteral("gone/entries.csv"));
         cancel = false;
-        const auto failed = catalogue::exportCsv(
-            fixture_->catalogue().path(), catalogue::CatalogueQuery::allRecords().select(),
-            missingFolder, false, cancel, [](qint64, qint64) {});
+        const auto failed = catalogue::exportCsv(fixture_->catalogue().path(),
+                                                 catalogue::CatalogueQuery::allRecords().select(),
+                                                 missingFolder, {}, cancel, [](qint64, qint64) {});
         QVERIFY(failed.error);
         QCOMPARE(QDir(fixture_->catalogue().directory())
                      .entryList({QStringLiteral("*.csv*")}, QDir::Files),
                  QStringList{QStringLiteral("entries.csv")});
+    }
+
+    // A failed export names its cause and leaves what stood at the target, and no other file.
+    // The entries make about 10 KB, less than Qt buffers, so the full disk is met only when
+    // the last of them is written out.
+    void failedExportNamesItsCause_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("disk full") << "full"
+                                   << "No space left on device";
+        QTest::newRow("read-only medium") << "read-only"
+                                          << "Read-only file system";
+        QTest::newRow("folder gone") << "gone"
+                                     << "No such file or directory";
+    }
+
+    void failedExportNamesItsCause()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, cause);
+        QList<QVariantMap> entries;
+        for (int i = 0; i < 30; ++i)
+            entries << QVariantMap{{QStringLiteral("Registration"), QStringLiteral("PH-%1").arg(i)},
+                                   {QStringLiteral("Info"), QString(300, QLatin1Char('x'))}};
+        fixture_->catalogue().insert(entries);
+        Tmpfs disk(QStringLiteral("8k")); // the old file takes one page of two
+        SKIP_WITHOUT(disk);
+        const QDir folder(disk.path());
+        writeFile(folder.filePath(QStringLiteral("entries.csv")), "what was there");
+        if (failure == QLatin1String("read-only"))
+            QVERIFY(disk.remountReadOnly());
+        const QString target =
+            folder.filePath(failure == QLatin1String("gone") ? QStringLiteral("gone/entries.csv")
+                                                             : QStringLiteral("entries.csv"));
+        std::atomic_bool cancel{false};
+        const auto outcome = catalogue::exportCsv(fixture_->catalogue().path(),
+                                                  catalogue::CatalogueQuery::allRecords().select(),
+                                                  target, {}, cancel, [](qint64, qint64) {});
+        QVERIFY(outcome.error);
+        QVERIFY2(outcome.error->contains(cause), qPrintable(*outcome.error));
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("entries.csv")});
+        QCOMPARE(readFile(folder.filePath(QStringLiteral("entries.csv"))),
+                 QByteArray("what was there"));
     }
 
     // An import cancelled after many entries were written adds none of them.
@@ -372,6 +541,40 @@ private:
         fixture_->discard();
     }
 
+    // Checks the save step's protection box and its Alt key, turns it off by that key and
+    // saves to the test's file.
+    void answerSaveStep(QWidget *dialog)
+    {
+        QVERIFY(qobject_cast<QFileDialog *>(dialog));
+        auto *protect = dialog->findChild<QCheckBox *>(QStringLiteral("saveOption(0)"));
+        QVERIFY(protect && protect->isVisible());
+        QVERIFY(protect->text().contains(QStringLiteral("for a spreadsheet")));
+        QVERIFY(protect->isChecked());
+        const QKeySequence key = QKeySequence::mnemonic(protect->text());
+        QVERIFY(!key.isEmpty());
+        QStringList owners;
+        for (const QWidget *control : dialog->findChildren<QWidget *>()) {
+            const auto *button = qobject_cast<const QAbstractButton *>(control);
+            const auto *label = qobject_cast<const QLabel *>(control);
+            const QString caption = button                    ? button->text()
+                                    : label && label->buddy() ? label->text()
+                                                              : QString();
+            if (control->isVisible() && QKeySequence::mnemonic(caption) == key)
+                owners << control->objectName();
+        }
+        QCOMPARE(owners, QStringList{protect->objectName()});
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog, Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(!protect->isChecked()); // the key animates a click
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, csvPath_);
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+
     // The grid's pop-up menu offers the action, enabled; it is chosen.
     void choosePopupAction(const char *name)
     {
@@ -381,15 +584,25 @@ private:
         action->trigger();
     }
 
-    void exportShown(int filter)
+    // Answers the save step with the filter and the options as choose leaves them.
+    void exportShown(
+        int filter, std::function<QList<bool>(QList<bool>)> choose = [](QList<bool> options) {
+            return options;
+        })
     {
-        ui::FileDialogs::setSaveChoiceResponder([this, filter](const QStringList &filters) {
-            [&] {
-                QCOMPARE(filters.size(), 2);
-                QVERIFY(filters[1].contains(QStringLiteral("byte-order mark")));
-            }();
-            return ui::FileDialogs::SaveChoice{csvPath_.chopped(4), filter}; // suffix added
-        });
+        ui::FileDialogs::setSaveChoiceResponder(
+            [this, filter, choose](const QStringList &filters,
+                                   const QList<ui::FileDialogs::SaveOption> &options) {
+                [&] {
+                    QCOMPARE(filters.size(), 2);
+                    QVERIFY(filters[1].contains(QStringLiteral("byte-order mark")));
+                }();
+                QList<bool> offered;
+                for (const auto &option : options)
+                    offered << option.checked;
+                return ui::FileDialogs::SaveChoice{csvPath_.chopped(4), filter, // suffix added
+                                                   choose(offered)};
+            });
         choosePopupAction("exportCsv");
     }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/filedialog.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/testcatalogue.h"
+#include "tests/support/tmpfs.h"
 #include "tests/support/uitesting.h"
 
 #include <QDir>
@@ -144,6 +145,36 @@ private slots:
         QCOMPARE(existing.readAll(), QByteArray("old"));
         QCOMPARE(QDir(directory.path()).entryList(QDir::Files),
                  QStringList{QStringLiteral("report.pdf")});
+    }
+
+    // On a full disk the save says why, and leaves the file that was there and no other.
+    void pdfOnAFullDiskSaysWhy()
+    {
+        ReportPreview *preview = openPreview(0);
+        QVERIFY(preview);
+        Tmpfs disk(QStringLiteral("8k"));
+        SKIP_WITHOUT(disk);
+        const QDir folder(disk.path());
+        const QString path = folder.filePath(QStringLiteral("report.pdf"));
+        for (const auto &[name, content] :
+             {std::pair{path, QByteArray("old")},
+              std::pair{folder.filePath(QStringLiteral("filler")), QByteArray(4096, 'x')}}) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        }
+        ui::FileDialogs::setSaveResponder([path](const QStringList &) { return path; });
+        MessageRecorder messages;
+        QVERIFY(click(preview->findChild<QPushButton *>(QStringLiteral("pdf"))));
+        QTRY_VERIFY(!preview->busy());
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts().first().contains(
+                     QStringLiteral("%1 cannot be written: No space left on device").arg(path)),
+                 qPrintable(messages.texts().first()));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("filler"), QStringLiteral("report.pdf")}));
     }
 
 private:

@@ -10,9 +10,11 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
+#include "platform/files/fileops.h"
 #include "shared/programdirectory.h"
 #include "tests/support/stockshell.h"
 #include "tests/support/testcatalogue.h"
+#include "tests/support/tmpfs.h"
 #include "tests/support/uitesting.h"
 
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QSysInfo>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 
 using catalogue::Layout;
 
@@ -67,6 +70,19 @@ QByteArray contentOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The plain catalogue's entries, as a catalogue at path protected with the older key settings
+// of our earlier files (4096) or of the stock tool (1024).
+StockShellRun protectWithOldKey(const QString &plainPath, const QString &path,
+                                const QString &password, int cipherPageSize)
+{
+    return runStockShell(plainPath, QStringLiteral("PRAGMA cipher_default_page_size = %1;\n"
+                                                   "PRAGMA cipher_default_kdf_iter = 64000;\n"
+                                                   "ATTACH DATABASE '%2' AS old KEY '%3';\n"
+                                                   "SELECT sqlcipher_export('old');\n")
+                                        .arg(cipherPageSize)
+                                        .arg(path, password));
 }
 
 // The id of a process that has run and ended.
@@ -389,12 +405,7 @@ private slots:
         QTemporaryDir program;
         const QString path = program.filePath(catalogue::CatalogueFileName);
         const StockShellRun encrypted =
-            runStockShell(plain.path(), QStringLiteral("PRAGMA cipher_default_page_size = %1;\n"
-                                                       "PRAGMA cipher_default_kdf_iter = 64000;\n"
-                                                       "ATTACH DATABASE '%2' AS old KEY '%3';\n"
-                                                       "SELECT sqlcipher_export('old');\n")
-                                            .arg(cipherPageSize)
-                                            .arg(path, password));
+            protectWithOldKey(plain.path(), path, password, cipherPageSize);
         QVERIFY2(encrypted.succeeded, qPrintable(encrypted.errors));
         shared::ProgramDirectory::setPath(program.path());
         whenModalShown([&](QWidget *dialog) { typePasswordAndPress(dialog, password, "cmdOK"); });
@@ -412,6 +423,80 @@ private slots:
             !runStockShell(path, stockShellKey(password, cipherPageSize, 64000) + count).succeeded);
         QCOMPARE(QDir(program.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{catalogue::CatalogueFileName});
+    }
+
+    // With no room for the rewritten copy, the catalogue keeps its old key and the start goes
+    // on, saying why; neither the copy nor its journal is left beside the catalogue.
+    void failedStrengtheningLeavesNothing()
+    {
+        const QString password = QStringLiteral("Tr0mso");
+        // More than the engine's page cache holds (11 MB), so the copy's journal is written
+        // before the disk fills.
+        const TestCatalogue plain(CatalogueRecipe{.entries = 20000, .pictures = 0});
+        db::DbEngine::instance().closeAll();
+        QTemporaryDir made;
+        const QString weak = made.filePath(catalogue::CatalogueFileName);
+        const StockShellRun encrypted = protectWithOldKey(plain.path(), weak, password, 4096);
+        QVERIFY2(encrypted.succeeded, qPrintable(encrypted.errors));
+        Tmpfs disk(QString::number(QFileInfo(weak).size() + 512 * 1024)); // not two catalogues
+        SKIP_WITHOUT(disk);
+        const QString path = QDir(disk.path()).filePath(catalogue::CatalogueFileName);
+        QVERIFY(QFile::copy(weak, path));
+        shared::ProgramDirectory::setPath(disk.path());
+        whenModalShown([&](QWidget *dialog) { typePasswordAndPress(dialog, password, "cmdOK"); });
+
+        QVERIFY(startup().Main());
+        QVERIFY2(catalogue::globals().StartupNotice.startsWith(
+                     QStringLiteral("The catalogue's password protection could not be "
+                                    "strengthened: ")),
+                 qPrintable(catalogue::globals().StartupNotice));
+        catalogue::globals().reset();
+        db::DbEngine::instance().closeAll();
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{catalogue::CatalogueFileName});
+        const StockShellRun old =
+            runStockShell(path, stockShellKey(password, 4096, 64000) +
+                                    QStringLiteral("SELECT count(*) FROM spotlog;\n"));
+        QVERIFY2(old.succeeded, qPrintable(old.errors));
+        QCOMPARE(old.output, QStringLiteral("20000"));
+    }
+
+    // What a password change killed halfway left beside the catalogue goes at the next start,
+    // by the rule for temporaries: a copy that a change still writes stays, and its journal.
+    void rekeyLeftoversGoAtStart_data()
+    {
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<bool>("held");
+        const QStringList both{QStringLiteral(".rekey"), QStringLiteral(".rekey-journal")};
+        QTest::newRow("the copy and its journal") << both << false;
+        QTest::newRow("the journal of a removed copy")
+            << QStringList{QStringLiteral(".rekey-journal")} << false;
+        QTest::newRow("a copy still written") << both << true;
+    }
+
+    void rekeyLeftoversGoAtStart()
+    {
+        QFETCH(QStringList, left);
+        QFETCH(bool, held);
+        const TestCatalogue catalogue;
+        shared::ProgramDirectory::setPath(catalogue.directory());
+        std::optional<files::HeldTemporary> writing;
+        QStringList names;
+        for (const QString &suffix : left) {
+            const QString path = catalogue.path() + suffix;
+            names << QFileInfo(path).fileName();
+            if (held && suffix == QLatin1String(".rekey")) {
+                writing.emplace(path);
+                QVERIFY(writing->isMade());
+                continue;
+            }
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("left by a killed run") > 0);
+        }
+        QVERIFY(startup().Main());
+        QCOMPARE(QDir(catalogue.directory())
+                     .entryList({QStringLiteral("*.rekey*")}, QDir::Files | QDir::Hidden),
+                 held ? names : QStringList());
     }
 
     void loginCancelled()
