@@ -2,6 +2,7 @@
 // for a plain and a password-protected file. See README.md beside this file.
 #include "benchcatalogue.h"
 #include "catalogue/schema/cataloguequery.h"
+#include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/sightings.h"
 #include "catalogue/schema/sortorders.h"
@@ -12,6 +13,7 @@
 #include "platform/dbwidgets/datacontrol.h"
 #include "procmemory.h"
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -201,6 +203,83 @@ void addNewEntries(benchmark::State &state, Protection protection)
     });
 }
 
+// The used pages of a catalogue file, free pages left out.
+qint64 usedPages(db::Database &database)
+{
+    const auto pages = [&](const QString &pragma) {
+        return database.openRecordset(pragma)->valueAt(0, 0).toLongLong();
+    };
+    return pages(QStringLiteral("PRAGMA page_count")) -
+           pages(QStringLiteral("PRAGMA freelist_count"));
+}
+
+// The everyday growth of the ranks: 10,000 entries each dated later than all before, then
+// 10,000 each of an airline sorting before all others, added one at a time to a 300-entry
+// catalogue and keyed one at a time. Counters: the longest rank (limit 6) and the file's used size
+// against the same entries keyed afresh (target within 10 %).
+void rankGrowth(benchmark::State &state)
+{
+    guarded(state, [&] {
+        const BenchCatalogue &catalogue = benchCatalogue(Protection::Plain, 300);
+        QTemporaryDir scratch(
+            QDir(benchDataDirectory()).filePath(QStringLiteral("scratch-XXXXXX")));
+        const QString path = QDir(scratch.path()).filePath(catalogue::CatalogueFileName);
+        if (!scratch.isValid() || !QFile::copy(catalogue.path, path)) {
+            state.SkipWithError("cannot copy the catalogue");
+            return;
+        }
+        auto database = openCatalogue(path, catalogue.connect);
+        auto recordset = database->openRecordset(catalogue::CatalogueQuery::allRecords().select());
+        constexpr int Added = 10'000;
+        const QDate first(2030, 1, 1);
+        int made = 0;
+        const auto add = [&](const QString &airline, const QString &date) {
+            const QString registration =
+                QStringLiteral("PH-G%1").arg(made++, 5, 10, QLatin1Char('0'));
+            recordset->addNew();
+            recordset->setValue(catalogue::column::Airline, airline);
+            recordset->setValue(catalogue::column::Registration, registration);
+            recordset->setValue(catalogue::column::DateM, date);
+            recordset->update();
+            // The line under the registration box reads through the keys after each entry, as
+            // the entry form does; the read keys the entries stored since.
+            catalogue::findSightings(*database, registration);
+        };
+        for (auto _ : state) {
+            for (int i = 0; i < Added; ++i)
+                add(QStringLiteral("KLM"), first.addDays(i).toString(Qt::ISODate));
+            for (int i = 0; i < Added; ++i) // digits sort before letters, the lower first
+                add(QStringLiteral("%1").arg(Added - i, 5, 10, QLatin1Char('0')),
+                    QStringLiteral("2029-12-31"));
+        }
+        recordset.reset();
+        state.counters["longest_rank"] =
+            database
+                ->openRecordset(
+                    QStringLiteral("select max(length(rank)) from spotlog_sortkeys_ranks"))
+                ->valueAt(0, 0)
+                .toDouble();
+        const double grown = double(usedPages(*database));
+        database->close();
+        db::DbEngine::instance().closeAll();
+
+        // The same entries keyed afresh: the keys dropped, then made as a first open makes them.
+        const QString afresh = path + QStringLiteral(".afresh");
+        QFile::copy(path, afresh);
+        database = openCatalogue(afresh, catalogue.connect);
+        database->execute(QStringLiteral("DROP TABLE spotlog_sortkeys"));
+        catalogue::ensureIndexes(*database);
+        const double keyedAfresh = double(usedPages(*database));
+        state.counters["grown_to_afresh"] = grown / keyedAfresh;
+        database->close();
+        // How much of the difference is the pages that ordered inserts leave half full.
+        database = openCatalogue(path, catalogue.connect);
+        database->execute(QStringLiteral("VACUUM"));
+        state.counters["vacuumed_to_afresh"] = double(usedPages(*database)) / keyedAfresh;
+        database->close();
+    });
+}
+
 // Memory of an open all-records key set. The connection's page cache is filled first by
 // opening the same set once, so what grows afterwards is the key set, not cached pages.
 void keySetMemory(benchmark::State &state, Protection protection)
@@ -370,6 +449,10 @@ void registerBenchmarks()
             ->UseRealTime()
             ->Iterations(2);
     }
+    benchmark::RegisterBenchmark("RankGrowth", rankGrowth)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
     for (const Protection kind : kinds) {
         benchmark::RegisterBenchmark(name("KeySetMemory", kind).c_str(),
                                      [kind](benchmark::State &state) { keySetMemory(state, kind); })
