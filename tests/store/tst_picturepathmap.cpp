@@ -1,5 +1,6 @@
 // Windows picture paths of an imported catalogue mapped to a local folder, then undone.
 #include "catalogue/schema/jetimport.h"
+#include "catalogue/schema/picturefile.h"
 #include "catalogue/store/picturepathmap.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
