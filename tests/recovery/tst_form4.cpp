@@ -457,9 +457,10 @@ private slots:
             QVERIFY(waitForMessages(recorder, 2));
             QCOMPARE(recorder.texts().first(), QStringLiteral("2 linked Pictures are Saved"));
         }
-        QCOMPARE(QDir(backup.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                 (QStringList{QStringLiteral("PH-BFA.jpg"), QStringLiteral("Skyfolio-pictures.json"),
-                              QStringLiteral("Skyfolio.mdb")}));
+        QCOMPARE(
+            QDir(backup.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{QStringLiteral("PH-BFA.jpg"), QStringLiteral("Skyfolio-pictures.json"),
+                         QStringLiteral("Skyfolio.mdb")}));
         QVERIFY(QFile::remove(picture));
         QCOMPARE(restore(backup.path()).last(), QStringLiteral("2 Pictures are restored"));
         QCOMPARE(contentOf(picture), QByteArray("the picture Skyfolio shows"));

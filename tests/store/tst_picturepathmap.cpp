@@ -26,7 +26,8 @@ struct Fixture
         QDir(directory.path()).mkdir(QStringLiteral("slides"));
         QStringList named;
         for (const QVariantList &row : expectedSpotlog(JetFile).rows) {
-            QString picLoc = row[7].toString();
+            // Blanks around a path are no part of its file ("C:\Slides\D-AISP.jpg ").
+            QString picLoc = row[7].toString().trimmed();
             if (picLoc.startsWith(Slides, Qt::CaseInsensitive))
                 named << folder() + QLatin1Char('/') +
                              picLoc.mid(Slides.size()).replace(QLatin1Char('\\'), QLatin1Char('/'));
