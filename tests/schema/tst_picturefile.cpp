@@ -198,6 +198,23 @@ private slots:
         QCOMPARE(treeOf(fixture.root.path()), before);
     }
 
+    // Only a mapping makes a Windows path one of this computer: its "\" are not read as
+    // folders below the current one, and its mark is not kept as if its disk were unplugged.
+    void unmappedWindowsPathNamesNoFile()
+    {
+        const QTemporaryDir current;
+        QVERIFY(QDir(current.path()).mkpath(QStringLiteral("C:/Slides")));
+        QFile(current.filePath(QStringLiteral("C:/Slides/a.jpg"))).open(QIODevice::WriteOnly);
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(current.path()));
+        const bool found = catalogue::entryPictureExists(QStringLiteral("C:\\Slides\\a.jpg"));
+        const catalogue::PictureState state =
+            catalogue::pictureState(QStringLiteral("C:\\Slides\\a.jpg"));
+        QDir::setCurrent(before);
+        QVERIFY(!found);
+        QCOMPARE(state, catalogue::PictureState::Missing);
+    }
+
     void fileNames_data()
     {
         QTest::addColumn<QString>("stored");
