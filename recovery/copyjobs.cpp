@@ -3,6 +3,7 @@
 #include "catalogue/schema/cataloguecheck.h"
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/picturefile.h"
 #include "globals.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -57,20 +58,9 @@ files::CopyBatch::Progress thousandths(QPromise<JobResult> &promise)
     };
 }
 
-// Stored paths may come from Windows: either slash separates.
-qsizetype lastSeparator(const QString &picLoc)
+QString directoryOf(const QString &path)
 {
-    return qMax(picLoc.lastIndexOf(QLatin1Char('\\')), picLoc.lastIndexOf(QLatin1Char('/')));
-}
-
-QString fileNameOf(const QString &picLoc)
-{
-    return picLoc.mid(lastSeparator(picLoc) + 1);
-}
-
-QString directoryOf(const QString &picLoc)
-{
-    return picLoc.left(lastSeparator(picLoc));
+    return QFileInfo(path).path();
 }
 
 // The PicLoc of every entry that has one, in the default order.
@@ -92,34 +82,117 @@ QStringList linkedPictures(const QString &database, const QString &password = {}
     return picLocs;
 }
 
-// Gives each present picture a name in the backup: its own where that file already lies
-// there, else to the first in the default order; others of that name (letter case ignored, as
-// FAT sticks do) get a numbered one.
-QHash<QString, QString> storedNames(const QStringList &present, const QString &directory)
+// The files the entries' pictures lead to by the picture rule, each once however many entries
+// and spellings lead to it, in the order of its first entry; and which of them each PicLoc
+// leads to.
+struct LinkedFiles
 {
-    QHash<QString, QString> names;
+    QStringList paths;
+    QStringList picLocs;              // each PicLoc as stored once, in the default order
+    QHash<QString, qsizetype> fileOf; // a PicLoc's file in paths, -1 when none
+};
+
+LinkedFiles linkedFiles(const QStringList &picLocs)
+{
+    LinkedFiles linked;
+    QHash<files::FileIdentity, qsizetype> known;
+    for (const QString &picLoc : picLocs) {
+        if (linked.fileOf.contains(picLoc))
+            continue;
+        qsizetype index = -1;
+        if (const auto file = catalogue::entryPictureFile(picLoc)) {
+            index = known.value(*file, linked.paths.size());
+            if (index == linked.paths.size()) {
+                known.insert(*file, index);
+                linked.paths << catalogue::pictureFilePath(picLoc);
+            }
+        }
+        linked.fileOf.insert(picLoc, index);
+        linked.picLocs << picLoc;
+    }
+    return linked;
+}
+
+// Gives each file a name in the backup: its own where that file already lies there, else to
+// the first in the default order; others of that name (letter case ignored, as FAT sticks do)
+// get a numbered one.
+QStringList storedNames(const QStringList &files, const QString &directory)
+{
+    QStringList names(files.size());
     QSet<QString> taken{DatabaseFileName.toLower(), ManifestFileName.toLower()};
-    for (const QString &picLoc : present) {
-        const QString name = fileNameOf(picLoc);
-        if (files::sameFile(picLoc, QDir(directory).filePath(name)) &&
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString name = catalogue::pictureFileName(files[i]);
+        if (files::sameFile(files[i], QDir(directory).filePath(name)) &&
             !taken.contains(name.toLower())) {
-            names.insert(picLoc, name);
+            names[i] = name;
             taken.insert(name.toLower());
         }
     }
-    for (const QString &picLoc : present) {
-        if (names.contains(picLoc))
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (!names[i].isEmpty())
             continue;
-        const QString name = fileNameOf(picLoc);
+        const QString name = catalogue::pictureFileName(files[i]);
         QString stored = name;
         const QFileInfo parts(name);
         for (int n = 2; taken.contains(stored.toLower()); ++n)
             stored = parts.completeBaseName() + QStringLiteral("~") + QString::number(n) +
                      (parts.suffix().isEmpty() ? QString() : QLatin1Char('.') + parts.suffix());
-        names.insert(picLoc, stored);
+        names[i] = stored;
         taken.insert(stored.toLower());
     }
     return names;
+}
+
+// Stages a copy of each file under its name in directory, in parallel; what each holds,
+// or nothing when the user stopped the backup. A linked picture lying in the backup under its
+// own name is never written over.
+std::optional<std::vector<files::CopyBatch::Copied>>
+stagePictures(files::CopyBatch &batch, const QStringList &files, const QStringList &names,
+              const QString &directory, QPromise<JobResult> &promise)
+{
+    std::vector<files::CopyBatch::Copied> saved(size_t(files.size()));
+    std::vector<files::CopyBatch::Request> requests;
+    std::vector<size_t> fileOfRequest;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString stored = QDir(directory).filePath(names[i]);
+        if (files::sameFile(files[i], stored)) {
+            saved[size_t(i)].size = QFileInfo(files[i]).size();
+        } else {
+            requests.push_back({files[i], stored, true});
+            fileOfRequest.push_back(size_t(i));
+        }
+    }
+    std::atomic_int done{0};
+    const auto copies = batch.stageAll(requests, CopyWorkers, [&](size_t index) {
+        promise.setProgressValueAndText(++done, names[qsizetype(fileOfRequest[index])]);
+        return !promise.isCanceled();
+    });
+    if (promise.isCanceled())
+        return std::nullopt;
+    for (size_t r = 0; r < copies.size(); ++r)
+        saved[fileOfRequest[r]] = copies[r];
+    return saved;
+}
+
+// The manifest: each PicLoc as stored that leads to a file, in the default order, with the
+// file's name in the backup, its size and its hash. The restore finds its pictures by the
+// entries' PicLoc.
+QJsonArray manifestOf(const LinkedFiles &linked, const QStringList &names,
+                      const std::vector<files::CopyBatch::Copied> &saved)
+{
+    QJsonArray manifest;
+    for (const QString &picLoc : linked.picLocs) {
+        const qsizetype file = linked.fileOf.value(picLoc);
+        if (file < 0)
+            continue;
+        const files::CopyBatch::Copied &copy = saved[size_t(file)];
+        manifest.append(
+            QJsonObject{{QStringLiteral("picLoc"), picLoc},
+                        {QStringLiteral("file"), names[file]},
+                        {QStringLiteral("size"), copy.size},
+                        {QStringLiteral("sha256"), QString::fromLatin1(copy.sha256.toHex())}});
+    }
+    return manifest;
 }
 
 constexpr qint64 ManifestSizeLimit = 64 * 1024 * 1024;
@@ -214,9 +287,9 @@ struct Placement
 
 Placement placement(const PictureCopy &copy, QSet<QString> &taken)
 {
-    QString candidate = copy.picLoc;
+    QString candidate = copy.target;
     for (int number = 2;; ++number) {
-        const bool beside = candidate != copy.picLoc;
+        const bool beside = candidate != copy.target;
         if (!taken.contains(candidate)) {
             if (!QFileInfo::exists(candidate)) {
                 taken.insert(candidate);
@@ -225,7 +298,7 @@ Placement placement(const PictureCopy &copy, QSet<QString> &taken)
             if (QFileInfo(candidate).isFile() && sha256Of(candidate) == copy.sha256)
                 return {candidate, false, beside};
         }
-        candidate = numberedName(copy.picLoc, number);
+        candidate = numberedName(copy.target, number);
     }
 }
 
@@ -265,52 +338,22 @@ Job backupPictures(const QString &directory)
         const QStringList picLocs = linkedPictures(programDatabase());
         if (picLocs.isEmpty())
             throw db::DbError(db::NoCurrentRecord, QStringLiteral("No current record."));
-        QStringList present;
-        QSet<QString> seen;
-        for (const QString &picLoc : picLocs) {
-            if (!seen.contains(picLoc) && shared::fileExists(picLoc))
-                present << picLoc;
-            seen.insert(picLoc);
-        }
-        const QHash<QString, QString> names = storedNames(present, directory);
-        const auto missing =
-            std::count_if(picLocs.cbegin(), picLocs.cend(),
-                          [&](const QString &picLoc) { return !names.contains(picLoc); });
+        const LinkedFiles linked = linkedFiles(picLocs);
+        const QStringList names = storedNames(linked.paths, directory);
         JobResult result;
         result.total = int(picLocs.size());
-        result.missing = int(missing);
+        result.missing = int(std::count_if(picLocs.cbegin(), picLocs.cend(), [&](const QString &p) {
+            return linked.fileOf.value(p) < 0;
+        }));
         promise.setProgressRange(0, result.total + 2);
-        // A linked picture lying in the backup under its own name is never written over.
-        std::vector<files::CopyBatch::Request> requests;
-        QHash<QString, size_t> requestOf;
-        for (const QString &picLoc : std::as_const(present)) {
-            const QString stored = QDir(directory).filePath(names.value(picLoc));
-            if (!files::sameFile(picLoc, stored)) {
-                requestOf.insert(picLoc, requests.size());
-                requests.push_back({picLoc, stored, true});
-            }
-        }
         files::CopyBatch batch;
-        std::atomic_int done{0};
-        const auto copies = batch.stageAll(requests, CopyWorkers, [&](size_t index) {
-            promise.setProgressValueAndText(++done, names.value(requests[index].source));
-            return !promise.isCanceled();
-        });
-        if (promise.isCanceled())
+        const std::optional<std::vector<files::CopyBatch::Copied>> saved =
+            stagePictures(batch, linked.paths, names, directory, promise);
+        if (!saved)
             return result;
-        QJsonArray manifest;
-        for (const QString &picLoc : std::as_const(present)) {
-            const auto request = requestOf.constFind(picLoc);
-            const auto copy = request == requestOf.cend()
-                                  ? files::CopyBatch::Copied{QFileInfo(picLoc).size(), {}}
-                                  : copies[*request];
-            manifest.append(
-                QJsonObject{{QStringLiteral("picLoc"), picLoc},
-                            {QStringLiteral("file"), names.value(picLoc)},
-                            {QStringLiteral("size"), copy.size},
-                            {QStringLiteral("sha256"), QString::fromLatin1(copy.sha256.toHex())}});
-        }
-        batch.stageData(QJsonDocument(QJsonObject{{QStringLiteral("pictures"), manifest}}).toJson(),
+        batch.stageData(QJsonDocument(QJsonObject{{QStringLiteral("pictures"),
+                                                   manifestOf(linked, names, *saved)}})
+                            .toJson(),
                         QDir(directory).filePath(ManifestFileName));
         batch.stage(programDatabase(), QDir(directory).filePath(DatabaseFileName));
         batch.commit();
@@ -328,28 +371,32 @@ Job planPictureRestore(const QString &directory, const QString &password)
         const QHash<QString, ManifestEntry> manifest = readManifest(directory);
         auto plan = std::make_shared<PicturePlan>();
         plan->total = int(picLocs.size());
-        QHash<QString, size_t> copyOf;
+        QHash<QString, size_t> copyOf; // a file in one spelling: its copy
         for (const QString &picLoc : picLocs) {
-            if (const auto known = copyOf.constFind(picLoc); known != copyOf.cend()) {
+            const QString target = catalogue::pictureFilePath(picLoc);
+            if (!QDir::isAbsolutePath(target)) {
+                ++plan->missing;
+                continue;
+            }
+            const QString file = catalogue::canonicalPictureFilePath(picLoc);
+            if (const auto known = copyOf.constFind(file); known != copyOf.cend()) {
                 ++plan->copies[*known].entries;
                 continue;
             }
             const auto listed = manifest.constFind(picLoc);
-            const QString sameName = QDir(directory).filePath(fileNameOf(picLoc));
-            if (!QDir::isAbsolutePath(picLoc)) {
-                ++plan->missing;
-            } else if (listed != manifest.cend() && !listed->problem.isEmpty()) {
+            const QString sameName = QDir(directory).filePath(catalogue::pictureFileName(picLoc));
+            if (listed != manifest.cend() && !listed->problem.isEmpty()) {
                 plan->refused << refusal(picLoc, listed->problem);
             } else if (listed == manifest.cend() && shared::fileExists(sameName)) {
                 plan->refused << refusal(picLoc, QStringLiteral("the backup's list of pictures "
                                                                 "does not hold it"));
             } else if (listed == manifest.cend() || !shared::fileExists(listed->source)) {
                 ++plan->missing;
-                plan->missingFolders << directoryOf(picLoc);
+                plan->missingFolders << directoryOf(target);
             } else {
-                copyOf.insert(picLoc, plan->copies.size());
-                plan->copies.push_back({listed->source, picLoc, listed->sha256, 1});
-                ++plan->folders[QDir::toNativeSeparators(directoryOf(picLoc))];
+                copyOf.insert(file, plan->copies.size());
+                plan->copies.push_back({listed->source, target, listed->sha256, 1});
+                ++plan->folders[QDir::toNativeSeparators(directoryOf(target))];
             }
         }
         plan->missing += int(plan->refused.size());
@@ -371,7 +418,7 @@ Job restorePictures(std::shared_ptr<const PicturePlan> plan)
         result.refused = plan->refused;
         promise.setProgressRange(0, result.total + 2);
         for (const PictureCopy &copy : plan->copies)
-            files::makePath(directoryOf(copy.picLoc));
+            files::makePath(directoryOf(copy.target));
         for (const QString &folder : plan->missingFolders)
             files::makePath(folder);
         std::vector<files::CopyBatch::Request> requests;
@@ -385,12 +432,12 @@ Job restorePictures(std::shared_ptr<const PicturePlan> plan)
                                                         QFileInfo(copy.source).path());
                 !problem.isEmpty()) {
                 result.missing += copy.entries;
-                result.refused << refusal(copy.picLoc, problem);
+                result.refused << refusal(copy.target, problem);
                 continue;
             }
             const Placement place = placement(copy, taken);
             if (place.beside)
-                result.keptBeside << QDir::toNativeSeparators(copy.picLoc) +
+                result.keptBeside << QDir::toNativeSeparators(copy.target) +
                                          QStringLiteral(" kept; restored as ") +
                                          QDir::toNativeSeparators(place.path);
             if (place.needsCopy) {
@@ -401,7 +448,7 @@ Job restorePictures(std::shared_ptr<const PicturePlan> plan)
         files::CopyBatch batch(files::CopyBatch::LinkAtTarget::WriteThrough);
         std::atomic_int done{0};
         const auto copies = batch.stageAll(requests, CopyWorkers, [&](size_t index) {
-            promise.setProgressValueAndText(++done, fileNameOf(requested[index]->picLoc));
+            promise.setProgressValueAndText(++done, QFileInfo(requested[index]->target).fileName());
             return !promise.isCanceled();
         });
         if (promise.isCanceled())
@@ -411,7 +458,7 @@ Job restorePictures(std::shared_ptr<const PicturePlan> plan)
             if (copies[i].sha256 != requested[i]->sha256) {
                 batch.drop(requests[i].target);
                 result.missing += requested[i]->entries;
-                result.refused << refusal(requested[i]->picLoc,
+                result.refused << refusal(requested[i]->target,
                                           QStringLiteral("its stored file differs from the "
                                                          "backup's record of it"));
             }

@@ -14,9 +14,9 @@ inline const QString ManifestFileName = QStringLiteral("Skyfolio-pictures.json")
 struct PictureCopy
 {
     QString source;
-    QString picLoc;
+    QString target; // the file the entries' PicLoc leads to
     QByteArray sha256;
-    int entries = 0; // entries linking picLoc
+    int entries = 0; // entries linking it
 };
 
 // What a picture restore will do, worked out before anything is written.

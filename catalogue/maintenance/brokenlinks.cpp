@@ -1,7 +1,7 @@
 #include "brokenlinks.h"
 
-#include "catalogue/pictures/entrypicture.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/picturefile.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"

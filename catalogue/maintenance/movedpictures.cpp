@@ -1,6 +1,6 @@
 #include "movedpictures.h"
 
-#include "catalogue/pictures/entrypicture.h"
+#include "catalogue/schema/picturefile.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -54,14 +54,6 @@ void dropSameFiles(QStringList &candidates)
 
 } // namespace
 
-QString storedFileName(const QString &stored)
-{
-    const QString path = stored.trimmed();
-    const qsizetype cut =
-        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
-}
-
 MovedPictureSearch findMovedPictures(const QString &databasePath, const std::vector<qint64> &keys,
                                      const QString &folder, const std::atomic_bool &cancel,
                                      const std::function<void(qint64 filesWalked)> &progress)
@@ -75,7 +67,7 @@ MovedPictureSearch findMovedPictures(const QString &databasePath, const std::vec
     }
     QHash<QString, std::vector<size_t>> byName; // case-folded file name to pictures
     for (size_t i = 0; i < search.pictures.size(); ++i) {
-        const QString name = storedFileName(search.pictures[i].oldPath);
+        const QString name = pictureFileName(search.pictures[i].oldPath);
         if (!name.isEmpty())
             byName[name.toCaseFolded()].push_back(i);
     }

@@ -26,9 +26,6 @@ struct MovedPictureSearch
     std::optional<db::DbError> error;
 };
 
-// The file name a stored picture path ends in: both "\" and "/" separate folders.
-QString storedFileName(const QString &stored);
-
 // Reads the stored paths of these entries through a connection of its own (passing over those
 // that link nothing, such as "*.jpg"), then walks every
 // file under folder (subfolders too) and matches names. progress gets the files walked so far,

@@ -1,7 +1,7 @@
 #include "movedpicturesform.h"
 
-#include "catalogue/pictures/entrypicture.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/picturefile.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/screenfit.h"
 #include "shared/errorboundary.h"

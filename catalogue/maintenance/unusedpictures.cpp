@@ -1,6 +1,5 @@
 #include "unusedpictures.h"
 
-#include "catalogue/pictures/entrypicture.h"
 #include "catalogue/pictures/linkedpictures.h"
 #include "platform/db/dberror.h"
 #include "shared/messages.h"

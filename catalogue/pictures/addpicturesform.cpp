@@ -1,8 +1,8 @@
 #include "addpicturesform.h"
 
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/picturefile.h"
 #include "catalogue/schema/registrationcountry.h"
-#include "entrypicture.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/picturebatch.h"

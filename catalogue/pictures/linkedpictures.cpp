@@ -1,6 +1,6 @@
 #include "linkedpictures.h"
 
-#include "entrypicture.h"
+#include "catalogue/schema/picturefile.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -8,12 +8,6 @@
 #include <QFileInfo>
 
 namespace catalogue {
-
-QString foldedFileName(QByteArrayView stored)
-{
-    const qsizetype slash = stored.lastIndexOf('/');
-    return QString::fromUtf8(stored.sliced(slash + 1)).trimmed().toCaseFolded();
-}
 
 LinkedPictures::LinkedPictures(const std::vector<PictureFile> &present,
                                const std::optional<QString> &onlyFolder)
@@ -30,7 +24,7 @@ LinkedPictures::LinkedPictures(const std::vector<PictureFile> &present,
 
 void LinkedPictures::take(QByteArrayView stored)
 {
-    if (!names_.contains(foldedFileName(stored)))
+    if (!names_.contains(pictureFileName(stored).toCaseFolded()))
         return;
     const QString path = pictureFilePath(QString::fromUtf8(stored));
     if (!anyFolder_ && !leadsIntoFolder(path))

@@ -19,9 +19,6 @@ struct PictureFile
     std::optional<files::FileIdentity> identity;
 };
 
-// The last part of a stored path as the picture rule reads it, letter case folded.
-QString foldedFileName(QByteArrayView stored);
-
 // Collects which of some files the entries link: an entry links the file its picture path
 // leads to, however the path is spelled (a linked folder, ".", "..", doubled separators, the
 // blanks the picture rule drops). To stay fast on a large catalogue, a path whose name is

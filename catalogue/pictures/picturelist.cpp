@@ -1,7 +1,7 @@
 #include "picturelist.h"
 
 #include "catalogue/schema/photorecord.h"
-#include "entrypicture.h"
+#include "catalogue/schema/picturefile.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"

@@ -1,8 +1,8 @@
 #include "picturewindows.h"
 
+#include "catalogue/schema/picturefile.h"
 #include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/catalogueview.h"
-#include "entrypicture.h"
 #include "examplefrom.h"
 #include "frmthumbnail.h"
 #include "infoform.h"

@@ -2,6 +2,7 @@
 
 #include "catalogueschema.h"
 #include "photorecord.h"
+#include "picturefile.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTime>
 #include <filesystem>
@@ -62,7 +62,7 @@ public:
     {
         database_.execute(statement_, row);
         ++written_;
-        if (picLoc_ >= 0 && isWindowsPath(row[picLoc_].toString()))
+        if (picLoc_ >= 0 && isWindowsPath(pictureFilePath(row[picLoc_].toString())))
             ++windowsPaths_;
         const int percent = expectedRows_ > 0 ? int(written_ * 100 / expectedRows_) : 100;
         if (progress_ && percent != percent_)
@@ -375,12 +375,6 @@ QString replaceJetWithImported(const QString &jetPath, const QString &importedPa
                                  .arg(jet.fileName(), QString::fromStdString(error.message())));
     }
     return kept;
-}
-
-bool isWindowsPath(const QString &path)
-{
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:\\\\"));
-    return path.startsWith(QStringLiteral("\\\\")) || drive.match(path).hasMatch();
 }
 
 } // namespace catalogue

@@ -89,7 +89,4 @@ QString unusedCatalogueNameBeside(const QString &path);
 // the first. Returns the name the old file now has.
 QString replaceJetWithImported(const QString &jetPath, const QString &importedPath);
 
-// True for "C:\..." and "\\server\..." paths.
-bool isWindowsPath(const QString &path);
-
 } // namespace catalogue

@@ -1,12 +1,10 @@
 #include "picturepathmap.h"
 
-#include "catalogue/schema/jetimport.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/picturefile.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "shared/programdirectory.h"
 
-#include <QDir>
 #include <algorithm>
 #include <vector>
 
@@ -45,16 +43,6 @@ QString prefixOf(const QString &path)
     return path.left(end + 1);
 }
 
-QString mappedPath(const QString &path, const QString &prefix, const QString &folder)
-{
-    QString rest = path.mid(prefix.size());
-    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QString base = QDir::fromNativeSeparators(folder);
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    return base + rest;
-}
-
 struct Mapped
 {
     Entry entry;
@@ -66,11 +54,9 @@ std::vector<Mapped> mapEntries(db::Database &database, const QString &prefix, co
 {
     std::vector<Mapped> mapped;
     for (const Entry &entry : entriesWithPictures(database)) {
-        const QString path = entry.picLoc.toString();
-        if (!isWindowsPath(path) || !path.startsWith(prefix, Qt::CaseInsensitive))
-            continue;
-        const QString local = mappedPath(path, prefix, folder);
-        mapped.push_back({entry, local, shared::fileExists(local)});
+        const QString local = mappedPictureFilePath(entry.picLoc.toString(), prefix, folder);
+        if (!local.isEmpty())
+            mapped.push_back({entry, local, entryPictureExists(local)});
     }
     return mapped;
 }
@@ -87,7 +73,7 @@ QList<PathPrefix> windowsPathPrefixes(db::Database &database)
 {
     QList<PathPrefix> prefixes;
     for (const Entry &entry : entriesWithPictures(database)) {
-        const QString path = entry.picLoc.toString();
+        const QString path = pictureFilePath(entry.picLoc.toString());
         if (!isWindowsPath(path))
             continue;
         const QString prefix = prefixOf(path);

@@ -232,29 +232,6 @@ private slots:
         QVERIFY(search.pictures.empty());
     }
 
-    void storedFileNames_data()
-    {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("windows") << "C:\\Slides\\PH-BUA.jpg"
-                                 << "PH-BUA.jpg";
-        QTest::newRow("unix") << "/home/a/pics/N123AB.JPG"
-                              << "N123AB.JPG";
-        QTest::newRow("mixed") << "\\\\server\\share/2019\\x y.jpg"
-                               << "x y.jpg";
-        QTest::newRow("blanks") << "  /p/a.jpg  "
-                                << "a.jpg";
-        QTest::newRow("bare") << "a.jpg"
-                              << "a.jpg";
-    }
-
-    void storedFileNames()
-    {
-        QFETCH(QString, stored);
-        QFETCH(QString, name);
-        QCOMPARE(catalogue::storedFileName(stored), name);
-    }
-
 private:
     catalogue::Form1 &window() { return fixture_->window(); }
 

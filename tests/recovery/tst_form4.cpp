@@ -438,6 +438,36 @@ private slots:
         QVERIFY(QFileInfo(QFileInfo(gone).path()).isDir()); // made although its picture is missing
     }
 
+    // Skyfolio drops the blanks around a picture path; so does Recovery: it saves the file
+    // Skyfolio shows, once however many entries link it, and restores it to that file, not to
+    // a name ending in a blank.
+    void blanksAroundThePathRoundTrip()
+    {
+        RecoveryProgram program;
+        const QString pictures = QDir(program.directory()).filePath(QStringLiteral("pics"));
+        const QString picture = QDir(pictures).filePath(QStringLiteral("PH-BFA.jpg"));
+        QVERIFY(QDir().mkpath(pictures));
+        writeFile(picture, "the picture Skyfolio shows");
+        program.link({picture + QStringLiteral(" "), QStringLiteral(" ") + picture});
+        QTemporaryDir backup;
+        {
+            MessageRecorder recorder;
+            const OpenedWindow copy("Command4", "Form3");
+            QVERIFY(copy.startPictureBackup(backup.path()));
+            QVERIFY(waitForMessages(recorder, 2));
+            QCOMPARE(recorder.texts().first(), QStringLiteral("2 linked Pictures are Saved"));
+        }
+        QCOMPARE(
+            QDir(backup.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{QStringLiteral("PH-BFA.jpg"), QStringLiteral("Skyfolio-pictures.json"),
+                         QStringLiteral("Skyfolio.mdb")}));
+        QVERIFY(QFile::remove(picture));
+        QCOMPARE(restore(backup.path()).last(), QStringLiteral("2 Pictures are restored"));
+        QCOMPARE(contentOf(picture), QByteArray("the picture Skyfolio shows"));
+        QCOMPARE(QDir(pictures).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("PH-BFA.jpg")});
+    }
+
     void relativePicLocIsNotRestored()
     {
         RecoveryProgram program;

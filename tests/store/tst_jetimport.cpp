@@ -2,6 +2,7 @@
 // layout lacks, the password carried over, and refusals that leave nothing behind.
 #include "catalogue/schema/jetimport.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/picturefile.h"
 #include "platform/db/database.h"
 #include "platform/db/datereading.h"
 #include "platform/db/dbengine.h"

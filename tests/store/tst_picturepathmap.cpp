@@ -1,5 +1,6 @@
 // Windows picture paths of an imported catalogue mapped to a local folder, then undone.
 #include "catalogue/schema/jetimport.h"
+#include "catalogue/schema/picturefile.h"
 #include "catalogue/store/picturepathmap.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
@@ -25,7 +26,8 @@ struct Fixture
         QDir(directory.path()).mkdir(QStringLiteral("slides"));
         QStringList named;
         for (const QVariantList &row : expectedSpotlog(JetFile).rows) {
-            QString picLoc = row[7].toString();
+            // Blanks around a path are no part of its file ("C:\Slides\D-AISP.jpg ").
+            QString picLoc = row[7].toString().trimmed();
             if (picLoc.startsWith(Slides, Qt::CaseInsensitive))
                 named << folder() + QLatin1Char('/') +
                              picLoc.mid(Slides.size()).replace(QLatin1Char('\\'), QLatin1Char('/'));
