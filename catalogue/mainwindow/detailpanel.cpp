@@ -348,7 +348,7 @@ void DetailPanel::SetNavigationEnabled(bool enabled)
 
 // ---------------------------------------------------------------- navigation
 
-// Next and Previous: i counts on from where it stood, and stays within 1 to n.
+// Next and Previous stay within the first and the last entry; the position text follows.
 void DetailPanel::stepRecord(bool forward)
 {
     const qint64 count = counters_.recordCount();
@@ -363,7 +363,6 @@ void DetailPanel::stepRecord(bool forward)
         rs->moveFirst();
     else
         forward ? rs->moveNext() : rs->movePrevious();
-    counters_.stepRecordNumber(forward);
     if (forward && rs->eof())
         rs->moveLast();
     else if (!forward && rs->bof())
@@ -385,7 +384,6 @@ void DetailPanel::Command3_Click()
     if (counters_.recordCount() == 0)
         return;
     source_.recordset()->moveLast();
-    counters_.showAtLast();
 }
 
 void DetailPanel::Command4_Click()
@@ -393,7 +391,6 @@ void DetailPanel::Command4_Click()
     if (counters_.recordCount() == 0)
         return;
     source_.recordset()->moveFirst();
-    counters_.showAtFirst();
 }
 
 // ---------------------------------------------------------------- picture and Pic mark
@@ -506,7 +503,6 @@ void DetailPanel::Command5_Click()
     source_.recordset()->addNew();
     counters_.changeTotal(+1);
     enableNewEntryEditing(true);
-    counters_.showPendingTotal();
 }
 
 void DetailPanel::Command6_Click()
@@ -514,8 +510,6 @@ void DetailPanel::Command6_Click()
     db::Recordset *rs = source_.recordset();
     source_.updateRecord();
     rs->setBookmark(rs->lastModified());
-    if (counters_.recordCount() != 0)
-        counters_.RefreshPosition();
 }
 
 // A deletion the store refuses is reported: the entry is still there, and the user must not
@@ -541,9 +535,7 @@ void DetailPanel::Command7_Click()
         return;
     try {
         source_.refresh();
-        if (counters_.recordCount() != 0) {
-            counters_.showAfterDeletion();
-        } else {
+        if (counters_.recordCount() == 0) {
             counters_.clearPosition();
             SetDetailEditing(false);
             slidePanel_->setBoxesEditable(false);
@@ -570,7 +562,6 @@ void DetailPanel::startNewEntry(const std::array<bool, 8> &copied)
     }
     counters_.changeTotal(+1);
     enableNewEntryEditing(false);
-    counters_.showPendingTotal();
 }
 
 void DetailPanel::CMDCopyAll_Click()
