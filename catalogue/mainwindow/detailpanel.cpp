@@ -21,6 +21,7 @@
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/readonlylook.h"
+#include "platform/ui/scrollbarnames.h"
 #include "platform/ui/scrollwhensmall.h"
 #include "seenbeforeline.h"
 #include "shared/errorboundary.h"
@@ -106,6 +107,7 @@ QLayout *DetailPanel::buildFields()
     txtFields[8]->setToolTip(QStringLiteral("x when the linked picture exists"));
     txtFields[8]->setAccessibleName(QStringLiteral("Pic mark"));
     txtInfo->setAccessibleName(QStringLiteral("Info"));
+    ui::nameScrollBars(txtInfo, QStringLiteral("Info"));
     for (int k = 0; k < 10; ++k)
         ui::showReadOnlyDistinctly(k == 6 ? static_cast<QWidget *>(txtInfo) : txtFields[k]);
 
