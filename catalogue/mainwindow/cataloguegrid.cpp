@@ -9,6 +9,7 @@
 #include "platform/ui/columnwidths.h"
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/scrollbarnames.h"
 #include "shared/errorboundary.h"
 
 #include <QHeaderView>
@@ -26,6 +27,7 @@ CatalogueGrid::CatalogueGrid(CatalogueSession &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("DBGrid1"));
     setAccessibleName(QStringLiteral("Catalogue entries"));
+    ui::nameScrollBars(this, QStringLiteral("the catalogue entries"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

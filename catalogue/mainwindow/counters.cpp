@@ -24,6 +24,7 @@ Counters::Counters(const CatalogueSession &session, QWidget &window)
     RecordLabel->setParent(&window_); // hidden, as it always was
     RecordLabel->hide();
     showTitle();
+    connect(&session_, &CatalogueSession::currentEntryChanged, this, &Counters::showPosition);
 }
 
 qint64 Counters::recordCount() const
@@ -47,12 +48,6 @@ void Counters::setTotal(qint64 total)
     showTitle();
 }
 
-void Counters::setPositionTotal(qint64 total)
-{
-    positionTotal_ = total;
-    RecordLabel->setText(QString::number(total));
-}
-
 bool Counters::RefreshTitle()
 {
     const qint64 count = recordCount();
@@ -66,67 +61,31 @@ bool Counters::RefreshTitle()
     return true;
 }
 
-void Counters::RefreshPosition()
-{
-    setPositionTotal(recordCount());
-    showRecordNumber(1);
-}
-
 void Counters::RefreshCounters()
 {
     if (RefreshTitle())
-        RefreshPosition();
+        showPosition();
 }
 
-void Counters::showRecordNumber(qint64 number)
+void Counters::showPosition()
 {
-    recordNumber_ = number;
-    showPositionText();
-}
-
-void Counters::stepRecordNumber(bool forward)
-{
-    if (recordNumber_ != (forward ? recordCount() : 1))
-        showRecordNumber(recordNumber_ + (forward ? 1 : -1));
-}
-
-void Counters::showPositionText()
-{
-    Labelout->setText(QStringLiteral("Record ") + QString::number(recordNumber_) +
-                      QStringLiteral(" of ") +
-                      (positionTotal_ ? QString::number(*positionTotal_) : QString()));
-}
-
-void Counters::showAtLast()
-{
-    setPositionTotal(recordCount());
-    showRecordNumber(*positionTotal_);
-}
-
-void Counters::showAtFirst()
-{
-    setPositionTotal(recordCount());
-    showRecordNumber(1);
+    const db::Recordset *entries = session_.recordset();
+    if (!entries)
+        return;
+    const qint64 count = entries->recordCount();
+    qint64 number = entries->absolutePosition() + 1;
+    qint64 of = count;
+    if (entries->editMode() == db::Recordset::EditMode::AddNew)
+        number = of = count + 1; // a new entry joins the end of the set when it is stored
+    else if (number == 0)
+        return;
+    RecordLabel->setText(QString::number(of));
+    Labelout->setText(QStringLiteral("Record %1 of %2").arg(number).arg(of));
 }
 
 void Counters::changeTotal(int delta)
 {
     setTotal(total_ + delta);
-}
-
-void Counters::showPendingTotal()
-{
-    const qint64 count = recordCount();
-    if (count == 0)
-        return;
-    setPositionTotal(count + 1);
-    showPositionText();
-}
-
-void Counters::showAfterDeletion()
-{
-    setPositionTotal(recordCount());
-    showPositionText();
 }
 
 void Counters::clearPosition()

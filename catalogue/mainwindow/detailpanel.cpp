@@ -21,6 +21,7 @@
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/readonlylook.h"
+#include "platform/ui/scrollbarnames.h"
 #include "platform/ui/scrollwhensmall.h"
 #include "seenbeforeline.h"
 #include "shared/errorboundary.h"
@@ -106,6 +107,7 @@ QLayout *DetailPanel::buildFields()
     txtFields[8]->setToolTip(QStringLiteral("x when the linked picture exists"));
     txtFields[8]->setAccessibleName(QStringLiteral("Pic mark"));
     txtInfo->setAccessibleName(QStringLiteral("Info"));
+    ui::nameScrollBars(txtInfo, QStringLiteral("Info"));
     for (int k = 0; k < 10; ++k)
         ui::showReadOnlyDistinctly(k == 6 ? static_cast<QWidget *>(txtInfo) : txtFields[k]);
 
@@ -348,7 +350,7 @@ void DetailPanel::SetNavigationEnabled(bool enabled)
 
 // ---------------------------------------------------------------- navigation
 
-// Next and Previous: i counts on from where it stood, and stays within 1 to n.
+// Next and Previous stay within the first and the last entry; the position text follows.
 void DetailPanel::stepRecord(bool forward)
 {
     const qint64 count = counters_.recordCount();
@@ -363,7 +365,6 @@ void DetailPanel::stepRecord(bool forward)
         rs->moveFirst();
     else
         forward ? rs->moveNext() : rs->movePrevious();
-    counters_.stepRecordNumber(forward);
     if (forward && rs->eof())
         rs->moveLast();
     else if (!forward && rs->bof())
@@ -385,7 +386,6 @@ void DetailPanel::Command3_Click()
     if (counters_.recordCount() == 0)
         return;
     source_.recordset()->moveLast();
-    counters_.showAtLast();
 }
 
 void DetailPanel::Command4_Click()
@@ -393,7 +393,6 @@ void DetailPanel::Command4_Click()
     if (counters_.recordCount() == 0)
         return;
     source_.recordset()->moveFirst();
-    counters_.showAtFirst();
 }
 
 // ---------------------------------------------------------------- picture and Pic mark
@@ -506,7 +505,6 @@ void DetailPanel::Command5_Click()
     source_.recordset()->addNew();
     counters_.changeTotal(+1);
     enableNewEntryEditing(true);
-    counters_.showPendingTotal();
 }
 
 void DetailPanel::Command6_Click()
@@ -514,8 +512,6 @@ void DetailPanel::Command6_Click()
     db::Recordset *rs = source_.recordset();
     source_.updateRecord();
     rs->setBookmark(rs->lastModified());
-    if (counters_.recordCount() != 0)
-        counters_.RefreshPosition();
 }
 
 // A deletion the store refuses is reported: the entry is still there, and the user must not
@@ -541,9 +537,7 @@ void DetailPanel::Command7_Click()
         return;
     try {
         source_.refresh();
-        if (counters_.recordCount() != 0) {
-            counters_.showAfterDeletion();
-        } else {
+        if (counters_.recordCount() == 0) {
             counters_.clearPosition();
             SetDetailEditing(false);
             slidePanel_->setBoxesEditable(false);
@@ -570,7 +564,6 @@ void DetailPanel::startNewEntry(const std::array<bool, 8> &copied)
     }
     counters_.changeTotal(+1);
     enableNewEntryEditing(false);
-    counters_.showPendingTotal();
 }
 
 void DetailPanel::CMDCopyAll_Click()

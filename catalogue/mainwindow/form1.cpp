@@ -335,25 +335,20 @@ qint64 Form1::enterDetailView()
     return count;
 }
 
-void Form1::finishDetailView(qint64 count)
-{
-    keepPosition_ = false;
-    if (count != 0)
-        counters_->RefreshPosition();
-}
-
+// The position text has followed the entry all along: the first after a refresh, else the
+// one chosen in the grid.
 void Form1::showDetailView()
 {
     const qint64 count = enterDetailView();
     detail_->showForViewing(count > 0);
-    finishDetailView(count);
+    keepPosition_ = false;
 }
 
 void Form1::showEditDetailView()
 {
     const qint64 count = enterDetailView();
     detail_->showForEditing(count > 0);
-    finishDetailView(count);
+    keepPosition_ = false;
 }
 
 void Form1::showSearchView()
@@ -418,11 +413,6 @@ void Form1::goToDetailView(View view)
 void Form1::refreshCounters()
 {
     counters_->RefreshCounters();
-}
-
-void Form1::showRecordNumber(qint64 number)
-{
-    counters_->showRecordNumber(number);
 }
 
 AdminPanel *Form1::adminPanel() const

@@ -48,7 +48,6 @@ public:
     bool Form_Load();
 
     void refreshCounters() override;
-    void showRecordNumber(qint64 number) override;
     void clearPositionText() override;
     void selectView(View view) override;
     void showSearch(bool ownedByMainWindow) override;
@@ -84,7 +83,6 @@ private:
     void runView(View view);
     void showMainView(bool editing);
     qint64 enterDetailView();
-    void finishDetailView(qint64 count);
     void showDetailView();
     void showEditDetailView();
     void showSearchView();

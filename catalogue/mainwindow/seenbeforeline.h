@@ -26,6 +26,9 @@ public:
     // line is hidden.
     void setEditing(bool editing);
     const Sightings &sightings() const { return sightings_; }
+    // With several entries the line leads to their list.
+    bool isLink() const { return sightings_.entries.size() > 1; }
+    void followLink();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -35,6 +38,7 @@ protected:
 private:
     void lookUp();
     void showList();
+    void showMessage(const QString &message);
 
     QLineEdit &registrationBox_;
     CatalogueSession &session_;

@@ -1,7 +1,6 @@
 #include "gotoform.h"
 
 #include "catalogue/store/cataloguesession.h"
-#include "catalogue/store/catalogueview.h"
 #include "platform/db/recordset.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
@@ -14,10 +13,10 @@
 
 namespace catalogue {
 
-Gotoform::Gotoform(CatalogueView &view, CatalogueSession &session, QWidget *owner)
+Gotoform::Gotoform(CatalogueSession &session, QWidget *owner)
     : ui::ModelessDialog(owner), Gotolabel(new QLabel(QStringLiteral("Goto Record Number:"))),
       RecordTEXT(new QLineEdit), Gotoexe(new QPushButton(QStringLiteral("G&o"))),
-      CancelGoto(new QPushButton(QStringLiteral("&Cancel"))), view_(view), session_(session)
+      CancelGoto(new QPushButton(QStringLiteral("&Cancel"))), session_(session)
 {
     setObjectName(QStringLiteral("Gotoform"));
     setWindowTitle(QStringLiteral("Goto Record"));
@@ -73,7 +72,6 @@ void Gotoform::Gotoexe_Click()
     if (number > count || number < 1)
         return refuseNumber(QStringLiteral("Out of range"), count);
     session_.recordset()->setAbsolutePosition(number - 1);
-    view_.showRecordNumber(number);
     close();
 }
 

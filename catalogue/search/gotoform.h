@@ -9,16 +9,16 @@ class QPushButton;
 namespace catalogue {
 
 class CatalogueSession;
-class CatalogueView;
 
-// Goes to an entry of the main window's record source by its number.
+// Goes to an entry of the main window's record source by its number; the main window's
+// position text follows the move.
 class Gotoform : public ui::ModelessDialog
 {
     Q_OBJECT
 
 public:
     // owner: the window it belongs to (the main window), which it never outlives.
-    Gotoform(CatalogueView &view, CatalogueSession &session, QWidget *owner);
+    Gotoform(CatalogueSession &session, QWidget *owner);
 
 private:
     void Gotoexe_Click();
@@ -28,7 +28,6 @@ private:
     QLineEdit *RecordTEXT; // the number typed
     QPushButton *Gotoexe;
     QPushButton *CancelGoto;
-    CatalogueView &view_;
     CatalogueSession &session_;
 };
 

@@ -64,7 +64,7 @@ void SearchWindows::showOrder()
 void SearchWindows::showGoto()
 {
     if (!gotoForm_)
-        gotoForm_ = new Gotoform(view_, session_, &mainWindow_);
+        gotoForm_ = new Gotoform(session_, &mainWindow_);
     bringForward(gotoForm_);
 }
 

@@ -27,10 +27,9 @@ enum class View {
 class CatalogueView
 {
 public:
-    // The title from the record count, then the position text from record 1.
+    // The title from the record count, then the position text; the position text follows
+    // the current entry by itself.
     virtual void refreshCounters() = 0;
-    // The position text at this 1-based record number.
-    virtual void showRecordNumber(qint64 number) = 0;
     // No position text, as after the catalogue was emptied.
     virtual void clearPositionText() = 0;
     virtual void selectView(View view) = 0;

@@ -3,6 +3,7 @@
 #include "platform/files/fileerror.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/screenfit.h"
+#include "platform/ui/scrollbarnames.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -73,6 +74,7 @@ ReportPreview::ReportPreview(QWidget *owner, std::unique_ptr<ReportDocument> doc
     progress_->setAccessibleName(QStringLiteral("Pages laid out"));
     pageView_->setAccessibleName(QStringLiteral("Page"));
     scroll_->setAccessibleName(QStringLiteral("Page"));
+    ui::nameScrollBars(scroll_, QStringLiteral("the page"));
 
     auto *bar = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{previous_, next_, pageLabel_, zoom_, print_,

@@ -1,5 +1,7 @@
 #include "scrollwhensmall.h"
 
+#include "scrollbarnames.h"
+
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLayout>
@@ -70,6 +72,7 @@ void scrollWhenSmall(QWidget *owner, QLayout *content)
     auto *area = new QScrollArea;
     area->setObjectName(QStringLiteral("scrolledContents"));
     area->setAccessibleName(QStringLiteral("Scrolled contents"));
+    nameScrollBars(area, QStringLiteral("the contents"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(inner);

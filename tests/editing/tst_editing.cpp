@@ -124,7 +124,7 @@ private slots:
             QCOMPARE(detailBox(window(), 0)->text(),
                      QStringLiteral("Condor")); // the second entry of the refreshed source
             QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
-                     QStringLiteral("Record 1 of 2"));
+                     QStringLiteral("Record 2 of 2"));
         } else {
             QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(), labelBefore);
         }
@@ -169,10 +169,10 @@ private slots:
     void newEntryOnAnEmptyCatalogueIsStoredWithNulls()
     {
         openInEditDetailView();
-        controlNamed<QLabel>(window(), "Labelout")->setText(QStringLiteral("as before"));
         QVERIFY(click(window(), "Command5"));
         QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
-        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(), QStringLiteral("as before"));
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
+                 QStringLiteral("Record 1 of 1")); // the new entry
         QVERIFY(detailBox(window(), 0)->isEnabled() && !detailBox(window(), 0)->isReadOnly() &&
                 controlNamed<QPushButton>(window(), "Browse")->isEnabled() &&
                 controlNamed<QPushButton>(window(), "Datecmd")->isEnabled());
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(rows->value(1).toString(), QStringLiteral("PH-AliX"));
     }
 
-    void updateShowsRecordOneOfTheTotal()
+    void updateShowsWhereTheStoredEntryIs()
     {
         fixture_->catalogue().insert({entry(QStringLiteral("Alitalia")),
                                       entry(QStringLiteral("Braathens")),
@@ -306,7 +306,7 @@ private slots:
         detailBox(window(), 1)->setText(QStringLiteral("Deutschland"));
         QVERIFY(click(window(), "Command6"));
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
-                 QStringLiteral("Record 1 of 3"));
+                 QStringLiteral("Record 3 of 3"));
         QCOMPARE(detailBox(window(), 0)->text(),
                  QStringLiteral("Condor")); // still the stored entry
         closeWindow();
@@ -436,7 +436,7 @@ private slots:
         QVERIFY(click(window(), "CMDCopyAll"));
         QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 2"));
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
-                 QStringLiteral("Record 1 of 2"));
+                 QStringLiteral("Record 2 of 2")); // the new entry, after the one copied
         QVERIFY(!controlNamed<QPushButton>(window(), "Browse")
                      ->isEnabled()); // unlike New, copying does not offer Browse
         QVERIFY(controlNamed<QPushButton>(window(), "Datecmd")->isEnabled() &&

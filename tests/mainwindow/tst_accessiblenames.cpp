@@ -7,12 +7,16 @@
 #include "tests/support/uitesting.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -147,6 +151,67 @@ private slots:
         ui::FileDialogs::setFolderResponder({});
         QCOMPARE(messages.texts(), QStringList());
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    }
+
+    void seenBeforeSaysWhatItShows_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("new") << "G-NEW1"
+                             << "Not seen before" << false;
+        QTest::newRow("once") << "PH-BUA"
+                              << "Seen once \u2014 last 2-3-2004, Schiphol, KLM" << false;
+        QTest::newRow("twice") << "ph kza"
+                               << "Seen 2 times \u2014 last 5-6-2007, Rome, Alitalia" << true;
+    }
+
+    // While a new entry is typed, the line under the registration is heard as it reads, and
+    // as a link when it leads to the list; the window stays fully named meanwhile.
+    void seenBeforeSaysWhatItShows()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, link);
+        MainWindowFixture fixture;
+        const auto sighting = [](const char *airline, const char *registration,
+                                 const char *location, const char *date) {
+            return QVariantMap{{QStringLiteral("Airline"), QString::fromUtf8(airline)},
+                               {QStringLiteral("Registration"), QString::fromUtf8(registration)},
+                               {QStringLiteral("Location"), QString::fromUtf8(location)},
+                               {QStringLiteral("DateM"), QString::fromUtf8(date)}};
+        };
+        fixture.catalogue().insert({sighting("KLM", "PH-BUA", "Schiphol", "2-3-2004"),
+                                    sighting("KLM", "PH-KZA", "Schiphol", "1-1-2001"),
+                                    sighting("Alitalia", "PHKZA", "Rome", "5-6-2007")});
+        QVERIFY(fixture.openShown());
+        clickTab(fixture.window(), QStringLiteral("Edit Detail View"));
+        QVERIFY(click(fixture.window(), "Command5"));
+        QLineEdit *registration = detailBox(fixture.window(), 3);
+        registration->setFocus();
+        QTest::keyClicks(registration, typed);
+        QTest::keyClick(registration, Qt::Key_Tab);
+
+        auto *line = controlNamed<QLabel>(fixture.window(), "SeenBefore");
+        QVERIFY(line->isVisible());
+        QCOMPARE(QTextDocumentFragment::fromHtml(line->text()).toPlainText(), shown);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(line);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), shown);
+        QCOMPARE(face->role(), link ? QAccessible::Link : QAccessible::StaticText);
+        QStringList unnamed = unnamedControls();
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        QAccessibleActionInterface *actions = face->actionInterface();
+        QCOMPARE(actions &&
+                     actions->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                 link);
+        if (link) { // pressed as a screen reader presses it
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            auto *list = fixture.window().findChild<QWidget *>(QStringLiteral("SightingsForm"));
+            QVERIFY(list && list->isVisible());
+            unnamed = unnamedControls();
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        }
     }
 
     // The CSV import window, on a file whose columns need choosing, after a check that found

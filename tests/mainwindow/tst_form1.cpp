@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -345,15 +346,65 @@ private slots:
         QVERIFY(click(window(), "Command4"));
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 4"));
+    }
 
-        // A row chosen in the grid moves the entry but not the counter.
-        controlNamed<QTableView>(window(), "DBGrid1")
-            ->setCurrentIndex(controlNamed<QTableView>(window(), "DBGrid1")->model()->index(2, 0));
-        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Condor"));
+    // Wherever the entry is chosen, the position text tells its place in what the grid
+    // shows, and Next counts on from there.
+    void positionTextTellsWhereTheEntryIs()
+    {
+        QList<QVariantMap> entries;
+        for (char c = 'A'; c <= 'L'; ++c)
+            entries << entry(QStringLiteral("Air ") + QLatin1Char(c),
+                             QStringLiteral("PH-BU") + QLatin1Char(c));
+        fixture_->catalogue().insert(entries);
+        open();
+        window().show();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        auto *grid = controlNamed<QTableView>(window(), "DBGrid1");
+        auto *position = controlNamed<QLabel>(window(), "Labelout");
+        const auto rowCentre = [grid](int row) {
+            grid->scrollTo(grid->model()->index(row, 0));
+            return grid->visualRect(grid->model()->index(row, 0)).center();
+        };
+
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowCentre(9));
+        QCOMPARE(position->text(), QStringLiteral("Record 10 of 12"));
+        emit grid->customContextMenuRequested(rowCentre(9));
+        auto *popup = controlNamed<QMenu>(window(), "Popup");
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QTest::keyClick(popup, Qt::Key_O); // G&oto Detail View
+        QCOMPARE(tabCaption(*controlNamed<QTabBar>(window(), "TabStrip1"),
+                            controlNamed<QTabBar>(window(), "TabStrip1")->currentIndex()),
+                 QStringLiteral("Detail View"));
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Air J"));
+        QCOMPARE(position->text(), QStringLiteral("Record 10 of 12"));
         QVERIFY(click(window(), "Command1"));
-        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Delta"));
-        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
-                 QStringLiteral("Record 2 of 4"));
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Air K"));
+        QCOMPARE(position->text(), QStringLiteral("Record 11 of 12"));
+
+        // A heading puts the entries in another order and starts at the first.
+        clickTab(window(), QStringLiteral("Main View"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowCentre(4));
+        QCOMPARE(position->text(), QStringLiteral("Record 5 of 12"));
+        auto *header = grid->horizontalHeader();
+        const int airline = 0;
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(airline) + header->sectionSize(airline) / 2,
+                   header->height() / 2));
+        QCOMPARE(controlNamed<db::DataControl>(window(), "Data1")->recordset()->value(0),
+                 QVariant(QStringLiteral("Air L"))); // the other way round
+        QCOMPARE(position->text(), QStringLiteral("Record 1 of 12"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowCentre(2));
+        QCOMPARE(position->text(), QStringLiteral("Record 3 of 12"));
+        controlNamed<QAction>(window(), "popupgot")->trigger();
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Air J"));
+        QCOMPARE(position->text(), QStringLiteral("Record 3 of 12"));
+
+        // Through the tab the detail view starts again at the first entry.
+        clickTab(window(), QStringLiteral("Main View"));
+        clickTab(window(), QStringLiteral("Detail View"));
+        QCOMPARE(position->text(), QStringLiteral("Record 1 of 12"));
     }
 
     // Ctrl+Tab and Ctrl+PgDn go to the next view, Ctrl+Shift+Tab and Ctrl+PgUp to the one
@@ -495,7 +546,7 @@ private slots:
                  QStringLiteral("Detail View"));
         QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Condor"));
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
-                 QStringLiteral("Record 1 of 2"));
+                 QStringLiteral("Record 2 of 2"));
         clickTab(window(), QStringLiteral("Main View"));
         clickTab(window(), QStringLiteral("Detail View")); // through the tab: the first entry
         QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Alitalia"));

@@ -267,7 +267,7 @@ private slots:
                  Airlines.at(1));
         QCOMPARE(detailBox(window(), 0)->text(), Airlines.at(1));
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
-                 QStringLiteral("Record 1 of 3"));
+                 QStringLiteral("Record 2 of 3"));
     }
 
     void everyWindowClosesWithTheMainWindow_data()

@@ -246,7 +246,12 @@ private slots:
         QVERIFY(click(*search, "Command1"));
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 2"));
-        clickTab(window(), QStringLiteral("Detail View")); // the same two entries
+        auto *grid = controlNamed<QTableView>(window(), "DBGrid1");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 0)).center());
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
+                 QStringLiteral("Record 2 of 2"));
+        clickTab(window(), QStringLiteral("Detail View")); // the same two entries, from the first
         QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
                  QStringLiteral("Record 1 of 2"));
         QVERIFY(click(window(), "Command1"));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSet>
 #include <QWidget>
 
@@ -24,10 +25,11 @@ bool isScrollAreaPart(const QWidget *widget)
     return parent && parent->objectName().startsWith(QLatin1String("qt_scrollarea_"));
 }
 
+// A scroll bar is an object of its own on the accessibility bus, told apart by its name.
 bool needsName(const QWidget *widget)
 {
     return (widget->focusPolicy() != Qt::NoFocus && !isScrollAreaPart(widget)) ||
-           showsPicture(widget);
+           showsPicture(widget) || qobject_cast<const QScrollBar *>(widget);
 }
 
 bool hasName(QWidget *widget, const QSet<const QWidget *> &buddies)
