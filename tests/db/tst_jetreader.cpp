@@ -565,32 +565,37 @@ private slots:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("message");
+        // Short where the watchdog is what ends the reading; elsewhere the reader's end does, and
+        // the watchdog leaves room for a slow machine (a sanitizer build under load).
+        QTest::addColumn<int>("watchdogMs");
+        const int failureWatchdogMs = int(FailureWatchdog.count());
         QTest::newRow("hangs before a word")
             << QStringLiteral("echo $$ > \"$PIDFILE\"\n") + hangPast(FailureWatchdog)
-            << QStringLiteral("made no progress");
+            << QStringLiteral("made no progress") << failureWatchdogMs;
         QTest::newRow("hangs after a few rows")
             << QStringLiteral("echo $$ > \"$PIDFILE\"\n\"$READER\" \"$@\" | head -n 4\n") +
                    hangPast(FailureWatchdog)
-            << QStringLiteral("made no progress");
+            << QStringLiteral("made no progress") << failureWatchdogMs;
         QTest::newRow("crashes")
             << QStringLiteral("echo $$ > \"$PIDFILE\"\n\"$READER\" \"$@\" | head -n 4\nkill "
                               "-SEGV $$")
-            << QStringLiteral("ended abnormally");
+            << QStringLiteral("ended abnormally") << 60000;
         QTest::newRow("stops early")
             << QStringLiteral("echo $$ > \"$PIDFILE\"\n\"$READER\" \"$@\" | head -n 4")
-            << QStringLiteral("ended before it had read the file whole");
+            << QStringLiteral("ended before it had read the file whole") << 60000;
         QTest::newRow("says nonsense")
             << QStringLiteral("echo $$ > \"$PIDFILE\"\necho '{\"row\": '")
-            << QStringLiteral("no readable message");
+            << QStringLiteral("no readable message") << 60000;
     }
 
     void readerFailures()
     {
         QFETCH(QString, script);
         QFETCH(QString, message);
+        QFETCH(int, watchdogMs);
         QTemporaryDir directory;
         const QString pidFile = directory.filePath(QStringLiteral("pid"));
-        db::JetReaderSetup setup = testJetReader(FailureWatchdog);
+        db::JetReaderSetup setup = testJetReader(std::chrono::milliseconds(watchdogMs));
         setup.program = writeReaderScript(directory.filePath(QStringLiteral("reader")),
                                           QStringLiteral("PIDFILE='%1'\n").arg(pidFile) + script);
         const QString file = jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"));

@@ -445,8 +445,9 @@ private slots:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("reason");
-        // The watchdog is short where it is what ends the reading; where the entry count ends
-        // it, the watchdog leaves room for the real reader's first silent pass.
+        // The watchdog is short where it is what ends the reading; where the entry count or the
+        // reader's end ends it, the watchdog leaves room for the real reader's first silent pass
+        // and for a slow machine (a sanitizer build under load).
         QTest::addColumn<int>("watchdogMs");
         const auto watchdog = 300ms;
         QTest::newRow("hangs") << hangPast(watchdog)
@@ -461,7 +462,7 @@ private slots:
             << QStringLiteral("more entries than table spotlog records (505)") << 60000;
         QTest::newRow("crashes mid-table")
             << QStringLiteral("\"$READER\" \"$@\" | head -n 100\nkill -KILL $$")
-            << QStringLiteral("ended abnormally") << int(watchdog.count());
+            << QStringLiteral("ended abnormally") << 60000;
     }
 
     void readerHangsOrDies()
