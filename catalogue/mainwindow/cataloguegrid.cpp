@@ -7,6 +7,7 @@
 #include "platform/dbwidgets/recordsetmodel.h"
 #include "platform/ui/busyprogress.h"
 #include "platform/ui/columnwidths.h"
+#include "platform/ui/currentcellmark.h"
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/scrollbarnames.h"
@@ -28,6 +29,7 @@ CatalogueGrid::CatalogueGrid(CatalogueSession &session, QWidget *parent)
     setObjectName(QStringLiteral("DBGrid1"));
     setAccessibleName(QStringLiteral("Catalogue entries"));
     ui::nameScrollBars(this, QStringLiteral("the catalogue entries"));
+    ui::markCurrentCell(this);
     setContextMenuPolicy(Qt::CustomContextMenu);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

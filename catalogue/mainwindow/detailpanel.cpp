@@ -505,6 +505,7 @@ void DetailPanel::Command5_Click()
     source_.recordset()->addNew();
     counters_.changeTotal(+1);
     enableNewEntryEditing(true);
+    txtFields[0]->setFocus(); // a new entry is typed from its airline on
 }
 
 void DetailPanel::Command6_Click()

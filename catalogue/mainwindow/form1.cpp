@@ -430,6 +430,12 @@ void Form1::selectView(View view)
     views_->select(view);
 }
 
+void Form1::stepView(int direction)
+{
+    activateCatalogue();
+    views_->stepView(direction);
+}
+
 void Form1::allowPopupDelete()
 {
     DBGrid1->deleteAction()->setEnabled(true);

@@ -50,6 +50,7 @@ public:
     void refreshCounters() override;
     void clearPositionText() override;
     void selectView(View view) override;
+    void stepView(int direction) override;
     void showSearch(bool ownedByMainWindow) override;
     void closeSearch() override;
     void showQueryBuilder() override;

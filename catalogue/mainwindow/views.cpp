@@ -1,10 +1,10 @@
 #include "views.h"
 
 #include "platform/ui/namedwidgets.h"
+#include "platform/ui/tabstepkeys.h"
 #include "shared/errorboundary.h"
 
 #include <QKeySequence>
-#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <algorithm>
@@ -90,16 +90,9 @@ Views::Views(QWidget *parent)
             shared::guarded(TabStrip1, [this] { TabStrip1_Click(); });
     });
     // Wherever the focus is, as in a tabbed dialog: the grid keeps the arrow keys.
-    const std::pair<QKeySequence, int> steps[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Tab), +1},
-        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), +1},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
-        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
-    for (const auto &[keys, direction] : steps) {
-        auto *shortcut = new QShortcut(keys, parent);
-        shared::connectGuarded(shortcut, &QShortcut::activated, TabStrip1,
-                               [this, direction = direction] { stepView(direction); });
-    }
+    ui::addTabStepKeys(parent, [this](int direction) {
+        shared::guarded(TabStrip1, [&] { stepView(direction); });
+    });
 }
 
 void Views::stepView(int direction)

@@ -41,6 +41,9 @@ public:
     void select(View view);
     // Whether the thumbnail grid has its tab.
     void setThumbGridTab(bool present);
+    // Chooses the next (+1) or previous (-1) tab that shows a view, round the strip; the
+    // tabs that act (refresh, about, help, exit) are passed over.
+    void stepView(int direction);
     // Whether choosing the view shows or hides panels (the others are actions).
     static bool changesPanels(View view);
 
@@ -50,9 +53,6 @@ signals:
 
 private:
     int tabIndex(View view) const;
-    // Chooses the next (+1) or previous (-1) tab that shows a view, round the strip; the
-    // tabs that act (refresh, about, help, exit) are passed over.
-    void stepView(int direction);
     void TabStrip1_Click();
     void showPanels(View view);
 

@@ -7,6 +7,7 @@
 #include "catalogue/store/globals.h"
 #include "platform/ui/arrowchoice.h"
 #include "platform/ui/mousepointer.h"
+#include "platform/ui/tabstepkeys.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
 #include "shared/quotekeyguard.h"
@@ -82,6 +83,10 @@ Search::Search(CatalogueView &view, CatalogueSession &session, QWidget *owner)
     within->setEnabled(false);
     Command1->setDefault(true);
     keyGuard_->watch(Text1);
+    // The main window's view keys go on from here, so stepping through the views does not
+    // stop at this window.
+    ui::addTabStepKeys(
+        this, [this](int direction) { shared::guarded(this, [&] { view_.stepView(direction); }); });
 
     // Two columns, read downwards, so that the window fits a short screen.
     auto *options = new QGridLayout(Frame1);

@@ -33,6 +33,9 @@ public:
     // No position text, as after the catalogue was emptied.
     virtual void clearPositionText() = 0;
     virtual void selectView(View view) = 0;
+    // The next (+1) or previous (-1) view, as Ctrl+PgDn and Ctrl+PgUp choose it in the main
+    // window, which then has the keyboard.
+    virtual void stepView(int direction) = 0;
     // One of the seven orders by the exact text of an order box; other texts change nothing.
     virtual bool performOrder(const QString &caption) = 0;
     // The search screen, owned by the main window or standing alone; one at a time.

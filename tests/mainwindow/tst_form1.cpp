@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -212,6 +213,86 @@ private slots:
         QCOMPARE(catalogue::frmSplash::walkCatalogue(path, clock), std::nullopt);
         QCOMPARE(entriesIn(), 3000);
         db::DbEngine::instance().closeAll();
+    }
+
+    // The search window that Search View opens takes the keyboard; the view keys go on from
+    // there, both ways, and bring the main window back.
+    void viewKeysGoOnPastTheSearchWindow()
+    {
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"))});
+        open();
+        clickTab(window(), QStringLiteral("Edit Detail View"));
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        const auto *tabs = controlNamed<QTabBar>(window(), "TabStrip1");
+        const auto press = [](QWidget *target, Qt::Key key) {
+            QTest::keyClick(target, key, Qt::ControlModifier);
+        };
+        press(detailBox(window(), 0), Qt::Key_PageDown);
+        QCOMPARE(tabCaption(*tabs, tabs->currentIndex()), QStringLiteral("Search View"));
+        auto *search = window().findChild<QWidget *>(QStringLiteral("Search"));
+        QVERIFY(search && search->isVisible());
+        QApplication::setActiveWindow(search);                        // as the window manager does
+        auto *searchText = controlNamed<QLineEdit>(*search, "Text1"); // where its typing goes
+        press(searchText, Qt::Key_PageDown);
+        QCOMPARE(tabCaption(*tabs, tabs->currentIndex()), QStringLiteral("ThumbGrid"));
+        QApplication::setActiveWindow(&window());
+        press(controlNamed<QWidget>(window(), "Gridscroll"), Qt::Key_PageUp);
+        QCOMPARE(tabCaption(*tabs, tabs->currentIndex()), QStringLiteral("Search View"));
+        QApplication::setActiveWindow(search);
+        press(searchText, Qt::Key_PageUp);
+        QCOMPARE(tabCaption(*tabs, tabs->currentIndex()), QStringLiteral("Edit Detail View"));
+    }
+
+    // New starts the typing in the Airline box.
+    void newEntryTakesTheKeyboardToAirline()
+    {
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"))});
+        open();
+        clickTab(window(), QStringLiteral("Edit Detail View"));
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        QTest::mouseClick(controlNamed<QPushButton>(window(), "Command5"), Qt::LeftButton);
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 2"));
+        QCOMPARE(QApplication::focusWidget(), detailBox(window(), 0));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Transavia"));
+        QCOMPARE(detailBox(window(), 0)->text(), QStringLiteral("Transavia"));
+    }
+
+    // While the grid has the keyboard its current cell is framed, inside the highlighted row,
+    // so the cell the arrow keys move from can be seen; the frame follows the arrow keys.
+    void gridMarksItsCurrentCell()
+    {
+        fixture_->catalogue().insert({entry(QStringLiteral("Alitalia"), QStringLiteral("I-DAWA")),
+                                      entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA"))});
+        open();
+        window().show();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        auto *grid = controlNamed<QTableView>(window(), "DBGrid1");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 1)).center());
+        QCOMPARE(QApplication::focusWidget(), grid);
+        // The top edge of a cell, where no text is drawn.
+        const auto edge = [grid](int column) {
+            const QImage shot = grid->viewport()->grab().toImage();
+            const QRect cell = grid->visualRect(grid->model()->index(1, column));
+            return shot.pixelColor(cell.center().x(), cell.top() + 1);
+        };
+        // Seen as non-text contrast is: at least 3 to 1 against the highlight.
+        const auto contrast = [](const QColor &a, const QColor &b) {
+            const auto luminance = [](const QColor &c) {
+                const auto channel = [](double v) {
+                    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+                };
+                return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+                       0.0722 * channel(c.blueF());
+            };
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        QVERIFY2(contrast(edge(1), edge(2)) >= 3.0, qPrintable(edge(1).name() + edge(2).name()));
+        QCOMPARE(edge(2), edge(3)); // the rest of the row is only highlighted
+        QTest::keyClick(grid, Qt::Key_Right);
+        QVERIFY(contrast(edge(2), edge(1)) >= 3.0);
+        QCOMPARE(edge(1), edge(3));
     }
 
     void startupNoticeTakesTheStatusLine()
