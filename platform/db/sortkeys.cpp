@@ -227,9 +227,9 @@ bool keysSpanTable(const Connection &connection, const QString &table)
 }
 
 // Besides the ends, the counts: a row missing or added in the middle that the guards did not
-// see (another program dropped them first). Each count reads the smallest index of its table:
-// at a million entries about 40 ms for the keys and 120 ms for a table without an index of
-// its own, measured on the 2-core machine; so it is done at each open, not at each read.
+// see (another program dropped them first). Each count reads the smallest index of its table;
+// at the second start of a 1,000,000-entry catalogue the two cost about 140 ms and 6 MB
+// (bench_startup on the 2-core machine), so they are done at each open, not at each read.
 bool keysCoverTable(const Connection &connection, const QString &table)
 {
     const QString count = QStringLiteral("select count(*) from %1");
