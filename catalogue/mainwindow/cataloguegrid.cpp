@@ -13,6 +13,7 @@
 #include "platform/ui/scrollbarnames.h"
 #include "shared/errorboundary.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScopeGuard>
@@ -42,6 +43,15 @@ CatalogueGrid::CatalogueGrid(CatalogueSession &session, QWidget *parent)
     popupgoto = named(Popup->addAction(QStringLiteral("&Goto Edit Detail View")),
                       QStringLiteral("popupgoto"));
     OrderBy = named(Popup->addAction(QStringLiteral("O&rder By")), QStringLiteral("OrderBy"));
+    // Every order a heading gives, by keyboard too.
+    orderByThisColumn = named(Popup->addAction(QStringLiteral("Order by &this column")),
+                              QStringLiteral("orderByThisColumn"));
+    reverseOrder = named(Popup->addAction(QStringLiteral("Re&verse the order")),
+                         QStringLiteral("reverseOrder"));
+    connect(orderByThisColumn, &QAction::triggered, this,
+            [this] { shared::guarded(this, [&] { orderByColumn(currentIndex().column()); }); });
+    connect(reverseOrder, &QAction::triggered, this,
+            [this] { shared::guarded(this, [&] { reverseTheOrder(); }); });
     Popup->addSeparator();
     exportCsv =
         named(Popup->addAction(QStringLiteral("E&xport to CSV...")), QStringLiteral("exportCsv"));
@@ -95,15 +105,41 @@ void CatalogueGrid::orderByColumn(int section)
     const CatalogueQuery query = shown.value_or(CatalogueQuery{});
     const bool ledByColumn = !query.order.empty() && query.order.front().key.column == column;
     const bool descending = ledByColumn && !query.order.front().descending;
-    const CatalogueQuery ordered = query.reordered(orderLedBy(column, descending));
-    if (sortOrderLedBy(column)) {
+    runOrdered(query.reordered(orderLedBy(column, descending)), column);
+}
+
+void CatalogueGrid::reverseTheOrder()
+{
+    const CatalogueQuery query = session_.query().value_or(CatalogueQuery{});
+    std::vector<db::Select::Order> order =
+        query.order.empty() ? sortOrders().front().orderBy(false) : query.order;
+    for (db::Select::Order &term : order)
+        term.descending = !term.descending;
+    runOrdered(query.reordered(order), order.front().key.column);
+}
+
+bool CatalogueGrid::event(QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        const QRect cell = visualRect(currentIndex());
+        shared::guarded(this,
+                        [&] { DBGrid1_MouseDown(cell.isValid() ? cell.center() : QPoint()); });
+        return true;
+    }
+    return QTableView::event(event);
+}
+
+void CatalogueGrid::runOrdered(const CatalogueQuery &ordered, const QString &leadingColumn)
+{
+    if (sortOrderLedBy(leadingColumn)) {
         const ui::Hourglass hourglass;
         session_.run(ordered);
         return;
     }
     // No index serves this order: the engine sorts every entry, which takes a while on a
     // large catalogue.
-    ui::BusyProgress busy(this, QStringLiteral("Ordering by %1").arg(column));
+    ui::BusyProgress busy(this, QStringLiteral("Ordering by %1").arg(leadingColumn));
     const auto database = source_.database();
     if (database)
         database->setProgressHandler(100'000, [&busy] { busy.step(); });

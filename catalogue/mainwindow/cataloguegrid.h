@@ -16,6 +16,7 @@ class DataControl;
 namespace catalogue {
 
 class CatalogueSession;
+struct CatalogueQuery;
 
 // The grid of entries bound to the record source, with its pop-up menu.
 class CatalogueGrid : public QTableView
@@ -38,23 +39,32 @@ public:
     void fitColumns();
     // A click on a heading orders by its column; a second click turns the order round.
     void orderByColumn(int section);
+    // The order in force turned round, every column of it; the default order when none is.
+    void reverseTheOrder();
+
+protected:
+    // The Menu key opens the pop-up menu on the current cell, not where the pointer is.
+    bool event(QEvent *event) override;
 
 private:
     void hideDetailColumns();
     void showOrderIndicator();
     QString columnName(int section) const;
     void DBGrid1_MouseDown(const QPoint &position);
+    void runOrdered(const CatalogueQuery &ordered, const QString &leadingColumn);
 
     CatalogueSession &session_;
     db::DataControl &source_;
     ui::ColumnWidths *columnWidths_;
     QMenu *Popup;
-    QAction *Delete;    // removes the entry clicked, after asking
-    QAction *popupgot;  // the entry clicked in the detail view
-    QAction *popupgoto; // the entry clicked in the edit detail view
-    QAction *OrderBy;   // the order window
-    QAction *exportCsv; // the entries shown, to a CSV file
-    QAction *importCsv; // entries from a CSV file
+    QAction *Delete;            // removes the entry clicked, after asking
+    QAction *popupgot;          // the entry clicked in the detail view
+    QAction *popupgoto;         // the entry clicked in the edit detail view
+    QAction *OrderBy;           // the order window
+    QAction *orderByThisColumn; // the current cell's column, as a click on its heading
+    QAction *reverseOrder;      // the order in force turned round
+    QAction *exportCsv;         // the entries shown, to a CSV file
+    QAction *importCsv;         // entries from a CSV file
 };
 
 } // namespace catalogue

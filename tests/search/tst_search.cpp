@@ -24,10 +24,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -654,6 +656,52 @@ private slots:
         QCOMPARE(gridAirlines(), (QStringList{Klm, Cityhopper}));
         clickHeading(QStringLiteral("Registration"));
         QCOMPARE(gridAirlines(), (QStringList{Cityhopper, Klm}));
+    }
+
+    // The keyboard reaches every order a heading gives: the Menu key opens the pop-up menu on
+    // the current cell, which stays current; "Order by this column" orders as a click on its
+    // heading, "Reverse the order" turns the order in force round.
+    void keyboardReachesTheHeadingOrders()
+    {
+        const QStringList byRegistration = {Trick, Klm, Drop, Oneill, Cityhopper, AirFrance};
+        auto *grid = controlNamed<QTableView>(window(), "DBGrid1");
+        auto *popup = grid->findChild<QMenu *>(QStringLiteral("Popup"));
+        QVERIFY(popup);
+        // The window system turns the Menu key into a request for the pop-up menu from the
+        // keyboard, at a place of its own choosing (the offscreen one has no keyboard of its
+        // own, so the test makes the request).
+        const auto pressMenuKey = [&] {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                      grid->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(grid, &request);
+        };
+        const auto chooseFromMenu = [&](char key) {
+            pressMenuKey();
+            QTRY_VERIFY(popup->isVisible());
+            QTest::keyClick(popup, key);
+            QTRY_VERIFY(!popup->isVisible());
+        };
+        grid->window()->show();
+        QVERIFY(QTest::qWaitForWindowActive(grid->window()));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(2, gridColumn(QStringLiteral("Registration"))));
+        const QString third = gridAirlines().at(2);
+
+        pressMenuKey();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(grid->currentIndex().row(), 2);
+        QCOMPARE(gridAirlines().at(grid->currentIndex().row()), third);
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+
+        chooseFromMenu('t');
+        QCOMPARE(gridAirlines(), byRegistration);
+        chooseFromMenu('v');
+        QStringList reversed = byRegistration;
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(gridAirlines(), reversed);
+        chooseFromMenu('v');
+        QCOMPARE(gridAirlines(), byRegistration);
     }
 
     // A width the user gives a column is kept in the settings file and stands when the grid
