@@ -275,6 +275,14 @@ private slots:
                "INSERT INTO t VALUES ('Über', 'x', 'shell');";
         QTest::newRow("rank changed") << "UPDATE t_sortkeys_ranks SET rank = '0' WHERE key = "
                                          "'klm';";
+        QTest::newRow("half the key rows deleted") << "DELETE FROM t_sortkeys WHERE entry % 2 = 0;";
+        QTest::newRow("half the key rows deleted, their guard dropped first")
+            << "DROP TRIGGER t_sortkeys_keys_deleted; DELETE FROM t_sortkeys WHERE entry % 2 = 0;";
+        QTest::newRow("half the ranks deleted, then rows of their keys added")
+            << "DELETE FROM t_sortkeys_ranks WHERE rank < (SELECT rank FROM "
+               "t_sortkeys_ranks ORDER BY rank LIMIT 1 OFFSET (SELECT count(*) / 2 FROM "
+               "t_sortkeys_ranks));"
+               "INSERT INTO t SELECT name, 'again', 'shell' FROM t WHERE name IS NOT NULL;";
     }
 
     void keysChangedByAnotherProgramHideNoRow()
@@ -295,6 +303,36 @@ private slots:
         }
         QCOMPARE(column(*database, QStringLiteral("select count(*) from t_sortkeys")),
                  column(*database, QStringLiteral("select count(*) from t")));
+    }
+
+    // A write that fails (the disk full) leaves no row out of a read: neither a row that could
+    // not be stored nor the keying of rows another program added, which fails the same way.
+    void readAfterAFailedWriteShowsEveryRow()
+    {
+        const auto database = db::DbEngine::instance().openDatabase(path_);
+        const QList<qint64> pages = column(*database, QStringLiteral("PRAGMA page_count"));
+        database->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages.first()));
+        const QList<qint64> before = expectedIds(*database);
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError,
+            database->execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"),
+                              {QString(200'000, u'x'), QStringLiteral("big"), QVariant()}));
+        QCOMPARE(idsIn(*database, Ordered), before);
+
+        // Rows added elsewhere are marked for keying; keying them at the read fails.
+        QString script = QStringLiteral("BEGIN;");
+        for (int i = 0; i < 500; ++i)
+            script += QStringLiteral("INSERT INTO t VALUES ('added %1', 'a city of some length "
+                                     "%1', NULL);")
+                          .arg(i);
+        database->close();
+        db::DbEngine::instance().closeAll();
+        shell(script + QStringLiteral("COMMIT;"));
+        const auto reopened = db::DbEngine::instance().openDatabase(path_);
+        const QList<qint64> grown = column(*reopened, QStringLiteral("PRAGMA page_count"));
+        reopened->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(grown.first()));
+        QCOMPARE(idsIn(*reopened, Ordered), expectedIds(*reopened));
+        QCOMPARE(expectedIds(*reopened).size(), before.size() + 500);
     }
 
     // Keys are made in one transaction: when the disk fills up while they are made, the keys
