@@ -2,6 +2,7 @@
 
 #include "perlocale.h"
 
+#include <QDate>
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
@@ -10,19 +11,6 @@
 
 namespace db {
 namespace {
-
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-bool isRealDate(int year, int month, int day)
-{
-    static constexpr std::array<int, 12> Days = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > Days[month - 1])
-        return false;
-    return month != 2 || day < 29 || isLeapYear(year);
-}
 
 // Fixed widths, so that the byte order is the date order.
 std::string digits(int value, int width)
@@ -91,8 +79,10 @@ int yearOf(const Token &token)
 
 std::string yyyymmdd(int year, int month, int day)
 {
-    return isRealDate(year, month, day) ? digits(year, 4) + digits(month, 2) + digits(day, 2)
-                                        : std::string();
+    // Year 0 and years before it are no dates of a photograph.
+    return year >= 1 && QDate::isValid(year, month, day)
+               ? digits(year, 4) + digits(month, 2) + digits(day, 2)
+               : std::string();
 }
 
 std::string folded(std::string_view word)

@@ -293,7 +293,7 @@ void bindText(sqlite3_stmt *statement, int parameter, std::string_view text)
 // otherwise.
 void bindOrderKey(sqlite3_stmt *statement, int parameter, KeyKind kind, const std::string &key)
 {
-    if (kind == KeyKind::Name)
+    if (ordersByBytes(kind))
         requireBound(
             sqlite3_bind_blob(statement, parameter, key.data(), int(key.size()), SQLITE_TRANSIENT));
     else

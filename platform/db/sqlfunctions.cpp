@@ -56,7 +56,7 @@ template <KeyKind kind> void keyFunction(sqlite3_context *context, int, sqlite3_
         sqlite3_result_value(context, argv[0]); // numbers and nulls order as they are
         return;
     }
-    if constexpr (kind == KeyKind::Name) {
+    if constexpr (ordersByBytes(kind)) {
         const std::string key = orderKeyOf(kind, keyOf(kind, textOf(argv[0])));
         sqlite3_result_blob(context, key.data(), int(key.size()), SQLITE_TRANSIENT);
     } else {

@@ -45,7 +45,7 @@ std::string keyOf(KeyKind kind, std::string_view text)
 
 std::string orderKeyOf(KeyKind kind, std::string_view key)
 {
-    return kind == KeyKind::Name ? Collation::current().sortKey(key) : std::string(key);
+    return ordersByBytes(kind) ? Collation::current().sortKey(key) : std::string(key);
 }
 
 QString keyRules()

@@ -34,6 +34,11 @@ QString keyOf(KeyKind kind, const QString &text);
 // The bytes a key orders by, in plain byte order, so that any SQLite program can index and
 // compare them: the language's sort key of a name's key, any other key itself.
 std::string orderKeyOf(KeyKind kind, std::string_view key);
+// Whether the kind's order keys are bytes (stored as blobs), not text.
+constexpr bool ordersByBytes(KeyKind kind)
+{
+    return kind == KeyKind::Name;
+}
 
 // What the keys of every kind depend on besides their texts (the locale's way of writing
 // dates and its order of names among them); keys made by other rules are made again.
