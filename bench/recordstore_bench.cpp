@@ -170,19 +170,33 @@ QList<QVariantList> newEntries(int fields)
     return entries;
 }
 
+// A copy of a bench catalogue for one case to change, gone with the case.
+struct ScratchCopy
+{
+    explicit ScratchCopy(const BenchCatalogue &catalogue)
+        : directory(QDir(benchDataDirectory()).filePath(QStringLiteral("scratch-XXXXXX"))),
+          path(QDir(directory.path()).filePath(catalogue::CatalogueFileName)),
+          made(directory.isValid() && QFile::copy(catalogue.path, path))
+    {
+    }
+
+    QTemporaryDir directory;
+    QString path;
+    bool made;
+};
+
 // AddNew + Update one entry at a time, as the entry form saves them, on a copy of the large
 // catalogue made for this process and removed afterwards.
 void addNewEntries(benchmark::State &state, Protection protection)
 {
     guarded(state, [&] {
         const BenchCatalogue &catalogue = benchCatalogue(protection);
-        QTemporaryDir scratch(
-            QDir(benchDataDirectory()).filePath(QStringLiteral("scratch-XXXXXX")));
-        const QString path = QDir(scratch.path()).filePath(catalogue::CatalogueFileName);
-        if (!scratch.isValid() || !QFile::copy(catalogue.path, path)) {
+        const ScratchCopy scratch(catalogue);
+        if (!scratch.made) {
             state.SkipWithError("cannot copy the catalogue");
             return;
         }
+        const QString &path = scratch.path;
         auto database = openCatalogue(path, catalogue.connect);
         auto recordset = database->openRecordset(catalogue::CatalogueQuery::allRecords().select());
         const qint64 before = recordset->recordCount();
@@ -221,13 +235,12 @@ void rankGrowth(benchmark::State &state)
 {
     guarded(state, [&] {
         const BenchCatalogue &catalogue = benchCatalogue(Protection::Plain, 300);
-        QTemporaryDir scratch(
-            QDir(benchDataDirectory()).filePath(QStringLiteral("scratch-XXXXXX")));
-        const QString path = QDir(scratch.path()).filePath(catalogue::CatalogueFileName);
-        if (!scratch.isValid() || !QFile::copy(catalogue.path, path)) {
+        const ScratchCopy scratch(catalogue);
+        if (!scratch.made) {
             state.SkipWithError("cannot copy the catalogue");
             return;
         }
+        const QString &path = scratch.path;
         auto database = openCatalogue(path, catalogue.connect);
         auto recordset = database->openRecordset(catalogue::CatalogueQuery::allRecords().select());
         constexpr int Added = 10'000;

@@ -261,15 +261,8 @@ private slots:
     // so the cell the arrow keys move from can be seen; the frame follows the arrow keys.
     void gridMarksItsCurrentCell()
     {
-        fixture_->catalogue().insert({entry(QStringLiteral("Alitalia"), QStringLiteral("I-DAWA")),
-                                      entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA"))});
-        open();
-        window().show();
-        QVERIFY(QTest::qWaitForWindowActive(&window()));
-        auto *grid = controlNamed<QTableView>(window(), "DBGrid1");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(1, 1)).center());
-        QCOMPARE(QApplication::focusWidget(), grid);
+        QTableView *grid = gridWithTheSecondEntryClicked();
+        QVERIFY(grid);
         // The top edge of a cell, where no text is drawn.
         const auto edge = [grid](int column) {
             const QImage shot = grid->viewport()->grab().toImage();
@@ -582,15 +575,8 @@ private slots:
     // Tab takes the keyboard out of the grid without moving the entry.
     void tabLeavesTheGrid()
     {
-        fixture_->catalogue().insert({entry(QStringLiteral("Alitalia"), QStringLiteral("I-DAWA")),
-                                      entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA"))});
-        open();
-        window().show();
-        QVERIFY(QTest::qWaitForWindowActive(&window()));
-        auto *grid = controlNamed<QTableView>(window(), "DBGrid1");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(1, 1)).center());
-        QCOMPARE(QApplication::focusWidget(), grid);
+        QTableView *grid = gridWithTheSecondEntryClicked();
+        QVERIFY(grid);
         QTest::keyClick(grid, Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != grid);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -989,6 +975,21 @@ private slots:
     }
 
 private:
+    // Two entries shown, and a click on the second one's Country, which gives the grid the
+    // keyboard; null when the window did not take it.
+    QTableView *gridWithTheSecondEntryClicked()
+    {
+        fixture_->catalogue().insert({entry(QStringLiteral("Alitalia"), QStringLiteral("I-DAWA")),
+                                      entry(QStringLiteral("Condor"), QStringLiteral("D-ABNA"))});
+        open();
+        window().show();
+        if (!QTest::qWaitForWindowActive(&window()))
+            return nullptr;
+        auto *grid = controlNamed<QTableView>(window(), "DBGrid1");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 1)).center());
+        return QApplication::focusWidget() == grid ? grid : nullptr;
+    }
     Form1 &window() { return fixture_->window(); }
 
     void open()
