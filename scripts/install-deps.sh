@@ -8,7 +8,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl1-mesa-dev
     qt6-charts-dev libqt6opengl6-dev   # Qt Charts' CMake package needs Qt6OpenGL's, not pulled in
     libsqlcipher-dev libssl-dev sqlcipher
-    libexiv2-dev   # EXIF dates of pictures added from a folder
+    libexiv2-dev   # picture metadata: EXIF dates, XMP sidecars
+    libimage-exiftool-perl   # the tests read the sidecars with another program
     libicu-dev     # the order of names in the user's language
     mdbtools-dev
     libbenchmark-dev

@@ -6,7 +6,6 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
-#include "platform/db/recordset.h"
 #include "platform/db/sqlquote.h"
 #include "platform/files/fileerror.h"
 
@@ -28,19 +27,6 @@ constexpr qsizetype WriteBlock = 1 << 20;
 constexpr size_t EntriesPerBatch = size_t(1) << 20;
 // A page of a file without a password is then read from the mapping without a copy.
 constexpr qint64 MappedBytes = qint64(1) << 31;
-
-// The source's row ids in its order, from the key set the store makes for it, so the order
-// is the one the grid shows.
-std::vector<qint64> orderedKeys(db::Database &database, const db::Select &source)
-{
-    const auto entries = database.openRecordset(source);
-    std::vector<qint64> keys;
-    keys.reserve(size_t(entries->recordCount()));
-    for (; !entries->eof(); entries->moveNext())
-        keys.push_back(entries->bookmark());
-    entries->close();
-    return keys;
-}
 
 QByteArray headingRecord(csv::Formulas formulas)
 {
@@ -189,7 +175,7 @@ CsvExportOutcome exportCsv(const QString &databasePath, const db::Select &source
     try {
         database = db::DbEngine::instance().openDatabase(databasePath);
         database->execute(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
-        const std::vector<qint64> keys = orderedKeys(*database, source);
+        const std::vector<qint64> keys = database->rowIds(source);
         const auto total = qint64(keys.size());
         // Unbuffered, a full disk fails the write that meets it; a buffered last write would
         // fail only in the commit, which Qt then reports done over a partial file.

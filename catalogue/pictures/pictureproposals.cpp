@@ -3,7 +3,7 @@
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/registrationcountry.h"
 #include "linkedpictures.h"
-#include "platform/exif/exifdate.h"
+#include "platform/exif/xmppacket.h"
 #include "shared/programdirectory.h"
 
 #include <QDir>
@@ -42,7 +42,7 @@ PictureProposal proposalFor(const QString &path)
 {
     PictureProposal proposal;
     proposal.path = path;
-    if (const QDateTime taken = exif::dateTimeOriginal(path); taken.isValid())
+    if (const QDateTime taken = xmp::readPicture(path).dateTimeOriginal; taken.isValid())
         proposal.dateTaken = dateTakenText(taken.date());
     proposal.registration = registrationInFileName(QFileInfo(path).completeBaseName());
     proposal.country = countryForRegistration(proposal.registration);

@@ -72,6 +72,17 @@ void Database::scanIds(const QString &select, const std::vector<qint64> &ids,
     }
 }
 
+std::vector<qint64> Database::rowIds(const Select &select)
+{
+    const auto rows = openRecordset(select);
+    std::vector<qint64> ids;
+    ids.reserve(size_t(rows->recordCount()));
+    for (; !rows->eof(); rows->moveNext())
+        ids.push_back(rows->bookmark());
+    rows->close();
+    return ids;
+}
+
 std::unique_ptr<Recordset> Database::openRecordset(const Select &select, RecordsetType type)
 {
     if (type == RecordsetType::Snapshot)

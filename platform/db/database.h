@@ -41,6 +41,9 @@ public:
                                              RecordsetType type = RecordsetType::Dynaset,
                                              const QVariantList &params = {});
 
+    // The row ids of the select's rows, in its order, from the key set the store makes for it.
+    std::vector<qint64> rowIds(const Select &select);
+
     // Runs a select once from its first row to its last, handing each row to take until it
     // returns false. No key set and no rows are kept: for one pass over many rows.
     void scan(const QString &select, const std::function<bool(const Statement &row)> &take,

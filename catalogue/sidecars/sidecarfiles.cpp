@@ -1,0 +1,183 @@
+#include "sidecarfiles.h"
+
+#include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/picturefile.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
+#include "platform/db/dberror.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSet>
+#include <QSettings>
+#include <unordered_map>
+
+namespace catalogue {
+namespace {
+
+const QString NamingKey = QStringLiteral("Sidecars/Naming");
+const QString KeepUpToDateKey = QStringLiteral("Sidecars/KeepUpToDate");
+const QString InsteadOfSuffixName = QStringLiteral("photo.xmp");
+const QString AfterPictureNameName = QStringLiteral("photo.jpg.xmp");
+
+QString insteadOfSuffix(const QString &picture)
+{
+    const QFileInfo file(picture);
+    const QString folder = picture.left(picture.size() - file.fileName().size());
+    return folder + file.completeBaseName() + QStringLiteral(".xmp");
+}
+
+struct LinkedEntry
+{
+    qint64 id = 0;
+    EntryValues values;
+};
+
+// The entries of the ids that link a picture, in the ids' order.
+std::vector<LinkedEntry> linkedEntries(db::Database &database, const std::vector<qint64> &ids)
+{
+    static const QString select =
+        QStringLiteral("select rowid, %1 from spotlog where rowid in (%2)")
+            .arg(photoColumns().join(u','), QStringLiteral("%1"));
+    std::unordered_map<qint64, EntryValues> found;
+    const QStringList &columns = photoColumns();
+    database.scanIds(select, ids, [&](const db::Statement &row) {
+        EntryValues values;
+        for (int i = 0; i < columns.size(); ++i)
+            values.insert(columns[i], row.isNull(i + 1) ? QVariant() : QVariant(row.value(i + 1)));
+        found.emplace(row.int64(0), std::move(values));
+    });
+    std::vector<LinkedEntry> entries;
+    for (const qint64 id : ids) {
+        auto entry = found.find(id);
+        if (entry != found.end() &&
+            isPictureLink(pictureFilePath(entry->second.value(column::PicLoc).toString())))
+            entries.push_back({id, std::move(entry->second)});
+    }
+    return entries;
+}
+
+constexpr size_t EntriesPerRead = 2000;
+
+} // namespace
+
+QString sidecarPath(const QString &picture, SidecarNaming naming)
+{
+    return naming == SidecarNaming::AfterPictureName ? picture + QStringLiteral(".xmp")
+                                                     : insteadOfSuffix(picture);
+}
+
+QString existingSidecar(const QString &picture, SidecarNaming naming)
+{
+    const SidecarNaming other = naming == SidecarNaming::AfterPictureName
+                                    ? SidecarNaming::InsteadOfSuffix
+                                    : SidecarNaming::AfterPictureName;
+    for (const SidecarNaming tried : {naming, other}) {
+        const QString path = sidecarPath(picture, tried);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+SidecarSettings SidecarSettings::read(const QString &path)
+{
+    const QSettings file(path, QSettings::IniFormat);
+    SidecarSettings settings;
+    if (file.value(NamingKey).toString() == InsteadOfSuffixName)
+        settings.naming = SidecarNaming::InsteadOfSuffix;
+    settings.keepUpToDate = file.value(KeepUpToDateKey, false).toBool();
+    return settings;
+}
+
+bool SidecarSettings::write(const QString &path) const
+{
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(NamingKey, naming == SidecarNaming::InsteadOfSuffix ? InsteadOfSuffixName
+                                                                      : AfterPictureNameName);
+    file.setValue(KeepUpToDateKey, keepUpToDate);
+    file.sync();
+    return file.status() == QSettings::NoError;
+}
+
+std::optional<QString> writeSidecar(const QString &sidecar, const EntryValues &entry)
+{
+    registerSidecarNamespace();
+    const xmp::PacketReading existing = xmp::readSidecar(sidecar);
+    if (!existing.problem.isEmpty())
+        return QStringLiteral("the sidecar there could not be read, so it was left as it is: %1")
+            .arg(existing.problem);
+    try {
+        return xmp::writeWhole(
+            sidecar, withEntry(existing.packet.value_or(xmp::Packet()), entry).serialized());
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+}
+
+SidecarWriting writeSidecars(const QString &databasePath, const db::Select &source,
+                             SidecarNaming naming, const std::atomic_bool &cancel,
+                             const SidecarProgress &progress)
+{
+    std::vector<qint64> ids;
+    try {
+        const auto database = db::DbEngine::instance().openDatabase(databasePath);
+        ids = database->rowIds(source);
+        database->close();
+    } catch (const db::DbError &error) {
+        SidecarWriting writing;
+        writing.error = error.description();
+        return writing;
+    }
+    return writeSidecars(databasePath, ids, naming, cancel, progress);
+}
+
+SidecarWriting writeSidecars(const QString &databasePath, const std::vector<qint64> &ids,
+                             SidecarNaming naming, const std::atomic_bool &cancel,
+                             const SidecarProgress &progress)
+{
+    SidecarWriting writing;
+    QSet<files::FileIdentity> pictures;
+    QElapsedTimer clock;
+    clock.start();
+    const auto total = qint64(ids.size());
+    try {
+        const auto database = db::DbEngine::instance().openDatabase(databasePath);
+        for (size_t first = 0; first < ids.size() && !writing.cancelled; first += EntriesPerRead) {
+            const std::vector<qint64> batch(
+                ids.begin() + qsizetype(first),
+                ids.begin() + qsizetype(std::min(ids.size(), first + EntriesPerRead)));
+            for (const LinkedEntry &entry : linkedEntries(*database, batch)) {
+                if ((writing.cancelled = cancel))
+                    break;
+                const QString stored = entry.values.value(column::PicLoc).toString();
+                const auto picture = entryPictureFile(stored);
+                if (!picture) {
+                    ++writing.picturesMissing;
+                } else if (pictures.contains(*picture)) {
+                    ++writing.sharedPictures;
+                } else {
+                    pictures.insert(*picture);
+                    const QString sidecar = sidecarPath(pictureFilePath(stored), naming);
+                    if (const auto failure = writeSidecar(sidecar, entry.values))
+                        writing.failures.push_back({sidecar, *failure});
+                    else
+                        ++writing.written;
+                }
+            }
+            if (progress && clock.elapsed() >= 100) {
+                clock.restart();
+                progress(qint64(std::min(ids.size(), first + EntriesPerRead)), total);
+            }
+        }
+        database->close();
+    } catch (const db::DbError &error) {
+        writing.error = error.description();
+    }
+    if (progress)
+        progress(total, total);
+    return writing;
+}
+
+} // namespace catalogue
