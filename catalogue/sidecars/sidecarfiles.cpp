@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSettings>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <unordered_map>
 
 namespace catalogue {
@@ -59,6 +62,39 @@ std::vector<LinkedEntry> linkedEntries(db::Database &database, const std::vector
 }
 
 constexpr size_t EntriesPerRead = 2000;
+
+struct SidecarTask
+{
+    QString sidecar;
+    EntryValues values;
+    std::optional<QString> failure = std::nullopt;
+    bool tried = false; // false when a cancel came first
+};
+
+// The sidecar to write for the entry, unless its picture is missing or an entry before it
+// links the same file: two writers of one sidecar would race.
+void addTask(std::vector<SidecarTask> &tasks, SidecarWriting &writing,
+             QSet<files::FileIdentity> &pictures, EntryValues values, SidecarNaming naming)
+{
+    const QString stored = values.value(column::PicLoc).toString();
+    const auto picture = entryPictureFile(stored);
+    if (!picture) {
+        ++writing.picturesMissing;
+    } else if (pictures.contains(*picture)) {
+        ++writing.sharedPictures;
+    } else {
+        pictures.insert(*picture);
+        tasks.push_back({sidecarPath(pictureFilePath(stored), naming), std::move(values)});
+    }
+}
+
+void countTask(SidecarWriting &writing, const SidecarTask &task)
+{
+    if (task.failure)
+        writing.failures.push_back({task.sidecar, *task.failure});
+    else if (task.tried)
+        ++writing.written;
+}
 
 } // namespace
 
@@ -142,39 +178,37 @@ SidecarWriting writeSidecars(const QString &databasePath, const std::vector<qint
     QElapsedTimer clock;
     clock.start();
     const auto total = qint64(ids.size());
+    // Most of a sidecar's time is the wait for the disk to take it: several at once keep it
+    // busy while the toolkit, which takes one packet at a time, makes the next.
+    QThreadPool writers;
+    writers.setMaxThreadCount(std::max(4, 2 * QThread::idealThreadCount()));
     try {
         const auto database = db::DbEngine::instance().openDatabase(databasePath);
-        for (size_t first = 0; first < ids.size() && !writing.cancelled; first += EntriesPerRead) {
-            const std::vector<qint64> batch(
-                ids.begin() + qsizetype(first),
-                ids.begin() + qsizetype(std::min(ids.size(), first + EntriesPerRead)));
-            for (const LinkedEntry &entry : linkedEntries(*database, batch)) {
-                if ((writing.cancelled = cancel))
-                    break;
-                const QString stored = entry.values.value(column::PicLoc).toString();
-                const auto picture = entryPictureFile(stored);
-                if (!picture) {
-                    ++writing.picturesMissing;
-                } else if (pictures.contains(*picture)) {
-                    ++writing.sharedPictures;
-                } else {
-                    pictures.insert(*picture);
-                    const QString sidecar = sidecarPath(pictureFilePath(stored), naming);
-                    if (const auto failure = writeSidecar(sidecar, entry.values))
-                        writing.failures.push_back({sidecar, *failure});
-                    else
-                        ++writing.written;
-                }
-            }
+        for (size_t first = 0; first < ids.size() && !cancel; first += EntriesPerRead) {
+            const size_t end = std::min(ids.size(), first + EntriesPerRead);
+            const std::vector<qint64> batch(ids.begin() + qsizetype(first),
+                                            ids.begin() + qsizetype(end));
+            std::vector<SidecarTask> tasks;
+            for (LinkedEntry &entry : linkedEntries(*database, batch))
+                addTask(tasks, writing, pictures, std::move(entry.values), naming);
+            QtConcurrent::blockingMap(&writers, tasks, [&cancel](SidecarTask &task) {
+                if (cancel)
+                    return;
+                task.failure = writeSidecar(task.sidecar, task.values);
+                task.tried = true;
+            });
+            for (const SidecarTask &task : tasks)
+                countTask(writing, task);
             if (progress && clock.elapsed() >= 100) {
                 clock.restart();
-                progress(qint64(std::min(ids.size(), first + EntriesPerRead)), total);
+                progress(qint64(end), total);
             }
         }
         database->close();
     } catch (const db::DbError &error) {
         writing.error = error.description();
     }
+    writing.cancelled = cancel;
     if (progress)
         progress(total, total);
     return writing;

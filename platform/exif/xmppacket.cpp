@@ -4,6 +4,7 @@
 #include "platform/files/fileerror.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 
@@ -56,6 +57,7 @@ Exiv2::XmpKey validKey(const QString &key)
 void registerNamespace(const QString &uri, const QString &prefix)
 {
     exif::detail::prepareExiv2();
+    const auto lock = exif::detail::lockXmpToolkit();
     Exiv2::XmpProperties::registerNs(utf8(uri), utf8(prefix));
 }
 
@@ -186,6 +188,7 @@ void Packet::remove(const QString &key)
 QByteArray Packet::serialized() const
 {
     std::string text;
+    const auto lock = exif::detail::lockXmpToolkit();
     if (Exiv2::XmpParser::encode(text, data_->properties,
                                  Exiv2::XmpParser::omitPacketWrapper |
                                      Exiv2::XmpParser::useCompactFormat) != 0)
@@ -199,6 +202,7 @@ PacketReading parse(const QByteArray &text)
     PacketReading reading;
     Packet packet;
     try {
+        const auto lock = exif::detail::lockXmpToolkit();
         if (Exiv2::XmpParser::decode(PacketAccess::properties(packet), text.toStdString()) != 0)
             reading.problem = QStringLiteral("its XMP is not well-formed");
         else
@@ -212,9 +216,13 @@ PacketReading parse(const QByteArray &text)
 
 PacketReading readSidecar(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists())
         return {};
+    // A pipe or a device under a sidecar's name would block the read or never end.
+    if (!info.isFile())
+        return {.packet = {}, .problem = QStringLiteral("it is not a file")};
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {.packet = {}, .problem = files::failureCause(file, errno)};
     if (file.size() > MaximumSidecarBytes)
@@ -222,7 +230,7 @@ PacketReading readSidecar(const QString &path)
             .packet = {},
             .problem =
                 QStringLiteral("it is larger than %1 MB").arg(MaximumSidecarBytes / (1024 * 1024))};
-    const QByteArray text = file.read(MaximumSidecarBytes + 1);
+    const QByteArray text = file.read(file.size());
     if (file.error() != QFileDevice::NoError)
         return {.packet = {}, .problem = files::failureCause(file, errno)};
     return parse(text);
@@ -234,7 +242,10 @@ PictureMetadata readPicture(const QString &path)
     PictureMetadata metadata;
     try {
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path.toStdString());
-        image->readMetadata();
+        {
+            const auto lock = exif::detail::lockXmpToolkit(); // the picture's XMP is parsed too
+            image->readMetadata();
+        }
         const Exiv2::ExifData &exif = image->exifData();
         const auto date = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
         if (date != exif.end())

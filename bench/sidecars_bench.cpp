@@ -1,0 +1,110 @@
+// bench_sidecars: the XMP sidecars of 10,000 entries, each linking a picture of its own. See
+// README.md beside this file.
+#include "catalogue/schema/photorecord.h"
+#include "catalogue/sidecars/sidecarfiles.h"
+#include "platform/db/database.h"
+#include "platform/db/dbengine.h"
+#include "tools/make-catalogue/cataloguemaker.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qint64 Entries = 10000;
+
+// A catalogue of demo entries whose pictures are files of their own (a few bytes each: the
+// sidecars do not read them).
+struct SidecarCatalogue
+{
+    QTemporaryDir directory;
+    QString path;
+    QString pictures;
+
+    SidecarCatalogue()
+    {
+        path = directory.filePath(catalogue::CatalogueFileName);
+        pictures = directory.filePath(QStringLiteral("pictures"));
+        CatalogueRecipe recipe;
+        recipe.path = path;
+        recipe.entries = Entries;
+        recipe.pictureDirectory = directory.filePath(QStringLiteral("demo"));
+        recipe.pictures = 1;
+        recipe.largePictures = 0;
+        makeCatalogue(recipe);
+        QDir().mkpath(pictures);
+        for (qint64 id = 1; id <= Entries; ++id) {
+            QFile picture(QStringLiteral("%1/%2.jpg").arg(pictures).arg(id));
+            if (!picture.open(QIODevice::WriteOnly) || picture.write("\xff\xd8\xff\xd9") != 4)
+                throw std::runtime_error("cannot write the pictures");
+        }
+        const auto database = db::DbEngine::instance().openDatabase(path);
+        database->execute(QStringLiteral("update spotlog set PicLoc = ? || '/' || rowid || '.jpg'"),
+                          {pictures});
+        database->close();
+    }
+
+    void removeSidecars() const
+    {
+        QDirIterator sidecars(pictures, {QStringLiteral("*.xmp")}, QDir::Files);
+        while (sidecars.hasNext())
+            QFile::remove(sidecars.next());
+    }
+};
+
+const SidecarCatalogue &sidecarCatalogue()
+{
+    static const SidecarCatalogue catalogue;
+    return catalogue;
+}
+
+void writeAll(benchmark::State &state, bool existing)
+{
+    const SidecarCatalogue &catalogue = sidecarCatalogue();
+    const std::atomic_bool cancel{false};
+    catalogue::SidecarWriting writing;
+    for (auto _ : state) {
+        if (!existing) {
+            state.PauseTiming();
+            catalogue.removeSidecars();
+            state.ResumeTiming();
+        }
+        writing = catalogue::writeSidecars(catalogue.path,
+                                           db::Select::wholeTable(QStringLiteral("spotlog")),
+                                           catalogue::SidecarNaming::AfterPictureName, cancel, {});
+        if (writing.error || !writing.failures.empty()) {
+            state.SkipWithError(writing.error ? writing.error->toStdString().c_str()
+                                              : writing.failures.front().cause.toStdString().c_str());
+            return;
+        }
+    }
+    state.counters["sidecars"] = double(writing.written);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The demo entries' one picture is drawn with fonts, not on a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::RegisterBenchmark("WriteNew10k",
+                                 [](benchmark::State &state) { writeAll(state, false); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("MergeExisting10k",
+                                 [](benchmark::State &state) { writeAll(state, true); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
