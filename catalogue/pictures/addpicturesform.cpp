@@ -8,9 +8,11 @@
 #include "platform/ui/picturebatch.h"
 #include "platform/ui/screenfit.h"
 #include "shared/errorboundary.h"
+#include "shared/programdirectory.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -26,14 +29,47 @@
 namespace catalogue {
 namespace {
 
-enum Column { TickColumn, FileColumn, DateColumn, RegistrationColumn, CountryColumn };
+enum Column {
+    TickColumn,
+    FileColumn,
+    DateColumn,
+    RegistrationColumn,
+    AirlineColumn,
+    TypeColumn,
+    LocationColumn,
+    CountryColumn,
+    NoteColumn
+};
 const QSize ThumbnailSize{96, 64};
 
-// The text of a cell as the entry stores it: Null when left empty.
-QVariant stored(const QTableWidgetItem *item)
+struct EditableColumn
 {
-    const QString text = item ? item->text().trimmed() : QString();
-    return text.isEmpty() ? QVariant() : QVariant(text);
+    Column column;
+    QString heading;
+    QString entryColumn;
+};
+
+// The columns the user edits, each an entry's column.
+const std::vector<EditableColumn> &editableColumns()
+{
+    static const std::vector<EditableColumn> Columns = {
+        {DateColumn, QStringLiteral("Date Taken"), column::DateM},
+        {RegistrationColumn, QStringLiteral("Registration"), column::Registration},
+        {AirlineColumn, QStringLiteral("Airline"), column::Airline},
+        {TypeColumn, QStringLiteral("Type"), column::Type},
+        {LocationColumn, QStringLiteral("Location"), column::Location},
+        {CountryColumn, QStringLiteral("Country"), column::Country}};
+    return Columns;
+}
+
+// The value a cell gives the entry: the proposed one, Null and blanks as they were, while the
+// cell shows it unchanged; what the user typed, trimmed, and Null when left empty.
+QVariant stored(const QTableWidgetItem *item, const QVariant &proposed)
+{
+    const QString text = item ? item->text() : QString();
+    if (text == proposed.toString())
+        return proposed;
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
 }
 
 } // namespace
@@ -61,11 +97,12 @@ AddPicturesForm::AddPicturesForm(QString databasePath, std::function<void()> cat
     SubfoldersCHK->setChecked(true);
     Summary = label(QStringLiteral("Summary"), QStringLiteral("Choose a folder of pictures."));
     Summary->setWordWrap(true);
-    Proposals = named(new QTableWidget(0, 5), QStringLiteral("Proposals"));
+    Proposals = named(new QTableWidget(0, NoteColumn + 1), QStringLiteral("Proposals"));
     Proposals->setAccessibleName(QStringLiteral("Proposed entries"));
-    Proposals->setHorizontalHeaderLabels(
-        {QStringLiteral("Add"), QStringLiteral("Picture"), QStringLiteral("Date Taken"),
-         QStringLiteral("Registration"), QStringLiteral("Country")});
+    QStringList headings = {QStringLiteral("Add"), QStringLiteral("Picture")};
+    for (const EditableColumn &editable : editableColumns())
+        headings << editable.heading;
+    Proposals->setHorizontalHeaderLabels(headings << QStringLiteral("Notes"));
     Proposals->setIconSize(ThumbnailSize);
     Proposals->verticalHeader()->setDefaultSectionSize(ThumbnailSize.height() + 6);
     Proposals->verticalHeader()->hide();
@@ -75,6 +112,17 @@ AddPicturesForm::AddPicturesForm(QString databasePath, std::function<void()> cat
     Proposals->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
+    auto *setColumnLabel = label(QStringLiteral("SetColumnLabel"), QStringLiteral("Colu&mn:"));
+    SetColumnBox = named(new QComboBox, QStringLiteral("SetColumnBox"));
+    for (const EditableColumn &editable : editableColumns())
+        SetColumnBox->addItem(editable.heading, int(editable.column));
+    SetColumnBox->setCurrentIndex(2); // the airline: a day's photographs often share it
+    setColumnLabel->setBuddy(SetColumnBox);
+    auto *setValueLabel = label(QStringLiteral("SetValueLabel"), QStringLiteral("&Value:"));
+    SetValueBox = named(new QLineEdit, QStringLiteral("SetValueBox"));
+    SetValueBox->setAccessibleName(QStringLiteral("Value"));
+    setValueLabel->setBuddy(SetValueBox);
+    SetCMD = button(QStringLiteral("SetCMD"), QStringLiteral("Set for the selec&ted rows"));
     Progress = named(new QProgressBar, QStringLiteral("Progress"));
     Progress->setAccessibleName(QStringLiteral("Progress"));
     Progress->hide();
@@ -90,6 +138,12 @@ AddPicturesForm::AddPicturesForm(QString databasePath, std::function<void()> cat
     folderRow->addWidget(FolderBox, 1);
     folderRow->addWidget(ChooseCMD);
     folderRow->addWidget(SubfoldersCHK);
+    auto *setRow = new QHBoxLayout;
+    setRow->addWidget(setColumnLabel);
+    setRow->addWidget(SetColumnBox);
+    setRow->addWidget(setValueLabel);
+    setRow->addWidget(SetValueBox, 1);
+    setRow->addWidget(SetCMD);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Progress, 1);
     buttons->addWidget(CancelCMD);
@@ -101,8 +155,9 @@ AddPicturesForm::AddPicturesForm(QString databasePath, std::function<void()> cat
     layout->addLayout(folderRow);
     layout->addWidget(Summary);
     layout->addWidget(Proposals, 1);
+    layout->addLayout(setRow);
     layout->addLayout(buttons);
-    resize(ui::firstSizeOnScreen(this, QSize(860, 560)));
+    resize(ui::firstSizeOnScreen(this, QSize(1100, 600)));
     showBusy(false);
 
     using shared::connectGuarded;
@@ -111,6 +166,8 @@ AddPicturesForm::AddPicturesForm(QString databasePath, std::function<void()> cat
         if (!folder_.isEmpty())
             startListing();
     });
+    connectGuarded(SetCMD, &QPushButton::clicked, this, &AddPicturesForm::SetCMD_Click);
+    connectGuarded(SetValueBox, &QLineEdit::returnPressed, this, &AddPicturesForm::SetCMD_Click);
     connectGuarded(AddCMD, &QPushButton::clicked, this, &AddPicturesForm::AddCMD_Click);
     connectGuarded(UndoCMD, &QPushButton::clicked, this, &AddPicturesForm::UndoCMD_Click);
     connectGuarded(CancelCMD, &QPushButton::clicked, this, &AddPicturesForm::CancelCMD_Click);
@@ -143,6 +200,7 @@ void AddPicturesForm::showBusy(bool busy)
     ChooseCMD->setEnabled(!busy);
     SubfoldersCHK->setEnabled(!busy);
     AddCMD->setEnabled(!busy && !proposals_.empty());
+    SetCMD->setEnabled(!busy && !proposals_.empty());
     UndoCMD->setEnabled(!busy && write_->canUndo());
 }
 
@@ -169,16 +227,19 @@ void AddPicturesForm::startListing()
         QStringLiteral("Reading the pictures of %1 …").arg(QDir::toNativeSeparators(folder_)));
     Progress->setRange(0, 0);
     showBusy(true);
-    listing_.setFuture(QtConcurrent::run(
-        [this, path = databasePath_, folder = folder_, subfolders = SubfoldersCHK->isChecked()] {
-            return proposePictures(
-                path, folder, subfolders, cancel_, [this](qint64 done, qint64 total) {
-                    QMetaObject::invokeMethod(Progress, [bar = Progress, done, total] {
-                        bar->setRange(0, 1000); // whole thousandths keep the range within an int
-                        bar->setValue(int(done * 1000 / std::max<qint64>(total, 1)));
-                    });
+    const SidecarNaming naming =
+        SidecarSettings::read(shared::ProgramDirectory::dataFilePath(SidecarSettingsFileName))
+            .naming;
+    listing_.setFuture(QtConcurrent::run([this, path = databasePath_, folder = folder_,
+                                          subfolders = SubfoldersCHK->isChecked(), naming] {
+        return proposePictures(
+            path, folder, subfolders, naming, cancel_, [this](qint64 done, qint64 total) {
+                QMetaObject::invokeMethod(Progress, [bar = Progress, done, total] {
+                    bar->setRange(0, 1000); // whole thousandths keep the range within an int
+                    bar->setValue(int(done * 1000 / std::max<qint64>(total, 1)));
                 });
-        }));
+            });
+    }));
 }
 
 void AddPicturesForm::listingDone()
@@ -215,16 +276,21 @@ void AddPicturesForm::showProposals()
         file->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         file->setToolTip(proposal.path);
         Proposals->setItem(row, FileColumn, file);
-        Proposals->setItem(row, DateColumn, new QTableWidgetItem(proposal.dateTaken));
-        Proposals->setItem(row, RegistrationColumn, new QTableWidgetItem(proposal.registration));
-        Proposals->setItem(row, CountryColumn, new QTableWidgetItem(proposal.country));
+        for (const EditableColumn &editable : editableColumns())
+            Proposals->setItem(
+                row, editable.column,
+                new QTableWidgetItem(proposal.values.value(editable.entryColumn).toString()));
+        auto *note = new QTableWidgetItem(proposal.note);
+        note->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        note->setToolTip(proposal.note);
+        Proposals->setItem(row, NoteColumn, note);
         paths << proposal.path;
         thumbnailCells_.emplace_back(Proposals->model()->index(row, TickColumn));
     }
     Proposals->resizeColumnToContents(DateColumn);
     Summary->setText(
         QStringLiteral("%1 pictures in %2 are not linked by any entry yet. Untick those not to "
-                       "add; the date, registration and country can be edited.")
+                       "add; the values can be edited, or set for the selected rows at once.")
             .arg(proposals_.size())
             .arg(QDir::toNativeSeparators(folder_)));
     thumbnails_->start(paths, ThumbnailSize * devicePixelRatioF());
@@ -247,10 +313,25 @@ void AddPicturesForm::Proposals_ItemChanged(QTableWidgetItem *item)
         return;
     PictureProposal &proposal = proposals_[size_t(item->row())];
     QTableWidgetItem *country = Proposals->item(item->row(), CountryColumn);
-    if (!country || country->text() != proposal.country)
+    if (!country || country->text() != proposal.values.value(column::Country).toString())
         return;
-    proposal.country = countryForRegistration(item->text().trimmed());
-    country->setText(proposal.country);
+    const QString guessed = countryForRegistration(item->text().trimmed());
+    proposal.values.insert(column::Country, guessed.isEmpty() ? QVariant() : QVariant(guessed));
+    country->setText(guessed);
+}
+
+void AddPicturesForm::SetCMD_Click()
+{
+    const int target = SetColumnBox->currentData().toInt();
+    QSet<int> rows;
+    for (const QModelIndex &selected : Proposals->selectionModel()->selectedIndexes())
+        rows.insert(selected.row());
+    for (const int row : std::as_const(rows)) {
+        if (QTableWidgetItem *cell = Proposals->item(row, target))
+            cell->setText(SetValueBox->text());
+    }
+    Summary->setText(
+        QStringLiteral("%1 set for %2 rows.").arg(SetColumnBox->currentText()).arg(rows.size()));
 }
 
 std::vector<QVariantMap> AddPicturesForm::tickedEntries() const
@@ -259,10 +340,13 @@ std::vector<QVariantMap> AddPicturesForm::tickedEntries() const
     for (int row = 0; row < Proposals->rowCount(); ++row) {
         if (Proposals->item(row, TickColumn)->checkState() != Qt::Checked)
             continue;
-        entries.push_back({{column::PicLoc, proposals_[size_t(row)].path},
-                           {column::DateM, stored(Proposals->item(row, DateColumn))},
-                           {column::Registration, stored(Proposals->item(row, RegistrationColumn))},
-                           {column::Country, stored(Proposals->item(row, CountryColumn))}});
+        const PictureProposal &proposal = proposals_[size_t(row)];
+        QVariantMap entry = proposal.values;
+        for (const EditableColumn &editable : editableColumns())
+            entry.insert(editable.entryColumn, stored(Proposals->item(row, editable.column),
+                                                      proposal.values.value(editable.entryColumn)));
+        entry.insert(column::PicLoc, proposal.path);
+        entries.push_back(std::move(entry));
     }
     return entries;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -25,8 +26,9 @@ class PictureBatch;
 namespace catalogue {
 
 // A folder of photographs in: the picture files no entry links are proposed as new entries
-// (date from EXIF, registration from the file name, country from the registration, a
-// thumbnail), edited in a table and added in one transaction, which one Undo takes back.
+// (from their sidecars or XMP; else the date from EXIF, the registration from the file name,
+// the country from the registration; a thumbnail), edited in a table, a value set for many
+// rows at once, and added in one transaction, which one Undo takes back.
 class AddPicturesForm : public ui::ModelessDialog
 {
     Q_OBJECT
@@ -54,6 +56,7 @@ private:
     void showProposals();
     void showThumbnail(int index, const QImage &picture);
     void Proposals_ItemChanged(QTableWidgetItem *item);
+    void SetCMD_Click();
     void AddCMD_Click();
     void UndoCMD_Click();
     void CancelCMD_Click();
@@ -67,8 +70,12 @@ private:
     QPushButton *ChooseCMD;   // chooses it
     QCheckBox *SubfoldersCHK; // lists its subfolders too
     QLabel *Summary;
-    QTableWidget
-        *Proposals; // one row per picture: tick, thumbnail, file, date, registration, country
+    // One row per picture: tick, thumbnail, file, date, registration, airline, type, location,
+    // country, and a note of where they came from.
+    QTableWidget *Proposals;
+    QComboBox *SetColumnBox; // the column SetCMD sets
+    QLineEdit *SetValueBox;  // the value it sets
+    QPushButton *SetCMD;     // sets it for the selected rows
     QProgressBar *Progress;
     QPushButton *CancelCMD;
     QPushButton *AddCMD;  // adds the ticked rows

@@ -38,18 +38,78 @@ std::vector<PictureFile> pictureFiles(const QString &folder, bool subfolders,
     return found;
 }
 
-PictureProposal proposalFor(const QString &path)
+struct FoundMetadata
 {
-    PictureProposal proposal;
-    proposal.path = path;
-    if (const QDateTime taken = xmp::readPicture(path).dateTimeOriginal; taken.isValid())
-        proposal.dateTaken = dateTakenText(taken.date());
-    proposal.registration = registrationInFileName(QFileInfo(path).completeBaseName());
-    proposal.country = countryForRegistration(proposal.registration);
-    return proposal;
+    xmp::PacketReading reading;
+    QString sidecarName; // where the packet came from; empty for the picture's own
+    QString problem;     // a sidecar or XMP that could not be read, named
+};
+
+// The sidecar's packet, or when it has none or cannot be read, the picture's own.
+FoundMetadata metadataOf(const QString &path, const xmp::PictureMetadata &picture,
+                         SidecarNaming naming)
+{
+    FoundMetadata found;
+    const QString sidecar = existingSidecar(path, naming);
+    if (!sidecar.isEmpty()) {
+        found.reading = xmp::readSidecar(sidecar);
+        const QString name = QFileInfo(sidecar).fileName();
+        if (found.reading.problem.isEmpty()) {
+            found.sidecarName = name;
+            return found;
+        }
+        found.problem = QStringLiteral("%1 could not be read: %2").arg(name, found.reading.problem);
+    }
+    found.reading = picture.xmp;
+    if (!picture.xmp.problem.isEmpty() && found.problem.isEmpty())
+        found.problem =
+            QStringLiteral("The picture's XMP could not be read: %1").arg(picture.xmp.problem);
+    return found;
+}
+
+// What the file itself tells where no metadata did: the EXIF date, the registration in the
+// name and its country.
+void guessFromFile(EntryValues &values, const QString &path, const QDateTime &taken)
+{
+    if (values.value(column::DateM).toString().isEmpty() && taken.isValid())
+        values.insert(column::DateM, dateTakenText(taken.date()));
+    if (values.value(column::Registration).toString().isEmpty()) {
+        const QString registration = registrationInFileName(QFileInfo(path).completeBaseName());
+        if (!registration.isEmpty())
+            values.insert(column::Registration, registration);
+    }
+    if (values.value(column::Country).toString().isEmpty()) {
+        const QString country =
+            countryForRegistration(values.value(column::Registration).toString());
+        if (!country.isEmpty())
+            values.insert(column::Country, country);
+    }
 }
 
 } // namespace
+
+PictureProposal proposalFor(const QString &path, SidecarNaming naming)
+{
+    registerSidecarNamespace();
+    PictureProposal proposal;
+    proposal.path = path;
+    const xmp::PictureMetadata picture = xmp::readPicture(path);
+    const FoundMetadata metadata = metadataOf(path, picture, naming);
+    SidecarFacts facts =
+        metadata.reading.packet ? factsOf(*metadata.reading.packet) : SidecarFacts{};
+    if (!metadata.problem.isEmpty())
+        proposal.note = metadata.problem;
+    else if (facts.source != SidecarFacts::Source::None)
+        proposal.note = metadata.sidecarName.isEmpty()
+                            ? QStringLiteral("Read from the picture's XMP")
+                            : QStringLiteral("Read from %1").arg(metadata.sidecarName);
+    proposal.values = std::move(facts.columns);
+    proposal.values.remove(column::PicLoc);
+    proposal.values.remove(column::Pic);
+    if (facts.source != SidecarFacts::Source::Skyfolio)
+        guessFromFile(proposal.values, path, picture.dateTimeOriginal);
+    return proposal;
+}
 
 QString registrationInFileName(const QString &fileName)
 {
@@ -78,7 +138,7 @@ const QStringList &pictureFilePatterns()
 }
 
 ProposalSearch proposePictures(const QString &databasePath, const QString &folder, bool subfolders,
-                               const std::atomic_bool &cancel,
+                               SidecarNaming naming, const std::atomic_bool &cancel,
                                const std::function<void(qint64 done, qint64 total)> &progress)
 {
     ProposalSearch search;
@@ -96,7 +156,7 @@ ProposalSearch proposePictures(const QString &databasePath, const QString &folde
     for (qint64 i = 0; i < total && !cancel; ++i) {
         const PictureFile &file = files[size_t(i)];
         if (!linked.contains(file.identity))
-            search.proposals.push_back(proposalFor(file.path));
+            search.proposals.push_back(proposalFor(file.path, naming));
         if (clock.elapsed() >= 100) {
             clock.restart();
             progress(i + 1, total);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/sidecars/sidecarfiles.h"
 #include "platform/db/dberror.h"
 
 #include <QString>
@@ -14,10 +15,13 @@ namespace catalogue {
 // A picture file of a folder proposed as a new entry.
 struct PictureProposal
 {
-    QString path;         // as the entry will link it: absolute, native separators
-    QString dateTaken;    // as the calendar writes dates; empty when the file tells none
-    QString registration; // guessed from the file name; empty when it holds none
-    QString country;      // from the registration; empty when unknown
+    QString path; // as the entry will link it: absolute, native separators
+    // The entry's columns but PicLoc and Pic. From Skyfolio's properties in the sidecar or the
+    // picture's XMP, exactly as they were stored; else from a tag tree, a location and a
+    // caption others wrote, the date from XMP or EXIF (as the calendar writes dates), the
+    // registration from the file name and the country from the registration.
+    EntryValues values;
+    QString note; // which sidecar told the values, or why a sidecar or XMP could not be read
 };
 
 struct ProposalSearch
@@ -35,12 +39,16 @@ QString registrationInFileName(const QString &fileName);
 // The picture files the program shows, by their names' endings.
 const QStringList &pictureFilePatterns();
 
+// What the picture's sidecar (the naming's name first), its own XMP or IPTC, its EXIF and its
+// name tell of the entry it shows.
+PictureProposal proposalFor(const QString &path, SidecarNaming naming);
+
 // The picture files under folder (and its subfolders when asked) that no entry of the
 // catalogue file links, compared as files, each once however many paths lead to it, each
-// proposed with the date its EXIF holds and the registration its name holds. Runs on a
-// worker: progress gets files done of files to do; when cancel turns true it stops.
+// proposed as proposalFor says. Runs on a worker: progress gets files done of files to do;
+// when cancel turns true it stops.
 ProposalSearch proposePictures(const QString &databasePath, const QString &folder, bool subfolders,
-                               const std::atomic_bool &cancel,
+                               SidecarNaming naming, const std::atomic_bool &cancel,
                                const std::function<void(qint64 done, qint64 total)> &progress);
 
 } // namespace catalogue

@@ -10,9 +10,13 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/filedialog.h"
 #include "tests/support/mainwindowtesting.h"
+#include "tests/support/sidecartesting.h"
+#include "tests/support/testcatalogue.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -189,8 +193,9 @@ private slots:
     {
         copy(WithDate, QStringLiteral("a.jpg"));
         const std::atomic_bool cancel{true};
-        const auto search = catalogue::proposePictures(fixture_->catalogue().path(), folder_.path(),
-                                                       true, cancel, [](qint64, qint64) {});
+        const auto search = catalogue::proposePictures(
+            fixture_->catalogue().path(), folder_.path(), true,
+            catalogue::SidecarNaming::AfterPictureName, cancel, [](qint64, qint64) {});
         QVERIFY(search.cancelled);
         QVERIFY(search.proposals.empty());
     }
@@ -216,6 +221,125 @@ private slots:
         QCOMPARE(table->rowCount(), odd.size());
         for (int row = 0; row < table->rowCount(); ++row)
             QCOMPARE(table->item(row, 2)->text(), QString());
+    }
+
+    // Sidecars fill the rows: Skyfolio's own exactly, a tag tree another program wrote (and
+    // the user changed in exiftool), and a damaged one is named while the listing goes on.
+    void sidecarsFillTheRows()
+    {
+        copy(WithDate, QStringLiteral("own.jpg"));
+        copy(WithDate, QStringLiteral("tagged.jpg"));
+        copy(WithDate, QStringLiteral("PH-BUA damaged.jpg"));
+        QCOMPARE(
+            catalogue::writeSidecar(folder_.filePath(QStringLiteral("own.jpg.xmp")),
+                                    {{QStringLiteral("Airline"), QStringLiteral("KLM")},
+                                     {QStringLiteral("Registration"), QStringLiteral("PH-BXA")},
+                                     {QStringLiteral("Type"), QStringLiteral("B737")}}),
+            std::nullopt);
+        const QString tagged = folder_.filePath(QStringLiteral("tagged.xmp"));
+        runExiftool({QStringLiteral("-XMP-lr:HierarchicalSubject=Aircraft|Registration|D-AIMA"),
+                     QStringLiteral("-XMP-lr:HierarchicalSubject+=Aircraft|Airline|Lufthansa"),
+                     QStringLiteral("-XMP-iptcCore:Location=Frankfurt"), tagged});
+        runExiftool({QStringLiteral("-overwrite_original"),
+                     QStringLiteral("-XMP-lr:HierarchicalSubject-=Aircraft|Airline|Lufthansa"),
+                     QStringLiteral("-XMP-lr:HierarchicalSubject+=Aircraft|Airline|Condor"),
+                     tagged});
+        QFile damaged(folder_.filePath(QStringLiteral("PH-BUA damaged.jpg.xmp")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><oops");
+        damaged.close();
+
+        AddPicturesForm *form = listed();
+        QVERIFY(form);
+        QTableWidget *table = controlNamed<QTableWidget>(*form, "Proposals");
+        QCOMPARE(table->rowCount(), 3);
+        const auto cells = [table](int row) {
+            QStringList texts;
+            for (int column = 2; column < table->columnCount(); ++column)
+                texts << table->item(row, column)->text();
+            return texts.join(u'|');
+        };
+        QCOMPARE(cells(rowOf(table, QStringLiteral("own.jpg"))),
+                 QStringLiteral("|PH-BXA|KLM|B737|||Read from own.jpg.xmp"));
+        QCOMPARE(cells(rowOf(table, QStringLiteral("tagged.jpg"))),
+                 catalogue::dateTakenText(QDate(2003, 11, 23)) +
+                     QStringLiteral("|D-AIMA|Condor||Frankfurt|Germany|Read from tagged.xmp"));
+        const QString damagedRow = cells(rowOf(table, QStringLiteral("PH-BUA damaged.jpg")));
+        QVERIFY2(damagedRow.startsWith(catalogue::dateTakenText(QDate(2003, 11, 23)) +
+                                       QStringLiteral("|PH-BUA||||Netherlands|PH-BUA "
+                                                      "damaged.jpg.xmp could not be read: ")),
+                 qPrintable(damagedRow));
+    }
+
+    // A value typed once goes to every selected row, and to their entries.
+    void setForTheSelectedRows()
+    {
+        for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+            copy(WithoutExif, QString::fromLatin1(name));
+        AddPicturesForm *form = listed();
+        QVERIFY(form);
+        QTableWidget *table = controlNamed<QTableWidget>(*form, "Proposals");
+        table->clearSelection();
+        for (const char *name : {"a.jpg", "c.jpg"})
+            table->selectionModel()->select(
+                table->model()->index(rowOf(table, QString::fromLatin1(name)), 1),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        auto *columnBox = controlNamed<QComboBox>(*form, "SetColumnBox");
+        columnBox->setCurrentIndex(columnBox->findText(QStringLiteral("Location")));
+        controlNamed<QLineEdit>(*form, "SetValueBox")->setText(QStringLiteral("Schiphol"));
+        QVERIFY(click(*form, "SetCMD"));
+        QVERIFY(add(form));
+        QCOMPARE(query(QStringLiteral("select PicLoc, Location from spotlog order by PicLoc")),
+                 QStringList({path("a.jpg") + QStringLiteral("|Schiphol"),
+                              path("b.jpg") + QStringLiteral("|<null>"),
+                              path("c.jpg") + QStringLiteral("|Schiphol")}));
+    }
+
+    // Entries written to sidecars come back into a fresh catalogue identical in all their
+    // columns: Nulls, empty texts, blanks, line breaks and control characters included.
+    void sidecarsRoundTrip()
+    {
+        QStringList names;
+        QList<QVariantMap> entries;
+        const std::vector<std::vector<const char *>> values = {
+            {"KLM", "Netherlands", "Boeing 737-800", "PH-BXA", "29595/107", "Schiphol",
+             "Landing\r\non 18R", "", "12", "B", "7", "", "2003-11-23", "3"},
+            {"", " Air France ", "<null>", "F-GKXA", "<null>", "Orly", "<null>", "", "", "<null>",
+             "type=Seq 1", "", "23/11/2003", "bell\x07"},
+        };
+        for (size_t i = 0; i < values.size(); ++i) {
+            const QString name = QStringLiteral("entry%1.jpg").arg(i);
+            copy(WithDate, name);
+            QVariantMap entry;
+            for (int column = 0; column < CurrentSpotlogColumns.size(); ++column) {
+                const QString value = QString::fromUtf8(values[i][size_t(column)]);
+                entry.insert(CurrentSpotlogColumns[column],
+                             value == QLatin1String("<null>") ? QVariant() : QVariant(value));
+            }
+            entry.insert(QStringLiteral("PicLoc"), path(name.toUtf8().constData()));
+            entry.insert(QStringLiteral("Pic"), QStringLiteral("x"));
+            entries << entry;
+        }
+        TestCatalogue source;
+        source.insert(entries);
+        const std::atomic_bool cancel{false};
+        const auto writing = catalogue::writeSidecars(
+            source.path(), db::Select::wholeTable(QStringLiteral("spotlog")),
+            catalogue::SidecarNaming::AfterPictureName, cancel, {});
+        QCOMPARE(writing.written, 2);
+
+        AddPicturesForm *form = listed();
+        QVERIFY(form);
+        QVERIFY(add(form));
+        const QString all = QStringLiteral("select * from spotlog order by PicLoc");
+        QStringList expected;
+        const auto database = source.open();
+        database->scan(all, [&](const db::Statement &statement) {
+            expected << row(statement);
+            return true;
+        });
+        database->close();
+        QCOMPARE(query(all), expected);
     }
 
 private:

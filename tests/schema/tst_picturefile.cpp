@@ -167,7 +167,8 @@ private slots:
         QCOMPARE(unused.failure, QString());
         QCOMPARE(unused.unused, QStringList{fixture.unlinked()});
         const catalogue::ProposalSearch proposed = catalogue::proposePictures(
-            fixture.catalogue.path(), fixture.pics(), true, cancel, [](qint64, qint64) {});
+            fixture.catalogue.path(), fixture.pics(), true,
+            catalogue::SidecarNaming::AfterPictureName, cancel, [](qint64, qint64) {});
         QVERIFY(!proposed.error);
         QCOMPARE(proposed.proposals.size(), size_t(1));
         QCOMPARE(proposed.proposals.front().path, QDir::toNativeSeparators(fixture.unlinked()));

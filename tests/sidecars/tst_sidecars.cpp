@@ -3,7 +3,7 @@
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/sidecars/sidecarfields.h"
 #include "catalogue/sidecars/sidecarfiles.h"
-#include "sidecartesting.h"
+#include "tests/support/sidecartesting.h"
 #include "tests/support/testcatalogue.h"
 
 #include <QCryptographicHash>
