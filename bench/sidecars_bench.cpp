@@ -77,8 +77,9 @@ void writeAll(benchmark::State &state, bool existing)
                                            db::Select::wholeTable(QStringLiteral("spotlog")),
                                            catalogue::SidecarNaming::AfterPictureName, cancel, {});
         if (writing.error || !writing.failures.empty()) {
-            state.SkipWithError(writing.error ? writing.error->toStdString().c_str()
-                                              : writing.failures.front().cause.toStdString().c_str());
+            state.SkipWithError(writing.error
+                                    ? writing.error->what()
+                                    : writing.failures.front().cause.toStdString().c_str());
             return;
         }
     }

@@ -163,7 +163,7 @@ SidecarWriting writeSidecars(const QString &databasePath, const db::Select &sour
         database->close();
     } catch (const db::DbError &error) {
         SidecarWriting writing;
-        writing.error = error.description();
+        writing.error = error;
         return writing;
     }
     return writeSidecars(databasePath, ids, naming, cancel, progress);
@@ -206,7 +206,7 @@ SidecarWriting writeSidecars(const QString &databasePath, const std::vector<qint
         }
         database->close();
     } catch (const db::DbError &error) {
-        writing.error = error.description();
+        writing.error = error;
     }
     writing.cancelled = cancel;
     if (progress)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/dberror.h"
 #include "platform/db/select.h"
 #include "sidecarfields.h"
 
@@ -52,7 +53,7 @@ struct SidecarWriting
     qint64 sharedPictures = 0;  // entries after the first of a picture: the first one's is written
     std::vector<SidecarFailure> failures;
     bool cancelled = false;
-    std::optional<QString> error; // the catalogue could not be read
+    std::optional<db::DbError> error; // the catalogue could not be read
 };
 
 // Entries done of entries to do; called at most ten times a second and at the end.

@@ -3,6 +3,7 @@
 #include "platform/db/filekind.h"
 #include "platform/db/recordset.h"
 #include "tests/support/jettestdata.h"
+#include "tests/support/sidecartesting.h"
 #include "tests/support/testcatalogue.h"
 
 #include <QDir>
@@ -354,6 +355,45 @@ private slots:
         QCOMPARE(runTool({QStringLiteral("--unmap-pictures"), out}, nullptr, &output), 0);
         const QString difference = differenceFromExpected(out, file);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // The sidecars of a protected catalogue from the command line: how many, which failed and
+    // the exit status a script reads; then in Lightroom's naming.
+    void writeSidecars()
+    {
+        const TestCatalogue catalogue(CatalogueRecipe{.password = QStringLiteral("pw")});
+        QTemporaryDir pictures;
+        QStringList paths;
+        for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+            paths << copyPicture(pictures.path(), QString::fromLatin1(name));
+        catalogue.insert({{{QStringLiteral("PicLoc"), paths[0]},
+                           {QStringLiteral("Registration"), QStringLiteral("PH-BUA")}},
+                          {{QStringLiteral("PicLoc"), paths[1]}},
+                          {{QStringLiteral("PicLoc"), paths[2]}}},
+                         QStringLiteral(";pwd=pw"));
+        QVERIFY(QDir().mkdir(paths[2] + QStringLiteral(".xmp"))); // in the sidecar's way
+        const QStringList write = {QStringLiteral("--write-sidecars"), QStringLiteral("--password"),
+                                   QStringLiteral("pw"), catalogue.path()};
+        QString output;
+        QString errors;
+        QCOMPARE(runTool(write, &errors, &output), 1);
+        QCOMPARE(output, QStringLiteral("2 sidecars written, 1 failed\n"));
+        QVERIFY2(
+            errors.contains(QStringLiteral("not written: ") + paths[2] + QStringLiteral(".xmp: ")),
+            qPrintable(errors));
+        QCOMPARE(exiftoolText(exiftoolTags(paths[0] + QStringLiteral(".xmp")),
+                              QStringLiteral("XMP-skyfolio:Registration")),
+                 QStringLiteral("PH-BUA"));
+
+        QVERIFY(QDir().rmdir(paths[2] + QStringLiteral(".xmp")));
+        QCOMPARE(runTool(write + QStringList{QStringLiteral("--sidecar-name"),
+                                             QStringLiteral("photo.xmp")},
+                         &errors, &output),
+                 0);
+        QCOMPARE(output, QStringLiteral("3 sidecars written\n"));
+        QVERIFY(QFile::exists(pictures.filePath(QStringLiteral("c.xmp"))));
+        QCOMPARE(runTool({QStringLiteral("--write-sidecars"), catalogue.path()}, &errors), 1);
+        QVERIFY2(errors.contains(QStringLiteral("3031")), qPrintable(errors)); // password needed
     }
 };
 

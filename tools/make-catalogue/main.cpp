@@ -3,6 +3,7 @@
 #include "importjet.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
+#include "writesidecars.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -23,6 +24,16 @@ catalogue::Layout parseLayout(const QString &name)
         return catalogue::Layout::WithoutDateM;
     throw std::runtime_error("unknown layout " + name.toStdString() +
                              " (current, no-picloc, no-pic, no-datem)");
+}
+
+catalogue::SidecarNaming parseSidecarNaming(const QString &form)
+{
+    if (form == QLatin1String("photo.jpg.xmp"))
+        return catalogue::SidecarNaming::AfterPictureName;
+    if (form == QLatin1String("photo.xmp"))
+        return catalogue::SidecarNaming::InsteadOfSuffix;
+    throw std::runtime_error("unknown sidecar name form " + form.toStdString() +
+                             " (photo.jpg.xmp, photo.xmp)");
 }
 
 } // namespace
@@ -96,9 +107,19 @@ int main(int argc, char *argv[])
         QStringLiteral("unmap-pictures"),
         QStringLiteral(
             "In an existing catalogue, bring back the picture paths every mapping replaced."));
+    const QCommandLineOption writeSidecars(
+        QStringLiteral("write-sidecars"),
+        QStringLiteral("Write an XMP sidecar beside the picture of every entry of an existing "
+                       "catalogue that links one (a protected file needs its --password); exits "
+                       "non-zero when any could not be written."));
+    const QCommandLineOption sidecarNaming(
+        QStringLiteral("sidecar-name"),
+        QStringLiteral("With --write-sidecars: photo.jpg.xmp (digiKam, darktable) or photo.xmp "
+                       "(Lightroom)."),
+        QStringLiteral("form"), QStringLiteral("photo.jpg.xmp"));
     parser.addOptions({layout, password, entries, seed, pictures, pictureCount, largeCount,
                        changePassword, oldPassword, newPassword, importJet, acceptDamaged,
-                       readerTimeout, mapPrefix, mapFolder, unmap});
+                       readerTimeout, mapPrefix, mapFolder, unmap, writeSidecars, sidecarNaming});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -126,6 +147,13 @@ int main(int argc, char *argv[])
             mapPictures(path, parser.value(password), parser.value(mapPrefix),
                         parser.value(mapFolder), out);
             return 0;
+        }
+        if (parser.isSet(writeSidecars)) {
+            QTextStream out(stdout);
+            return writeCatalogueSidecars(path, parser.value(password),
+                                          parseSidecarNaming(parser.value(sidecarNaming)), out, err)
+                       ? 0
+                       : 1;
         }
         if (parser.isSet(unmap)) {
             QTextStream out(stdout);
