@@ -57,6 +57,8 @@ CatalogueGrid::CatalogueGrid(CatalogueSession &session, QWidget *parent)
         named(Popup->addAction(QStringLiteral("E&xport to CSV...")), QStringLiteral("exportCsv"));
     importCsv =
         named(Popup->addAction(QStringLiteral("&Import from CSV...")), QStringLiteral("importCsv"));
+    writeMetadata = named(Popup->addAction(QStringLiteral("Write picture &metadata...")),
+                          QStringLiteral("writeMetadata"));
 
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
         shared::guarded(this, [&] { DBGrid1_MouseDown(position); });

@@ -32,6 +32,7 @@ public:
     QAction *orderAction() const { return OrderBy; }
     QAction *exportCsvAction() const { return exportCsv; }
     QAction *importCsvAction() const { return importCsv; }
+    QAction *writeMetadataAction() const { return writeMetadata; }
     // Which of the three entry actions the pop-up offers.
     void setPopupActions(bool deleting, bool detail, bool editDetail);
     // Widths from the first rows only: measuring a large catalogue would stall. The widths the
@@ -65,6 +66,7 @@ private:
     QAction *reverseOrder;      // the order in force turned round
     QAction *exportCsv;         // the entries shown, to a CSV file
     QAction *importCsv;         // entries from a CSV file
+    QAction *writeMetadata;     // XMP sidecars beside the pictures
 };
 
 } // namespace catalogue

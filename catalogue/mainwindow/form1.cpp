@@ -2,6 +2,7 @@
 
 #include "catalogue/maintenance/adminpanel.h"
 #include "catalogue/pictures/picturewindows.h"
+#include "catalogue/pictures/writemetadataform.h"
 #include "catalogue/reports/frmabout.h"
 #include "catalogue/reports/printpanel.h"
 #include "catalogue/schema/cataloguequery.h"
@@ -9,6 +10,7 @@
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/sortorders.h"
 #include "catalogue/search/search.h"
+#include "catalogue/sidecars/sidecarkeeper.h"
 #include "catalogue/statistics/statspanel.h"
 #include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/globals.h"
@@ -37,6 +39,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -154,6 +157,8 @@ void Form1::wireEvents()
                    [this] { csv_.exportShown(this); });
     connectGuarded(DBGrid1->importCsvAction(), &QAction::triggered, this,
                    [this] { csv_.importFile(this); });
+    connectGuarded(DBGrid1->writeMetadataAction(), &QAction::triggered, this,
+                   &Form1::writePictureMetadata);
     connect(Data1, &db::DataControl::moveFailed, this,
             [this](int number, const QString &description) {
                 shared::reportWriteBackFailure(this, number, description);
@@ -180,6 +185,7 @@ bool Form1::Form_Load()
             return false;
         }
         printPanel_->fillFieldList();
+        keepSidecars();
         for (QWidget *panel : {Frame1, Frame4, static_cast<QWidget *>(printPanel_),
                                static_cast<QWidget *>(thumbGrid_)})
             panel->hide();
@@ -193,6 +199,49 @@ bool Form1::Form_Load()
                                 .arg(*unordered),
                             shared::ProgramTitle, ui::MessageIcon::Exclamation);
     return shared::guarded(this, [this] { countAtLoad(); });
+}
+
+// Each entry stored updates its picture's sidecar while the setting says so.
+void Form1::keepSidecars()
+{
+    if (sidecars_)
+        return;
+    sidecars_ =
+        new SidecarKeeper(Data1->databaseName(),
+                          shared::ProgramDirectory::dataFilePath(SidecarSettingsFileName), this);
+    const auto stored = [this] {
+        if (const db::Recordset *entries = Data1->recordset())
+            sidecars_->entryStored(entries->lastModified());
+    };
+    connectGuarded(Data1, &db::DataControl::rowChanged, this, stored);
+    connectGuarded(Data1, &db::DataControl::rowInserted, this, stored);
+    connect(sidecars_, &SidecarKeeper::sidecarFailed, this,
+            [this](const QString &path, const QString &cause) {
+                shared::guarded(this, [&] { tellSidecarFailure(path, cause); });
+            });
+}
+
+void Form1::tellSidecarFailure(const QString &path, const QString &cause)
+{
+    if (std::exchange(sidecarFailureTold_, true))
+        return;
+    shared::showMessage(this,
+                        QStringLiteral("The sidecar %1 could not be brought up to date: %2\n"
+                                       "Further failures are not told again in this run; "
+                                       "\"Write picture metadata...\" lists them.")
+                            .arg(QDir::toNativeSeparators(path), cause),
+                        shared::ProgramTitle, ui::MessageIcon::Exclamation);
+}
+
+void Form1::writePictureMetadata()
+{
+    if (!sidecars_ || !session_->recordset())
+        return;
+    Data1->storePendingEdits(); // what was typed is part of what is written
+    WriteMetadataForm form(Data1->databaseName(), Data1->recordSource(), session_->total(),
+                           *sidecars_,
+                           shared::ProgramDirectory::dataFilePath(SidecarSettingsFileName), this);
+    form.exec();
 }
 
 void Form1::countAtLoad()

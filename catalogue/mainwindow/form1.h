@@ -35,6 +35,8 @@ class Views;
 
 // The main window: it assembles the grid, the detail panel, the other views' panels and the
 // tab strip, runs each view's steps, and is what the other windows know of it.
+class SidecarKeeper;
+
 class Form1 : public QMainWindow, public CatalogueView
 {
     Q_OBJECT
@@ -93,6 +95,9 @@ private:
     void goToDetailView(View view);
 
     void searchc_Click();
+    void keepSidecars();
+    void tellSidecarFailure(const QString &path, const QString &cause);
+    void writePictureMetadata();
     bool storePendingEdits();
 
     const Clock &clock_;
@@ -114,6 +119,8 @@ private:
     PictureWindows *pictures_;
     SearchWindows searchWindows_;
     CsvTransfer csv_;
+    SidecarKeeper *sidecars_ = nullptr; // from the load on
+    bool sidecarFailureTold_ = false;   // the user hears of a failed sidecar once a run
     QPointer<frmAbout> about_;
     // Set while the pop-up opens a detail view on the entry clicked in the grid.
     bool keepPosition_ = false;

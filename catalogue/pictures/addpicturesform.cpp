@@ -7,6 +7,7 @@
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/picturebatch.h"
 #include "platform/ui/screenfit.h"
+#include "platform/ui/scrollbarnames.h"
 #include "shared/errorboundary.h"
 #include "shared/programdirectory.h"
 
@@ -99,6 +100,7 @@ AddPicturesForm::AddPicturesForm(QString databasePath, std::function<void()> cat
     Summary->setWordWrap(true);
     Proposals = named(new QTableWidget(0, NoteColumn + 1), QStringLiteral("Proposals"));
     Proposals->setAccessibleName(QStringLiteral("Proposed entries"));
+    ui::nameScrollBars(Proposals, QStringLiteral("the proposed entries"));
     QStringList headings = {QStringLiteral("Add"), QStringLiteral("Picture")};
     for (const EditableColumn &editable : editableColumns())
         headings << editable.heading;

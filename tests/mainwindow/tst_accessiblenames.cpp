@@ -114,6 +114,8 @@ private slots:
                                      << "Form1/CMDCopySel" << true;
         QTest::newRow("add pictures") << "Edit Detail View"
                                       << "Form1/AddPicturesCMD" << false;
+        QTest::newRow("write picture metadata") << "Main View"
+                                                << "Form1/writeMetadata" << true;
     }
 
     void everyControlIsNamed()
