@@ -32,6 +32,8 @@ public:
     QAction *orderAction() const { return OrderBy; }
     QAction *exportCsvAction() const { return exportCsv; }
     QAction *importCsvAction() const { return importCsv; }
+    // Undo and Redo join the pop-up after the entry actions.
+    void addHistoryActions(QAction *undo, QAction *redo);
     // Which of the three entry actions the pop-up offers.
     void setPopupActions(bool deleting, bool detail, bool editDetail);
     // Widths from the first rows only: measuring a large catalogue would stall. The widths the

@@ -32,6 +32,7 @@
 #include "slidepanel.h"
 #include "slidesettings.h"
 #include "thumbgridpanel.h"
+#include "undocommands.h"
 #include "views.h"
 #include "webpanel.h"
 
@@ -64,7 +65,8 @@ Form1::Form1(const Clock &clock, QWidget *parent)
     : QMainWindow(parent), clock_(clock), session_(new CatalogueSession(*this)),
       Data1(&session_->records()), counters_(new Counters(*session_, *this)),
       views_(new Views(this)), pictures_(new PictureWindows(*this, *session_, this)),
-      searchWindows_(*this, *session_, *this), csv_(*session_, *this)
+      searchWindows_(*this, *session_, *this), csv_(*session_, *this),
+      undo_(new UndoCommands(*session_, *this, *this))
 {
     setObjectName(QStringLiteral("Form1"));
     ui::WindowPlaces::remember(this);
@@ -154,6 +156,14 @@ void Form1::wireEvents()
                    [this] { csv_.exportShown(this); });
     connectGuarded(DBGrid1->importCsvAction(), &QAction::triggered, this,
                    [this] { csv_.importFile(this); });
+    DBGrid1->addHistoryActions(undo_->undoAction(), undo_->redoAction());
+    for (auto [button, action] : {std::pair(detail_->undoButton(), undo_->undoAction()),
+                                  std::pair(detail_->redoButton(), undo_->redoAction())}) {
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button,
+                [button, action] { button->setEnabled(action->isEnabled()); });
+        button->setToolTip(action->toolTip());
+    }
     connect(Data1, &db::DataControl::moveFailed, this,
             [this](int number, const QString &description) {
                 shared::reportWriteBackFailure(this, number, description);

@@ -31,6 +31,7 @@ class PictureWindows;
 class PrintPanel;
 class StatsPanel;
 class ThumbGridPanel;
+class UndoCommands;
 class Views;
 
 // The main window: it assembles the grid, the detail panel, the other views' panels and the
@@ -114,6 +115,7 @@ private:
     PictureWindows *pictures_;
     SearchWindows searchWindows_;
     CsvTransfer csv_;
+    UndoCommands *undo_;
     QPointer<frmAbout> about_;
     // Set while the pop-up opens a detail view on the entry clicked in the grid.
     bool keepPosition_ = false;
