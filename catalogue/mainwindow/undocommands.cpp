@@ -86,13 +86,17 @@ void UndoCommands::start(bool undoing)
     db::Recordset *entries = records.recordset();
     if (history.busy() || !entries)
         return;
-    const bool blankNew =
-        entries->editMode() == db::Recordset::EditMode::AddNew && !records.hasPendingEdits();
+    const bool adding = entries->editMode() == db::Recordset::EditMode::AddNew;
+    const qint64 position = entries->absolutePosition();
+    const quint64 newest = history.newestStep();
     records.storePendingEdits();
-    if (blankNew && undoing) {
-        view_.refreshCounters(); // the New counted is gone again
-        return;
+    if (adding) {
+        view_.refreshCounters(); // the New was counted before it was stored or dropped
+        showPosition(position);
     }
+    if (adding && undoing && history.newestStep() == newest)
+        return; // a New with nothing typed is dropped: nothing else is taken back
+
     if (undoing ? !history.canUndo() : !history.canRedo()) {
         tell(undoing ? QStringLiteral("There is no change to undo.")
                      : QStringLiteral("There is no change to redo."));
@@ -115,8 +119,8 @@ void UndoCommands::showOutcome(const EntryHistory::Outcome &outcome)
         return;
     }
     session_.records().refresh();
+    view_.refreshCounters(); // which goes to the first entry
     showEntry(outcome);
-    view_.refreshCounters();
     tellSkipped(outcome);
 }
 
@@ -131,8 +135,14 @@ void UndoCommands::showEntry(const EntryHistory::Outcome &outcome)
         if (kept && entries->moveToBookmark(change.rowId))
             return;
     }
-    if (positionBefore_ >= 0)
-        entries->setAbsolutePosition(std::min(positionBefore_, entries->recordCount() - 1));
+    showPosition(positionBefore_);
+}
+
+void UndoCommands::showPosition(qint64 position)
+{
+    db::Recordset *entries = session_.records().recordset();
+    if (position >= 0 && entries && entries->recordCount() > 0)
+        entries->setAbsolutePosition(std::min(position, entries->recordCount() - 1));
 }
 
 void UndoCommands::tellSkipped(const EntryHistory::Outcome &outcome)

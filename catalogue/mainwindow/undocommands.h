@@ -38,6 +38,7 @@ private:
     void start(bool undoing);
     void showOutcome(const EntryHistory::Outcome &outcome);
     void showEntry(const EntryHistory::Outcome &outcome);
+    void showPosition(qint64 position);
     void tellSkipped(const EntryHistory::Outcome &outcome);
     void tell(const QString &text);
 
