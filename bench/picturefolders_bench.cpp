@@ -4,6 +4,7 @@
 #include "catalogue/maintenance/movedpictures.h"
 #include "catalogue/pictures/pictureproposals.h"
 #include "catalogue/store/bulkchange.h"
+#include "catalogue/store/entrychange.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/ui/picturebatch.h"
@@ -121,7 +122,7 @@ void Relink10kAndUndo(benchmark::State &state)
     const auto database = db::DbEngine::instance().openDatabase(moved.catalogue);
     for (auto _ : state) {
         auto change = catalogue::BulkChange::updateEntries(*database, relinks);
-        change->undo(*database);
+        catalogue::replay(*database, change->changes(), true);
     }
     database->close();
 }

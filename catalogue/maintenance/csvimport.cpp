@@ -175,6 +175,7 @@ CsvImportOutcome importCsv(const QString &databasePath, const QString &path,
         database = db::DbEngine::instance().openDatabase(databasePath);
         database->beginTrans();
         QVariantList values;
+        std::vector<qint64> added;
         outcome =
             walkCsv(path, mapping, cancel, progress, [&](const std::vector<csv::Field> &record) {
                 values.clear();
@@ -183,11 +184,14 @@ CsvImportOutcome importCsv(const QString &databasePath, const QString &path,
                     values << (value ? QVariant(*value) : QVariant());
                 }
                 database->execute(insert, values);
+                added.push_back(lastAddedRow(*database));
             });
-        if (outcome.cancelled || outcome.error)
+        if (outcome.cancelled || outcome.error) {
             database->rollback();
-        else
+        } else {
+            outcome.added = addedEntries(*database, added);
             database->commitTrans();
+        }
     } catch (const db::DbError &error) {
         outcome.error = error.description();
         if (database && database->isOpen()) {

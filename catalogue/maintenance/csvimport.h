@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/store/entrychange.h"
 #include "platform/csv/csv.h"
 
 #include <QStringList>
@@ -43,6 +44,7 @@ struct CsvImportOutcome
     std::vector<BadCsvRow> bad;
     bool cancelled = false;
     std::optional<QString> error; // why nothing was imported
+    EntryChanges added;           // the entries imported, for the history
 };
 
 // Bytes read of the file's size; called at most ten times a second and at the end.

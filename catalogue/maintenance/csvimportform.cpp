@@ -288,6 +288,7 @@ void CsvImportForm::importDone()
         return;
     }
     added_ = outcome.good;
+    changes_ = outcome.added;
     accept();
 }
 

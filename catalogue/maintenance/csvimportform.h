@@ -33,6 +33,8 @@ public:
     ~CsvImportForm() override;
 
     qint64 added() const { return added_; }
+    // The entries added, as the history keeps them.
+    const EntryChanges &changes() const { return changes_; }
     CsvMapping mapping() const;
 
     void reject() override;
@@ -66,6 +68,7 @@ private:
     QStringList headings_;
     bool checked_ = false; // the list shows the bad lines of the mapping as it stands
     qint64 added_ = 0;
+    EntryChanges changes_;
     std::atomic_bool cancel_{false};
     QFutureWatcher<CsvImportOutcome> work_;
 };

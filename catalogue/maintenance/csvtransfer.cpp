@@ -4,6 +4,7 @@
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/catalogueview.h"
+#include "catalogue/store/entryhistory.h"
 #include "csvexportform.h"
 #include "csvimportform.h"
 #include "platform/dbwidgets/datacontrol.h"
@@ -92,6 +93,7 @@ void CsvTransfer::importFile(QWidget *parent)
                        parent);
     if (form.exec() != QDialog::Accepted)
         return;
+    session_.history().record(form.changes());
     if (session_.run(CatalogueQuery::allRecords()))
         view_.refreshCounters();
     tell(parent, QStringLiteral("%1 entries were imported.").arg(form.added()),

@@ -31,9 +31,9 @@ using ui::button;
 using ui::label;
 using ui::named;
 
-MovedPicturesForm::MovedPicturesForm(const QString &databasePath, std::vector<qint64> keys,
-                                     QString folder, std::function<void()> catalogueChanged,
-                                     QWidget *owner)
+MovedPicturesForm::MovedPicturesForm(const QString &databasePath, EntryHistory &history,
+                                     std::vector<qint64> keys, QString folder,
+                                     std::function<void()> catalogueChanged, QWidget *owner)
     : ui::ModelessDialog(owner), folder_(std::move(folder)),
       catalogueChanged_(std::move(catalogueChanged))
 {
@@ -55,7 +55,7 @@ MovedPicturesForm::MovedPicturesForm(const QString &databasePath, std::vector<qi
     UndoCMD = button(QStringLiteral("UndoCMD"), QStringLiteral("&Undo"));
     CancelCMD = button(QStringLiteral("CancelCMD"), QStringLiteral("C&ancel"));
     CloseCMD = button(QStringLiteral("CloseCMD"), QStringLiteral("&Close"));
-    write_ = new UndoableWrite(databasePath, Progress, this);
+    write_ = new UndoableWrite(databasePath, history, Progress, this);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Progress, 1);

@@ -26,8 +26,8 @@ class MovedPicturesForm : public ui::ModelessDialog
 
 public:
     // catalogueChanged: the main window shows the catalogue again after a relink or its undo.
-    MovedPicturesForm(const QString &databasePath, std::vector<qint64> keys, QString folder,
-                      std::function<void()> catalogueChanged, QWidget *owner);
+    MovedPicturesForm(const QString &databasePath, EntryHistory &history, std::vector<qint64> keys,
+                      QString folder, std::function<void()> catalogueChanged, QWidget *owner);
     ~MovedPicturesForm() override;
 
     bool busy() const;

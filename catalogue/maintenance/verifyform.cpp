@@ -180,8 +180,8 @@ void Verifyform::FindCMD_Click()
     if (movedPictures_)
         movedPictures_->close();
     movedPictures_ = new MovedPicturesForm(
-        shared::ProgramDirectory::dataFilePath(CatalogueFileName), keys_, folder,
-        [this] { showWholeCatalogue(); }, this);
+        shared::ProgramDirectory::dataFilePath(CatalogueFileName), session_.history(), keys_,
+        folder, [this] { showWholeCatalogue(); }, this);
     movedPictures_->show();
 }
 

@@ -75,6 +75,11 @@ CatalogueGrid::CatalogueGrid(CatalogueSession &session, QWidget *parent)
             [this](int section) { shared::guarded(this, [&] { orderByColumn(section); }); });
 }
 
+void CatalogueGrid::addHistoryActions(QAction *undo, QAction *redo)
+{
+    Popup->insertActions(OrderBy, {undo, redo});
+}
+
 QString CatalogueGrid::columnName(int section) const
 {
     return model() ? model()->headerData(section, Qt::Horizontal).toString() : QString();

@@ -33,6 +33,8 @@ public:
     QAction *exportCsvAction() const { return exportCsv; }
     QAction *importCsvAction() const { return importCsv; }
     QAction *writeMetadataAction() const { return writeMetadata; }
+    // Undo and Redo join the pop-up after the entry actions.
+    void addHistoryActions(QAction *undo, QAction *redo);
     // Which of the three entry actions the pop-up offers.
     void setPopupActions(bool deleting, bool detail, bool editDetail);
     // Widths from the first rows only: measuring a large catalogue would stall. The widths the

@@ -175,8 +175,12 @@ QLayout *DetailPanel::buildNavigation()
     CMDCopyAll = button(QStringLiteral("CMDCopyAll"), QStringLiteral("&Copy All"));
     CMDCopySel = button(QStringLiteral("CMDCopySel"), QStringLiteral("Cop&y Select"));
     AddPicturesCMD = button(QStringLiteral("AddPicturesCMD"), QStringLiteral("Add pictures…"));
+    // The letters of Undo and Redo are all taken here; Ctrl+Z and Ctrl+Shift+Z press them.
+    CMDUndo = button(QStringLiteral("CMDUndo"), QStringLiteral("Undo"));
+    CMDRedo = button(QStringLiteral("CMDRedo"), QStringLiteral("Redo"));
     auto *edit = new QHBoxLayout(Frame2);
-    for (QPushButton *b : {Command5, Command6, Command7, CMDCopyAll, CMDCopySel, AddPicturesCMD})
+    for (QPushButton *b :
+         {Command5, Command6, Command7, CMDCopyAll, CMDCopySel, AddPicturesCMD, CMDUndo, CMDRedo})
         edit->addWidget(b);
     return navigation;
 }
@@ -631,8 +635,8 @@ void DetailPanel::AddPicturesCMD_Click()
         return;
     }
     addPictures_ = new AddPicturesForm(
-        shared::ProgramDirectory::dataFilePath(CatalogueFileName), [this] { showWholeCatalogue(); },
-        this);
+        shared::ProgramDirectory::dataFilePath(CatalogueFileName), session_.history(),
+        [this] { showWholeCatalogue(); }, this);
     addPictures_->show();
     addPictures_->ChooseCMD_Click();
 }

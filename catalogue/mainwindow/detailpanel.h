@@ -46,6 +46,8 @@ public:
     QGroupBox *editControls() const { return Frame2; }
     QGroupBox *searchHint() const { return Frame3; }
     QPushButton *gotoButton() const { return GotoCMD; }
+    QPushButton *undoButton() const { return CMDUndo; }
+    QPushButton *redoButton() const { return CMDRedo; }
     QLabel *picture() const { return imgPicture; }
     AdminPanel *adminPanel() const { return adminPanel_; }
     // The admin tools' switch of the thumbnail grid's tab.
@@ -140,6 +142,8 @@ private:
     QPushButton *CMDCopyAll;                 // new entry with all fields copied
     QPushButton *CMDCopySel;                 // new entry with the fields ticked copied
     QPushButton *AddPicturesCMD;             // new entries from a folder of pictures
+    QPushButton *CMDUndo;                    // takes back the last change of an entry
+    QPushButton *CMDRedo;                    // makes it again
     SlidePanel *slidePanel_;
     QLabel *imgPicture; // the linked picture, scaled; a double click shows it large
     QLabel *Label3;     // says so

@@ -34,6 +34,7 @@
 #include "slidepanel.h"
 #include "slidesettings.h"
 #include "thumbgridpanel.h"
+#include "undocommands.h"
 #include "views.h"
 #include "webpanel.h"
 
@@ -67,7 +68,8 @@ Form1::Form1(const Clock &clock, QWidget *parent)
     : QMainWindow(parent), clock_(clock), session_(new CatalogueSession(*this)),
       Data1(&session_->records()), counters_(new Counters(*session_, *this)),
       views_(new Views(this)), pictures_(new PictureWindows(*this, *session_, this)),
-      searchWindows_(*this, *session_, *this), csv_(*session_, *this)
+      searchWindows_(*this, *session_, *this), csv_(*session_, *this),
+      undo_(new UndoCommands(*session_, *this, *this))
 {
     setObjectName(QStringLiteral("Form1"));
     ui::WindowPlaces::remember(this);
@@ -159,6 +161,14 @@ void Form1::wireEvents()
                    [this] { csv_.importFile(this); });
     connectGuarded(DBGrid1->writeMetadataAction(), &QAction::triggered, this,
                    &Form1::writePictureMetadata);
+    DBGrid1->addHistoryActions(undo_->undoAction(), undo_->redoAction());
+    for (auto [button, action] : {std::pair(detail_->undoButton(), undo_->undoAction()),
+                                  std::pair(detail_->redoButton(), undo_->redoAction())}) {
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button,
+                [button, action] { button->setEnabled(action->isEnabled()); });
+        button->setToolTip(action->toolTip());
+    }
     connect(Data1, &db::DataControl::moveFailed, this,
             [this](int number, const QString &description) {
                 shared::reportWriteBackFailure(this, number, description);

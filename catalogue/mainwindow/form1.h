@@ -31,6 +31,7 @@ class PictureWindows;
 class PrintPanel;
 class StatsPanel;
 class ThumbGridPanel;
+class UndoCommands;
 class Views;
 
 // The main window: it assembles the grid, the detail panel, the other views' panels and the
@@ -119,6 +120,7 @@ private:
     PictureWindows *pictures_;
     SearchWindows searchWindows_;
     CsvTransfer csv_;
+    UndoCommands *undo_;
     SidecarKeeper *sidecars_ = nullptr; // from the load on
     bool sidecarFailureTold_ = false;   // the user hears of a failed sidecar once a run
     QPointer<frmAbout> about_;

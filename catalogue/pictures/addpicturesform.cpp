@@ -79,8 +79,8 @@ using ui::button;
 using ui::label;
 using ui::named;
 
-AddPicturesForm::AddPicturesForm(QString databasePath, std::function<void()> catalogueChanged,
-                                 QWidget *owner)
+AddPicturesForm::AddPicturesForm(QString databasePath, EntryHistory &history,
+                                 std::function<void()> catalogueChanged, QWidget *owner)
     : ui::ModelessDialog(owner), databasePath_(std::move(databasePath)),
       catalogueChanged_(std::move(catalogueChanged)), thumbnails_(new ui::PictureBatch(this))
 {
@@ -133,7 +133,7 @@ AddPicturesForm::AddPicturesForm(QString databasePath, std::function<void()> cat
     AddCMD = button(QStringLiteral("AddCMD"), QStringLiteral("&Add Entries"));
     UndoCMD = button(QStringLiteral("UndoCMD"), QStringLiteral("&Undo"));
     CloseCMD = button(QStringLiteral("CloseCMD"), QStringLiteral("&Close"));
-    write_ = new UndoableWrite(databasePath_, Progress, this);
+    write_ = new UndoableWrite(databasePath_, history, Progress, this);
 
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(folderLabel);

@@ -35,7 +35,8 @@ class AddPicturesForm : public ui::ModelessDialog
 
 public:
     // catalogueChanged: the main window shows the catalogue again after an addition or its undo.
-    AddPicturesForm(QString databasePath, std::function<void()> catalogueChanged, QWidget *owner);
+    AddPicturesForm(QString databasePath, EntryHistory &history,
+                    std::function<void()> catalogueChanged, QWidget *owner);
     ~AddPicturesForm() override;
 
     bool busy() const;

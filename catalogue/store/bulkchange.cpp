@@ -40,26 +40,6 @@ QString assignments(const QStringList &columns)
     return parts.join(QStringLiteral(", "));
 }
 
-// The entry's present values of those columns; none when the entry is gone.
-std::optional<QVariantMap> currentValues(db::Database &database, qint64 rowId,
-                                         const QStringList &columns)
-{
-    QStringList quoted;
-    for (const QString &column : columns)
-        quoted << QLatin1Char('"') + column + QLatin1Char('"');
-    std::optional<QVariantMap> values;
-    database.scan(QStringLiteral("SELECT %1 FROM spotlog WHERE rowid = ?")
-                      .arg(quoted.join(QStringLiteral(", "))),
-                  [&](const db::Statement &row) {
-                      values.emplace();
-                      for (int i = 0; i < columns.size(); ++i)
-                          values->insert(columns[i], row.value(i));
-                      return false;
-                  },
-                  {rowId});
-    return values;
-}
-
 void setValues(db::Database &database, qint64 rowId, const QVariantMap &values)
 {
     QVariantList params = values.values();
@@ -85,10 +65,9 @@ std::optional<BulkChange> BulkChange::addEntries(db::Database &database,
                 .arg(quoted.join(QStringLiteral(", ")),
                      QStringList(entry.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
             entry.values());
-        database.scan(QStringLiteral("SELECT last_insert_rowid()"), [&](const db::Statement &row) {
-            change.added_.push_back(row.int64(0));
-            return false;
-        });
+        const qint64 rowId = lastAddedRow(database);
+        change.added_.push_back(rowId);
+        change.changes_.push_back({rowId, std::nullopt, readEntry(database, rowId)});
     });
     return done ? std::optional(std::move(change)) : std::nullopt;
 }
@@ -99,30 +78,14 @@ std::optional<BulkChange> BulkChange::updateEntries(db::Database &database,
 {
     BulkChange change;
     const bool done = inTransaction(database, updates, control, [&](const EntryUpdate &update) {
-        const auto before = currentValues(database, update.rowId, update.values.keys());
+        auto before = readEntry(database, update.rowId);
         if (!before)
             return;
         setValues(database, update.rowId, update.values);
-        change.replaced_.push_back({update.rowId, *before});
+        change.changes_.push_back(
+            {update.rowId, std::move(before), readEntry(database, update.rowId)});
     });
     return done ? std::optional(std::move(change)) : std::nullopt;
-}
-
-void BulkChange::undo(db::Database &database)
-{
-    database.beginTrans();
-    try {
-        for (const qint64 rowId : added_)
-            database.execute(QStringLiteral("DELETE FROM spotlog WHERE rowid = ?"), {rowId});
-        for (const EntryUpdate &before : replaced_)
-            setValues(database, before.rowId, before.values);
-        database.commitTrans();
-    } catch (...) {
-        database.rollback();
-        throw;
-    }
-    added_.clear();
-    replaced_.clear();
 }
 
 } // namespace catalogue

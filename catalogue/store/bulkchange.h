@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entrychange.h"
+
 #include <QVariantMap>
 #include <atomic>
 #include <functional>
@@ -27,9 +29,9 @@ struct EntryUpdate
     QVariantMap values = {};
 };
 
-// One bulk change of the catalogue, written in one transaction and kept so that it can be
-// undone once: the rows it added and the values it replaced, Null kept apart from empty.
-// The relink of moved pictures and the folder import both record their writes here.
+// One bulk change of the catalogue, written in one transaction: the entries it added and
+// changed, whole, before and after, for the history to undo. The relink of moved pictures and
+// the folder import both write this way.
 class BulkChange
 {
 public:
@@ -44,18 +46,14 @@ public:
                                                    const std::vector<EntryUpdate> &updates,
                                                    const BulkControl &control = {});
 
-    bool canUndo() const { return !added_.empty() || !replaced_.empty(); }
     const std::vector<qint64> &addedRows() const { return added_; }
+    const EntryChanges &changes() const { return changes_; }
     // Entries added or changed.
-    qint64 size() const { return qint64(added_.size() + replaced_.size()); }
-
-    // Removes the rows added and puts back the values replaced, in one transaction; then
-    // there is nothing left to undo. Throws the store's error after rolling back.
-    void undo(db::Database &database);
+    qint64 size() const { return qint64(changes_.size()); }
 
 private:
     std::vector<qint64> added_;
-    std::vector<EntryUpdate> replaced_; // the values before the change
+    EntryChanges changes_;
 };
 
 } // namespace catalogue

@@ -1,6 +1,7 @@
 #include "cataloguesession.h"
 
 #include "catalogue/schema/photorecord.h"
+#include "entryhistory.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
@@ -13,12 +14,17 @@
 namespace catalogue {
 
 CatalogueSession::CatalogueSession(QWidget &window)
-    : QObject(&window), window_(window), Data1(new db::DataControl(this))
+    : QObject(&window), window_(window), Data1(new db::DataControl(this)),
+      history_(new EntryHistory(this))
 {
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->setRecordSource(db::Select::wholeTable(QStringLiteral("SPOTLOG")));
     connect(Data1, &db::DataControl::currentRowChanged, this,
             &CatalogueSession::currentEntryChanged);
+    connect(Data1, &db::DataControl::rowAboutToBeWritten, history_,
+            [this](std::optional<qint64> key) { history_->beforeWrite(*Data1->database(), key); });
+    connect(Data1, &db::DataControl::rowWritten, history_,
+            [this](qint64 key) { history_->afterWrite(*Data1->database(), key); });
 }
 
 db::Recordset *CatalogueSession::recordset() const

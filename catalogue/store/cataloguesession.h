@@ -18,6 +18,8 @@ namespace catalogue {
 // The entries the program shows: the query in force and the record source that runs it, with
 // its current entry. The main window owns it; every window that searches, orders or reads the
 // entries shown holds a reference to it.
+class EntryHistory;
+
 class CatalogueSession : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,9 @@ public:
     // The columns of the catalogue's table.
     QStringList columns() const;
 
+    // Every change of an entry in this run, the record source's writes among them.
+    EntryHistory &history() const { return *history_; }
+
     // The query in force; none while the whole table is shown as it stands.
     const std::optional<CatalogueQuery> &query() const { return query_; }
 
@@ -49,6 +54,7 @@ signals:
 private:
     QWidget &window_;
     db::DataControl *Data1;
+    EntryHistory *history_;
     std::optional<CatalogueQuery> query_; // none while the whole table is shown as it stands
 };
 

@@ -8,10 +8,12 @@
 
 namespace catalogue {
 
-UndoableWrite::UndoableWrite(QString databasePath, QProgressBar *bar, QObject *parent)
-    : QObject(parent), databasePath_(std::move(databasePath)), bar_(bar)
+UndoableWrite::UndoableWrite(QString databasePath, EntryHistory &history, QProgressBar *bar,
+                             QObject *parent)
+    : QObject(parent), databasePath_(std::move(databasePath)), history_(history), bar_(bar)
 {
     connect(&run_, &QFutureWatcher<Result>::finished, this, &UndoableWrite::done);
+    connect(&history_, &EntryHistory::finished, this, &UndoableWrite::undone);
 }
 
 // A write in progress runs to its end or its rollback before the window goes.
@@ -22,9 +24,18 @@ UndoableWrite::~UndoableWrite()
     run_.waitForFinished();
 }
 
+bool UndoableWrite::canUndo() const
+{
+    return step_ != 0 && history_.canUndo() && history_.newestStep() == step_;
+}
+
 void UndoableWrite::start(Write write)
 {
-    launch([this, write = std::move(write)](db::Database &database) {
+    if (busy())
+        return;
+    cancel_ = false;
+    showBusy();
+    run_.setFuture(QtConcurrent::run([path = databasePath_, write = std::move(write), this] {
         BulkControl control{.progress =
                                 [this](qint64 done, qint64 total) {
                                     QMetaObject::invokeMethod(bar_, [bar = bar_, done, total] {
@@ -36,58 +47,56 @@ void UndoableWrite::start(Write write)
                                 },
                             .cancel = &cancel_};
         Result result;
-        result.change = write(database, control);
+        try {
+            const auto database = db::DbEngine::instance().openDatabase(path);
+            result.change = write(*database, control);
+            database->close();
+        } catch (const db::DbError &error) {
+            result.outcome.error = error; // rolled back
+            return result;
+        }
         result.outcome.cancelled = !result.change;
         result.outcome.entries = result.change ? result.change->size() : 0;
         return result;
-    });
+    }));
 }
 
 void UndoableWrite::undo()
 {
-    if (!canUndo())
+    if (!canUndo() || busy())
         return;
-    launch([change = *kept_](db::Database &database) mutable {
-        Result result;
-        result.outcome.undone = true;
-        result.outcome.entries = change.size();
-        change.undo(database);
-        return result;
-    });
+    showBusy();
+    undoing_ = true;
+    history_.undo(databasePath_);
 }
 
-void UndoableWrite::launch(std::function<Result(db::Database &)> work)
+void UndoableWrite::showBusy()
 {
-    if (busy())
-        return;
-    cancel_ = false;
     bar_->setRange(0, 0);
     bar_->show();
-    run_.setFuture(QtConcurrent::run([path = databasePath_, work = std::move(work)] {
-        try {
-            const auto database = db::DbEngine::instance().openDatabase(path);
-            Result result = work(*database);
-            database->close();
-            return result;
-        } catch (const db::DbError &error) {
-            Result failed; // rolled back: a failed undo can be tried again
-            failed.outcome.error = error;
-            return failed;
-        }
-    }));
 }
 
 void UndoableWrite::done()
 {
     Result result = run_.result();
     bar_->hide();
-    if (!result.outcome.error) {
-        if (result.outcome.undone)
-            kept_.reset(); // undone once
-        else if (result.change)
-            kept_ = std::move(result.change);
-    }
+    if (result.change)
+        step_ = history_.record(result.change->changes());
     emit finished(result.outcome);
+}
+
+// Undone here or from the history elsewhere, the window hears of it the same way.
+void UndoableWrite::undone(const EntryHistory::Outcome &outcome)
+{
+    if (step_ == 0 || outcome.step != step_ || !outcome.undone)
+        return;
+    bar_->hide();
+    // A failure is told once, by the window that asked for the undo.
+    if (outcome.error && !std::exchange(undoing_, false))
+        return;
+    undoing_ = false;
+    emit finished(
+        {.undone = true, .entries = qint64(outcome.applied.size()), .error = outcome.error});
 }
 
 } // namespace catalogue

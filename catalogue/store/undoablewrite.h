@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bulkchange.h"
+#include "entryhistory.h"
 #include "platform/db/dberror.h"
 
 #include <QFutureWatcher>
@@ -12,9 +13,11 @@ class QProgressBar;
 
 namespace catalogue {
 
-// A window's one bulk write to the catalogue file and its one undo, each run on a worker over
-// a connection of its own, with progress on the window's bar. cancel() rolls a write back.
-// The last write is kept until it is undone, so Undo undoes exactly that write, once.
+class EntryHistory;
+
+// A window's one bulk write to the catalogue file, run on a worker over a connection of its
+// own with progress on the window's bar; cancel() rolls it back. The write joins the history
+// of the run, and the window's Undo takes it back while it is the newest change there.
 class UndoableWrite : public QObject
 {
     Q_OBJECT
@@ -22,16 +25,15 @@ class UndoableWrite : public QObject
 public:
     using Write = std::function<std::optional<BulkChange>(db::Database &, const BulkControl &)>;
 
-    UndoableWrite(QString databasePath, QProgressBar *bar, QObject *parent = nullptr);
+    UndoableWrite(QString databasePath, EntryHistory &history, QProgressBar *bar,
+                  QObject *parent = nullptr);
     ~UndoableWrite() override;
 
     void start(Write write);
     void undo();
     void cancel() { cancel_ = true; }
     bool busy() const { return run_.isRunning(); }
-    bool canUndo() const { return kept_ && kept_->canUndo(); }
-    // The write kept for undoing: what the last write did.
-    const BulkChange *lastChange() const { return kept_ ? &*kept_ : nullptr; }
+    bool canUndo() const;
 
     struct Outcome
     {
@@ -42,7 +44,8 @@ public:
     };
 
 signals:
-    // After every write or undo, the file changed unless cancelled or failed.
+    // After every write, and after its undo from here or elsewhere; the file changed unless
+    // cancelled or failed.
     void finished(const catalogue::UndoableWrite::Outcome &outcome);
 
 private:
@@ -51,14 +54,17 @@ private:
         std::optional<BulkChange> change;
         Outcome outcome;
     };
-    void launch(std::function<Result(db::Database &)> work);
+    void showBusy();
     void done();
+    void undone(const EntryHistory::Outcome &outcome);
 
     QString databasePath_;
+    EntryHistory &history_;
     QProgressBar *bar_;
     std::atomic_bool cancel_{false};
     QFutureWatcher<Result> run_;
-    std::optional<BulkChange> kept_;
+    quint64 step_ = 0;     // the write's step in the history
+    bool undoing_ = false; // the undo under way was asked for here
 };
 
 } // namespace catalogue

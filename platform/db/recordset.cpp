@@ -416,12 +416,14 @@ void Recordset::insertPending()
         values << pending_.at(i);
     }
     const QString table = quotedName(select_.table);
+    notify([](RecordsetListener &l) { l.recordsetWriting(std::nullopt); });
     connection_->run(columns.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
                                        : QStringLiteral("insert into %1 (%2) values (%3)")
                                              .arg(table, columns.join(QLatin1Char(',')),
                                                   boundMarks(columns.size())),
                      values);
     const qint64 key = connection_->lastInsertRowId();
+    notify([&](RecordsetListener &l) { l.recordsetWritten(key); });
     const qint64 position = recordCount();
     // New rows join the end of the set; the row current before AddNew is current again.
     notify([&](RecordsetListener &l) { l.recordsetRowAboutToBeInserted(position); });
@@ -449,10 +451,12 @@ void Recordset::updateCurrent()
     const qint64 key = keys_[size_t(position_)];
     if (!assignments.isEmpty()) {
         values << key;
+        notify([&](RecordsetListener &l) { l.recordsetWriting(key); });
         connection_->run(
             QStringLiteral("update %1 set %2 where rowid = ?")
                 .arg(quotedName(select_.table), assignments.join(QStringLiteral(", "))),
             values);
+        notify([&](RecordsetListener &l) { l.recordsetWritten(key); });
     }
     invalidateRows();
     lastModified_ = key;
@@ -468,9 +472,11 @@ void Recordset::remove()
     if (editMode_ == EditMode::AddNew)
         throwNoCurrentRecord();
     requireCurrent();
+    const qint64 key = keys_[size_t(position_)];
+    notify([&](RecordsetListener &l) { l.recordsetWriting(key); });
     connection_->run(
-        QStringLiteral("delete from %1 where rowid = ?").arg(quotedName(select_.table)),
-        {keys_[size_t(position_)]});
+        QStringLiteral("delete from %1 where rowid = ?").arg(quotedName(select_.table)), {key});
+    notify([&](RecordsetListener &l) { l.recordsetWritten(key); });
     notify([&](RecordsetListener &l) { l.recordsetRowAboutToBeRemoved(position_); });
     keys_.erase(keys_.begin() + position_);
     invalidateRows();

@@ -12,6 +12,8 @@
 
 namespace db {
 
+using Bookmark = qint64;
+
 // Told of what happens to a recordset; the bound boxes and the grid follow it this way.
 class RecordsetListener
 {
@@ -27,9 +29,11 @@ public:
     virtual void recordsetRowAboutToBeRemoved(qint64 /*position*/) {}
     virtual void recordsetRowRemoved(qint64 /*position*/) {}
     virtual void recordsetRowChanged(qint64 /*position*/) {}
+    // Around each write of a row through the set: before it with the row's key (none for a
+    // row being added), after it with the key of the row written or removed.
+    virtual void recordsetWriting(std::optional<Bookmark> /*key*/) {}
+    virtual void recordsetWritten(Bookmark /*key*/) {}
 };
-
-using Bookmark = qint64;
 
 // A dynaset keeps only the row ids of its source, in order, and reads values a page at a
 // time; a snapshot (DISTINCT, aggregates) holds its rows and is read-only.

@@ -245,4 +245,14 @@ void DataControl::recordsetRowChanged(qint64 position)
     emit rowChanged(position);
 }
 
+void DataControl::recordsetWriting(std::optional<Bookmark> key)
+{
+    emit rowAboutToBeWritten(key);
+}
+
+void DataControl::recordsetWritten(Bookmark key)
+{
+    emit rowWritten(key);
+}
+
 } // namespace db

@@ -69,6 +69,10 @@ signals:
     void rowAboutToBeRemoved(qint64 position);
     void rowRemoved(qint64 position);
     void rowChanged(qint64 position);
+    // Around each write of a row through the record source: before it with the row's key
+    // (none for a row being added), after it with the key written or removed.
+    void rowAboutToBeWritten(std::optional<db::Bookmark> key);
+    void rowWritten(db::Bookmark key);
     void moveFailed(int number, const QString &description);
 
 private:
@@ -93,6 +97,8 @@ private:
     void recordsetRowAboutToBeRemoved(qint64 position) override;
     void recordsetRowRemoved(qint64 position) override;
     void recordsetRowChanged(qint64 position) override;
+    void recordsetWriting(std::optional<Bookmark> key) override;
+    void recordsetWritten(Bookmark key) override;
 
     bool hasRow() const;
     void showCurrentRow();

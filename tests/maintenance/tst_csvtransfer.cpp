@@ -7,6 +7,7 @@
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/store/cataloguesession.h"
+#include "catalogue/store/entryhistory.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/filedialog.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using catalogue::Form1;
@@ -208,6 +210,31 @@ private slots:
         expected.sort();
         imported.sort(); // in the file's order, the grid's
         QCOMPARE(imported, expected);
+    }
+
+    // An import joins the history of the run: one Undo takes back every entry it added, and
+    // Redo brings them back as they were.
+    void importUndoneAndRedone()
+    {
+        fixture_->catalogue().insert(awkwardEntries());
+        const QStringList before = fixture_->catalogue().rows();
+        open();
+        MessageRecorder messages;
+        exportShown(0);
+        importFile([](catalogue::CsvImportForm &form) {
+            QVERIFY(click(form.findChild<QPushButton *>(QStringLiteral("importButton"))));
+        });
+        const QStringList imported = fixture_->catalogue().rows();
+        QCOMPARE(imported.size(), 6);
+        for (const bool undoing : {true, false}) {
+            QSignalSpy finished(&window().session().history(), &catalogue::EntryHistory::finished);
+            controlNamed<QAction>(window(), undoing ? "undoAction" : "redoAction")->trigger();
+            QVERIFY(finished.wait(10000));
+            QCOMPARE(fixture_->catalogue().rows(), undoing ? before : imported);
+            QCOMPARE(window().windowTitle(), undoing
+                                                 ? QStringLiteral("Skyfolio - Total Records 3")
+                                                 : QStringLiteral("Skyfolio - Total Records 6"));
+        }
     }
 
     // The file holds the entries of the query in force, in its order.

@@ -5,6 +5,8 @@
 #include "catalogue/pictures/pictureproposals.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/store/bulkchange.h"
+#include "catalogue/store/cataloguesession.h"
+#include "catalogue/store/entryhistory.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -171,6 +173,29 @@ private slots:
         QCOMPARE(table(), before);
         QVERIFY(!controlNamed<QPushButton>(*form, "UndoCMD")->isEnabled());
         QCOMPARE(fixture_->window().windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
+    }
+
+    // The addition joins the history of the run: Ctrl+Z in the main window takes it back,
+    // after which the window's own Undo has nothing left; Redo adds the entries again.
+    void additionUndoneFromTheMainWindow()
+    {
+        copy(WithDate, QStringLiteral("a.jpg"));
+        const QStringList before = fixture_->catalogue().rows();
+        AddPicturesForm *form = listed();
+        QVERIFY(form);
+        QVERIFY(add(form));
+        const QStringList added = fixture_->catalogue().rows();
+        QCOMPARE(added.size(), before.size() + 1);
+        for (const bool undoing : {true, false}) {
+            QSignalSpy finished(&fixture_->window().session().history(),
+                                &catalogue::EntryHistory::finished);
+            controlNamed<QAction>(fixture_->window(), undoing ? "undoAction" : "redoAction")
+                ->trigger();
+            QVERIFY(finished.wait(20000));
+            QCOMPARE(fixture_->catalogue().rows(), undoing ? before : added);
+            if (undoing)
+                QVERIFY(!controlNamed<QPushButton>(*form, "UndoCMD")->isEnabled());
+        }
     }
 
     // An addition stopped part-way rolls back: no entry is added.

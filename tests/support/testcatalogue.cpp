@@ -53,6 +53,26 @@ void TestCatalogue::insert(const QList<QVariantMap> &entries, const QString &con
     database->close();
 }
 
+QStringList TestCatalogue::rows() const
+{
+    const auto database = open();
+    QStringList literals;
+    for (const QString &column : database->fieldNames(QStringLiteral("spotlog")))
+        literals << QStringLiteral("quote(\"%1\")").arg(column);
+    QStringList rows;
+    database->scan(QStringLiteral("SELECT rowid, %1 FROM spotlog ORDER BY rowid")
+                       .arg(literals.join(QStringLiteral(", "))),
+                   [&](const db::Statement &row) {
+                       QStringList values;
+                       for (int i = 0; i < row.columnCount(); ++i)
+                           values << row.value(i).toString();
+                       rows << values.join(QLatin1Char('|'));
+                       return true;
+                   });
+    database->close();
+    return rows;
+}
+
 void TestCatalogue::keepOnlySpotlog() const
 {
     const auto database = open();

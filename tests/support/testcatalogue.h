@@ -35,6 +35,9 @@ public:
     // Appends entries given as column name / value pairs; absent columns stay null.
     void insert(const QList<QVariantMap> &entries, const QString &connect = {}) const;
 
+    // Every entry as the file holds it, in row id order: the row id, then each column as an
+    // SQL literal, so that Null, empty text, text and a number all read differently.
+    QStringList rows() const;
     // Leaves table spotlog alone in the file, as another program writes a catalogue: no
     // order keys, triggers or indexes of ours.
     void keepOnlySpotlog() const;
