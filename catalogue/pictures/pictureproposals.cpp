@@ -103,6 +103,9 @@ PictureProposal proposalFor(const QString &path, SidecarNaming naming)
         proposal.note = metadata.sidecarName.isEmpty()
                             ? QStringLiteral("Read from the picture's XMP")
                             : QStringLiteral("Read from %1").arg(metadata.sidecarName);
+    if (!facts.changedElsewhere.isEmpty())
+        proposal.note += QStringLiteral("; changed there by another program: %1")
+                             .arg(facts.changedElsewhere.join(QStringLiteral(", ")));
     proposal.values = std::move(facts.columns);
     proposal.values.remove(column::PicLoc);
     proposal.values.remove(column::Pic);

@@ -162,21 +162,46 @@ QString dateTakenFromXmp(const QString &text)
     return date.isValid() ? dateTakenText(date) : QString();
 }
 
-EntryValues taggedFacts(const xmp::Packet &packet)
+// The values of the tag tree's branch of each tagged column, in the packet's order.
+QMap<QString, QStringList> treeBranches(const xmp::Packet &packet)
 {
-    EntryValues columns;
+    QMap<QString, QStringList> branches;
     for (const QString &item : packet.items(TagTree)) {
         const QStringList levels = item.split(u'|');
         if (levels.size() < 3 || levels[0].compare(HierarchyRoot, Qt::CaseInsensitive) != 0)
             continue;
+        // A value may hold "|" itself: everything after the branch is the value.
+        const QString value = levels.mid(2).join(u'|').trimmed();
         for (const QString &column : taggedColumns()) {
-            // A value may hold "|" itself: everything after the branch is the value.
-            const QString value = levels.mid(2).join(u'|').trimmed();
-            if (levels[1].compare(column, Qt::CaseInsensitive) == 0 && !value.isEmpty() &&
-                !columns.contains(column))
-                columns.insert(column, value);
+            if (levels[1].compare(column, Qt::CaseInsensitive) == 0 && !value.isEmpty())
+                branches[column] << value;
         }
     }
+    return branches;
+}
+
+// Where another program put another value on a column's branch than the one Skyfolio wrote
+// there, the branch tells the later value.
+QStringList takeChangedBranches(EntryValues &columns, const xmp::Packet &packet)
+{
+    QStringList changed;
+    const QMap<QString, QStringList> branches = treeBranches(packet);
+    for (auto branch = branches.cbegin(); branch != branches.cend(); ++branch) {
+        const QString written = textOf(columns, branch.key()).trimmed();
+        if (branch.value().contains(written))
+            continue;
+        columns.insert(branch.key(), branch.value().constFirst());
+        changed << branch.key();
+    }
+    return changed;
+}
+
+EntryValues taggedFacts(const xmp::Packet &packet)
+{
+    EntryValues columns;
+    const QMap<QString, QStringList> branches = treeBranches(packet);
+    for (auto branch = branches.cbegin(); branch != branches.cend(); ++branch)
+        columns.insert(branch.key(), branch.value().constFirst());
     if (const auto location = packet.text(LocationShown); location && !location->isEmpty())
         columns.insert(column::Location, *location);
     if (const auto caption = packet.defaultLanguageText(Description);
@@ -224,12 +249,14 @@ xmp::Packet withEntry(const xmp::Packet &existing, const EntryValues &entry)
 
 SidecarFacts factsOf(const xmp::Packet &packet)
 {
-    if (auto own = ownColumns(packet))
-        return {SidecarFacts::Source::Skyfolio, std::move(*own)};
+    if (auto own = ownColumns(packet)) {
+        QStringList changed = takeChangedBranches(*own, packet);
+        return {SidecarFacts::Source::Skyfolio, std::move(*own), std::move(changed)};
+    }
     EntryValues tagged = taggedFacts(packet);
     if (tagged.isEmpty())
         return {};
-    return {SidecarFacts::Source::Tags, std::move(tagged)};
+    return {SidecarFacts::Source::Tags, std::move(tagged), {}};
 }
 
 } // namespace catalogue

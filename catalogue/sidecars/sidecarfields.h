@@ -39,6 +39,9 @@ struct SidecarFacts
     };
     Source source = Source::None;
     EntryValues columns; // Skyfolio: all columns, Null included; Tags: those the tags name
+    // Skyfolio: the columns whose tag tree branch another program changed since Skyfolio wrote
+    // it; the branch's value is taken, being the later word.
+    QStringList changedElsewhere;
 };
 SidecarFacts factsOf(const xmp::Packet &packet);
 

@@ -224,6 +224,29 @@ private slots:
         QCOMPARE(contents(sidecar), before);
     }
 
+    // A branch of the tag tree another program changed after Skyfolio wrote the sidecar tells
+    // the later value; a branch it added beside Skyfolio's leaves the entry's.
+    void tagTreeChangedElsewhere()
+    {
+        QTemporaryDir folder;
+        const QString sidecar = folder.filePath(QStringLiteral("a.jpg.xmp"));
+        EntryValues entry = fullEntry();
+        entry[column::Type] = QVariant();
+        QCOMPARE(writeSidecar(sidecar, entry), std::nullopt);
+        runExiftool({QStringLiteral("-overwrite_original"),
+                     QStringLiteral("-XMP-lr:HierarchicalSubject-=Aircraft|Airline|KLM"),
+                     QStringLiteral("-XMP-lr:HierarchicalSubject+=Aircraft|Airline|Martinair"),
+                     QStringLiteral("-XMP-lr:HierarchicalSubject+=Aircraft|Type|MD-11"),
+                     QStringLiteral("-XMP-lr:HierarchicalSubject+=Aircraft|Country|Aruba"),
+                     sidecar});
+        const SidecarFacts facts = factsOf(*xmp::readSidecar(sidecar).packet);
+        QCOMPARE(facts.source, SidecarFacts::Source::Skyfolio);
+        QCOMPARE(facts.columns.value(column::Airline).toString(), QStringLiteral("Martinair"));
+        QCOMPARE(facts.columns.value(column::Type).toString(), QStringLiteral("MD-11"));
+        QCOMPARE(facts.columns.value(column::Country).toString(), QStringLiteral("Netherlands"));
+        QCOMPARE(facts.changedElsewhere, QStringList({column::Airline, column::Type}));
+    }
+
     // A sidecar exiftool wrote with a tag tree, as digiKam or Lightroom would.
     void tagTreeOfAnotherProgram()
     {
