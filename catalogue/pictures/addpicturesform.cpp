@@ -109,8 +109,10 @@ AddPicturesForm::AddPicturesForm(QString databasePath, EntryHistory &history,
     Proposals->verticalHeader()->setDefaultSectionSize(ThumbnailSize.height() + 6);
     Proposals->verticalHeader()->hide();
     Proposals->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    Proposals->horizontalHeader()->setSectionResizeMode(FileColumn, QHeaderView::Stretch);
+    // The note says where the values came from or why a sidecar was not read: it gets the room.
+    Proposals->horizontalHeader()->setSectionResizeMode(NoteColumn, QHeaderView::Stretch);
     Proposals->setColumnWidth(TickColumn, ThumbnailSize.width() + 40);
+    Proposals->setColumnWidth(FileColumn, fontMetrics().averageCharWidth() * 18);
     Proposals->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);

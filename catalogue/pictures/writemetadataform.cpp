@@ -97,6 +97,7 @@ WriteMetadataForm::WriteMetadataForm(QString databasePath, db::Select shown, qin
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Progress, 1);
+    buttons->addStretch();
     buttons->addWidget(WriteCMD);
     buttons->addWidget(CancelCMD);
     buttons->addWidget(CloseCMD);
