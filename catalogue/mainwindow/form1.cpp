@@ -13,6 +13,7 @@
 #include "catalogue/sidecars/sidecarkeeper.h"
 #include "catalogue/statistics/statspanel.h"
 #include "catalogue/store/cataloguesession.h"
+#include "catalogue/store/entryhistory.h"
 #include "catalogue/store/globals.h"
 #include "cataloguegrid.h"
 #include "counters.h"
@@ -219,12 +220,10 @@ void Form1::keepSidecars()
     sidecars_ =
         new SidecarKeeper(Data1->databaseName(),
                           shared::ProgramDirectory::dataFilePath(SidecarSettingsFileName), this);
-    const auto stored = [this] {
-        if (const db::Recordset *entries = Data1->recordset())
-            sidecars_->entryStored(entries->lastModified());
-    };
-    connectGuarded(Data1, &db::DataControl::rowChanged, this, stored);
-    connectGuarded(Data1, &db::DataControl::rowInserted, this, stored);
+    // Every write of the run passes the history: the record source's, the bulk writes, the
+    // imports, and the undos and redos.
+    connect(&session_->history(), &EntryHistory::entriesStored, sidecars_,
+            &SidecarKeeper::entriesStored);
     connect(sidecars_, &SidecarKeeper::sidecarFailed, this,
             [this](const QString &path, const QString &cause) {
                 shared::guarded(this, [&] { tellSidecarFailure(path, cause); });

@@ -24,12 +24,14 @@ void SidecarKeeper::reloadSettings()
     settings_ = SidecarSettings::read(settingsPath_);
 }
 
-void SidecarKeeper::entryStored(qint64 id)
+void SidecarKeeper::entriesStored(const std::vector<qint64> &ids)
 {
     if (!settings_.keepUpToDate)
         return;
-    if (std::find(waiting_.begin(), waiting_.end(), id) == waiting_.end())
-        waiting_.push_back(id);
+    for (const qint64 id : ids) {
+        if (std::find(waiting_.begin(), waiting_.end(), id) == waiting_.end())
+            waiting_.push_back(id);
+    }
     if (!writing_.isRunning())
         startNext();
 }

@@ -23,8 +23,8 @@ public:
 
     void reloadSettings();
     const SidecarSettings &settings() const { return settings_; }
-    // The entry of the row id was stored; its sidecar follows when the setting says so.
-    void entryStored(qint64 id);
+    // The entries of the row ids were stored; their sidecars follow when the setting says so.
+    void entriesStored(const std::vector<qint64> &ids);
     bool busy() const { return writing_.isRunning(); }
 
 signals:

@@ -44,6 +44,7 @@ quint64 EntryHistory::record(EntryChanges changes)
 {
     if (changes.empty())
         return 0;
+    tellStored(changes, false);
     done_.push_back({++lastId_, std::move(changes)});
     undone_.clear();
     recordedMeanwhile_ = busy();
@@ -104,8 +105,20 @@ void EntryHistory::done()
         else if (!recordedMeanwhile_)
             undone_.push_back(std::move(running_));
     }
+    tellStored(outcome.applied, outcome.undone);
     emit changed();
     emit finished(outcome);
+}
+
+void EntryHistory::tellStored(const EntryChanges &changes, bool undone)
+{
+    std::vector<qint64> stored;
+    for (const EntryChange &change : changes) {
+        if ((undone ? change.before : change.after).has_value())
+            stored.push_back(change.rowId);
+    }
+    if (!stored.empty())
+        emit entriesStored(stored);
 }
 
 } // namespace catalogue

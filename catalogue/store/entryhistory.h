@@ -48,6 +48,8 @@ signals:
     // What can be undone or redone may differ.
     void changed();
     void finished(const catalogue::EntryHistory::Outcome &outcome);
+    // Entries stored anew, by a write or by an undo or redo; entries removed are not among them.
+    void entriesStored(const std::vector<qint64> &rowIds);
 
 private:
     struct Step
@@ -63,6 +65,7 @@ private:
 
     void launch(bool undoing, const QString &databasePath);
     void done();
+    void tellStored(const EntryChanges &changes, bool undone);
 
     std::vector<Step> done_;   // the newest last
     std::vector<Step> undone_; // the one Redo does next last

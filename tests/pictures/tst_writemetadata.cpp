@@ -5,6 +5,7 @@
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/sidecars/sidecarfiles.h"
 #include "catalogue/store/cataloguesession.h"
+#include "catalogue/store/entryhistory.h"
 #include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/sidecartesting.h"
@@ -120,14 +121,28 @@ private slots:
         QTest::keyClicks(airline, QStringLiteral("Transavia"));
         QVERIFY(click(fixture_->window(), "Command6"));
         QVERIFY(finishBackgroundWork());
-        QStringList sidecars;
-        for (const QString &picture : std::as_const(pictures_)) {
-            if (QFile::exists(picture + QStringLiteral(".xmp")))
-                sidecars << QString::fromUtf8(readFile(picture + QStringLiteral(".xmp")));
-        }
-        QCOMPARE(sidecars.size(), keepUpToDate ? 1 : 0);
-        if (keepUpToDate)
-            QVERIFY(sidecars[0].contains(QLatin1String("skyfolio:Airline=\"Transavia\"")));
+        const auto sidecars = [this] {
+            QStringList written;
+            for (const QString &picture : std::as_const(pictures_)) {
+                if (QFile::exists(picture + QStringLiteral(".xmp")))
+                    written << QString::fromUtf8(readFile(picture + QStringLiteral(".xmp")));
+            }
+            return written;
+        };
+        QCOMPARE(sidecars().size(), keepUpToDate ? 1 : 0);
+        if (!keepUpToDate)
+            return;
+        QVERIFY(sidecars()[0].contains(QLatin1String("skyfolio:Airline=\"Transavia\"")));
+
+        // An undo is a change stored too.
+        catalogue::EntryHistory &history = fixture_->window().session().history();
+        QSignalSpy undone(&history, &catalogue::EntryHistory::finished);
+        history.undo(fixture_->catalogue().path());
+        QVERIFY(undone.wait(20000));
+        QVERIFY(finishBackgroundWork());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !sidecars()[0].contains(QLatin1String("skyfolio:Airline=\"Transavia\"")), 20000);
+        QVERIFY(sidecars()[0].contains(QLatin1String("skyfolio:Airline=\"")));
     }
 
 private:
