@@ -76,12 +76,12 @@ private slots:
         QWidget *shown = open(window);
         QVERIFY(shown);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        // Framed, and then left where it ends up.
+        // Framed, and then pulled in where it reaches past the screen.
         QTRY_VERIFY_WITH_TIMEOUT(shown->frameGeometry() != shown->geometry(), 5000);
-        QTest::qWait(300);
-        QVERIFY2(available.contains(shown->frameGeometry()),
-                 qPrintable(rectText(shown->frameGeometry()) + QStringLiteral(" outside ") +
-                            rectText(available)));
+        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(shown->frameGeometry()),
+                                  qPrintable(rectText(shown->frameGeometry()) +
+                                             QStringLiteral(" outside ") + rectText(available)),
+                                  3000);
     }
 
 private:

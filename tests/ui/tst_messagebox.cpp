@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +30,11 @@ private slots:
         QString detailed;
         bool stayedOpen = false;
         QTimer::singleShot(0, this, [&] {
+            // A failed check leaves the box open: it is closed, so the test ends, not hangs.
+            const auto closeOnFailure = qScopeGuard([] {
+                if (QWidget *open = QApplication::activeModalWidget())
+                    open->close();
+            });
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
             detailed = box->detailedText();
