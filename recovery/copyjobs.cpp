@@ -342,9 +342,11 @@ Job backupPictures(const QString &directory)
         const QStringList names = storedNames(linked.paths, directory);
         JobResult result;
         result.total = int(picLocs.size());
-        result.missing = int(std::count_if(picLocs.cbegin(), picLocs.cend(), [&](const QString &p) {
-            return linked.fileOf.value(p) < 0;
-        }));
+        for (const QString &picLoc : picLocs) {
+            if (linked.fileOf.value(picLoc) < 0)
+                result.missed << QDir::toNativeSeparators(picLoc);
+        }
+        result.missing = int(result.missed.size());
         promise.setProgressRange(0, result.total + 2);
         files::CopyBatch batch;
         const std::optional<std::vector<files::CopyBatch::Copied>> saved =
@@ -376,6 +378,7 @@ Job planPictureRestore(const QString &directory, const QString &password)
             const QString target = catalogue::pictureFilePath(picLoc);
             if (!QDir::isAbsolutePath(target)) {
                 ++plan->missing;
+                plan->absent << QDir::toNativeSeparators(picLoc);
                 continue;
             }
             const QString file = catalogue::canonicalPictureFilePath(picLoc);
@@ -392,6 +395,7 @@ Job planPictureRestore(const QString &directory, const QString &password)
                                                                 "does not hold it"));
             } else if (listed == manifest.cend() || !shared::fileExists(listed->source)) {
                 ++plan->missing;
+                plan->absent << QDir::toNativeSeparators(picLoc);
                 plan->missingFolders << directoryOf(target);
             } else {
                 copyOf.insert(file, plan->copies.size());
@@ -415,7 +419,7 @@ Job restorePictures(std::shared_ptr<const PicturePlan> plan)
         JobResult result;
         result.total = plan->total;
         result.missing = plan->missing;
-        result.refused = plan->refused;
+        result.missed = plan->absent + plan->refused;
         promise.setProgressRange(0, result.total + 2);
         for (const PictureCopy &copy : plan->copies)
             files::makePath(directoryOf(copy.target));
@@ -432,7 +436,7 @@ Job restorePictures(std::shared_ptr<const PicturePlan> plan)
                                                         QFileInfo(copy.source).path());
                 !problem.isEmpty()) {
                 result.missing += copy.entries;
-                result.refused << refusal(copy.target, problem);
+                result.missed << refusal(copy.target, problem);
                 continue;
             }
             const Placement place = placement(copy, taken);
@@ -458,9 +462,9 @@ Job restorePictures(std::shared_ptr<const PicturePlan> plan)
             if (copies[i].sha256 != requested[i]->sha256) {
                 batch.drop(requests[i].target);
                 result.missing += requested[i]->entries;
-                result.refused << refusal(requested[i]->target,
-                                          QStringLiteral("its stored file differs from the "
-                                                         "backup's record of it"));
+                result.missed << refusal(requested[i]->target,
+                                         QStringLiteral("its stored file differs from the "
+                                                        "backup's record of it"));
             }
         }
         batch.commit();

@@ -27,6 +27,7 @@ struct PicturePlan
     QStringList missingFolders; // folders of missing pictures, made as well
     int total = 0;              // entries linking a picture
     int missing = 0;            // of them with no picture in the backup
+    QStringList absent;         // the PicLocs of those not refused
     QStringList refused;        // pictures whose backup record cannot be trusted, with why
 };
 

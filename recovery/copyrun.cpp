@@ -59,8 +59,12 @@ void CopyRun::ended()
     if (watcher_.isCanceled() || watcher_.future().resultCount() == 0)
         return;
     const JobResult result = watcher_.result();
-    if (countsPictures_ && !result.failure)
-        showCount(result.total - result.missing, result.total); // progress reports come throttled
+    if (countsPictures_ && !result.failure) {
+        // Progress reports come throttled: the last ones may never arrive.
+        showCount(result.total - result.missing, result.total);
+        bar_->setRange(0, result.total + 2);
+        bar_->setValue(bar_->maximum());
+    }
     emit finished(result);
 }
 

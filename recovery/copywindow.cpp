@@ -1,14 +1,18 @@
 #include "copywindow.h"
 
 #include "failuremessages.h"
+#include "lastbackup.h"
 #include "platform/ui/directorylistbox.h"
 #include "platform/ui/drivelistbox.h"
 #include "shared/messages.h"
+#include "shared/savelines.h"
 #include "windowlayout.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStorageInfo>
 
 namespace recovery {
 
@@ -41,6 +45,18 @@ void CopyWindow::followDrive()
         directoryTree_->setRoot(driveList_->drive());
 }
 
+void CopyWindow::openAtLastBackup()
+{
+    const QString folder = lastBackupFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    // A folder on a volume the list leaves out lies under the root volume's tree.
+    if (!driveList_->setDrive(QStorageInfo(folder).rootPath()))
+        driveList_->setDrive(QStringLiteral("/"));
+    directoryTree_->setRoot(driveList_->drive());
+    directoryTree_->setPath(folder);
+}
+
 QString CopyWindow::chosenDirectory() const
 {
     return directoryTree_->path();
@@ -58,10 +74,16 @@ void CopyWindow::announceRestored()
                         ui::MessageIcon::Information);
 }
 
+// The pictures not copied come with the message, as a list the user can keep.
 void CopyWindow::pictureSummary(const JobResult &result, const QString &text, const QString &title)
 {
     if (result.missing > 0)
-        shared::showMessage(this, text, QStringLiteral("Error"), ui::MessageIcon::Critical);
+        ui::MessageBoxes::show(this, {.text = text,
+                                      .title = QStringLiteral("Error"),
+                                      .icon = ui::MessageIcon::Critical,
+                                      .details = result.missed,
+                                      .saveDetails = shared::saveLinesAs,
+                                      .saveCaption = QStringLiteral("&Save List...")});
     else
         shared::showMessage(this, text, title, ui::MessageIcon::Information);
     progressBar_->hide();

@@ -52,6 +52,8 @@ protected:
 
     // The tree shows the chosen drive, unless that volume is gone.
     void followDrive();
+    // A restore starts at the folder the last backup went to, while it is there.
+    void openAtLastBackup();
     QString chosenDirectory() const;
     Running running() const { return running_; }
     void start(Running running, Job job);

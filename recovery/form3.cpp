@@ -4,6 +4,7 @@
 #include "failuremessages.h"
 #include "form5.h"
 #include "globals.h"
+#include "lastbackup.h"
 #include "platform/files/fileops.h"
 #include "platform/ui/directorylistbox.h"
 #include "platform/ui/drivelistbox.h"
@@ -82,6 +83,7 @@ void Form3::Form_Load()
         Label4->hide();
         Check1->hide();
         setWindowTitle(QStringLiteral("Restore DataBase from any location"));
+        openAtLastBackup();
         directoryCheck();
     } else {
         setWindowTitle(QStringLiteral("Copy DataBase to any location"));
@@ -247,12 +249,14 @@ void Form3::copyDone(const JobResult &result)
         announceRestored();
         return;
     }
+    rememberBackupFolder(chosenDirectory());
+    // The catalogue is safe first; what is missing from the backup follows.
+    shared::showMessage(this, QStringLiteral("DataBase Saved"), QStringLiteral("Saved"),
+                        ui::MessageIcon::Information);
     if (running() == Running::Pictures) {
         pictureSummary(result, savedCount(result), QStringLiteral("Saved"));
         Label3->hide();
     }
-    shared::showMessage(this, QStringLiteral("DataBase Saved"), QStringLiteral("Saved"),
-                        ui::MessageIcon::Information);
 }
 
 void Form3::Command2_Click()

@@ -59,17 +59,14 @@ QString question(const PicturePlan &plan)
                                  "is restored beside it.\n\nGo on?");
 }
 
-// What the summary adds: the pictures refused, and those put beside a file that was kept.
+// What the summary adds: the pictures put beside a file that was kept. Those not restored
+// come as its list.
 QString details(const JobResult &result)
 {
-    QString text;
-    if (!result.refused.isEmpty())
-        text += QStringLiteral("\n\nRefused, as the backup cannot vouch for them:\n") +
-                listed(result.refused);
-    if (!result.keptBeside.isEmpty())
-        text += QStringLiteral("\n\nA different file was already there and is kept:\n") +
-                listed(result.keptBeside);
-    return text;
+    if (result.keptBeside.isEmpty())
+        return {};
+    return QStringLiteral("\n\nA different file was already there and is kept:\n") +
+           listed(result.keptBeside);
 }
 
 QString restoredCount(const JobResult &result)
@@ -150,6 +147,7 @@ void Form4::Form_Load()
     const QString drive = Drive2->currentText();
     Label1->setText(drive);
     Label2->setText(locatedText(drive, QStringLiteral(" ")));
+    openAtLastBackup();
 }
 
 void Form4::Drive2_Change()

@@ -25,10 +25,10 @@ struct Failure
 struct JobResult
 {
     std::optional<Failure> failure;
-    int total = 0;          // pictures named by the entries
-    int missing = 0;        // of them not copied, refused ones included
-    QStringList refused;    // pictures whose backup could not be trusted, each with why
-    QStringList keptBeside; // restored beside a different file that was kept
+    int total = 0;                           // pictures named by the entries
+    int missing = 0;                         // of them not copied, refused ones included
+    QStringList missed;                      // the pictures not copied, those refused with why
+    QStringList keptBeside;                  // restored beside a different file that was kept
     std::shared_ptr<const PicturePlan> plan; // what a picture restore will do
 };
 

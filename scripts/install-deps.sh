@@ -13,7 +13,7 @@ packages=(
     libicu-dev     # the order of names in the user's language
     mdbtools-dev
     libbenchmark-dev
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick openbox   # openbox: the window frames of the real-screen tests
     cups-daemon cups-client cups-filters poppler-utils   # the tests' own CUPS server (scripts/test-cups.sh)
     dpkg-dev file desktop-file-utils appstream
 )

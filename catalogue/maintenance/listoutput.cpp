@@ -1,11 +1,6 @@
 #include "listoutput.h"
 
-#include "platform/files/fileerror.h"
-#include "platform/ui/filedialog.h"
 #include "shared/messages.h"
-
-#include <QSaveFile>
-#include <cerrno>
 
 namespace catalogue {
 
@@ -34,27 +29,6 @@ void reportPrintOutcome(QWidget *parent, ui::LinePrinter::Outcome outcome, const
     default:
         break;
     }
-}
-
-void saveLinesAs(QWidget *parent, const QStringList &lines)
-{
-    const QString path =
-        ui::FileDialogs::saveFile(parent, QStringLiteral("Text files (*.txt)|*.txt|"));
-    if (path.isEmpty())
-        return;
-    // Written beside the target and swapped in only when complete; unbuffered, so that a full
-    // disk fails the write rather than a commit Qt would report done over a partial file.
-    QSaveFile file(path);
-    QByteArray text;
-    for (const QString &line : lines)
-        text += line.toUtf8() + '\n';
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        file.write(text) == text.size() && file.commit())
-        return;
-    const QString cause = files::failureCause(file, errno);
-    shared::showMessage(parent,
-                        QStringLiteral("The list could not be saved as %1: %2").arg(path, cause),
-                        shared::ProgramTitle, ui::MessageIcon::Exclamation);
 }
 
 } // namespace catalogue

@@ -18,7 +18,4 @@ void reportPrintOutcome(QWidget *parent, ui::LinePrinter::Outcome outcome,
 void printList(QWidget &window, ui::LinePrinter &printer, const QStringList &lines,
                QWidget &cancelButton);
 
-// Saves the list as a text file, one line per list line, at a path the user chooses.
-void saveLinesAs(QWidget *parent, const QStringList &lines);
-
 } // namespace catalogue

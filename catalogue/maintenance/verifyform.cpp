@@ -14,6 +14,7 @@
 #include "platform/ui/screenfit.h"
 #include "shared/errorboundary.h"
 #include "shared/programdirectory.h"
+#include "shared/savelines.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -203,7 +204,7 @@ void Verifyform::CancelCMD_Click()
 
 void Verifyform::SaveCMD_Click()
 {
-    saveLinesAs(this, List1->lines());
+    shared::saveLinesAs(this, List1->lines());
 }
 
 // A walk or a print stops when the window goes; nothing of it reaches the main window then.

@@ -80,58 +80,115 @@ ThumbGridPanel::ThumbGridPanel(db::DataControl &source, QWidget *parent)
     ui::scrollWhenSmall(this, layout);
     shared::connectGuarded(Gridscroll, &QScrollBar::valueChanged, this,
                            &ThumbGridPanel::Gridscroll_Change);
+    shared::connectGuarded(&data_, &db::DataControl::recordsetReplaced, this,
+                           &ThumbGridPanel::followNewSource);
+    for (auto signal : {&db::DataControl::rowInserted, &db::DataControl::rowRemoved})
+        shared::connectGuarded(&data_, signal, this, &ThumbGridPanel::followChangedRows);
+    shared::connectGuarded(&data_, &db::DataControl::rowChanged, this,
+                           &ThumbGridPanel::followChangedRow);
 }
 
 void ThumbGridPanel::showFirstPage()
 {
     db::Recordset *rs = data_.recordset();
-    const qint64 count = rs ? rs->recordCount() : 0;
-    if (count > 0) {
+    if (rs && rs->recordCount() > 0) {
         rs->moveLast();
         rs->moveFirst();
     }
-    showRows(count);
-    // The scroll value is a record position; an int covers any catalogue this store holds.
-    const QSignalBlocker quiet(Gridscroll);
-    Gridscroll->setRange(0, int(std::max<qint64>(0, count - Rows)));
-    Gridscroll->setPageStep(Rows);
-    Gridscroll->setValue(0);
+    setScrollRange();
+    {
+        const QSignalBlocker quiet(Gridscroll);
+        Gridscroll->setValue(0);
+    }
     Gridscroll_Change();
 }
 
-void ThumbGridPanel::showRows(qint64 count)
+// The scroll value is a record position; an int covers any catalogue this store holds.
+// Returns the count the range was set from.
+qint64 ThumbGridPanel::setScrollRange()
 {
-    for (int i = 0; i < Rows; ++i)
-        FRAMEA[i]->setVisible(i < count);
+    const db::Recordset *rs = data_.recordset();
+    const qint64 count = rs ? rs->recordCount() : 0;
+    const QSignalBlocker quiet(Gridscroll);
+    Gridscroll->setRange(0, int(std::max<qint64>(0, count - Rows)));
+    Gridscroll->setPageStep(Rows);
+    return count;
 }
 
 void ThumbGridPanel::Gridscroll_Change()
 {
     db::Recordset *rs = data_.recordset();
     const qint64 count = rs ? rs->recordCount() : 0;
-    if (count == 0)
+    if (count == 0) {
+        showPage(0);
         return;
+    }
+    const qint64 first = Gridscroll->value();
     try {
-        rs->setAbsolutePosition(Gridscroll->value());
+        rs->setAbsolutePosition(first);
     } catch (const db::DbError &) {
         // The grid stays on the page of the entry that is still current.
         const QSignalBlocker quiet(Gridscroll);
         Gridscroll->setValue(int(std::max<qint64>(0, rs->absolutePosition())));
         throw;
     }
-    showRows(count);
-    const auto text = [rs](const QString &column) {
-        const QVariant value = rs->value(column);
+    showPage(first);
+    // The current entry ends after the last row shown, as it always has.
+    for (int i = 0; i < Rows && !rs->eof(); ++i)
+        rs->moveNext();
+}
+
+// Another set (a search, a refresh, an order) is shown from its first entry; the entry the
+// change left current stays current, so the position text keeps telling it.
+void ThumbGridPanel::followNewSource()
+{
+    if (!isVisible())
+        return; // opening the view shows the set in force
+    setScrollRange();
+    {
+        const QSignalBlocker quiet(Gridscroll);
+        Gridscroll->setValue(0);
+    }
+    showPage(0);
+}
+
+void ThumbGridPanel::followChangedRows()
+{
+    if (!isVisible())
+        return;
+    setScrollRange(); // the value is kept within the new range
+    showPage(Gridscroll->value());
+}
+
+void ThumbGridPanel::followChangedRow(qint64 position)
+{
+    const qint64 first = Gridscroll->value();
+    if (position >= first && position < first + Rows)
+        followChangedRows();
+}
+
+// The rows from first on, read without moving the current entry.
+void ThumbGridPanel::showPage(qint64 first)
+{
+    const db::Recordset *rs = data_.recordset();
+    const qint64 count = rs ? rs->recordCount() : 0;
+    const auto text = [rs](qint64 position, const QString &column) {
+        const int field = rs->fieldIndex(column);
+        const QVariant value = field < 0 ? QVariant() : rs->valueAt(position, field);
         return value.isValid() ? value.toString() : QString();
     };
     QStringList paths;
-    for (int i = 0; i < Rows && !rs->eof(); ++i) {
-        MaatLBL[i]->setText(text(column::Airline));
-        LandLBL[i]->setText(text(column::Country));
-        TypeLBL[i]->setText(text(column::Type));
-        RegiLBL[i]->setText(text(column::Registration));
-        paths << text(column::PicLoc);
-        rs->moveNext(); // the detail boxes follow, as they always have
+    for (int i = 0; i < Rows; ++i) {
+        const qint64 position = first + i;
+        const bool shown = position < count;
+        FRAMEA[i]->setVisible(shown);
+        if (!shown)
+            continue;
+        MaatLBL[i]->setText(text(position, column::Airline));
+        LandLBL[i]->setText(text(position, column::Country));
+        TypeLBL[i]->setText(text(position, column::Type));
+        RegiLBL[i]->setText(text(position, column::Registration));
+        paths << text(position, column::PicLoc);
     }
     loadThumbnails(paths);
 }

@@ -17,6 +17,8 @@ class LatestPicture;
 namespace catalogue {
 
 // Five entries at a time with their thumbnails, paged by a scroll bar over the record source.
+// While it shows, it follows the source: a search, a refresh or another order shows the new
+// set from its first entry, and entries added, removed or changed show at once.
 class ThumbGridPanel : public QWidget
 {
     Q_OBJECT
@@ -31,7 +33,11 @@ private:
     static constexpr int Rows = 5;
 
     void Gridscroll_Change();
-    void showRows(qint64 count);
+    void followNewSource();
+    void followChangedRows();
+    void followChangedRow(qint64 position);
+    qint64 setScrollRange();
+    void showPage(qint64 first);
     void loadThumbnails(const QStringList &paths);
 
     db::DataControl &data_;

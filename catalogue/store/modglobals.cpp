@@ -2,6 +2,7 @@
 
 #include "catalogue/schema/cataloguecheck.h"
 #include "catalogue/schema/photorecord.h"
+#include "firststartwindow.h"
 #include "frmlogin.h"
 #include "globals.h"
 #include "platform/db/database.h"
@@ -44,8 +45,9 @@ const ColumnGroup ColumnGroups[] = {
     {column::DateM, {column::DateM, column::Quality}},
 };
 
-// Recovery beside Skyfolio in a portable program folder.
+// Recovery beside Skyfolio in a portable program folder, and as installed.
 const QString RecoveryProgramFileName = QStringLiteral("Recovery");
+const QString InstalledRecoveryFileName = QStringLiteral("skyfolio-recovery");
 
 void showCritical(const QString &text)
 {
@@ -83,6 +85,20 @@ bool hasField(db::Database &database, const QString &wanted)
     return false;
 }
 
+// The old program's catalogue as the user chooses it; empty when none was, or the file chosen
+// is none (said then).
+QString chooseOldCatalogue(const QString &shownFolder)
+{
+    const QString path = ui::FileDialogs::openFile(
+        nullptr, QStringLiteral("Catalogue of the old program (*.mdb)|*.mdb|All files|*|"));
+    if (path.isEmpty() || db::sniffFileKind(path) == db::FileKind::AccessJet)
+        return path;
+    showCritical(QStringLiteral("%1 is not a catalogue of the old program.\n\nA catalogue of "
+                                "this program goes into %2 as Skyfolio.mdb.")
+                     .arg(QDir::toNativeSeparators(path), shownFolder));
+    return {};
+}
+
 } // namespace
 
 modGlobals::modGlobals(std::function<void()> showMainWindow, ImportProgressWindow importProgress,
@@ -96,15 +112,10 @@ bool modGlobals::Main()
 {
     const QString cataloguePath = shared::ProgramDirectory::dataFilePath(CatalogueFileName);
     if (!shared::fileExists(cataloguePath)) {
-        // Portable, the catalogue was lost from the program's own folder; installed, this is
-        // the user's first start.
-        if (shared::ProgramDirectory::layout() == shared::ProgramDirectory::Layout::Portable ||
-            !makeEmptyCatalogue_) {
+        if (!makeEmptyCatalogue_) {
             showCritical(
                 QStringLiteral("Skyfolio.mdb not found, you may use the recovery utility"));
-            // Not a dead end: a backup comes back through Recovery, or a catalogue is made.
-            if (!makeEmptyCatalogue_ || recoveryStarted())
-                return false;
+            return false;
         }
         if (!makeFirstCatalogue(cataloguePath))
             return false;
@@ -181,53 +192,39 @@ void modGlobals::runColumnChecks(db::Database &database)
     }
 }
 
-// Says where the user's catalogue will be kept, then brings in the old program's catalogue
-// or makes an empty one there.
-bool modGlobals::recoveryStarted()
+void modGlobals::startRecovery()
 {
-    if (shared::showMessage(nullptr,
-                            QStringLiteral("Start the recovery utility now to restore a backup?\n\n"
-                                           "No: make a catalogue here, empty or from the old "
-                                           "program's."),
-                            shared::ProgramTitle, ui::MessageIcon::Question,
-                            ui::MessageButtons::YesNo) != ui::MessageAnswer::Yes)
-        return false;
-    const QString recovery = shared::ProgramDirectory::programFilePath(RecoveryProgramFileName);
+    const QString recovery = shared::ProgramDirectory::programFilePath(
+        shared::ProgramDirectory::layout() == shared::ProgramDirectory::Layout::Portable
+            ? RecoveryProgramFileName
+            : InstalledRecoveryFileName);
     if (!QProcess::startDetached(recovery, {}))
         showCritical(QStringLiteral("The recovery utility %1 could not be started.")
                          .arg(QDir::toNativeSeparators(recovery)));
-    return true;
 }
 
+// One window asks where the first catalogue comes from: Recovery, the old program's, or none;
+// portable, the program's own folder has lost its catalogue.
 bool modGlobals::makeFirstCatalogue(const QString &path)
 {
     const QString folder = QFileInfo(path).path();
     const QString shown = QDir::toNativeSeparators(folder);
-    if (shared::showMessage(
-            nullptr,
-            QStringLiteral("Welcome to Skyfolio.\n\nYour catalogue is kept in\n%1\n\n"
-                           "There is none there yet.")
-                .arg(shown),
-            shared::ProgramTitle, ui::MessageIcon::Information,
-            ui::MessageButtons::OkCancel) != ui::MessageAnswer::Ok)
-        return false;
+    const bool lost =
+        shared::ProgramDirectory::layout() == shared::ProgramDirectory::Layout::Portable;
     QString jetPath;
-    if (shared::showMessage(nullptr,
-                            QStringLiteral("Bring in the catalogue of the old program now?\n\n"
-                                           "Yes: choose its Skyfolio.mdb, which stays as it is. "
-                                           "No: start with an empty catalogue."),
-                            shared::ProgramTitle, ui::MessageIcon::Question,
-                            ui::MessageButtons::YesNo) == ui::MessageAnswer::Yes) {
-        jetPath = ui::FileDialogs::openFile(
-            nullptr, QStringLiteral("Catalogue of the old program (*.mdb)|*.mdb|All files|*|"));
+    switch (FirstStartWindow(folder, lost).ask()) {
+    case FirstStartWindow::Choice::Leave:
+        return false;
+    case FirstStartWindow::Choice::RestoreBackup:
+        startRecovery();
+        return false;
+    case FirstStartWindow::Choice::BringInOld:
+        jetPath = chooseOldCatalogue(shown);
         if (jetPath.isEmpty())
             return false;
-        if (db::sniffFileKind(jetPath) != db::FileKind::AccessJet) {
-            showCritical(QStringLiteral("%1 is not a catalogue of the old program.\n\nA "
-                                        "catalogue of this program goes into %2 as Skyfolio.mdb.")
-                             .arg(QDir::toNativeSeparators(jetPath), shown));
-            return false;
-        }
+        break;
+    case FirstStartWindow::Choice::StartEmpty:
+        break;
     }
     if (!QDir().mkpath(folder)) {
         showCritical(QStringLiteral("The catalogue could not be made in %1.\n\nThe folder cannot "

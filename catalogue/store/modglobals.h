@@ -18,8 +18,8 @@ using CatalogueMaker = std::function<void(const QString &path)>;
 // The program's start: checks the catalogue file and the lock file, brings an older file up
 // to the current columns, asks for the password when the file has one, and shows the main
 // window through showMainWindow. An old Jet catalogue is offered for import first, its
-// progress shown in the window importProgress makes. Installed, a first start without a
-// catalogue gets an empty one from makeEmptyCatalogue.
+// progress shown in the window importProgress makes. A first start without a catalogue asks
+// what to begin with; an empty one comes from makeEmptyCatalogue.
 class modGlobals
 {
 public:
@@ -34,9 +34,8 @@ public:
 
 private:
     void runColumnChecks(db::Database &database);
-    // Asks whether to restore a backup instead; true when the user chose to (Recovery is
-    // started, or its failure shown).
-    bool recoveryStarted();
+    // Starts the recovery utility, or says why it could not be started.
+    void startRecovery();
     bool makeFirstCatalogue(const QString &path);
     void showLogin();
     [[noreturn]] void endWithError(int number, const QString &description);

@@ -1,6 +1,7 @@
 #include "messagebox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace ui {
 namespace {
@@ -41,6 +42,15 @@ MessageAnswer showDialog(QWidget *parent, const Message &message)
     case MessageButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
+    }
+    if (!message.details.isEmpty())
+        box.setDetailedText(message.details.join(QLatin1Char('\n')));
+    if (message.saveDetails) {
+        QPushButton *save = box.addButton(message.saveCaption, QMessageBox::ActionRole);
+        // Only the box's own buttons answer it; this one acts and leaves it open.
+        save->disconnect();
+        QObject::connect(save, &QPushButton::clicked, &box,
+                         [&box, &message] { message.saveDetails(&box, message.details); });
     }
     switch (box.exec()) {
     case QMessageBox::Yes:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -17,6 +18,11 @@ struct Message
     QString title;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    // Lines behind the text, one item each, shown on request.
+    QStringList details = {};
+    // When set, a button saves the details; the message stays open.
+    std::function<void(QWidget *parent, const QStringList &lines)> saveDetails = {};
+    QString saveCaption = {};
 };
 
 // Every message box of the programs goes through here, so tests can read and answer them.

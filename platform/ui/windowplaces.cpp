@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QVariantList>
 #include <QWidget>
+#include <QtMath>
 
 namespace ui {
 namespace {
@@ -43,18 +45,23 @@ QMargins frameOf(const QWidget *window)
             outer.bottom() - inner.bottom()};
 }
 
-QVariant savedMargins(const QMargins &margins)
+// The frame is kept in device pixels: a window manager draws it the same at any scale, so
+// one seen at 200 % is half as large, in the window's own units, as at 100 %.
+QVariant savedMargins(const QMargins &margins, qreal scale)
 {
-    return QVariantList{margins.left(), margins.top(), margins.right(), margins.bottom()};
+    const auto side = [scale](int units) { return qRound(units * scale); };
+    return QVariantList{side(margins.left()), side(margins.top()), side(margins.right()),
+                        side(margins.bottom())};
 }
 
-QMargins marginsSaved(const QVariant &value)
+QMargins marginsSaved(const QVariant &value, qreal scale)
 {
     const QVariantList sides = value.toList();
-    if (sides.size() != 4)
+    if (sides.size() != 4 || scale <= 0)
         return {};
-    // A damaged file could hold anything: only a plausible frame is taken.
-    const auto side = [&](int i) { return qBound(0, sides[i].toInt(), 200); };
+    // A damaged file could hold anything: only a plausible frame is taken. Rounded up, so the
+    // frame is never thought smaller than it is.
+    const auto side = [&](int i) { return qCeil(qBound(0, sides[i].toInt(), 400) / scale); };
     return {side(0), side(1), side(2), side(3)};
 }
 
@@ -88,12 +95,18 @@ protected:
     {
         if (watched != window_ || settingsFile().isEmpty())
             return false;
+        // Framed, the window shows a frame of some size before its first paint.
+        if (pullInWhenFramed_ && !frameOf(window_).isNull()) {
+            pullInWhenFramed_ = false;
+            QTimer::singleShot(0, this, &PlaceKeeper::pullIn);
+        }
         switch (event->type()) {
         case QEvent::Show:
             if (!restored_) {
                 restored_ = true;
                 restore();
                 save(); // the place it got, so a window that never closes is known too
+                pullInWhenFramed_ = true;
             }
             break;
         case QEvent::Hide:
@@ -120,7 +133,8 @@ private:
         // The area inside the frame, as saved: the frame's size is the window manager's, and
         // is not known before the window is shown.
         window_->setGeometry(WindowPlaces::placeOnScreens(
-            wanted, availableScreens(), marginsSaved(settings.value(frameKeyOf(window_)))));
+            wanted, availableScreens(),
+            marginsSaved(settings.value(frameKeyOf(window_)), window_->devicePixelRatioF())));
         if (resizable(window_) && settings.value(maximisedKeyOf(window_)).toBool())
             window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
     }
@@ -139,11 +153,26 @@ private:
         const QMargins frame = frameOf(window_);
         const bool normal = !maximised && !window_->isFullScreen();
         if (normal && (!frame.isNull() || !settings.contains(frameKeyOf(window_))))
-            settings.setValue(frameKeyOf(window_), savedMargins(frame));
+            settings.setValue(frameKeyOf(window_),
+                              savedMargins(frame, window_->devicePixelRatioF()));
+    }
+
+    // The frame the window manager gives is known only once the window is framed; a frame
+    // larger than the one guessed (none seen before, another window manager) may then reach
+    // past the screen's edge, and the window is pulled in once.
+    void pullIn()
+    {
+        if (window_->isMaximized() || window_->isFullScreen())
+            return;
+        const QRect placed =
+            WindowPlaces::placeOnScreens(window_->geometry(), availableScreens(), frameOf(window_));
+        if (placed != window_->geometry())
+            window_->setGeometry(placed);
     }
 
     QWidget *window_;
     bool restored_ = false;
+    bool pullInWhenFramed_ = false;
 };
 
 } // namespace

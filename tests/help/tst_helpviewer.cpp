@@ -1,13 +1,19 @@
 #include "platform/help/helplauncher.h"
+#include "platform/help/viewer/findbar.h"
+#include "platform/help/viewer/helpwindow.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <csignal>
 
 class TestHelpViewer : public QObject
@@ -55,6 +61,50 @@ private slots:
                                      .toRect()
                                      .isValid(),
                                  20000);
+    }
+
+    // Ctrl+F opens the find bar; typing finds the first match, Enter the next, Shift+Enter the
+    // one before, round the document's ends; what is not there says so; Escape closes the bar
+    // and leaves the window open.
+    void ctrlFFindsText()
+    {
+        ui::HelpWindow window;
+        QVERIFY(window.openDocument(QStringLiteral(HELP_DOCUMENT_PATH)));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *browser = window.findChild<QTextBrowser *>();
+        QTest::keyClick(browser, Qt::Key_F, Qt::ControlModifier);
+        ui::FindBar *bar = window.findBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), bar->field());
+        const QString word = QStringLiteral("Recovery");
+        const QString text = browser->document()->toPlainText();
+        QList<int> places;
+        for (int at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(word, at + 1, Qt::CaseInsensitive))
+            places << at;
+        QVERIFY(places.size() >= 3);
+        const auto selected = [browser] { return browser->textCursor().selectionStart(); };
+        QTest::keyClicks(bar->field(), word);
+        QCOMPARE(selected(), places.at(0));
+        QCOMPARE(browser->textCursor().selectedText().toLower(), word.toLower());
+        QTest::keyClick(bar->field(), Qt::Key_Return);
+        QCOMPARE(selected(), places.at(1));
+        QTest::keyClick(bar->field(), Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(selected(), places.at(0));
+        QTest::keyClick(bar->field(), Qt::Key_Return, Qt::ShiftModifier); // round the start
+        QCOMPARE(selected(), places.last());
+        QTest::keyClick(bar->field(), Qt::Key_Return); // and round the end
+        QCOMPARE(selected(), places.at(0));
+        auto *notFound = bar->findChild<QLabel *>(QStringLiteral("notFound"));
+        QVERIFY(!notFound->isVisible());
+        QTest::keyClicks(bar->field(), QStringLiteral("zqxj"));
+        QVERIFY(notFound->isVisible());
+        QTest::keyClick(bar->field(), Qt::Key_Escape);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(window.isVisible());
+        QTest::keyClick(browser, Qt::Key_F, Qt::ControlModifier); // again, the text chosen
+        QCOMPARE(bar->field()->selectedText(), word + QStringLiteral("zqxj"));
     }
 
     void viewerTakesTitleFromDocument()

@@ -24,7 +24,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -67,6 +69,35 @@ QStringList snapshot(const QString &folder)
     }
     files.sort();
     return files;
+}
+
+// What the first-start window showed, filled in as it shows.
+struct FirstStartSeen
+{
+    std::shared_ptr<int> windows = std::make_shared<int>(0);
+    std::shared_ptr<QString> heading = std::make_shared<QString>();
+    std::shared_ptr<QString> where = std::make_shared<QString>();
+    std::shared_ptr<QString> defaultChoice = std::make_shared<QString>();
+};
+
+// Answers the first-start window, when it shows, by clicking the named button.
+FirstStartSeen answerFirstStart(const QString &button)
+{
+    FirstStartSeen seen;
+    whenModalShown([seen, button](QWidget *dialog) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("FirstStartWindow"));
+        ++*seen.windows;
+        *seen.heading = dialog->findChild<QLabel *>(QStringLiteral("heading"))->text();
+        *seen.where = dialog->findChild<QLabel *>(QStringLiteral("where"))->text();
+        for (const QPushButton *choice : dialog->findChildren<QPushButton *>()) {
+            if (choice->isDefault())
+                *seen.defaultChoice = choice->objectName();
+        }
+        auto *chosen = dialog->findChild<QAbstractButton *>(button);
+        QVERIFY(chosen && chosen->isVisible() && chosen->isEnabled());
+        chosen->click();
+    });
+    return seen;
 }
 
 } // namespace
@@ -161,62 +192,58 @@ private slots:
     void firstStart_data()
     {
         QTest::addColumn<Layout>("layout");
-        QTest::addColumn<QList<ui::MessageAnswer>>("answers");
+        QTest::addColumn<QString>("choice");
         QTest::addColumn<bool>("blocked");
         QTest::addColumn<bool>("starts");
-        QTest::addColumn<int>("messages");
-        // The messages: where the catalogue is kept, then whether to bring in the old one
-        // (answered No), then why none could be made.
-        using Answers = QList<ui::MessageAnswer>;
-        QTest::newRow("installed, OK")
-            << Layout::Installed << Answers{ui::MessageAnswer::Ok} << false << true << 2;
+        QTest::addColumn<QStringList>("messages"); // how each message begins
+        QTest::newRow("installed, empty catalogue")
+            << Layout::Installed << "startEmpty" << false << true << QStringList();
         QTest::newRow("installed, Cancel")
-            << Layout::Installed << Answers{ui::MessageAnswer::Cancel} << false << false << 1;
+            << Layout::Installed << "cancel" << false << false << QStringList();
         QTest::newRow("installed, folder cannot be made")
-            << Layout::Installed << Answers{ui::MessageAnswer::Ok} << true << false << 3;
-        // Portable: its message first, then whether to start Recovery, then where.
-        QTest::newRow("portable keeps its message")
-            << Layout::Portable
-            << Answers{ui::MessageAnswer::Ok, ui::MessageAnswer::No, ui::MessageAnswer::Cancel}
-            << false << false << 3;
+            << Layout::Installed << "startEmpty" << true << false
+            << QStringList{QStringLiteral("The catalogue could not be made")};
+        // Portable: the program's own folder lost it, which its heading says as it always has.
+        QTest::newRow("portable, empty catalogue")
+            << Layout::Portable << "startEmpty" << false << true << QStringList();
+        QTest::newRow("portable, Cancel")
+            << Layout::Portable << "cancel" << false << false << QStringList();
     }
 
+    // One window asks, and nothing else does on the way to an empty catalogue.
     void firstStart()
     {
         QFETCH(Layout, layout);
-        QFETCH(QList<ui::MessageAnswer>, answers);
+        QFETCH(QString, choice);
         QFETCH(bool, blocked);
         QFETCH(bool, starts);
-        QFETCH(int, messages);
-        if (layout == Layout::Portable)
+        QFETCH(QStringList, messages);
+        const bool portable = layout == Layout::Portable;
+        if (portable)
             touch(QDir(bin_).filePath(shared::PortableMarkerFileName));
         if (blocked)
             touch(userData_); // a file where the folder should be
         ProgramDirectory::setExecutableDirectory(bin_);
         const QStringList before = snapshot(root_->path());
         MessageRecorder recorder;
-        for (ui::MessageAnswer answer : answers)
-            recorder.queueAnswer(answer);
+        const FirstStartSeen seen = answerFirstStart(choice);
 
         QCOMPARE(startup().Main(), starts);
 
+        QCOMPARE(*seen.windows, 1);
+        QCOMPARE(*seen.heading, portable ? NotFound : QStringLiteral("Welcome to Skyfolio."));
+        const QString folder = portable ? bin_ : userData_;
+        QVERIFY2(seen.where->contains(QDir::toNativeSeparators(folder)), qPrintable(*seen.where));
+        QCOMPARE(*seen.defaultChoice, QStringLiteral("startEmpty"));
         QCOMPARE(mainWindows_, starts ? 1 : 0);
-        QCOMPARE(snapshot(root_->path()), before);
-        const QString cataloguePath = QDir(userData_).filePath(QStringLiteral("Skyfolio.mdb"));
+        if (!portable)
+            QCOMPARE(snapshot(root_->path()), before);
+        const QString cataloguePath = QDir(folder).filePath(QStringLiteral("Skyfolio.mdb"));
         QCOMPARE(QFile::exists(cataloguePath), starts);
-        QCOMPARE(recorder.texts().size(), messages);
-        if (layout == Layout::Portable) {
-            QCOMPARE(recorder.texts().first(), NotFound);
-            QVERIFY(recorder.texts().at(1).startsWith(
-                QStringLiteral("Start the recovery utility now to restore a backup?")));
-            QVERIFY(recorder.texts().at(2).contains(QDir::toNativeSeparators(bin_)));
-            return;
-        }
-        QVERIFY(recorder.texts().first().contains(QDir::toNativeSeparators(userData_)));
-        QCOMPARE(recorder.messages().first().buttons, ui::MessageButtons::OkCancel);
-        if (blocked)
-            QVERIFY(recorder.texts().last().startsWith(
-                QStringLiteral("The catalogue could not be made")));
+        QCOMPARE(recorder.texts().size(), messages.size());
+        for (qsizetype i = 0; i < messages.size(); ++i)
+            QVERIFY2(recorder.texts().at(i).startsWith(messages.at(i)),
+                     qPrintable(recorder.texts().at(i)));
         if (!starts)
             return;
         db::DbEngine::instance().closeAll();
@@ -231,28 +258,27 @@ private slots:
         MessageRecorder again;
         QVERIFY(startup().Main());
         QVERIFY(again.texts().isEmpty());
+        QCOMPARE(*seen.windows, 1);
         QCOMPARE(mainWindows_, 2);
     }
 
-    // A portable folder without its catalogue is no dead end: Recovery can be started to
-    // restore a backup, or an empty catalogue made where the program is.
-    void portableFirstStart_data()
+    // Restoring a backup starts Recovery, in either layout, and makes no catalogue.
+    void firstStartRestoresABackup_data()
     {
-        QTest::addColumn<QList<ui::MessageAnswer>>("answers");
-        QTest::addColumn<bool>("recoveryStarts");
-        QTest::newRow("Recovery") << QList{ui::MessageAnswer::Ok, ui::MessageAnswer::Yes} << true;
-        QTest::newRow("empty catalogue") << QList{ui::MessageAnswer::Ok, ui::MessageAnswer::No,
-                                                  ui::MessageAnswer::Ok, ui::MessageAnswer::No}
-                                         << false;
+        QTest::addColumn<Layout>("layout");
+        QTest::newRow("portable") << Layout::Portable;
+        QTest::newRow("installed") << Layout::Installed;
     }
 
-    void portableFirstStart()
+    void firstStartRestoresABackup()
     {
-        QFETCH(QList<ui::MessageAnswer>, answers);
-        QFETCH(bool, recoveryStarts);
-        touch(QDir(bin_).filePath(shared::PortableMarkerFileName));
+        QFETCH(Layout, layout);
+        if (layout == Layout::Portable)
+            touch(QDir(bin_).filePath(shared::PortableMarkerFileName));
         // Stands in for Recovery: it leaves a mark that it ran.
-        const QString recovery = QDir(bin_).filePath(QStringLiteral("Recovery"));
+        const QString recovery =
+            QDir(bin_).filePath(layout == Layout::Portable ? QStringLiteral("Recovery")
+                                                           : QStringLiteral("skyfolio-recovery"));
         QFile script(recovery);
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\ntouch \"$0.started\"\n");
@@ -260,19 +286,16 @@ private slots:
         QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
         ProgramDirectory::setExecutableDirectory(bin_);
         MessageRecorder recorder;
-        for (ui::MessageAnswer answer : answers)
-            recorder.queueAnswer(answer);
+        const FirstStartSeen seen = answerFirstStart(QStringLiteral("restoreBackup"));
 
-        QCOMPARE(startup().Main(), !recoveryStarts);
+        QVERIFY(!startup().Main());
 
-        QCOMPARE(recorder.texts().size(), answers.size());
-        QCOMPARE(mainWindows_, recoveryStarts ? 0 : 1);
-        const QString cataloguePath = QDir(bin_).filePath(QStringLiteral("Skyfolio.mdb"));
-        QCOMPARE(QFile::exists(cataloguePath), !recoveryStarts);
-        if (recoveryStarts)
-            QTRY_VERIFY(QFile::exists(recovery + QStringLiteral(".started")));
-        else
-            QVERIFY(!QFile::exists(recovery + QStringLiteral(".started")));
+        QCOMPARE(*seen.windows, 1);
+        QCOMPARE(recorder.texts(), QStringList());
+        QCOMPARE(mainWindows_, 0);
+        QVERIFY(!QFile::exists(QDir(bin_).filePath(QStringLiteral("Skyfolio.mdb"))));
+        QVERIFY(!QFile::exists(QDir(userData_).filePath(QStringLiteral("Skyfolio.mdb"))));
+        QTRY_VERIFY(QFile::exists(recovery + QStringLiteral(".started")));
     }
 
     // The old program's catalogue, chosen where it is, becomes the user's first catalogue; it
@@ -308,15 +331,14 @@ private slots:
         const QByteArray original = contentOf(chosen);
         ui::FileDialogs::setResponder([&](const QStringList &) { return chosen; });
         MessageRecorder recorder;
-        recorder.queueAnswer(ui::MessageAnswer::Ok);
-        recorder.queueAnswer(ui::MessageAnswer::Yes);
+        const FirstStartSeen seen = answerFirstStart(QStringLiteral("bringInOld"));
 
         const bool started = startup().Main();
         ui::FileDialogs::setResponder({});
 
         QCOMPARE(started, starts);
+        QCOMPARE(*seen.windows, 1);
         QCOMPARE(mainWindows_, starts ? 1 : 0);
-        QCOMPARE(recorder.messages().at(1).buttons, ui::MessageButtons::YesNo);
         QCOMPARE(contentOf(chosen), original);
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden),
                  chosen.isEmpty() ? QStringList() : QStringList{QStringLiteral("Skyfolio.mdb")});
@@ -327,8 +349,8 @@ private slots:
                     QStringLiteral("is not a catalogue of the old program")));
             return;
         }
-        QVERIFY2(recorder.texts().at(2).contains(QStringLiteral("entries read")),
-                 qPrintable(recorder.texts().at(2)));
+        QVERIFY2(recorder.texts().join(QLatin1Char('|')).contains(QStringLiteral("entries read")),
+                 qPrintable(recorder.texts().join(QLatin1Char('|'))));
         db::DbEngine::instance().closeAll();
         const QString cataloguePath = QDir(userData_).filePath(QStringLiteral("Skyfolio.mdb"));
         QCOMPARE(QDir(userData_).entryList(QDir::Files | QDir::Hidden),

@@ -34,6 +34,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
@@ -479,6 +481,120 @@ private slots:
         clickTab(window(), QStringLiteral("Main View"));
         clickTab(window(), QStringLiteral("Detail View"));
         QCOMPARE(position->text(), QStringLiteral("Record 1 of 12"));
+    }
+
+    void thumbGridFollowsTheRecordSource_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("page"); // the registrations shown after it, top to bottom
+        QTest::addColumn<int>("scrollMaximum");
+        QTest::addColumn<QString>("position");
+        QTest::newRow("search while it shows")
+            << "search" << QStringLiteral("PH-BFA PH-BUA PH-KZA").split(QLatin1Char(' ')) << 0
+            << "Record 1 of 3";
+        QTest::newRow("Refresh Database while it shows")
+            << "refresh"
+            << QStringLiteral("EI-DVM PH-BFA PH-BUA PH-KZA PH-MCG").split(QLatin1Char(' ')) << 3
+            << "Record 1 of 8";
+        QTest::newRow("heading clicked twice")
+            << "heading"
+            << QStringLiteral("PH-XRB PH-XRA PH-MCP PH-MCG PH-KZA").split(QLatin1Char(' ')) << 2
+            << "Record 6 of 7";
+    }
+
+    // The grid pages the entries in force in their order, and the position text keeps telling
+    // where the current entry is; the pictures arrive from the workers.
+    void thumbGridFollowsTheRecordSource()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, page);
+        QFETCH(int, scrollMaximum);
+        QFETCH(QString, position);
+        const QString klm = QStringLiteral("KLM");
+        const QString martinair = QStringLiteral("Martinair");
+        const QString transavia = QStringLiteral("Transavia");
+        const QString portrait =
+            addPortraitPicture(fixture_->catalogue(), QStringLiteral("ph-bua.png"));
+        fixture_->catalogue().insert(
+            {entry(klm, QStringLiteral("PH-BUA"), portrait, QStringLiteral("x")),
+             entry(transavia, QStringLiteral("PH-XRA")), entry(klm, QStringLiteral("PH-BFA")),
+             entry(martinair, QStringLiteral("PH-MCP")), entry(klm, QStringLiteral("PH-KZA")),
+             entry(transavia, QStringLiteral("PH-XRB")),
+             entry(martinair, QStringLiteral("PH-MCG"))});
+        open();
+        window().show();
+        auto *grid = controlNamed<QTableView>(window(), "DBGrid1");
+        auto *scroll = control<QScrollBar>(window(), QStringLiteral("Gridscroll"));
+        const auto shownPage = [this] {
+            QStringList shown;
+            for (int i = 0; i < 5; ++i) {
+                if (control<QWidget>(window(), ui::indexed("FRAMEA", i))->isVisible())
+                    shown << control<QLabel>(window(), ui::indexed("RegiLBL", i))->text();
+            }
+            return shown;
+        };
+        const auto sourcePage = [this](int first) {
+            const db::Recordset *rs = controlNamed<db::DataControl>(window(), "Data1")->recordset();
+            const int registration = rs->fieldIndex(QStringLiteral("Registration"));
+            QStringList rows;
+            for (qint64 i = first; i < std::min<qint64>(first + 5, rs->recordCount()); ++i)
+                rows << rs->valueAt(i, registration).toString();
+            return rows;
+        };
+        if (change == QLatin1String("search")) {
+            clickTab(window(), QStringLiteral("Search View"));
+            clickTab(window(), QStringLiteral("ThumbGrid"));
+            auto *search = window().findChild<QWidget *>(QStringLiteral("Search"));
+            QVERIFY(search && search->isVisible());
+            controlNamed<QLineEdit>(*search, "Text1")->setText(klm);
+            QVERIFY(
+                click(controlNamed<QRadioButton>(*search, qPrintable(ui::indexed("Option1", 0)))));
+            QVERIFY(click(*search, "Command1"));
+        } else if (change == QLatin1String("refresh")) {
+            clickTab(window(), QStringLiteral("ThumbGrid"));
+            fixture_->catalogue().insert({entry(QStringLiteral("Aer Lingus"),
+                                                QStringLiteral("EI-DVM"))}); // by another program
+            clickTab(window(), QStringLiteral("Refresh Database"));
+        } else {
+            clickTab(window(), QStringLiteral("ThumbGrid"));
+            clickTab(window(), QStringLiteral("Main View"));
+            auto *header = grid->horizontalHeader();
+            int registration = 0;
+            while (grid->model()->headerData(registration, Qt::Horizontal).toString() !=
+                   QLatin1String("Registration"))
+                ++registration;
+            for (int i = 0; i < 2; ++i)
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                  QPoint(header->sectionViewportPosition(registration) +
+                                             header->sectionSize(registration) / 2,
+                                         header->height() / 2));
+            clickTab(window(), QStringLiteral("ThumbGrid"));
+        }
+        QVERIFY(control<QWidget>(window(), QStringLiteral("FrameGRID"))->isVisible());
+        QCOMPARE(shownPage(), page);
+        QCOMPARE(sourcePage(0), page);
+        QCOMPARE(scroll->maximum(), scrollMaximum);
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(), position);
+        QVERIFY(waitForPictures(window()));
+        for (int i = 0; i < page.size(); ++i) {
+            auto *thumb = control<QLabel>(window(), ui::indexed("Thumb", i));
+            if (page.at(i) == QLatin1String("PH-BUA"))
+                QCOMPARE(portraitFault(thumb), QString());
+            else
+                QVERIFY2(showsPlaceholder(thumb), qPrintable(page.at(i)));
+        }
+
+        // The last page by keyboard, and back to a view that lists the entries.
+        scroll->setFocus();
+        QTest::keyClick(scroll, Qt::Key_End);
+        QCOMPARE(shownPage(), sourcePage(scrollMaximum));
+        clickTab(window(), QStringLiteral("Main View"));
+        QCOMPARE(grid->model()->rowCount(),
+                 scrollMaximum + 5 - (change == QLatin1String("search") ? 2 : 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 0)).center());
+        QCOMPARE(controlNamed<QLabel>(window(), "Labelout")->text(),
+                 QStringLiteral("Record 2 of %1").arg(grid->model()->rowCount()));
     }
 
     // Ctrl+Tab and Ctrl+PgDn go to the next view, Ctrl+Shift+Tab and Ctrl+PgUp to the one

@@ -1,6 +1,8 @@
 // The copy window in both modes, the picture backup and the make-directory window.
 #include "platform/ui/directorylistbox.h"
 #include "platform/ui/drivelistbox.h"
+#include "platform/ui/filedialog.h"
+#include "platform/ui/messagebox.h"
 #include "recovery/form1.h"
 #include "recovery/globals.h"
 #include "recoverytesting.h"
@@ -15,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +134,54 @@ private slots:
         QCOMPARE(contentOf(program.database()), catalogue);
     }
 
+    // Both restores start at the folder the last backup went to, in this run or an earlier
+    // one, while it is there; else at the root, as before any backup.
+    void restoresOpenAtTheLastBackup_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("afterwards"); // what became of the backup's folder
+        for (const auto &[opener, window] :
+             {std::pair("Command5", "Form3"), {"Command6", "Form4"}}) {
+            const QString name = QString::fromLatin1(window);
+            QTest::addRow("%s, folder there", window) << opener << name << "kept";
+            QTest::addRow("%s, folder gone", window) << opener << name << "removed";
+            QTest::addRow("%s, no backup yet", window) << opener << name << "none";
+        }
+    }
+
+    void restoresOpenAtTheLastBackup()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, window);
+        QFETCH(QString, afterwards);
+        RecoveryProgram program;
+        QTemporaryDir outer;
+        const QString folder = QDir(outer.path()).filePath(QStringLiteral("backups/monday"));
+        QVERIFY(QDir().mkpath(folder));
+        if (afterwards != QLatin1String("none")) {
+            MessageRecorder recorder;
+            OpenedWindow copy("Command4", "Form3");
+            copy.choose(folder);
+            QVERIFY(clickVisible(copy.window, SaveButton));
+            QVERIFY(waitForMessages(recorder, 1));
+            QCOMPARE(recorder.texts(), QStringList{QStringLiteral("DataBase Saved")});
+        }
+        if (afterwards == QLatin1String("removed"))
+            QVERIFY(QDir(folder).removeRecursively());
+        const bool there = afterwards == QLatin1String("kept");
+        OpenedWindow restore(qPrintable(opener), qPrintable(window));
+        const auto *tree = restore.window->findChild<ui::DirectoryListBox *>();
+        QCOMPARE(tree->path(), there ? folder : QStringLiteral("/"));
+        if (window == QLatin1String("Form3")) {
+            QCOMPARE(restore.shown("Label1"), there); // "Skyfolio.mdb Found"
+            QCOMPARE(child<QPushButton>(restore.window, RestoreButton)->isEnabled(), there);
+        } else if (there) {
+            QVERIFY2(restore.text("Label2").contains(QDir::toNativeSeparators(folder)),
+                     qPrintable(restore.text("Label2")));
+        }
+    }
+
     void restoreMode_data()
     {
         QTest::addColumn<bool>("backupThere");
@@ -214,34 +266,64 @@ private slots:
     void pictureBackup_data()
     {
         QTest::addColumn<int>("missing");
-        QTest::addColumn<QStringList>("messages");
-        QTest::newRow("10 present") << 0
-                                    << QStringList{QStringLiteral("10 linked Pictures are Saved"),
-                                                   QStringLiteral("DataBase Saved")};
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("10 present") << 0 << QStringLiteral("10 linked Pictures are Saved");
         QTest::newRow("2 of 10 missing")
             << 2
-            << QStringList{QStringLiteral("2 Pictures are not saved and 8 are saved, please use "
-                                          "Verify Broken Links in the ADMIN TOOLS"),
-                           QStringLiteral("DataBase Saved")};
+            << QStringLiteral("2 Pictures are not saved and 8 are saved, please use Verify "
+                              "Broken Links in the ADMIN TOOLS");
     }
 
+    // The catalogue saved is told first, the bar full; the pictures missed follow as a list
+    // the user can save.
     void pictureBackup()
     {
         QFETCH(int, missing);
-        QFETCH(QStringList, messages);
+        QFETCH(QString, summary);
         RecoveryProgram program;
         const QStringList pictures =
             program.linkNewPictures(QDir(program.directory()).filePath(QStringLiteral("pics")), 10);
-        for (int i = 0; i < missing; ++i)
+        QStringList gone;
+        for (int i = 0; i < missing; ++i) {
+            gone << QDir::toNativeSeparators(pictures.at(i * 3));
             QFile::remove(pictures.at(i * 3));
+        }
         QTemporaryDir target;
-        MessageRecorder recorder;
         OpenedWindow copy("Command4", "Form3");
+        struct Shown
+        {
+            ui::Message message;
+            bool barFull;
+        };
+        QList<Shown> shown;
+        ui::MessageBoxes::setResponder([&](const ui::Message &message) {
+            const auto *bar = child<QProgressBar>(copy.window, QStringLiteral("ProgressBar1"));
+            shown << Shown{message, bar->isVisible() && bar->maximum() > 0 &&
+                                        bar->value() == bar->maximum()};
+            return ui::MessageAnswer::Ok;
+        });
+        const auto answerAgain = qScopeGuard([] { ui::MessageBoxes::setResponder({}); });
         QVERIFY(copy.startPictureBackup(target.path()));
-        QVERIFY(waitForMessages(recorder, 2));
-        QCOMPARE(recorder.texts(), messages);
-        QCOMPARE(recorder.messages().first().icon,
-                 missing ? ui::MessageIcon::Critical : ui::MessageIcon::Information);
+        QVERIFY(QTest::qWaitFor([&] { return shown.size() >= 2; }, 30000));
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0).message.text, QStringLiteral("DataBase Saved"));
+        QCOMPARE(shown.at(0).message.title, QStringLiteral("Saved"));
+        QCOMPARE(shown.at(1).message.text, summary);
+        QVERIFY(shown.at(0).barFull && shown.at(1).barFull);
+        const ui::Message &report = shown.at(1).message;
+        QCOMPARE(report.icon, missing ? ui::MessageIcon::Critical : ui::MessageIcon::Information);
+        QStringList listed = report.details;
+        listed.sort();
+        QCOMPARE(listed, gone);
+        QCOMPARE(bool(report.saveDetails), missing > 0);
+        if (missing) {
+            const QString saved = QDir(target.path()).filePath(QStringLiteral("missed.txt"));
+            ui::FileDialogs::setSaveResponder([&](const QStringList &) { return saved; });
+            const auto chooseAgain = qScopeGuard([] { ui::FileDialogs::setSaveResponder({}); });
+            report.saveDetails(copy.window, report.details);
+            QCOMPARE(contentOf(saved), (report.details.join(QLatin1Char('\n')) + u'\n').toUtf8());
+            QFile::remove(saved);
+        }
         QCOMPARE(copy.window->windowTitle(), QStringLiteral("%1 from 10").arg(10 - missing));
         QVERIFY(!copy.shown("ProgressBar1") && !copy.shown("Label3"));
         QVERIFY(child<QWidget>(copy.window, SaveButton)->isEnabled());
@@ -311,7 +393,7 @@ private slots:
         OpenedWindow copy("Command4", "Form3");
         QVERIFY(copy.startPictureBackup(target.path()));
         QVERIFY(waitForMessages(recorder, 2));
-        QCOMPARE(recorder.texts().first(), QStringLiteral("2 linked Pictures are Saved"));
+        QCOMPARE(recorder.texts().last(), QStringLiteral("2 linked Pictures are Saved"));
         QCOMPARE(contentOf(QDir(target.path()).filePath(QStringLiteral("a.jpg"))),
                  QByteArray("lower"));
         const QJsonArray manifest = manifestIn(target.path());
@@ -339,7 +421,7 @@ private slots:
         OpenedWindow copy("Command4", "Form3");
         QVERIFY(copy.startPictureBackup(target.path()));
         QVERIFY(waitForMessages(recorder, 2));
-        QCOMPARE(recorder.texts().first(), QStringLiteral("2 linked Pictures are Saved"));
+        QCOMPARE(recorder.texts().last(), QStringLiteral("2 linked Pictures are Saved"));
         QCOMPARE(contentOf(inTarget), QByteArray("lies in the backup directory"));
         QCOMPARE(filesIn(target.path()).size(), 4);
     }

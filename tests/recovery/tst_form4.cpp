@@ -27,23 +27,31 @@ bool backUp(const QString &directory)
     MessageRecorder recorder;
     const OpenedWindow copy("Command4", "Form3");
     return copy.startPictureBackup(directory) && waitForMessages(recorder, 2) &&
-           recorder.texts().last() == QStringLiteral("DataBase Saved");
+           recorder.texts().first() == QStringLiteral("DataBase Saved");
 }
 
 // The messages other than the one question about the pictures.
-QStringList besideTheQuestion(const MessageRecorder &recorder)
+QList<ui::Message> besideTheQuestion(const MessageRecorder &recorder)
 {
-    QStringList texts;
+    QList<ui::Message> shown;
     for (const ui::Message &message : recorder.messages()) {
         if (message.buttons != ui::MessageButtons::YesNo)
-            texts << message.text;
+            shown << message;
     }
+    return shown;
+}
+
+QStringList textsOf(const QList<ui::Message> &messages)
+{
+    QStringList texts;
+    for (const ui::Message &message : messages)
+        texts << message.text;
     return texts;
 }
 
 // Restores from directory, answering the question about the pictures with Yes; the other
 // messages shown, once the summary has come.
-QStringList restore(const QString &directory, int expectedMessages = 2)
+QList<ui::Message> restoreMessages(const QString &directory, int expectedMessages = 2)
 {
     MessageRecorder recorder;
     recorder.queueAnswer(ui::MessageAnswer::Yes);
@@ -52,9 +60,14 @@ QStringList restore(const QString &directory, int expectedMessages = 2)
     if (!clickVisible(window.window, QStringLiteral("Command1")) ||
         !QTest::qWaitFor([&] { return besideTheQuestion(recorder).size() >= expectedMessages; },
                          30000))
-        return {QStringLiteral("no answer")};
+        return {{.text = QStringLiteral("no answer"), .title = {}}};
     waitForWorker();
     return besideTheQuestion(recorder);
+}
+
+QStringList restore(const QString &directory, int expectedMessages = 2)
+{
+    return textsOf(restoreMessages(directory, expectedMessages));
 }
 
 QString manifestPath(const QString &backup)
@@ -160,7 +173,7 @@ private slots:
             QTest::qWaitFor([&] { return besideTheQuestion(recorder).size() >= messages.size(); }));
         QVERIFY(waitForWorker());
         QCoreApplication::processEvents();
-        QCOMPARE(besideTheQuestion(recorder), messages);
+        QCOMPARE(textsOf(besideTheQuestion(recorder)), messages);
         QCOMPARE(contentOf(program.database()), messages.isEmpty() ? before : contentOf(saved));
     }
 
@@ -284,14 +297,15 @@ private slots:
                 record.insert(QStringLiteral("sha256"), sha256Hex(systemFile));
         });
         const auto before = tree(outer.path());
-        const QStringList texts = restore(backup);
-        QCOMPARE(texts.size(), 2);
-        QVERIFY2(
-            texts.last().startsWith(
-                QStringLiteral("1 Pictures are not restored and 0 are restored")) &&
-                texts.last().contains(QDir::toNativeSeparators(picture) + QStringLiteral(": ")) &&
-                texts.last().contains(why),
-            qPrintable(texts.last()));
+        const QList<ui::Message> shown = restoreMessages(backup);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.last().text,
+                 QStringLiteral("1 Pictures are not restored and 0 are restored"));
+        QCOMPARE(shown.last().details.size(), 1);
+        const QString listed = shown.last().details.first();
+        QVERIFY2(listed.startsWith(QDir::toNativeSeparators(picture) + QStringLiteral(": ")) &&
+                     listed.endsWith(why),
+                 qPrintable(listed));
         QVERIFY(!QFileInfo::exists(picture));
         QCOMPARE(QDir(QFileInfo(picture).path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList());
@@ -425,15 +439,15 @@ private slots:
                     QDir(backup.path()).filePath(QStringLiteral("Skyfolio.mdb")));
         writeFile(QDir(backup.path()).filePath(QStringLiteral("same.jpg")), "which one?");
         writeFile(QDir(backup.path()).filePath(QStringLiteral("own.jpg")), "own");
-        const QString summary = restore(backup.path()).last();
-        QVERIFY2(
-            summary.startsWith(QStringLiteral("4 Pictures are not restored and 0 are restored")),
-            qPrintable(summary));
+        const ui::Message summary = restoreMessages(backup.path()).last();
+        QCOMPARE(summary.text, QStringLiteral("4 Pictures are not restored and 0 are restored"));
+        // The one missing first, then those refused, in the catalogue's order.
+        QStringList listed{QDir::toNativeSeparators(gone)};
         for (const QString &refused : {first, second, own})
-            QVERIFY2(summary.contains(
-                         QDir::toNativeSeparators(refused) +
-                         QStringLiteral(": the backup's list of pictures does not hold it")),
-                     qPrintable(summary));
+            listed << QDir::toNativeSeparators(refused) +
+                          QStringLiteral(": the backup's list of pictures does not hold it");
+        QCOMPARE(summary.details, listed);
+        QVERIFY(summary.saveDetails);
         QVERIFY(!QFile::exists(first) && !QFile::exists(second) && !QFile::exists(own));
         QVERIFY(QFileInfo(QFileInfo(gone).path()).isDir()); // made although its picture is missing
     }
@@ -455,7 +469,7 @@ private slots:
             const OpenedWindow copy("Command4", "Form3");
             QVERIFY(copy.startPictureBackup(backup.path()));
             QVERIFY(waitForMessages(recorder, 2));
-            QCOMPARE(recorder.texts().first(), QStringLiteral("2 linked Pictures are Saved"));
+            QCOMPARE(recorder.texts().last(), QStringLiteral("2 linked Pictures are Saved"));
         }
         QCOMPARE(
             QDir(backup.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
@@ -499,7 +513,8 @@ private slots:
         QVERIFY(clickVisible(window.window, QStringLiteral("Command2")));
         QVERIFY(waitForWorker());
         QCoreApplication::processEvents();
-        QCOMPARE(besideTheQuestion(recorder), QStringList{QStringLiteral("DataBase Restored")});
+        QCOMPARE(textsOf(besideTheQuestion(recorder)),
+                 QStringList{QStringLiteral("DataBase Restored")});
         QCOMPARE(QDir(pictures).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 

@@ -1,17 +1,20 @@
 #include "helpwindow.h"
 
+#include "findbar.h"
+#include "platform/ui/screenfit.h"
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -61,7 +64,14 @@ HelpWindow::HelpWindow(QWidget *parent) : QMainWindow(parent), m_browser(new QTe
     m_browser->setOpenLinks(false);
     m_browser->setFrameShape(QFrame::NoFrame);
     m_browser->document()->setDocumentMargin(16);
-    setCentralWidget(m_browser);
+    auto *page = new QWidget(this);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_browser, 1);
+    m_findBar = new FindBar(m_browser, page);
+    column->addWidget(m_findBar);
+    setCentralWidget(page);
 
     auto *toolBar = addToolBar(tr("Navigation"));
     toolBar->setMovable(false);
@@ -95,7 +105,10 @@ HelpWindow::HelpWindow(QWidget *parent) : QMainWindow(parent), m_browser(new QTe
     auto *close = new QAction(tr("Close"), this);
     close->setShortcuts({QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)});
     connect(close, &QAction::triggered, this, &QWidget::close);
-    addActions({zoomIn, zoomOut, close});
+    auto *find = new QAction(tr("Find"), this);
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, m_findBar, &FindBar::open);
+    addActions({zoomIn, zoomOut, close, find});
 
     connect(m_back, &QAction::triggered, m_browser, &QTextBrowser::backward);
     connect(m_forward, &QAction::triggered, m_browser, &QTextBrowser::forward);
@@ -111,11 +124,7 @@ HelpWindow::HelpWindow(QWidget *parent) : QMainWindow(parent), m_browser(new QTe
     // Made now so that the page does not shift when the first message shows.
     statusBar();
 
-    const QSize wanted(900, 720);
-    if (const QScreen *screen = this->screen())
-        resize(wanted.boundedTo(screen->availableGeometry().size() * 0.9));
-    else
-        resize(wanted);
+    resize(firstSizeOnScreen(this, QSize(900, 720)));
     setWindowTitle(tr("Help"));
 }
 

@@ -9,6 +9,8 @@ class QTextBrowser;
 
 namespace ui {
 
+class FindBar;
+
 // A window showing one HTML document, with history and links inside it.
 class HelpWindow : public QMainWindow
 {
@@ -22,12 +24,14 @@ public:
     bool openDocument(const QString &path);
     void showProblem(const QString &heading, const QString &details);
     QString errorString() const { return m_error; }
+    FindBar *findBar() const { return m_findBar; }
 
 private:
     void followLink(const QUrl &link);
     void updateTitle();
 
     QTextBrowser *m_browser = nullptr;
+    FindBar *m_findBar = nullptr;
     QAction *m_back = nullptr;
     QAction *m_forward = nullptr;
     QAction *m_home = nullptr;
