@@ -101,7 +101,7 @@ PictureProposal proposalFor(const QString &path, SidecarNaming naming)
         proposal.note = metadata.problem;
     else if (facts.source != SidecarFacts::Source::None)
         proposal.note = metadata.sidecarName.isEmpty()
-                            ? QStringLiteral("Read from the picture's XMP")
+                            ? QStringLiteral("Read from the picture's own metadata")
                             : QStringLiteral("Read from %1").arg(metadata.sidecarName);
     if (!facts.changedElsewhere.isEmpty())
         proposal.note += QStringLiteral("; changed there by another program: %1")

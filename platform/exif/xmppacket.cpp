@@ -52,6 +52,20 @@ Exiv2::XmpKey validKey(const QString &key)
     return Exiv2::XmpKey(utf8(key)); // throws for a prefix never registered: a programming error
 }
 
+// The IPTC the picture holds, as XMP, where its XMP does not tell the same property: older
+// programs wrote only IPTC, and where both are there XMP is the later word.
+void addIptcMissingFrom(Exiv2::XmpData &properties, const Exiv2::IptcData &iptc)
+{
+    if (iptc.empty())
+        return;
+    Exiv2::XmpData converted;
+    Exiv2::copyIptcToXmp(iptc, converted);
+    for (const Exiv2::Xmpdatum &datum : converted) {
+        if (properties.findKey(Exiv2::XmpKey(datum.key())) == properties.end())
+            properties.add(datum);
+    }
+}
+
 } // namespace
 
 void registerNamespace(const QString &uri, const QString &prefix)
@@ -256,8 +270,7 @@ PictureMetadata readPicture(const QString &path)
         properties = image->xmpData();
         if (properties.empty() && !image->xmpPacket().empty())
             metadata.xmp.problem = QStringLiteral("its XMP is not well-formed");
-        else if (properties.empty() && !image->iptcData().empty())
-            Exiv2::copyIptcToXmp(image->iptcData(), properties);
+        addIptcMissingFrom(properties, image->iptcData());
         if (!properties.empty())
             metadata.xmp.packet = std::move(packet);
     } catch (const std::exception &) { // exiv2 throws on damaged and unknown files

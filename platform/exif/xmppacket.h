@@ -69,7 +69,7 @@ PacketReading readSidecar(const QString &path);
 struct PictureMetadata
 {
     QDateTime dateTimeOriginal; // EXIF's; invalid when absent or malformed
-    PacketReading xmp;          // its XMP, or when it has none its IPTC as XMP
+    PacketReading xmp;          // its XMP, with its IPTC as XMP where that tells more
 };
 PictureMetadata readPicture(const QString &path);
 

@@ -296,6 +296,62 @@ private slots:
                  qPrintable(damagedRow));
     }
 
+    // Without a sidecar, the picture's own XMP tells, or its IPTC when it has no XMP; XMP the
+    // picture holds damaged is named, and the file's own guesses stand.
+    void proposalFromThePicturesOwnMetadata_data()
+    {
+        QTest::addColumn<QStringList>("exiftool"); // what exiftool writes into the picture
+        QTest::addColumn<QString>("columns");      // Registration|Airline|Location|Info
+        QTest::addColumn<QString>("note");
+        QTest::newRow("XMP tag tree")
+            << QStringList{QStringLiteral(
+                               "-XMP-lr:HierarchicalSubject=Aircraft|Registration|D-ABYA"),
+                           QStringLiteral(
+                               "-XMP-lr:HierarchicalSubject+=Aircraft|Airline|Lufthansa")}
+            << "D-ABYA|Lufthansa||"
+            << "Read from the picture's own metadata";
+        QTest::newRow("IPTC only") << QStringList{QStringLiteral("-IPTC:Sub-location=Schiphol"),
+                                                  QStringLiteral("-IPTC:Caption-Abstract=Dusk")}
+                                   << "PH-BUA||Schiphol|Dusk"
+                                   << "Read from the picture's own metadata";
+        QTest::newRow("damaged XMP") << QStringList() << "PH-BUA|||"
+                                     << "The picture's XMP could not be read: its XMP is not "
+                                        "well-formed";
+    }
+
+    void proposalFromThePicturesOwnMetadata()
+    {
+        QFETCH(QStringList, exiftool);
+        const QString picture = folder_.filePath(QStringLiteral("PH-BUA.jpg"));
+        if (exiftool.isEmpty()) {
+            // An XMP segment right after the start of the JPEG, cut off in its first element.
+            QFile source(WithDate);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            const QByteArray bytes = source.readAll();
+            const QByteArray payload =
+                QByteArray("http://ns.adobe.com/xap/1.0/") + '\0' + "<x:xmpmeta xmlns:x=\"ad";
+            QByteArray segment("\xff\xe1");
+            segment.append(char((payload.size() + 2) >> 8))
+                .append(char((payload.size() + 2) & 0xff));
+            QFile target(picture);
+            QVERIFY(target.open(QIODevice::WriteOnly));
+            target.write(bytes.left(2) + segment + payload + bytes.mid(2));
+        } else {
+            copy(WithDate, QStringLiteral("PH-BUA.jpg"));
+            runExiftool(QStringList{QStringLiteral("-overwrite_original")} + exiftool +
+                        QStringList{picture});
+        }
+        const catalogue::PictureProposal proposal =
+            catalogue::proposalFor(picture, catalogue::SidecarNaming::AfterPictureName);
+        QStringList columns;
+        for (const char *column : {"Registration", "Airline", "Location", "Info"})
+            columns << proposal.values.value(QString::fromLatin1(column)).toString();
+        QTEST(columns.join(u'|'), "columns");
+        QTEST(proposal.note, "note");
+        QCOMPARE(proposal.values.value(QStringLiteral("DateM")).toString(),
+                 catalogue::dateTakenText(QDate(2003, 11, 23)));
+    }
+
     // A value typed once goes to every selected row, and to their entries.
     void setForTheSelectedRows()
     {
