@@ -1,5 +1,6 @@
 #include "csvexportform.h"
 
+#include "platform/ui/fractionbar.h"
 #include "platform/ui/namedwidgets.h"
 #include "shared/errorboundary.h"
 
@@ -60,8 +61,7 @@ CsvExportForm::~CsvExportForm()
 
 void CsvExportForm::showProgress(qint64 done, qint64 total)
 {
-    exportProgress->setRange(0, 1000);
-    exportProgress->setValue(total > 0 ? int(done * 1000 / total) : 1000);
+    ui::showFraction(*exportProgress, done, total);
 }
 
 void CsvExportForm::cancelExport_Click()

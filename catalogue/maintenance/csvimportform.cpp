@@ -1,6 +1,7 @@
 #include "csvimportform.h"
 
 #include "catalogue/schema/photorecord.h"
+#include "platform/ui/fractionbar.h"
 #include "platform/ui/linelist.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/screenfit.h"
@@ -214,8 +215,7 @@ void CsvImportForm::showWorking(bool working)
 
 void CsvImportForm::showProgress(qint64 done, qint64 total)
 {
-    importProgress->setRange(0, 1000);
-    importProgress->setValue(total > 0 ? int(done * 1000 / total) : 1000);
+    ui::showFraction(*importProgress, done, total);
 }
 
 CsvImportProgress CsvImportForm::progressReport()

@@ -7,6 +7,7 @@
 #include "listoutput.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/filedialog.h"
+#include "platform/ui/fractionbar.h"
 #include "platform/ui/linelist.h"
 #include "platform/ui/lineprinter.h"
 #include "platform/ui/mousepointer.h"
@@ -138,9 +139,7 @@ void Verifyform::take(const WalkProgress &progress)
     }
     BrokenLinks += qint64(progress.found.size());
     List1->append(lines);
-    // Whole thousandths keep the bar's range within an int whatever the count.
-    Progress->setRange(0, 1000);
-    Progress->setValue(progress.total > 0 ? int(progress.done * 1000 / progress.total) : 1000);
+    ui::showFraction(*Progress, progress.done, progress.total);
 }
 
 void Verifyform::walkDone()

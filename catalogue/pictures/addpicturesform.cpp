@@ -4,6 +4,7 @@
 #include "catalogue/schema/picturefile.h"
 #include "catalogue/schema/registrationcountry.h"
 #include "platform/ui/filedialog.h"
+#include "platform/ui/fractionbar.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/picturebatch.h"
 #include "platform/ui/screenfit.h"
@@ -236,13 +237,8 @@ void AddPicturesForm::startListing()
             .naming;
     listing_.setFuture(QtConcurrent::run([this, path = databasePath_, folder = folder_,
                                           subfolders = SubfoldersCHK->isChecked(), naming] {
-        return proposePictures(
-            path, folder, subfolders, naming, cancel_, [this](qint64 done, qint64 total) {
-                QMetaObject::invokeMethod(Progress, [bar = Progress, done, total] {
-                    bar->setRange(0, 1000); // whole thousandths keep the range within an int
-                    bar->setValue(int(done * 1000 / std::max<qint64>(total, 1)));
-                });
-            });
+        return proposePictures(path, folder, subfolders, naming, cancel_,
+                               ui::fractionReporter(Progress));
     }));
 }
 

@@ -1,6 +1,7 @@
 #include "writemetadataform.h"
 
 #include "catalogue/sidecars/sidecarkeeper.h"
+#include "platform/ui/fractionbar.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/scrollbarnames.h"
 #include "shared/errorboundary.h"
@@ -171,12 +172,7 @@ void WriteMetadataForm::WriteCMD_Click()
     const SidecarNaming naming = InsteadOfSuffixOPT->isChecked() ? SidecarNaming::InsteadOfSuffix
                                                                  : SidecarNaming::AfterPictureName;
     writing_.setFuture(QtConcurrent::run([this, path = databasePath_, source, naming] {
-        return writeSidecars(path, source, naming, cancel_, [this](qint64 done, qint64 total) {
-            QMetaObject::invokeMethod(Progress, [bar = Progress, done, total] {
-                bar->setRange(0, 1000);
-                bar->setValue(total > 0 ? int(done * 1000 / total) : 1000);
-            });
-        });
+        return writeSidecars(path, source, naming, cancel_, ui::fractionReporter(Progress));
     }));
 }
 
