@@ -2,7 +2,7 @@
 
 #include "catalogue/maintenance/csvtransfer.h"
 #include "catalogue/search/searchwindows.h"
-#include "catalogue/store/catalogueview.h"
+#include "catalogue/session/catalogueview.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/store/catalogueview.h"
+#include "catalogue/session/catalogueview.h"
 
 #include <QObject>
 #include <array>

@@ -2,8 +2,8 @@
 
 #include "catalogue/schema/jetimport.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/store/picturepathmap.h"
 #include "frmlogin.h"
-#include "picturepathmap.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"

@@ -2,8 +2,8 @@
 
 #include "catalogue/schema/cataloguecheck.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/store/globals.h"
 #include "frmlogin.h"
-#include "globals.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
