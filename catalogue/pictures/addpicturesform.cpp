@@ -3,6 +3,7 @@
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/picturefile.h"
 #include "catalogue/schema/registrationcountry.h"
+#include "catalogue/session/writeprogress.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/picturebatch.h"
@@ -83,7 +84,8 @@ AddPicturesForm::AddPicturesForm(QString databasePath, std::function<void()> cat
     AddCMD = button(QStringLiteral("AddCMD"), QStringLiteral("&Add Entries"));
     UndoCMD = button(QStringLiteral("UndoCMD"), QStringLiteral("&Undo"));
     CloseCMD = button(QStringLiteral("CloseCMD"), QStringLiteral("&Close"));
-    write_ = new UndoableWrite(databasePath_, Progress, this);
+    write_ = new UndoableWrite(databasePath_, this);
+    showWriteProgress(*write_, *Progress);
 
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(folderLabel);

@@ -3,13 +3,12 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 
-#include <QProgressBar>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace catalogue {
 
-UndoableWrite::UndoableWrite(QString databasePath, QProgressBar *bar, QObject *parent)
-    : QObject(parent), databasePath_(std::move(databasePath)), bar_(bar)
+UndoableWrite::UndoableWrite(QString databasePath, QObject *parent)
+    : QObject(parent), databasePath_(std::move(databasePath))
 {
     connect(&run_, &QFutureWatcher<Result>::finished, this, &UndoableWrite::done);
 }
@@ -27,11 +26,8 @@ void UndoableWrite::start(Write write)
     launch([this, write = std::move(write)](db::Database &database) {
         BulkControl control{.progress =
                                 [this](qint64 done, qint64 total) {
-                                    QMetaObject::invokeMethod(bar_, [bar = bar_, done, total] {
-                                        // Whole thousandths keep the range within an int.
-                                        bar->setRange(0, 1000);
-                                        bar->setValue(
-                                            int(done * 1000 / std::max<qint64>(total, 1)));
+                                    QMetaObject::invokeMethod(this, [this, done, total] {
+                                        emit progressed(done, total);
                                     });
                                 },
                             .cancel = &cancel_};
@@ -61,8 +57,7 @@ void UndoableWrite::launch(std::function<Result(db::Database &)> work)
     if (busy())
         return;
     cancel_ = false;
-    bar_->setRange(0, 0);
-    bar_->show();
+    emit running();
     run_.setFuture(QtConcurrent::run([path = databasePath_, work = std::move(work)] {
         try {
             const auto database = db::DbEngine::instance().openDatabase(path);
@@ -80,7 +75,6 @@ void UndoableWrite::launch(std::function<Result(db::Database &)> work)
 void UndoableWrite::done()
 {
     Result result = run_.result();
-    bar_->hide();
     if (!result.outcome.error) {
         if (result.outcome.undone)
             kept_.reset(); // undone once

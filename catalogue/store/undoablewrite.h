@@ -8,12 +8,11 @@
 #include <atomic>
 #include <memory>
 
-class QProgressBar;
-
 namespace catalogue {
 
 // A window's one bulk write to the catalogue file and its one undo, each run on a worker over
-// a connection of its own, with progress on the window's bar. cancel() rolls a write back.
+// a connection of its own, telling its progress (showWriteProgress puts it on a window's bar).
+// cancel() rolls a write back.
 // The last write is kept until it is undone, so Undo undoes exactly that write, once.
 class UndoableWrite : public QObject
 {
@@ -22,7 +21,7 @@ class UndoableWrite : public QObject
 public:
     using Write = std::function<std::optional<BulkChange>(db::Database &, const BulkControl &)>;
 
-    UndoableWrite(QString databasePath, QProgressBar *bar, QObject *parent = nullptr);
+    explicit UndoableWrite(QString databasePath, QObject *parent = nullptr);
     ~UndoableWrite() override;
 
     void start(Write write);
@@ -42,6 +41,10 @@ public:
     };
 
 signals:
+    // A write or undo began; how much of it there is comes with the first progress.
+    void running();
+    // In the owner's thread: done of total entries.
+    void progressed(qint64 done, qint64 total);
     // After every write or undo, the file changed unless cancelled or failed.
     void finished(const catalogue::UndoableWrite::Outcome &outcome);
 
@@ -55,7 +58,6 @@ private:
     void done();
 
     QString databasePath_;
-    QProgressBar *bar_;
     std::atomic_bool cancel_{false};
     QFutureWatcher<Result> run_;
     std::optional<BulkChange> kept_;
