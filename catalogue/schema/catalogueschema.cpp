@@ -7,6 +7,7 @@
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlquote.h"
+#include "schemaupgrade.h"
 #include "sortorders.h"
 
 #include <QThread>
@@ -59,6 +60,9 @@ void createSpotlog(db::Database &database, Layout layout)
     }
     database.execute(QStringLiteral("CREATE TABLE spotlog (") +
                      definitions.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    // The older layouts stand for files from before versions were recorded.
+    if (layout == Layout::Current)
+        database.setUserVersion(CurrentCatalogueVersion);
 }
 
 std::vector<CatalogueIndex> catalogueIndexes()

@@ -130,6 +130,18 @@ QStringList Database::fieldNames(const QString &table) const
     return names;
 }
 
+int Database::userVersion() const
+{
+    Statement statement = connection_->prepare(QStringLiteral("PRAGMA user_version"));
+    return statement.step() ? statement.value(0).toInt() : 0;
+}
+
+void Database::setUserVersion(int version)
+{
+    // A pragma takes no bound value; a number cannot change the statement.
+    connection_->run(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
 void Database::setProgressHandler(int instructions, std::function<void()> onProgress)
 {
     onProgress_ = std::move(onProgress);
