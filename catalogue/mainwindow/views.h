@@ -17,7 +17,7 @@ class Views : public QObject
     Q_OBJECT
 
 public:
-    // The areas a view shows or hides, in the order of the view table.
+    // The areas a view shows or hides (views.cpp says which, view by view).
     enum Panel {
         Grid,
         Detail,
