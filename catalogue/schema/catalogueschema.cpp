@@ -118,7 +118,7 @@ void dropIndexesOnSpotlog(db::Database &database)
                       return true;
                   });
     for (const QString &name : names)
-        database.execute(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+        database.execute(QStringLiteral("DROP INDEX %1").arg(db::quotedName(name)));
 }
 
 // The indexes whose columns the file's spotlog has; those already made come first.

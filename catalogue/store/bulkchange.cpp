@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/sqlquote.h"
 
 namespace catalogue {
 namespace {
@@ -32,11 +33,19 @@ bool inTransaction(db::Database &database, const std::vector<Item> &items,
     return true;
 }
 
+QString quotedNames(const QStringList &columns)
+{
+    QStringList quoted;
+    for (const QString &column : columns)
+        quoted << db::quotedName(column);
+    return quoted.join(QStringLiteral(", "));
+}
+
 QString assignments(const QStringList &columns)
 {
     QStringList parts;
     for (const QString &column : columns)
-        parts << QLatin1Char('"') + column + QStringLiteral("\" = ?");
+        parts << db::quotedName(column) + QStringLiteral(" = ?");
     return parts.join(QStringLiteral(", "));
 }
 
@@ -44,19 +53,16 @@ QString assignments(const QStringList &columns)
 std::optional<QVariantMap> currentValues(db::Database &database, qint64 rowId,
                                          const QStringList &columns)
 {
-    QStringList quoted;
-    for (const QString &column : columns)
-        quoted << QLatin1Char('"') + column + QLatin1Char('"');
     std::optional<QVariantMap> values;
-    database.scan(QStringLiteral("SELECT %1 FROM spotlog WHERE rowid = ?")
-                      .arg(quoted.join(QStringLiteral(", "))),
-                  [&](const db::Statement &row) {
-                      values.emplace();
-                      for (int i = 0; i < columns.size(); ++i)
-                          values->insert(columns[i], row.value(i));
-                      return false;
-                  },
-                  {rowId});
+    database.scan(
+        QStringLiteral("SELECT %1 FROM spotlog WHERE rowid = ?").arg(quotedNames(columns)),
+        [&](const db::Statement &row) {
+            values.emplace();
+            for (int i = 0; i < columns.size(); ++i)
+                values->insert(columns[i], row.value(i));
+            return false;
+        },
+        {rowId});
     return values;
 }
 
@@ -77,12 +83,9 @@ std::optional<BulkChange> BulkChange::addEntries(db::Database &database,
 {
     BulkChange change;
     const bool done = inTransaction(database, entries, control, [&](const QVariantMap &entry) {
-        QStringList quoted;
-        for (const QString &column : entry.keys())
-            quoted << QLatin1Char('"') + column + QLatin1Char('"');
         database.execute(
             QStringLiteral("INSERT INTO spotlog (%1) VALUES (%2)")
-                .arg(quoted.join(QStringLiteral(", ")),
+                .arg(quotedNames(entry.keys()),
                      QStringList(entry.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
             entry.values());
         database.scan(QStringLiteral("SELECT last_insert_rowid()"), [&](const db::Statement &row) {

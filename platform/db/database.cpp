@@ -123,7 +123,7 @@ QStringList Database::fieldNames(const QString &table) const
         throw DbError(TableNotFound,
                       QStringLiteral("Cannot find the input table '%1'.").arg(table));
     Statement statement =
-        connection_->prepare(QStringLiteral("select * from \"%1\" limit 0").arg(*known));
+        connection_->prepare(QStringLiteral("select * from %1 limit 0").arg(quotedName(*known)));
     QStringList names;
     for (int i = 0; i < statement.columnCount(); ++i)
         names << statement.columnName(i);
