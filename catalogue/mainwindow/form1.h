@@ -16,7 +16,8 @@ class PanelStack;
 
 namespace db {
 class DataControl;
-}
+class DbError;
+} // namespace db
 
 namespace catalogue {
 
@@ -94,10 +95,11 @@ private:
 
     void searchc_Click();
     bool storePendingEdits();
+    void reportQueryFailure(const db::DbError &error);
 
     const Clock &clock_;
-    CatalogueSession *session_;
     db::DataControl *Data1; // the record source everything shown is bound to
+    CatalogueSession *session_;
     Counters *counters_;
     Views *views_;
     ui::PanelStack *area_; // the panels of the shared area, of which only the front is reached
