@@ -1,6 +1,6 @@
 #include "adminpanel.h"
 
-#include "catalogue/session/cataloguesession.h"
+#include "catalogue/store/cataloguesession.h"
 #include "checkjpgform.h"
 #include "deleteform.h"
 #include "platform/ui/namedwidgets.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/pictures/examplefrom.h"
 #include "catalogue/schema/photorecord.h"
-#include "catalogue/session/cataloguesession.h"
+#include "catalogue/store/cataloguesession.h"
 #include "listoutput.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/directorylistbox.h"

@@ -1,7 +1,7 @@
 #include "cataloguegrid.h"
 
 #include "catalogue/schema/sortorders.h"
-#include "catalogue/session/cataloguesession.h"
+#include "catalogue/store/cataloguesession.h"
 #include "platform/db/database.h"
 #include "platform/dbwidgets/datacontrol.h"
 #include "platform/dbwidgets/recordsetmodel.h"

@@ -1,6 +1,6 @@
 #include "counters.h"
 
-#include "catalogue/session/cataloguesession.h"
+#include "catalogue/store/cataloguesession.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"

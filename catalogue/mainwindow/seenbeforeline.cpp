@@ -1,7 +1,7 @@
 #include "seenbeforeline.h"
 
 #include "catalogue/search/sightingsform.h"
-#include "catalogue/session/cataloguesession.h"
+#include "catalogue/store/cataloguesession.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"

@@ -1,7 +1,7 @@
 #include "frmthumbnail.h"
 
-#include "catalogue/session/cataloguesession.h"
 #include "catalogue/session/catalogueview.h"
+#include "catalogue/store/cataloguesession.h"
 #include "entrypicture.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/latestpicture.h"

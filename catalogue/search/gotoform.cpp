@@ -1,6 +1,6 @@
 #include "gotoform.h"
 
-#include "catalogue/session/cataloguesession.h"
+#include "catalogue/store/cataloguesession.h"
 #include "platform/db/recordset.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"

@@ -2,8 +2,8 @@
 
 #include "catalogue/editing/dateform.h"
 #include "catalogue/schema/cataloguequery.h"
-#include "catalogue/session/cataloguesession.h"
 #include "catalogue/session/catalogueview.h"
+#include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/globals.h"
 #include "platform/ui/arrowchoice.h"
 #include "platform/ui/mousepointer.h"

@@ -1,6 +1,6 @@
 #include "searchwindows.h"
 
-#include "catalogue/session/cataloguesession.h"
+#include "catalogue/store/cataloguesession.h"
 #include "gotoform.h"
 #include "orderbyform.h"
 #include "queryform.h"

@@ -10,7 +10,7 @@
 #include "catalogue/pictures/picturelist.h"
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
-#include "catalogue/session/cataloguesession.h"
+#include "catalogue/store/cataloguesession.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"

@@ -6,7 +6,7 @@
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
-#include "catalogue/session/cataloguesession.h"
+#include "catalogue/store/cataloguesession.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/filedialog.h"

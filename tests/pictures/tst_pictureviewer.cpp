@@ -8,7 +8,7 @@
 #include "catalogue/pictures/picturelist.h"
 #include "catalogue/pictures/picturewindows.h"
 #include "catalogue/schema/cataloguequery.h"
-#include "catalogue/session/cataloguesession.h"
+#include "catalogue/store/cataloguesession.h"
 #include "picturetesting.h"
 #include "platform/db/database.h"
 #include "platform/dbwidgets/datacontrol.h"

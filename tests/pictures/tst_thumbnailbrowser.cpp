@@ -5,7 +5,7 @@
 #include "catalogue/pictures/frmthumbnail.h"
 #include "catalogue/pictures/picform.h"
 #include "catalogue/schema/cataloguequery.h"
-#include "catalogue/session/cataloguesession.h"
+#include "catalogue/store/cataloguesession.h"
 #include "picturetesting.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"

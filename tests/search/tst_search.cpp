@@ -7,7 +7,7 @@
 #include "catalogue/search/queryform.h"
 #include "catalogue/search/search.h"
 #include "catalogue/search/sightingsform.h"
-#include "catalogue/session/cataloguesession.h"
+#include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/globals.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
