@@ -2,8 +2,8 @@
 
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
-#include "catalogue/session/catalogueview.h"
 #include "catalogue/store/cataloguesession.h"
+#include "catalogue/windows/catalogueview.h"
 #include "csvexportform.h"
 #include "csvimportform.h"
 #include "platform/dbwidgets/datacontrol.h"

@@ -2,8 +2,8 @@
 
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
-#include "catalogue/session/catalogueview.h"
 #include "catalogue/store/cataloguesession.h"
+#include "catalogue/windows/catalogueview.h"
 #include "cleanup.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/mousepointer.h"

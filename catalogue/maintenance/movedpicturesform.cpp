@@ -2,7 +2,7 @@
 
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/picturefile.h"
-#include "catalogue/session/writeprogress.h"
+#include "catalogue/windows/writeprogress.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/screenfit.h"
 #include "shared/errorboundary.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/maintenance/csvtransfer.h"
 #include "catalogue/search/searchwindows.h"
-#include "catalogue/session/catalogueview.h"
+#include "catalogue/windows/catalogueview.h"
 
 #include <QMainWindow>
 #include <QPointer>

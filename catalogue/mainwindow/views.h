@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/session/catalogueview.h"
+#include "catalogue/windows/catalogueview.h"
 
 #include <QObject>
 #include <array>

@@ -3,7 +3,7 @@
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/picturefile.h"
 #include "catalogue/schema/registrationcountry.h"
-#include "catalogue/session/writeprogress.h"
+#include "catalogue/windows/writeprogress.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/picturebatch.h"

@@ -1,8 +1,8 @@
 #include "picturewindows.h"
 
 #include "catalogue/schema/picturefile.h"
-#include "catalogue/session/catalogueview.h"
 #include "catalogue/store/cataloguesession.h"
+#include "catalogue/windows/catalogueview.h"
 #include "examplefrom.h"
 #include "frmthumbnail.h"
 #include "infoform.h"

@@ -2,9 +2,9 @@
 
 #include "catalogue/editing/dateform.h"
 #include "catalogue/schema/cataloguequery.h"
-#include "catalogue/session/catalogueview.h"
 #include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/globals.h"
+#include "catalogue/windows/catalogueview.h"
 #include "platform/ui/arrowchoice.h"
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/tabstepkeys.h"

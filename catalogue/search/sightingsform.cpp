@@ -1,8 +1,8 @@
 #include "sightingsform.h"
 
 #include "catalogue/schema/cataloguequery.h"
-#include "catalogue/session/catalogueview.h"
 #include "catalogue/store/cataloguesession.h"
+#include "catalogue/windows/catalogueview.h"
 #include "platform/ui/screenfit.h"
 #include "shared/errorboundary.h"
 
