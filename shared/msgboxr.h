@@ -1,5 +1,7 @@
 #pragma once
 
+#include "answer.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -22,9 +24,6 @@ inline const MsgBoxRTexts DeleteEntryTexts{
 inline const MsgBoxRTexts RestoreDatabaseTexts{
     QStringLiteral("Restoring DataBase"),
     QStringLiteral("Are you sure you want to restore OR replace the DataBase  ?")};
-
-// The answer of the last Yes/No question; None before the first.
-enum class Answer { None, Yes, No };
 
 // A modal Yes/No question whose answer goes into the program's answer value rather than
 // back to the caller. Closing it any other way counts as "No", so nothing

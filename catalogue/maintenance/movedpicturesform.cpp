@@ -2,6 +2,7 @@
 
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/picturefile.h"
+#include "catalogue/windows/writeprogress.h"
 #include "platform/ui/namedwidgets.h"
 #include "platform/ui/screenfit.h"
 #include "shared/errorboundary.h"
@@ -55,7 +56,8 @@ MovedPicturesForm::MovedPicturesForm(const QString &databasePath, EntryHistory &
     UndoCMD = button(QStringLiteral("UndoCMD"), QStringLiteral("&Undo"));
     CancelCMD = button(QStringLiteral("CancelCMD"), QStringLiteral("C&ancel"));
     CloseCMD = button(QStringLiteral("CloseCMD"), QStringLiteral("&Close"));
-    write_ = new UndoableWrite(databasePath, history, Progress, this);
+    write_ = new UndoableWrite(databasePath, history, this);
+    showWriteProgress(*write_, *Progress);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Progress, 1);

@@ -3,7 +3,7 @@
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/store/cataloguesession.h"
-#include "catalogue/store/catalogueview.h"
+#include "catalogue/windows/catalogueview.h"
 #include "listoutput.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/filedialog.h"

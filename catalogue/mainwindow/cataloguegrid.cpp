@@ -22,8 +22,8 @@ namespace catalogue {
 
 using ui::named;
 
-CatalogueGrid::CatalogueGrid(CatalogueSession &session, QWidget *parent)
-    : QTableView(parent), session_(session), source_(session.records()),
+CatalogueGrid::CatalogueGrid(CatalogueSession &session, db::DataControl &records, QWidget *parent)
+    : QTableView(parent), session_(session), source_(records),
       columnWidths_(new ui::ColumnWidths(*horizontalHeader(), QStringLiteral("Catalogue"))),
       Popup(named(new QMenu(QStringLiteral("&Popup"), this), QStringLiteral("Popup")))
 {

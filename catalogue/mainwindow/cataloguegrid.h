@@ -24,7 +24,8 @@ class CatalogueGrid : public QTableView
     Q_OBJECT
 
 public:
-    explicit CatalogueGrid(CatalogueSession &session, QWidget *parent = nullptr);
+    // records: the session's record source, whose rows the grid shows.
+    CatalogueGrid(CatalogueSession &session, db::DataControl &records, QWidget *parent = nullptr);
 
     QAction *deleteAction() const { return Delete; }
     QAction *detailAction() const { return popupgot; }

@@ -9,8 +9,8 @@
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/registrationcountry.h"
 #include "catalogue/store/cataloguesession.h"
-#include "catalogue/store/catalogueview.h"
 #include "catalogue/store/globals.h"
+#include "catalogue/windows/catalogueview.h"
 #include "counters.h"
 #include "orderpanel.h"
 #include "platform/db/dberror.h"
@@ -52,10 +52,10 @@ using ui::indexed;
 using ui::label;
 using ui::named;
 
-DetailPanel::DetailPanel(CatalogueSession &session, Counters &counters, CatalogueView &view,
-                         std::function<bool()> saveSettings, QWidget *parent)
-    : QWidget(parent), session_(session), view_(view), source_(session.records()),
-      counters_(counters), slidePanel_(new SlidePanel(source_, std::move(saveSettings))),
+DetailPanel::DetailPanel(CatalogueSession &session, db::DataControl &records, Counters &counters,
+                         CatalogueView &view, std::function<bool()> saveSettings, QWidget *parent)
+    : QWidget(parent), session_(session), view_(view), source_(records), counters_(counters),
+      slidePanel_(new SlidePanel(source_, std::move(saveSettings))),
       previewPicture_(new ui::LatestPicture(this))
 {
     previewPicture_->setObjectName(QStringLiteral("previewPicture"));

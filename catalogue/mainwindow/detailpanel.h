@@ -39,8 +39,9 @@ class DetailPanel : public QWidget
 
 public:
     // saveSettings writes the settings file for the slide switch; false when it cannot.
-    DetailPanel(CatalogueSession &session, Counters &counters, CatalogueView &view,
-                std::function<bool()> saveSettings, QWidget *parent = nullptr);
+    // records: the session's record source, to which the boxes are bound.
+    DetailPanel(CatalogueSession &session, db::DataControl &records, Counters &counters,
+                CatalogueView &view, std::function<bool()> saveSettings, QWidget *parent = nullptr);
 
     SlidePanel *slidePanel() const { return slidePanel_; }
     QGroupBox *editControls() const { return Frame2; }

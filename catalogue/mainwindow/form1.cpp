@@ -66,13 +66,26 @@ using ui::label;
 using ui::named;
 
 Form1::Form1(const Clock &clock, QWidget *parent)
-    : QMainWindow(parent), clock_(clock), session_(new CatalogueSession(*this)),
-      Data1(&session_->records()), counters_(new Counters(*session_, *this)),
-      views_(new Views(this)), pictures_(new PictureWindows(*this, *session_, this)),
+    : QMainWindow(parent), clock_(clock),
+      Data1(named(new db::DataControl(this), QStringLiteral("Data1"))),
+      session_(new CatalogueSession(
+          *Data1, [this](const db::DbError &error) { reportQueryFailure(error); }, this)),
+      counters_(new Counters(*session_, *this)), views_(new Views(this)),
+      pictures_(new PictureWindows(*this, *session_, this)),
       searchWindows_(*this, *session_, *this), csv_(*session_, *this),
       undo_(new UndoCommands(*session_, *this, *this))
 {
     setObjectName(QStringLiteral("Form1"));
+    connect(Data1, &db::DataControl::currentRowChanged, session_,
+            &CatalogueSession::currentEntryChanged);
+    // The record source's writes go into the history of entries.
+    EntryHistory &history = session_->history();
+    connect(Data1, &db::DataControl::rowAboutToBeWritten, &history,
+            [this, &history](std::optional<db::Bookmark> key) {
+                history.beforeWrite(*Data1->database(), key);
+            });
+    connect(Data1, &db::DataControl::rowWritten, &history,
+            [this, &history](db::Bookmark key) { history.afterWrite(*Data1->database(), key); });
     ui::WindowPlaces::remember(this);
     buildWindow();
     wireEvents();
@@ -85,8 +98,9 @@ Form1::~Form1() = default;
 
 void Form1::buildWindow()
 {
-    DBGrid1 = new CatalogueGrid(*session_);
-    detail_ = new DetailPanel(*session_, *counters_, *this, [this] { return saveSlideSettings(); });
+    DBGrid1 = new CatalogueGrid(*session_, *Data1);
+    detail_ = new DetailPanel(*session_, *Data1, *counters_, *this,
+                              [this] { return saveSlideSettings(); });
     // The statistics panel lies over the detail fields when it shows.
     Frame1 = named(new QWidget, QStringLiteral("Frame1"));
     auto *stack = new QGridLayout(Frame1);
@@ -251,6 +265,15 @@ void Form1::writePictureMetadata()
                            *sidecars_,
                            shared::ProgramDirectory::dataFilePath(SidecarSettingsFileName), this);
     form.exec();
+}
+
+void Form1::reportQueryFailure(const db::DbError &error)
+{
+    shared::showMessage(
+        this,
+        QStringLiteral("The catalogue could not be searched or ordered this way:\n") +
+            shared::errorText(error.number(), error.description()),
+        shared::ProgramTitle, ui::MessageIcon::Exclamation);
 }
 
 void Form1::countAtLoad()

@@ -2,7 +2,7 @@
 
 #include "catalogue/maintenance/csvtransfer.h"
 #include "catalogue/search/searchwindows.h"
-#include "catalogue/store/catalogueview.h"
+#include "catalogue/windows/catalogueview.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -16,7 +16,8 @@ class PanelStack;
 
 namespace db {
 class DataControl;
-}
+class DbError;
+} // namespace db
 
 namespace catalogue {
 
@@ -100,10 +101,11 @@ private:
     void tellSidecarFailure(const QString &path, const QString &cause);
     void writePictureMetadata();
     bool storePendingEdits();
+    void reportQueryFailure(const db::DbError &error);
 
     const Clock &clock_;
-    CatalogueSession *session_;
     db::DataControl *Data1; // the record source everything shown is bound to
+    CatalogueSession *session_;
     Counters *counters_;
     Views *views_;
     ui::PanelStack *area_; // the panels of the shared area, of which only the front is reached

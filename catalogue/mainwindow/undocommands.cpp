@@ -1,8 +1,9 @@
 #include "undocommands.h"
 
 #include "catalogue/store/cataloguesession.h"
-#include "catalogue/store/catalogueview.h"
+#include "catalogue/windows/catalogueview.h"
 #include "platform/db/recordset.h"
+#include "platform/db/recordsource.h"
 #include "platform/dbwidgets/datacontrol.h"
 #include "shared/errorboundary.h"
 #include "shared/messages.h"
@@ -82,7 +83,7 @@ void UndoCommands::redo()
 void UndoCommands::start(bool undoing)
 {
     EntryHistory &history = session_.history();
-    db::DataControl &records = session_.records();
+    db::RecordSource &records = session_.records();
     db::Recordset *entries = records.recordset();
     if (history.busy() || !entries)
         return;

@@ -18,31 +18,67 @@ struct TabDefinition
     const char *caption;
     const char *key;
     const char *toolTip;
-    // What the view shows (T), hides (F) or leaves as it is (-), in the order of the panels;
-    // null: the view changes none.
-    const char *panels;
 };
 
 // clang-format off
 const TabDefinition Tabs[] = {
-    // caption             key          tool tip                               panels
-    {"Main View",          "Main",      "Main view without editing",           "TFFFFFFFFF"},
-    {"Edit Main View",     "EditMain",  "Main view with editing",              "TFFFFFFFFF"},
-    {"Detail View",        "Detail",    "Detail view without editing",         "FTFFFFFFTF"},
-    {"Edit Detail View",   "EditDetail","Detail view with editing",            "FTTFFFFFTF"},
-    {"Search View",        "Search",    "Search in the DataBase with editing", "TFFFFFFFFF"},
-    {"ThumbGrid",          "Tgrid",     "Grid with thumbnail preview",         "FTFFFFTFFT"},
-    {"Refresh Database",   "Refresh",   "Reload the DataBase",                 nullptr},
-    {"Print Screen",       "Print",     "Print the DataBase",                  "FTFFFTFFFF"},
-    {"Stats",              "Stat",      "Statistics",                          "FTFFFFTFFF"},
-    {"About",              "About",     "Version Information",                 nullptr},
-    {"Web",                "Web",       "Web information",                     "FTFTTFF-F-"},
-    {"&Help",              "HLP",       "Help File",                           nullptr},
-    {"E&xit Program",      "Exit",      "End the Program",                     nullptr},
+    // caption             key          tool tip
+    {"Main View",          "Main",      "Main view without editing"},
+    {"Edit Main View",     "EditMain",  "Main view with editing"},
+    {"Detail View",        "Detail",    "Detail view without editing"},
+    {"Edit Detail View",   "EditDetail","Detail view with editing"},
+    {"Search View",        "Search",    "Search in the DataBase with editing"},
+    {"ThumbGrid",          "Tgrid",     "Grid with thumbnail preview"},
+    {"Refresh Database",   "Refresh",   "Reload the DataBase"},
+    {"Print Screen",       "Print",     "Print the DataBase"},
+    {"Stats",              "Stat",      "Statistics"},
+    {"About",              "About",     "Version Information"},
+    {"Web",                "Web",       "Web information"},
+    {"&Help",              "HLP",       "Help File"},
+    {"E&xit Program",      "Exit",      "End the Program"},
 };
 // clang-format on
 static_assert(std::size(Tabs) == std::size_t(View::Exit) + 1,
               "one tab per view, in the views' order");
+
+using PanelSet = unsigned;
+
+constexpr PanelSet panels(std::initializer_list<Views::Panel> named)
+{
+    PanelSet set = 0;
+    for (const Views::Panel panel : named)
+        set |= 1U << panel;
+    return set;
+}
+
+// What choosing a view does to the panels: it shows those named, leaves the kept ones as they
+// are and hides every other (Goto is disabled instead). The views not listed change none.
+struct ViewPanels
+{
+    View view;
+    PanelSet shown;
+    PanelSet kept = 0;
+};
+
+using enum Views::Panel;
+const ViewPanels PanelsOfViews[] = {
+    {View::Main, panels({Grid})},
+    {View::EditMain, panels({Grid})},
+    {View::Detail, panels({Detail, Goto})},
+    {View::EditDetail, panels({Detail, EditControls, Goto})},
+    {View::Search, panels({Grid})},
+    {View::ThumbGrid, panels({Detail, Stats, ThumbGrid})},
+    {View::Print, panels({Detail, Print})},
+    {View::Stats, panels({Detail, Stats})},
+    {View::Web, panels({Detail, SearchHint, Web}), panels({Amounts, ThumbGrid})},
+};
+
+const ViewPanels *panelsOf(View view)
+{
+    const auto found = std::find_if(std::begin(PanelsOfViews), std::end(PanelsOfViews),
+                                    [view](const ViewPanels &entry) { return entry.view == view; });
+    return found == std::end(PanelsOfViews) ? nullptr : found;
+}
 
 constexpr int FullTabCount = int(std::size(Tabs));
 
@@ -142,17 +178,17 @@ void Views::TabStrip1_Click()
 
 void Views::showPanels(View view)
 {
-    const char *states = definition(view).panels;
+    const ViewPanels *states = panelsOf(view);
     if (!states)
         return;
     for (int i = 0; i < PanelCount; ++i) {
-        const char state = states[i];
-        if (state == '-' || !panels_[i])
+        if ((states->kept & (1U << i)) || !panels_[i])
             continue;
+        const bool shown = states->shown & (1U << i);
         if (i == Goto)
-            panels_[i]->setEnabled(state == 'T');
+            panels_[i]->setEnabled(shown);
         else
-            panels_[i]->setVisible(state == 'T');
+            panels_[i]->setVisible(shown);
     }
 }
 
@@ -173,7 +209,7 @@ void Views::setThumbGridTab(bool present)
 
 bool Views::changesPanels(View view)
 {
-    return definition(view).panels != nullptr;
+    return panelsOf(view) != nullptr;
 }
 
 } // namespace catalogue

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/store/catalogueview.h"
+#include "catalogue/windows/catalogueview.h"
 
 #include <QObject>
 #include <array>
@@ -17,7 +17,7 @@ class Views : public QObject
     Q_OBJECT
 
 public:
-    // The areas a view shows or hides, in the order of the view table.
+    // The areas a view shows or hides (views.cpp says which, view by view).
     enum Panel {
         Grid,
         Detail,

@@ -3,6 +3,7 @@
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/picturefile.h"
 #include "catalogue/schema/registrationcountry.h"
+#include "catalogue/windows/writeprogress.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/fractionbar.h"
 #include "platform/ui/namedwidgets.h"
@@ -136,7 +137,8 @@ AddPicturesForm::AddPicturesForm(QString databasePath, EntryHistory &history,
     AddCMD = button(QStringLiteral("AddCMD"), QStringLiteral("&Add Entries"));
     UndoCMD = button(QStringLiteral("UndoCMD"), QStringLiteral("&Undo"));
     CloseCMD = button(QStringLiteral("CloseCMD"), QStringLiteral("&Close"));
-    write_ = new UndoableWrite(databasePath_, history, Progress, this);
+    write_ = new UndoableWrite(databasePath_, history, this);
+    showWriteProgress(*write_, *Progress);
 
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(folderLabel);

@@ -1,7 +1,7 @@
 #include "frmthumbnail.h"
 
 #include "catalogue/store/cataloguesession.h"
-#include "catalogue/store/catalogueview.h"
+#include "catalogue/windows/catalogueview.h"
 #include "entrypicture.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/latestpicture.h"

@@ -1,6 +1,6 @@
 #include "picform.h"
 
-#include "catalogue/store/catalogueview.h"
+#include "catalogue/windows/catalogueview.h"
 #include "entrypicture.h"
 #include "platform/ui/latestpicture.h"
 #include "platform/ui/picturecache.h"

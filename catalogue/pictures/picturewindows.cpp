@@ -2,7 +2,7 @@
 
 #include "catalogue/schema/picturefile.h"
 #include "catalogue/store/cataloguesession.h"
-#include "catalogue/store/catalogueview.h"
+#include "catalogue/windows/catalogueview.h"
 #include "examplefrom.h"
 #include "frmthumbnail.h"
 #include "infoform.h"

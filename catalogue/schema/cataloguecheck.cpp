@@ -24,6 +24,7 @@ int numberFor(Reason reason)
         return db::CannotOpen;
     case Reason::NotACatalogue:
     case Reason::HoldsCode:
+    case Reason::TooNew:
         break;
     }
     return db::UnrecognizedFormat;

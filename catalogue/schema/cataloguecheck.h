@@ -9,14 +9,22 @@
 namespace catalogue {
 
 // How many of those columns each layout of the catalogue has had, the current one first;
-// Skyfolio's column upgrade brings the older ones up to date at its start.
+// Skyfolio's numbered upgrades (schemaupgrade.h) bring the older ones up to date at its start.
 inline constexpr std::array<qsizetype, 4> SpotlogLayoutWidths{14, 7, 11, 12};
 
 // Why a file will not be used as the catalogue; the description says so to the user.
 class CatalogueRefused : public errors::NumberedError
 {
 public:
-    enum class Reason { NotACatalogue, CutOff, Damaged, PasswordNeeded, WrongPassword, HoldsCode };
+    enum class Reason {
+        NotACatalogue,
+        CutOff,
+        Damaged,
+        PasswordNeeded,
+        WrongPassword,
+        HoldsCode,
+        TooNew
+    };
 
     CatalogueRefused(Reason reason, const QString &description);
     Reason reason() const { return reason_; }

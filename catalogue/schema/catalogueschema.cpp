@@ -7,6 +7,7 @@
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlquote.h"
+#include "schemaupgrade.h"
 #include "sortorders.h"
 
 #include <QThread>
@@ -59,6 +60,9 @@ void createSpotlog(db::Database &database, Layout layout)
     }
     database.execute(QStringLiteral("CREATE TABLE spotlog (") +
                      definitions.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    // The older layouts stand for files from before versions were recorded.
+    if (layout == Layout::Current)
+        database.setUserVersion(CurrentCatalogueVersion);
 }
 
 std::vector<CatalogueIndex> catalogueIndexes()
@@ -114,7 +118,7 @@ void dropIndexesOnSpotlog(db::Database &database)
                       return true;
                   });
     for (const QString &name : names)
-        database.execute(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+        database.execute(QStringLiteral("DROP INDEX %1").arg(db::quotedName(name)));
 }
 
 // The indexes whose columns the file's spotlog has; those already made come first.

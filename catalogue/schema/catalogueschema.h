@@ -14,7 +14,8 @@ class Database;
 namespace catalogue {
 
 // The table layouts catalogue files have had over the years; older ones are brought up to
-// date by the column upgrade at start-up. In the order of SpotlogLayoutWidths.
+// date by the numbered upgrades at start-up (schemaupgrade.h). In the order of
+// SpotlogLayoutWidths.
 enum class Layout {
     Current,       // all fourteen columns
     WithoutPicLoc, // the first seven columns only

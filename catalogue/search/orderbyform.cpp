@@ -1,7 +1,7 @@
 #include "orderbyform.h"
 
 #include "catalogue/schema/sortorders.h"
-#include "catalogue/store/catalogueview.h"
+#include "catalogue/windows/catalogueview.h"
 #include "platform/ui/comboboxes.h"
 #include "shared/errorboundary.h"
 

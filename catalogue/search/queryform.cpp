@@ -3,7 +3,7 @@
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/store/cataloguesession.h"
-#include "catalogue/store/catalogueview.h"
+#include "catalogue/windows/catalogueview.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/store/cataloguesession.h"
-#include "catalogue/store/catalogueview.h"
+#include "catalogue/windows/catalogueview.h"
 #include "platform/ui/screenfit.h"
 #include "shared/errorboundary.h"
 

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/sqlquote.h"
 
 namespace catalogue {
 namespace {
@@ -32,11 +33,19 @@ bool inTransaction(db::Database &database, const std::vector<Item> &items,
     return true;
 }
 
+QString quotedNames(const QStringList &columns)
+{
+    QStringList quoted;
+    for (const QString &column : columns)
+        quoted << db::quotedName(column);
+    return quoted.join(QStringLiteral(", "));
+}
+
 QString assignments(const QStringList &columns)
 {
     QStringList parts;
     for (const QString &column : columns)
-        parts << QLatin1Char('"') + column + QStringLiteral("\" = ?");
+        parts << db::quotedName(column) + QStringLiteral(" = ?");
     return parts.join(QStringLiteral(", "));
 }
 
@@ -57,12 +66,9 @@ std::optional<BulkChange> BulkChange::addEntries(db::Database &database,
 {
     BulkChange change;
     const bool done = inTransaction(database, entries, control, [&](const QVariantMap &entry) {
-        QStringList quoted;
-        for (const QString &column : entry.keys())
-            quoted << QLatin1Char('"') + column + QLatin1Char('"');
         database.execute(
             QStringLiteral("INSERT INTO spotlog (%1) VALUES (%2)")
-                .arg(quoted.join(QStringLiteral(", ")),
+                .arg(quotedNames(entry.keys()),
                      QStringList(entry.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
             entry.values());
         const qint64 rowId = lastAddedRow(database);

@@ -1,35 +1,23 @@
 #include "cataloguesession.h"
 
-#include "catalogue/schema/photorecord.h"
 #include "entryhistory.h"
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
-#include "platform/dbwidgets/datacontrol.h"
-#include "shared/messages.h"
-#include "shared/msgboxr.h"
-
-#include <QWidget>
+#include "platform/db/recordsource.h"
 
 namespace catalogue {
 
-CatalogueSession::CatalogueSession(QWidget &window)
-    : QObject(&window), window_(window), Data1(new db::DataControl(this)),
+CatalogueSession::CatalogueSession(db::RecordSource &records, FailureReport reportFailure,
+                                   QObject *parent)
+    : QObject(parent), records_(records), reportFailure_(std::move(reportFailure)),
       history_(new EntryHistory(this))
 {
-    Data1->setObjectName(QStringLiteral("Data1"));
-    Data1->setRecordSource(db::Select::wholeTable(QStringLiteral("SPOTLOG")));
-    connect(Data1, &db::DataControl::currentRowChanged, this,
-            &CatalogueSession::currentEntryChanged);
-    connect(Data1, &db::DataControl::rowAboutToBeWritten, history_,
-            [this](std::optional<qint64> key) { history_->beforeWrite(*Data1->database(), key); });
-    connect(Data1, &db::DataControl::rowWritten, history_,
-            [this](qint64 key) { history_->afterWrite(*Data1->database(), key); });
+    records_.setRecordSource(db::Select::wholeTable(QStringLiteral("SPOTLOG")));
 }
 
 db::Recordset *CatalogueSession::recordset() const
 {
-    return Data1->recordset();
+    return records_.recordset();
 }
 
 qint64 CatalogueSession::total() const
@@ -40,38 +28,34 @@ qint64 CatalogueSession::total() const
 
 QStringList CatalogueSession::columns() const
 {
-    const auto database = Data1->database();
+    const auto database = records_.database();
     return database ? database->fieldNames(QStringLiteral("spotlog")) : QStringList();
 }
 
 void CatalogueSession::show(const CatalogueQuery &query)
 {
     query_ = query;
-    Data1->setRecordSource(query.select());
-    Data1->refresh();
+    records_.setRecordSource(query.select());
+    records_.refresh();
 }
 
 bool CatalogueSession::run(const CatalogueQuery &query)
 {
     // What was typed is stored first; if that fails the error goes to the caller's boundary
     // and the query stays as it is.
-    Data1->storePendingEdits();
-    const db::Select sourceBefore = Data1->recordSource();
+    records_.storePendingEdits();
+    const db::Select sourceBefore = records_.recordSource();
     const std::optional<CatalogueQuery> queryBefore = query_;
     try {
         show(query);
         return true;
     } catch (const db::DbError &error) {
-        shared::showMessage(
-            &window_,
-            QStringLiteral("The catalogue could not be searched or ordered this way:\n") +
-                shared::errorText(error.number(), error.description()),
-            shared::ProgramTitle, ui::MessageIcon::Exclamation);
+        reportFailure_(error);
     }
     try {
         query_ = queryBefore;
-        Data1->setRecordSource(sourceBefore);
-        Data1->refresh();
+        records_.setRecordSource(sourceBefore);
+        records_.refresh();
     } catch (const db::DbError &) {
         show(CatalogueQuery::allRecords()); // the whole catalogue is always a usable query
     }

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/select.h"
+#include "platform/db/sqlquote.h"
 
 #include <QStringList>
 

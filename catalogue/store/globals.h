@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/msgboxr.h"
+#include "shared/answer.h"
 
 #include <QString>
 #include <array>

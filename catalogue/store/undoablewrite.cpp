@@ -3,14 +3,12 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 
-#include <QProgressBar>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace catalogue {
 
-UndoableWrite::UndoableWrite(QString databasePath, EntryHistory &history, QProgressBar *bar,
-                             QObject *parent)
-    : QObject(parent), databasePath_(std::move(databasePath)), history_(history), bar_(bar)
+UndoableWrite::UndoableWrite(QString databasePath, EntryHistory &history, QObject *parent)
+    : QObject(parent), databasePath_(std::move(databasePath)), history_(history)
 {
     connect(&run_, &QFutureWatcher<Result>::finished, this, &UndoableWrite::done);
     connect(&history_, &EntryHistory::finished, this, &UndoableWrite::undone);
@@ -34,15 +32,12 @@ void UndoableWrite::start(Write write)
     if (busy())
         return;
     cancel_ = false;
-    showBusy();
+    emit running();
     run_.setFuture(QtConcurrent::run([path = databasePath_, write = std::move(write), this] {
         BulkControl control{.progress =
                                 [this](qint64 done, qint64 total) {
-                                    QMetaObject::invokeMethod(bar_, [bar = bar_, done, total] {
-                                        // Whole thousandths keep the range within an int.
-                                        bar->setRange(0, 1000);
-                                        bar->setValue(
-                                            int(done * 1000 / std::max<qint64>(total, 1)));
+                                    QMetaObject::invokeMethod(this, [this, done, total] {
+                                        emit progressed(done, total);
                                     });
                                 },
                             .cancel = &cancel_};
@@ -65,21 +60,14 @@ void UndoableWrite::undo()
 {
     if (!canUndo() || busy())
         return;
-    showBusy();
+    emit running();
     undoing_ = true;
     history_.undo(databasePath_);
-}
-
-void UndoableWrite::showBusy()
-{
-    bar_->setRange(0, 0);
-    bar_->show();
 }
 
 void UndoableWrite::done()
 {
     Result result = run_.result();
-    bar_->hide();
     if (result.change)
         step_ = history_.record(result.change->changes());
     emit finished(result.outcome);
@@ -90,7 +78,6 @@ void UndoableWrite::undone(const EntryHistory::Outcome &outcome)
 {
     if (step_ == 0 || outcome.step != step_ || !outcome.undone)
         return;
-    bar_->hide();
     // A failure is told once, by the window that asked for the undo.
     if (outcome.error && !std::exchange(undoing_, false))
         return;

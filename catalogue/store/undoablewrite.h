@@ -9,15 +9,14 @@
 #include <atomic>
 #include <memory>
 
-class QProgressBar;
-
 namespace catalogue {
 
 class EntryHistory;
 
 // A window's one bulk write to the catalogue file, run on a worker over a connection of its
-// own with progress on the window's bar; cancel() rolls it back. The write joins the history
-// of the run, and the window's Undo takes it back while it is the newest change there.
+// own, telling its progress (showWriteProgress puts it on a window's bar); cancel() rolls it
+// back. The write joins the history of the run, and the window's Undo takes it back while it
+// is the newest change there.
 class UndoableWrite : public QObject
 {
     Q_OBJECT
@@ -25,8 +24,7 @@ class UndoableWrite : public QObject
 public:
     using Write = std::function<std::optional<BulkChange>(db::Database &, const BulkControl &)>;
 
-    UndoableWrite(QString databasePath, EntryHistory &history, QProgressBar *bar,
-                  QObject *parent = nullptr);
+    UndoableWrite(QString databasePath, EntryHistory &history, QObject *parent = nullptr);
     ~UndoableWrite() override;
 
     void start(Write write);
@@ -44,6 +42,10 @@ public:
     };
 
 signals:
+    // A write or undo began; how much of it there is comes with the first progress.
+    void running();
+    // In the owner's thread: done of total entries.
+    void progressed(qint64 done, qint64 total);
     // After every write, and after its undo from here or elsewhere; the file changed unless
     // cancelled or failed.
     void finished(const catalogue::UndoableWrite::Outcome &outcome);
@@ -54,13 +56,11 @@ private:
         std::optional<BulkChange> change;
         Outcome outcome;
     };
-    void showBusy();
     void done();
     void undone(const EntryHistory::Outcome &outcome);
 
     QString databasePath_;
     EntryHistory &history_;
-    QProgressBar *bar_;
     std::atomic_bool cancel_{false};
     QFutureWatcher<Result> run_;
     quint64 step_ = 0;     // the write's step in the history

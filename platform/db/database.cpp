@@ -134,11 +134,23 @@ QStringList Database::fieldNames(const QString &table) const
         throw DbError(TableNotFound,
                       QStringLiteral("Cannot find the input table '%1'.").arg(table));
     Statement statement =
-        connection_->prepare(QStringLiteral("select * from \"%1\" limit 0").arg(*known));
+        connection_->prepare(QStringLiteral("select * from %1 limit 0").arg(quotedName(*known)));
     QStringList names;
     for (int i = 0; i < statement.columnCount(); ++i)
         names << statement.columnName(i);
     return names;
+}
+
+int Database::userVersion() const
+{
+    Statement statement = connection_->prepare(QStringLiteral("PRAGMA user_version"));
+    return statement.step() ? statement.value(0).toInt() : 0;
+}
+
+void Database::setUserVersion(int version)
+{
+    // A pragma takes no bound value; a number cannot change the statement.
+    connection_->run(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
 void Database::setProgressHandler(int instructions, std::function<void()> onProgress)

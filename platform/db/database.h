@@ -66,6 +66,11 @@ public:
     QStringList tableNames() const;
     QStringList fieldNames(const QString &table) const;
 
+    // The number the file keeps for its owner (the engine's user_version); 0 until one is set.
+    int userVersion() const;
+    // Part of the transaction in force, if any.
+    void setUserVersion(int version);
+
     void beginTrans();
     void commitTrans();
     void rollback();

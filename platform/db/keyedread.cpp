@@ -1,6 +1,7 @@
 #include "keyedread.h"
 
 #include "sortkeys.h"
+#include "sqlquote.h"
 
 #include <algorithm>
 

@@ -1,16 +1,9 @@
 #include "select.h"
 
 #include "sqlfunctions.h"
+#include "sqlquote.h"
 
 namespace db {
-
-// Grave accents rather than double quotes: the engine reads a double-quoted name that matches
-// no column as a text, so a misspelt column would quietly compare a constant.
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QStringLiteral("``")) +
-           QLatin1Char('`');
-}
 
 namespace {
 

@@ -61,7 +61,4 @@ struct Select
     QVariantList values() const;
 };
 
-// A name as one SQL identifier, whatever it holds.
-QString quotedName(const QString &name);
-
 } // namespace db

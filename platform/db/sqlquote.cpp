@@ -9,6 +9,14 @@ QString quotedText(const QString &value)
     return QString(value).replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
+// Grave accents rather than double quotes: the engine reads a double-quoted name that matches
+// no column as a text, so a misspelt column would quietly compare a constant.
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QStringLiteral("``")) +
+           QLatin1Char('`');
+}
+
 QString likeLiteral(const QString &value)
 {
     QString out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/recordset.h"
+#include "platform/db/recordsource.h"
 
 #include <QLineEdit>
 #include <QObject>
@@ -15,7 +16,7 @@ class Database;
 // A database file, a record source over it, and the text boxes bound to the source's
 // columns. Bound boxes show the current row; what was typed or set into them is written
 // back when the current row moves, on refresh, or when updateRecord() is called.
-class DataControl : public QObject, private RecordsetListener
+class DataControl : public QObject, public RecordSource, private RecordsetListener
 {
     Q_OBJECT
 
@@ -24,14 +25,13 @@ public:
     ~DataControl() override;
 
     void setDatabaseName(const QString &path);
-    QString databaseName() const { return databaseName_; }
-    void setRecordSource(Select source);
-    const Select &recordSource() const { return recordSource_; }
+    QString databaseName() const override { return databaseName_; }
+    void setRecordSource(Select source) override;
+    const Select &recordSource() const override { return recordSource_; }
 
-    // Writes back pending edits, runs the source again and makes its first row current.
-    void refresh();
-    Recordset *recordset() const { return recordset_.get(); }
-    std::shared_ptr<Database> database() const { return database_; }
+    void refresh() override;
+    Recordset *recordset() const override { return recordset_.get(); }
+    std::shared_ptr<Database> database() const override { return database_; }
     // Releases the recordset and the connection.
     void closeDatabase();
 
@@ -44,8 +44,7 @@ public:
     bool hasPendingEdits() const;
     // Writes the bound boxes into the current or pending new row.
     void updateRecord();
-    // Writes back only what was typed, as a move would; an untouched new row is dropped.
-    void storePendingEdits() { writeBack(false); }
+    void storePendingEdits() override { writeBack(false); }
 
     // For views: makes a row current, reporting a failure (a write-back refused) through
     // moveFailed.
@@ -53,9 +52,7 @@ public:
     // must not move the set.
     void moveToRow(qint64 position);
 
-    // False when nothing can be written through the current source (a read-only file, or a
-    // source such as DISTINCT that has no single row behind each line).
-    bool isUpdatable() const;
+    bool isUpdatable() const override;
     // True while the bound boxes are filled for the current row: a box's change handler can
     // tell a row being shown from a change of its own, and judge the row once it is whole,
     // at currentRowChanged.

@@ -302,6 +302,32 @@ private slots:
         QCOMPARE(database_->openRecordset(QStringLiteral("spotlog"))->recordCount(), total);
     }
 
+    // Names holding the quote character, or the other one, stay one name each wherever the
+    // store writes them: tables, added columns, field lists, typed selects and orders.
+    void namesHoldingQuotesStayNames()
+    {
+        const QString table = QStringLiteral("odd`table \"x\"");
+        const QStringList names = {QStringLiteral("grave`name"), QStringLiteral("say \"hi\""),
+                                   QStringLiteral("``")};
+        QCOMPARE(db::quotedName(names.first()), QStringLiteral("`grave``name`"));
+        database_->execute(QStringLiteral("create table %1 (%2 text)")
+                               .arg(db::quotedName(table), db::quotedName(names.at(0))));
+        database_->addTextColumn(table, names.at(1), 20);
+        database_->addTextColumn(table, names.at(2), 20);
+        QCOMPARE(database_->fieldNames(table), names);
+        database_->execute(QStringLiteral("insert into %1 values ('a', 'b', 'c'), ('z', 'y', 'x')")
+                               .arg(db::quotedName(table)));
+
+        db::Select select = db::Select::wholeTable(table);
+        select.columns = {names.at(2), names.at(0)};
+        select.where = {{.column = names.at(1), .value = QStringLiteral("y")}};
+        select.orderBy = db::Select::ascending({names.at(0)});
+        const auto found = database_->openRecordset(select);
+        QCOMPARE(found->recordCount(), 1);
+        QCOMPARE(found->value(names.at(2)).toString(), QStringLiteral("x"));
+        QCOMPARE(found->value(names.at(0)).toString(), QStringLiteral("z"));
+    }
+
     void secondStatementIsRefused()
     {
         for (const QString &sql :

@@ -87,7 +87,7 @@ private slots:
         clickTab(window(), QStringLiteral("Edit Main View")); // stores the half-typed entry
         const QStringList stored = fixture_->catalogue().rows();
         QCOMPARE(stored.size(), 4);
-        window().session().records().moveToRow(2);
+        controlNamed<db::DataControl>(window(), "Data1")->moveToRow(2);
         QVERIFY(step(true, way));
         QCOMPARE(fixture_->catalogue().rows(), before);
         QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 3"));
@@ -128,7 +128,8 @@ private slots:
         answerYes();
         if (fromPopup) {
             clickTab(window(), QStringLiteral("Edit Main View"));
-            window().session().records().moveToRow(1); // as a click on the grid's second row
+            controlNamed<db::DataControl>(window(), "Data1")
+                ->moveToRow(1); // as a click on the grid's second row
             controlNamed<QAction>(window(), "Delete")->trigger();
         } else {
             QVERIFY(click(window(), "Command7"));

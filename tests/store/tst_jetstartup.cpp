@@ -1,9 +1,9 @@
 // Start-up beside an old Jet/Access Skyfolio.mdb: the import question, the password, the
 // progress bar, the renames, and refusals that leave the old file as it was.
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/startup/jetimportstartup.h"
+#include "catalogue/startup/modglobals.h"
 #include "catalogue/store/globals.h"
-#include "catalogue/store/jetimportstartup.h"
-#include "catalogue/store/modglobals.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/filekind.h"

@@ -2,9 +2,10 @@
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
-#include "catalogue/store/frmlogin.h"
+#include "catalogue/schema/schemaupgrade.h"
+#include "catalogue/startup/frmlogin.h"
+#include "catalogue/startup/modglobals.h"
 #include "catalogue/store/globals.h"
-#include "catalogue/store/modglobals.h"
 #include "platform/db/collation.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -186,7 +187,27 @@ private slots:
         QCOMPARE(mainWindows_, 1);
         QCOMPARE(recorder.texts(), QStringList());
         QCOMPARE(columns(catalogue.path()), CurrentSpotlogColumns);
+        QCOMPARE(catalogue.open()->userVersion(), catalogue::CurrentCatalogueVersion);
         QCOMPARE(catalogue::globals().UpgradeStarted, true);
+    }
+
+    // A file of a newer version is left for the program that wrote it.
+    void newerCatalogueIsRefused()
+    {
+        TestCatalogue catalogue;
+        catalogue.open()->setUserVersion(catalogue::CurrentCatalogueVersion + 1);
+        db::DbEngine::instance().closeAll();
+        const QByteArray before = contentOf(catalogue.path());
+        shared::ProgramDirectory::setPath(catalogue.directory());
+        MessageRecorder recorder;
+        QVERIFY(!startup().Main());
+        QCOMPARE(mainWindows_, 0);
+        QCOMPARE(recorder.messages().size(), 1);
+        QVERIFY2(recorder.texts().first().startsWith(
+                     QStringLiteral("Skyfolio.mdb was written by a newer version of Skyfolio")),
+                 qPrintable(recorder.texts().first()));
+        QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
+        QCOMPARE(contentOf(catalogue.path()), before);
     }
 
     void columnNamedInOtherLetterCase()

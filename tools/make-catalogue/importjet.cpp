@@ -1,7 +1,7 @@
 #include "importjet.h"
 
 #include "catalogue/schema/jetimport.h"
-#include "catalogue/store/jetimportstartup.h"
+#include "catalogue/store/jetreadersetup.h"
 #include "catalogue/store/picturepathmap.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"

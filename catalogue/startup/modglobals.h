@@ -16,7 +16,7 @@ namespace catalogue {
 using CatalogueMaker = std::function<void(const QString &path)>;
 
 // The program's start: checks the catalogue file and the lock file, brings an older file up
-// to the current columns, asks for the password when the file has one, and shows the main
+// to the current version, asks for the password when the file has one, and shows the main
 // window through showMainWindow. An old Jet catalogue is offered for import first, its
 // progress shown in the window importProgress makes. A first start without a catalogue asks
 // what to begin with; an empty one comes from makeEmptyCatalogue.
@@ -33,7 +33,6 @@ public:
     void ColumnUpgrade();
 
 private:
-    void runColumnChecks(db::Database &database);
     // Starts the recovery utility, or says why it could not be started.
     void startRecovery();
     bool makeFirstCatalogue(const QString &path);

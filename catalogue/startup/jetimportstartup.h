@@ -1,20 +1,12 @@
 #pragma once
 
-#include "platform/db/jetreaderprocess.h"
+#include "catalogue/store/jetreadersetup.h"
 
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 namespace catalogue {
-
-// The name of the reader program, beside the programs.
-inline const QString JetReaderProgramName = QStringLiteral("skyfolio-jetread");
-
-// How the imports read Jet files: the reader program in the program folder, 15 seconds
-// without progress before a file counts as damaged; tests and tools set another.
-db::JetReaderSetup jetReaderSetup();
-void setJetReaderSetup(const db::JetReaderSetup &setup);
 
 // Makes the window whose progress bar follows an import; the program hands in its splash.
 // The import puts a Cancel button ("cmdCancelImport") on it.

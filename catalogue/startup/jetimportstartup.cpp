@@ -2,8 +2,8 @@
 
 #include "catalogue/schema/jetimport.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/store/picturepathmap.h"
 #include "frmlogin.h"
-#include "picturepathmap.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
@@ -33,12 +33,6 @@ namespace {
 
 constexpr qsizetype DamageLinesShown = 12; // the rest is in the report file
 constexpr int TerminationPollMilliseconds = 50;
-
-std::optional<db::JetReaderSetup> &chosenReaderSetup()
-{
-    static std::optional<db::JetReaderSetup> setup;
-    return setup;
-}
 
 bool askYesNo(const QString &text)
 {
@@ -308,20 +302,6 @@ bool importJet(const QString &jetPath, const QString &cataloguePath,
 }
 
 } // namespace
-
-db::JetReaderSetup jetReaderSetup()
-{
-    if (chosenReaderSetup())
-        return *chosenReaderSetup();
-    db::JetReaderSetup setup;
-    setup.program = shared::ProgramDirectory::programFilePath(JetReaderProgramName);
-    return setup;
-}
-
-void setJetReaderSetup(const db::JetReaderSetup &setup)
-{
-    chosenReaderSetup() = setup;
-}
 
 bool importJetAtStartup(const ImportProgressWindow &progressWindow)
 {

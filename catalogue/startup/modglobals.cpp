@@ -2,16 +2,16 @@
 
 #include "catalogue/schema/cataloguecheck.h"
 #include "catalogue/schema/photorecord.h"
+#include "catalogue/schema/schemaupgrade.h"
+#include "catalogue/store/globals.h"
 #include "firststartwindow.h"
 #include "frmlogin.h"
-#include "globals.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
 #include "platform/db/fileinspection.h"
 #include "platform/db/filekind.h"
 #include "platform/db/lockfile.h"
-#include "platform/db/recordset.h"
 #include "platform/ui/filedialog.h"
 #include "shared/messages.h"
 #include "shared/programdirectory.h"
@@ -30,21 +30,6 @@ struct ProgramEnds
 {
 };
 
-// The columns later versions added, each group added together, every one TEXT(255).
-struct ColumnGroup
-{
-    QString wanted;
-    QStringList added;
-};
-
-constexpr int AddedColumnLength = 255;
-
-const ColumnGroup ColumnGroups[] = {
-    {column::PicLoc, {column::PicLoc, column::SlideBox, column::SlideTray, column::SlidePos}},
-    {column::Pic, {column::Pic}},
-    {column::DateM, {column::DateM, column::Quality}},
-};
-
 // Recovery beside Skyfolio in a portable program folder, and as installed.
 const QString RecoveryProgramFileName = QStringLiteral("Recovery");
 const QString InstalledRecoveryFileName = QStringLiteral("skyfolio-recovery");
@@ -61,28 +46,13 @@ std::shared_ptr<db::Database> openByPath()
 }
 
 // A file that is no catalogue, or that holds code to run, is never used: the engine would
-// run that code on our reads and writes.
-void refuseUnfitCatalogue(db::Database &database)
+// run that code on our reads and writes. Nor is one of a newer version, which stays as it is.
+void refuseUnfitCatalogue(const CatalogueRefused &refused)
 {
-    try {
-        requireCatalogue(db::inspectSchema(database), CatalogueFileName);
-    } catch (const CatalogueRefused &refused) {
-        showCritical(refused.description() +
-                     QStringLiteral("\n\nSkyfolio does not use it; the recovery utility can "
-                                    "restore a backup."));
-        throw ProgramEnds{};
-    }
-}
-
-// Column names compare exactly, letter case included.
-bool hasField(db::Database &database, const QString &wanted)
-{
-    const auto table = database.openRecordset(QStringLiteral("Spotlog"), db::RecordsetType::Table);
-    for (int i = 0; i < table->fieldCount(); ++i) {
-        if (table->fieldName(i) == wanted)
-            return true;
-    }
-    return false;
+    showCritical(refused.description() +
+                 QStringLiteral("\n\nSkyfolio does not use it; the recovery utility can "
+                                "restore a backup."));
+    throw ProgramEnds{};
 }
 
 // The old program's catalogue as the user chooses it; empty when none was, or the file chosen
@@ -165,9 +135,11 @@ void modGlobals::ColumnUpgrade()
     globals().UpgradeStarted = true;
     try {
         const auto database = openByPath();
-        refuseUnfitCatalogue(*database);
-        runColumnChecks(*database);
+        requireCatalogue(db::inspectSchema(*database), CatalogueFileName);
+        upgradeCatalogue(*database, CatalogueFileName);
         database->close();
+    } catch (const CatalogueRefused &refused) {
+        refuseUnfitCatalogue(refused);
     } catch (const db::DbError &error) {
         if (error.number() == db::InvalidPassword) {
             showLogin();
@@ -179,16 +151,6 @@ void modGlobals::ColumnUpgrade()
             throw ProgramEnds{};
         }
         endWithError(error.number(), error.description());
-    }
-}
-
-void modGlobals::runColumnChecks(db::Database &database)
-{
-    for (const ColumnGroup &group : ColumnGroups) {
-        if (hasField(database, group.wanted))
-            continue;
-        for (const QString &column : group.added)
-            database.addTextColumn(QStringLiteral("Spotlog"), column, AddedColumnLength);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "frmlogin.h"
 
 #include "catalogue/schema/photorecord.h"
-#include "globals.h"
+#include "catalogue/store/globals.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"

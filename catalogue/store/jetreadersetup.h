@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/db/jetreaderprocess.h"
+
+#include <QString>
+
+namespace catalogue {
+
+// The name of the reader program, beside the programs.
+inline const QString JetReaderProgramName = QStringLiteral("skyfolio-jetread");
+
+// How the imports read Jet files: the reader program in the program folder, 15 seconds
+// without progress before a file counts as damaged; tests and tools set another.
+db::JetReaderSetup jetReaderSetup();
+void setJetReaderSetup(const db::JetReaderSetup &setup);
+
+} // namespace catalogue
