@@ -1,7 +1,7 @@
 // bench_csv: exporting 1,000,000 entries to CSV. See README.md beside this file.
 #include "benchcatalogue.h"
-#include "catalogue/maintenance/csvexport.h"
 #include "catalogue/schema/cataloguequery.h"
+#include "catalogue/schema/csvexport.h"
 #include "platform/db/dbengine.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // See README.md beside this file.
 #include "catalogue/maintenance/movedpictures.h"
 #include "catalogue/pictures/pictureproposals.h"
+#include "catalogue/schema/entrychange.h"
 #include "catalogue/store/bulkchange.h"
-#include "catalogue/store/entrychange.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/ui/picturebatch.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/maintenance/csvtransfer.h"
+#include "catalogue/csvtransfer/csvtransfer.h"
 #include "catalogue/search/searchwindows.h"
 #include "catalogue/windows/catalogueview.h"
 

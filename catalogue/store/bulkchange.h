@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrychange.h"
+#include "catalogue/schema/entrychange.h"
 
 #include <QVariantMap>
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrychange.h"
+#include "catalogue/schema/entrychange.h"
 #include "platform/db/dberror.h"
 
 #include <QFutureWatcher>

@@ -1,10 +1,10 @@
 // Exporting the entries the grid shows to CSV and importing CSV files, through the grid's
 // pop-up menu and the import window; what was stored is read from the catalogue file.
-#include "catalogue/maintenance/csvexport.h"
-#include "catalogue/maintenance/csvimport.h"
-#include "catalogue/maintenance/csvimportform.h"
+#include "catalogue/csvtransfer/csvimportform.h"
 #include "catalogue/mainwindow/form1.h"
 #include "catalogue/schema/cataloguequery.h"
+#include "catalogue/schema/csvexport.h"
+#include "catalogue/schema/csvimport.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/entryhistory.h"

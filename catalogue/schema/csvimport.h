@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/store/entrychange.h"
+#include "entrychange.h"
 #include "platform/csv/csv.h"
 
 #include <QStringList>

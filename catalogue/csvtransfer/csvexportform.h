@@ -1,6 +1,6 @@
 #pragma once
 
-#include "csvexport.h"
+#include "catalogue/schema/csvexport.h"
 
 #include <QDialog>
 #include <QFutureWatcher>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "csvimport.h"
+#include "catalogue/schema/csvimport.h"
 
 #include <QDialog>
 #include <QFutureWatcher>
