@@ -58,7 +58,7 @@ Form1::Form1(QWidget *parent)
           makeButton(Frame2, "Command5", QStringLiteral("Re&store Database from any location"))),
       Command6(
           makeButton(Frame2, "Command6",
-                     QStringLiteral("Restore pictures according to database entries + database")))
+                     QStringLiteral("Restore &pictures according to database entries + database")))
 {
     ui::WindowPlaces::remember(this);
     setObjectName(QStringLiteral("Form1"));

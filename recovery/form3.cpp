@@ -40,7 +40,7 @@ Form3::Form3(CopyMode mode, QWidget *parent)
     : CopyWindow({"Drive1", "Dir1", "ProgressBar1", "Label3", 193}, parent),
       Command3(
           named(new QPushButton(QStringLiteral("&Make Directory"), this), "Command3", {97, 25})),
-      Check1(named(new QCheckBox(QStringLiteral("Include all Linked Pictures"), this), "Check1")),
+      Check1(named(new QCheckBox(QStringLiteral("&Include all Linked Pictures"), this), "Check1")),
       Label1(bold(named(new QLabel(QStringLiteral("Skyfolio.mdb Found"), this), "Label1"))),
       Command2(named(new QPushButton(QStringLiteral("&Cancel"), this), "Command2", {80, 33})),
       Command1{

@@ -13,8 +13,10 @@
 namespace catalogue {
 namespace {
 
-const QString UseAdminTool = QStringLiteral("Use Ad&min Tool");
-const QString NotUseAdminTool = QStringLiteral("Not Use Ad&min Tool");
+// The switch and the buttons without an Alt key have no letter left that the detail view
+// does not already use.
+const QString UseAdminTool = QStringLiteral("Use Admin Tool");
+const QString NotUseAdminTool = QStringLiteral("Not Use Admin Tool");
 
 template <typename Window, typename Make> Window *bringUp(QPointer<Window> &window, Make make)
 {
@@ -36,10 +38,10 @@ AdminPanel::AdminPanel(CatalogueView &view, CatalogueSession &session, QWidget *
       owner_(owner)
 {
     setObjectName(QStringLiteral("Adminframe"));
-    Command13 = button(QStringLiteral("Command13"), QStringLiteral("Use Ad&min Tools"));
+    Command13 = button(QStringLiteral("Command13"), QStringLiteral("Use Admin Tools"));
     CMDTabel = button(QStringLiteral("CMDTabel"), QStringLiteral("N&ot use Thumbgrid"));
-    Command12 = button(QStringLiteral("Command12"), QStringLiteral("Verify &Picture Directory"));
-    Command11 = button(QStringLiteral("Command11"), QStringLiteral("&Cleanup DataBase"));
+    Command12 = button(QStringLiteral("Command12"), QStringLiteral("Verify Picture Directory"));
+    Command11 = button(QStringLiteral("Command11"), QStringLiteral("Cleanup DataBase"));
     // Red enough to warn, dark enough that white text reads well (at least 4.5:1) in every
     // state; drawn entirely by the sheet so no style lightens the red under the text.
     Command11->setStyleSheet(QStringLiteral(

@@ -62,7 +62,7 @@ CheckJPGform::CheckJPGform(CatalogueSession &session, QWidget *owner)
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("&Perform Check"));
     CancelCMD = button(QStringLiteral("CancelCMD"), QStringLiteral("C&ancel"));
     CancelCMD->hide();
-    Command1 = button(QStringLiteral("Command1"), QStringLiteral("&Print"));
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("P&rint"));
     Command3 = button(QStringLiteral("Command3"), QStringLiteral("&Close"));
     Popup = named(new QMenu(QStringLiteral("&Popup"), this), QStringLiteral("Popup"));
     Delete = named(Popup->addAction(QStringLiteral("&Delete")), QStringLiteral("Delete"));

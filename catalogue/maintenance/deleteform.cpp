@@ -36,7 +36,7 @@ DeleteForm::DeleteForm(CatalogueView &view, CatalogueSession &session, QWidget *
                    QStringLiteral("Are you sure you want to Cleanup the ENTIRE DATABASE\n"
                                   "so that all records will be deleted ?"));
     Check1 = named(new QCheckBox(QStringLiteral("Yes I am SURE !!!!!")), QStringLiteral("Check1"));
-    Command1 = button(QStringLiteral("Command1"), QStringLiteral("&Cleanup Database Now"));
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Cleanup Database &Now"));
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("&Close"));
     Label2 = label(QStringLiteral("Label2"), QStringLiteral("CLEANING...."));
     QFont big = Label2->font();

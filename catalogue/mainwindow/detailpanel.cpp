@@ -174,10 +174,10 @@ QLayout *DetailPanel::buildNavigation()
     Command7 = button(QStringLiteral("Command7"), QStringLiteral("&Delete"));
     CMDCopyAll = button(QStringLiteral("CMDCopyAll"), QStringLiteral("&Copy All"));
     CMDCopySel = button(QStringLiteral("CMDCopySel"), QStringLiteral("Cop&y Select"));
-    AddPicturesCMD = button(QStringLiteral("AddPicturesCMD"), QStringLiteral("Add pictures…"));
+    AddPicturesCMD = button(QStringLiteral("AddPicturesCMD"), QStringLiteral("Add picture&s…"));
     // The letters of Undo and Redo are all taken here; Ctrl+Z and Ctrl+Shift+Z press them.
     CMDUndo = button(QStringLiteral("CMDUndo"), QStringLiteral("Undo"));
-    CMDRedo = button(QStringLiteral("CMDRedo"), QStringLiteral("Redo"));
+    CMDRedo = button(QStringLiteral("CMDRedo"), QStringLiteral("&Redo"));
     auto *edit = new QHBoxLayout(Frame2);
     for (QPushButton *b :
          {Command5, Command6, Command7, CMDCopyAll, CMDCopySel, AddPicturesCMD, CMDUndo, CMDRedo})
@@ -198,7 +198,7 @@ QWidget *DetailPanel::buildSide(CatalogueView &view, CatalogueSession &session)
     Label3->setAlignment(Qt::AlignCenter);
 
     SearchC = button(QStringLiteral("SearchC"), QStringLiteral("Search...."));
-    Command8 = button(QStringLiteral("Command8"), QStringLiteral("&Thumbnails"));
+    Command8 = button(QStringLiteral("Command8"), QStringLiteral("Thu&mbnails"));
     Infocommand = button(QStringLiteral("Infocommand"), QStringLiteral("&Info"));
     orderPanel_ = new OrderPanel(view);
 

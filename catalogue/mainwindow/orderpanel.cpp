@@ -13,16 +13,17 @@
 namespace catalogue {
 namespace {
 
-const QString UseOrder = QStringLiteral("&Use Order by");
-const QString NotUseOrder = QStringLiteral("&Not Use Order by");
+// No Alt key: each letter is the key of a control shown beside the panel.
+const QString UseOrder = QStringLiteral("Use Order by");
+const QString NotUseOrder = QStringLiteral("Not Use Order by");
 
 } // namespace
 
 OrderPanel::OrderPanel(CatalogueView &view, QWidget *parent)
     : QGroupBox(QStringLiteral("Order by"), parent), view_(view),
-      Command14(ui::button(QStringLiteral("Command14"), QStringLiteral("Use &Order by"))),
+      Command14(ui::button(QStringLiteral("Command14"), UseOrder)),
       ComboOrder(ui::named(new QComboBox, QStringLiteral("ComboOrder"))),
-      Command15(ui::button(QStringLiteral("Command15"), QStringLiteral("&Perform Order ")))
+      Command15(ui::button(QStringLiteral("Command15"), QStringLiteral("Perform Order ")))
 {
     setObjectName(QStringLiteral("OrderFrame"));
     ui::makeEditableVerbatim(ComboOrder, QStringLiteral("Order by"));

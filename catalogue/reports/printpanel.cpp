@@ -94,7 +94,7 @@ QWidget *PrintPanel::buildOptions()
                                 QString::fromUtf8(Options[i][0]));
         options->addWidget(printOptions[i]);
     }
-    Command9 = button(QStringLiteral("Command9"), QStringLiteral("Print / Pre&view"));
+    Command9 = button(QStringLiteral("Command9"), QStringLiteral("Print / Previe&w"));
     options->addWidget(Command9, 0, Qt::AlignLeft);
     return frame;
 }

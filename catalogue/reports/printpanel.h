@@ -24,7 +24,7 @@ class QuoteKeyGuard;
 
 namespace catalogue {
 
-// The "Print Screen" panel: the layout options, "Print / Pre&view" and the filter frame. It
+// The "Print Screen" panel: the layout options, "Print / Previe&w" and the filter frame. It
 // keeps the report engine, whose selection formula lasts for the run; the previews belong to
 // the main window.
 class PrintPanel : public QWidget

@@ -38,17 +38,17 @@ struct SearchField
 };
 
 const SearchField Fields[] = {
-    {"Search Airline", "Airline"},
-    {"Search Country", "Country"},
-    {"Search Type", "Type"},
-    {"Search Registration", "Registration"},
-    {"Search Contruction Number", "Construction"},
-    {"Search Location Taken", "Location"},
-    {"Which pictures are linked ?", nullptr},
-    {"Search Date Taken", "DateM"},
-    {"Search Remarks", "Info"},
-    {"Search Slide Box Number", "SlideBox"},
-    {"Registration (any spelling)", "Registration"},
+    {"Search A&irline", "Airline"},
+    {"Search C&ountry", "Country"},
+    {"Search &Type", "Type"},
+    {"Search &Registration", "Registration"},
+    {"Search Co&ntruction Number", "Construction"},
+    {"Search &Location Taken", "Location"},
+    {"&Which pictures are linked ?", nullptr},
+    {"Search &Date Taken", "DateM"},
+    {"Search R&emarks", "Info"},
+    {"Search Slide &Box Number", "SlideBox"},
+    {"Re&gistration (any spelling)", "Registration"},
 };
 
 } // namespace
@@ -56,13 +56,13 @@ const SearchField Fields[] = {
 const QString Search::NotNeeded = QStringLiteral("Not needed for this search criteria");
 
 Search::Search(CatalogueView &view, CatalogueSession &session, QWidget *owner)
-    : ui::ModelessDialog(owner), Label1(new QLabel(QStringLiteral("Search For:"))),
-      Text1(new QLineEdit), Check1(new QCheckBox(QStringLiteral("Search with wildcards"))),
+    : ui::ModelessDialog(owner), Label1(new QLabel(QStringLiteral("Search &For:"))),
+      Text1(new QLineEdit), Check1(new QCheckBox(QStringLiteral("Search wit&h wildcards"))),
       Frame1(new QGroupBox(QStringLiteral("Search Fields"))),
       Command1(new QPushButton(QStringLiteral("&Search"))),
       Command2(new QPushButton(QStringLiteral("&Cancel"))),
       Command3(new QPushButton(QStringLiteral("&Advanced Search >>>>>"))),
-      within(new QCheckBox(QStringLiteral("Search within search results"))), view_(view),
+      within(new QCheckBox(QStringLiteral("Search within search res&ults"))), view_(view),
       session_(session), keyGuard_(new shared::QuoteKeyGuard(this))
 {
     setObjectName(QStringLiteral("Search"));

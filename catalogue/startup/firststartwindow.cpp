@@ -43,7 +43,9 @@ FirstStartWindow::FirstStartWindow(const QString &folder, bool lost, QWidget *pa
         ->setDefault(true);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
+    QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setText(QStringLiteral("&Cancel")); // not every platform's caption has an Alt key
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);

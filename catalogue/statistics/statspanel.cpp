@@ -30,8 +30,8 @@
 namespace catalogue {
 namespace {
 
-const QString Show3D = QStringLiteral("3D BAR");
-const QString Show2D = QStringLiteral("2D BAR");
+const QString Show3D = QStringLiteral("3&D BAR");
+const QString Show2D = QStringLiteral("2&D BAR");
 
 struct Count
 {

@@ -15,6 +15,7 @@
 #include "shared/programdirectory.h"
 #include "tests/support/jettestdata.h"
 #include "tests/support/mainwindowtesting.h"
+#include "tests/support/mnemonics.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/tmpfs.h"
 #include "tests/support/uitesting.h"
@@ -78,6 +79,7 @@ struct FirstStartSeen
     std::shared_ptr<QString> heading = std::make_shared<QString>();
     std::shared_ptr<QString> where = std::make_shared<QString>();
     std::shared_ptr<QString> defaultChoice = std::make_shared<QString>();
+    std::shared_ptr<QStringList> mnemonicFaults = std::make_shared<QStringList>();
 };
 
 // Answers the first-start window, when it shows, by clicking the named button.
@@ -93,6 +95,7 @@ FirstStartSeen answerFirstStart(const QString &button)
             if (choice->isDefault())
                 *seen.defaultChoice = choice->objectName();
         }
+        *seen.mnemonicFaults = mnemonicFaults();
         auto *chosen = dialog->findChild<QAbstractButton *>(button);
         QVERIFY(chosen && chosen->isVisible() && chosen->isEnabled());
         chosen->click();
@@ -235,6 +238,7 @@ private slots:
         const QString folder = portable ? bin_ : userData_;
         QVERIFY2(seen.where->contains(QDir::toNativeSeparators(folder)), qPrintable(*seen.where));
         QCOMPARE(*seen.defaultChoice, QStringLiteral("startEmpty"));
+        QCOMPARE(*seen.mnemonicFaults, QStringList()); // every choice and Cancel by Alt key
         QCOMPARE(mainWindows_, starts ? 1 : 0);
         if (!portable)
             QCOMPARE(snapshot(root_->path()), before);

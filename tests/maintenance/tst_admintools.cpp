@@ -113,15 +113,15 @@ private slots:
         AdminPanel *panel = window().adminPanel();
         QVERIFY(!panel->isVisible());
         QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
-                 QStringLiteral("Use Ad&min Tools"));
+                 QStringLiteral("Use Admin Tools"));
         QVERIFY(click(controlNamed<QPushButton>(window(), "Command13")));
         QVERIFY(panel->isVisible());
         QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
-                 QStringLiteral("Not Use Ad&min Tool"));
+                 QStringLiteral("Not Use Admin Tool"));
         QVERIFY(click(controlNamed<QPushButton>(window(), "Command13")));
         QVERIFY(!panel->isVisible());
         QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
-                 QStringLiteral("Use Ad&min Tool"));
+                 QStringLiteral("Use Admin Tool"));
     }
 
     void thumbGridSwitchThroughThePanel()

@@ -6,9 +6,7 @@
 #include "tests/support/mainwindowtesting.h"
 #include "tests/support/uitesting.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -17,45 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocumentFragment>
-
-namespace {
-
-const QWidget *shownWindow(const QString &name)
-{
-    for (const QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->objectName() == name)
-            return window;
-    }
-    return nullptr;
-}
-
-// A step is "window/control": a button is clicked, a pop-up menu's entry picked, and anything
-// else (a picture) double-clicked.
-bool act(const QString &step)
-{
-    const QWidget *window = shownWindow(step.section(QLatin1Char('/'), 0, 0));
-    if (!window) {
-        qWarning("%s: the window is not on screen", qPrintable(step));
-        return false;
-    }
-    QObject *control =
-        controlNamed<QObject>(*window, qPrintable(step.section(QLatin1Char('/'), 1)));
-    if (auto *button = qobject_cast<QAbstractButton *>(control))
-        return click(button);
-    if (auto *action = qobject_cast<QAction *>(control)) {
-        if (!action->isEnabled())
-            return false;
-        action->trigger();
-        return true;
-    }
-    auto *widget = qobject_cast<QWidget *>(control);
-    if (!widget || !widget->isVisible())
-        return false;
-    QTest::mouseDClick(widget, Qt::LeftButton);
-    return true;
-}
-
-} // namespace
 
 class AccessibleNamesTest : public QObject
 {

@@ -11,9 +11,11 @@
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/namedwidgets.h"
 #include "shared/programdirectory.h"
 #include "tests/support/mainwindowtesting.h"
+#include "tests/support/mnemonics.h"
 #include "tests/support/testcatalogue.h"
 #include "tests/support/tmpfs.h"
 #include "tests/support/uitesting.h"
@@ -62,6 +64,15 @@ QVariantMap entry(const QString &airline, const QString &registration, const QVa
             {QStringLiteral("Pic"), pic},
             {QStringLiteral("SlideBox"), QStringLiteral("4")}};
 }
+
+// Buttons of the detail view whose every letter is the key of a control shown with them in
+// some view (the edit controls, the print filter, the statistics, the other switches), so
+// that a key of their own would clash there. Undo and Redo also have Ctrl+Z and
+// Ctrl+Shift+Z.
+const QStringList Keyless = {QStringLiteral("Form1/SearchC"),   QStringLiteral("Form1/ClearL"),
+                             QStringLiteral("Form1/Command13"), QStringLiteral("Form1/Command14"),
+                             QStringLiteral("Form1/Command15"), QStringLiteral("Form1/Command12"),
+                             QStringLiteral("Form1/Command11"), QStringLiteral("Form1/CMDUndo")};
 
 QByteArray fileBytes(const QString &path)
 {
@@ -639,53 +650,97 @@ private slots:
                  1); // neither the about box nor the help came up
     }
 
-    // In every view each Alt key belongs to one control that can be reached: two on one key
-    // only move the focus between them and never press.
+    // Each Alt key of a window on screen belongs to one control, and every button has one: two
+    // controls on one key only move the focus between them and never press. Walked in every
+    // view, with the admin tools, the order panel and the thumbnail grid in either state, and
+    // in the windows the views open.
     void mnemonicsDoNotClash_data()
     {
+        QTest::addColumn<QString>("switches"); // pressed in the detail view, separated by spaces
         QTest::addColumn<QString>("tab");
-        for (const char *tab : {"Main View", "Edit Main View", "Detail View", "Edit Detail View",
-                                "ThumbGrid", "Print Screen", "Stats", "Web"})
-            QTest::newRow(tab) << tab;
+        QTest::addColumn<QString>("steps");   // then, as act() takes them
+        QTest::addColumn<bool>("opensModal"); // the last step opens a dialog that waits
+        const QString admin = QStringLiteral("Form1/Command13");
+        const QString adminAndOrder = admin + QStringLiteral(" Form1/Command14");
+        const QString noThumbGrid = adminAndOrder + QStringLiteral(" Form1/CMDTabel");
+        for (const char *name : {"Main View", "Edit Main View", "Detail View", "Edit Detail View",
+                                 "ThumbGrid", "Print Screen", "Stats", "Web"}) {
+            const QString tab = QString::fromLatin1(name);
+            QTest::newRow(name) << QString() << tab << QString() << false;
+            QTest::addRow("%s, admin tools", name) << admin << tab << QString() << false;
+            QTest::addRow("%s, admin tools and order", name)
+                << adminAndOrder << tab << QString() << false;
+            if (tab != QLatin1String("ThumbGrid")) // its tab goes with the grid
+                QTest::addRow("%s, no thumbnail grid", name)
+                    << noThumbGrid << tab << QString() << false;
+        }
+        // The captions the switches take after a second press.
+        QTest::newRow("Edit Detail View, admin tools and order shown and hidden")
+            << adminAndOrder + QLatin1Char(' ') + adminAndOrder << "Edit Detail View" << QString()
+            << false;
+        const auto window = [](const char *row, const QString &switches, const char *tab,
+                               const char *steps, bool opensModal = false) {
+            QTest::newRow(row) << switches << QString::fromLatin1(tab) << QString::fromLatin1(steps)
+                               << opensModal;
+        };
+        window("Stats, graph shown", noThumbGrid, "Stats", "Form1/ChartCMD");
+        window("Edit Detail View, New undone", noThumbGrid, "Edit Detail View",
+               "Form1/Command5 Form1/CMDUndo"); // Redo enabled
+        window("search", {}, "Search View", "");
+        window("search from its button", {}, "Detail View", "Form1/SearchC");
+        window("query builder", {}, "Search View", "Search/Command3");
+        window("order", {}, "Main View", "Form1/OrderBy");
+        window("goto", {}, "Detail View", "Form1/GotoCMD");
+        window("thumbnails", {}, "Detail View", "Form1/Command8");
+        window("info", {}, "Detail View", "Form1/Infocommand");
+        window("broken links", admin, "Detail View", "Form1/Command10");
+        window("check JPG", admin, "Detail View", "Form1/Command12");
+        window("clean-up", admin, "Detail View", "Form1/Command11");
+        window("clean-up, box ticked", admin, "Detail View", "Form1/Command11 DeleteForm/Check1");
+        window("add pictures", {}, "Edit Detail View", "Form1/AddPicturesCMD");
+        window("calendar", {}, "Edit Detail View", "Form1/Datecmd", true);
+        window("copy select", {}, "Edit Detail View", "Form1/CMDCopySel", true);
+        window("write picture metadata", {}, "Main View", "Form1/writeMetadata", true);
     }
 
     void mnemonicsDoNotClash()
     {
+        QFETCH(QString, switches);
         QFETCH(QString, tab);
-        fixture_->catalogue().insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"))});
+        QFETCH(QString, steps);
+        QFETCH(bool, opensModal);
+        fixture_->catalogue().insert({entry(QStringLiteral("KLM"), QStringLiteral("PH-BUA"),
+                                            picture_, QStringLiteral("x"))});
         open();
+        const QString folder = fixture_->catalogue().directory(); // for "Add pictures…"
+        ui::FileDialogs::setFolderResponder([folder](const QString &) { return folder; });
+        const auto actAll = [](const QString &all) {
+            for (const QString &step : all.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (!act(step))
+                    return false;
+            }
+            return true;
+        };
+        clickTab(window(), QStringLiteral("Detail View"));
+        QVERIFY(actAll(switches));
         clickTab(window(), tab);
-        QMap<QKeySequence, QStringList> owners;
-        for (const QWidget *control : window().findChildren<QWidget *>()) {
-            if (!control->isVisibleTo(&window()) || !control->isEnabledTo(&window()))
-                continue;
-            QString caption;
-            if (const auto *button = qobject_cast<const QAbstractButton *>(control))
-                caption = button->text();
-            else if (const auto *label = qobject_cast<const QLabel *>(control);
-                     label && label->buddy())
-                caption = label->text();
-            const QKeySequence key = QKeySequence::mnemonic(caption);
-            if (!key.isEmpty())
-                owners[key] << control->objectName();
+        QStringList faults;
+        if (opensModal) {
+            whenModalShown([&](QWidget *dialog) {
+                faults = mnemonicFaults(Keyless);
+                dialog->close();
+            });
         }
-        const auto *tabs = controlNamed<QTabBar>(window(), "TabStrip1");
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (const QKeySequence key = QKeySequence::mnemonic(tabs->tabText(i)); !key.isEmpty())
-                owners[key] << tabs->tabText(i);
-        }
+        QVERIFY(actAll(steps));
+        if (!opensModal)
+            faults = mnemonicFaults(Keyless);
+        ui::FileDialogs::setFolderResponder({});
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QMap<QKeySequence, QStringList> menuOwners; // the grid's pop-up menu, a window of its own
         for (const QAction *action : controlNamed<QMenu>(window(), "Popup")->actions())
             menuOwners[QKeySequence::mnemonic(action->text())] << action->objectName();
         for (auto it = menuOwners.cbegin(); it != menuOwners.cend(); ++it)
             QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(QLatin1String(", "))));
-        QStringList clashes;
-        for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
-            if (it.value().size() > 1)
-                clashes << it.key().toString() + QLatin1String(": ") +
-                               it.value().join(QLatin1String(", "));
-        }
-        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1String("; "))));
     }
 
     // Tab takes the keyboard out of the grid without moving the entry.

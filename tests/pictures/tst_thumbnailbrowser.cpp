@@ -36,7 +36,7 @@ QList<QVariantMap> linkedEntries(const PictureFixture &fixture, int count)
     return entries;
 }
 
-// Opens the browser with "&Thumbnails" from the detail view and waits for its first page.
+// Opens the browser with "Thu&mbnails" from the detail view and waits for its first page.
 frmThumbnail *openBrowser(catalogue::Form1 &window)
 {
     clickTab(window, QStringLiteral("Detail View"));
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(enabledCells(*browser), 3);
     }
 
-    // One browser: "&Thumbnails" again raises it.
+    // One browser: "Thu&mbnails" again raises it.
     void oneBrowser()
     {
         fixture_->insert(linkedEntries(*fixture_, 2));

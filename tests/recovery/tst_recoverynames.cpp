@@ -1,11 +1,14 @@
 // Every window of Recovery, opened as a user opens it, names each control and picture it
-// shows, so that a screen reader can say what has the focus.
+// shows, so that a screen reader can say what has the focus, and gives each button its own
+// Alt key.
 #include "recovery/form1.h"
 #include "recoverytesting.h"
 #include "tests/support/accessiblenames.h"
+#include "tests/support/mnemonics.h"
 #include "tests/support/uitesting.h"
 
 #include <QTest>
+#include <functional>
 
 class RecoveryNamesTest : public QObject
 {
@@ -33,23 +36,41 @@ private slots:
 
     void everyControlIsNamed()
     {
+        const QStringList unnamed = walk(unnamedControls);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    }
+
+    // On the same walk each Alt key of a window belongs to one control, and every button has
+    // one.
+    void everyButtonHasItsOwnKey_data() { everyControlIsNamed_data(); }
+
+    void everyButtonHasItsOwnKey()
+    {
+        const QStringList faults = walk([] { return mnemonicFaults(); });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+private:
+    // Opens the windows of the row and checks what is on screen, in the dialog while it waits.
+    static QStringList walk(const std::function<QStringList()> &check)
+    {
         QFETCH(QString, opener);
         QFETCH(QString, window);
         QFETCH(QString, dialogOpener);
         RecoveryProgram program;
         OpenedWindow opened(qPrintable(opener), qPrintable(window));
-        QVERIFY(QTest::qWaitForWindowExposed(opened.main.get()));
-        QStringList unnamed;
-        if (dialogOpener.isEmpty()) {
-            unnamed = unnamedControls();
-        } else {
-            whenModalShown([&](QWidget *dialog) {
-                unnamed = unnamedControls();
-                dialog->close();
-            });
-            QVERIFY(clickVisible(opened.window, dialogOpener));
-        }
-        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        if (!QTest::qWaitForWindowExposed(opened.main.get()))
+            return {QStringLiteral("the main window did not show")};
+        if (dialogOpener.isEmpty())
+            return check();
+        QStringList found;
+        whenModalShown([&](QWidget *dialog) {
+            found = check();
+            dialog->close();
+        });
+        if (!clickVisible(opened.window, dialogOpener))
+            return {dialogOpener + QStringLiteral(" could not be clicked")};
+        return found;
     }
 };
 

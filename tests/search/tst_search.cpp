@@ -789,13 +789,17 @@ private slots:
     void orderPanelSwitch()
     {
         clickTab(window(), QStringLiteral("Detail View"));
+        // No Alt key: each letter of its captions is the key of a control beside it.
         QCOMPARE(control<QPushButton>(window(), QStringLiteral("Command14"))->text(),
-                 QStringLiteral("Use &Order by"));
+                 QStringLiteral("Use Order by"));
         QVERIFY(click(control<QPushButton>(window(), QStringLiteral("Command14"))));
+        QVERIFY(control<QGroupBox>(window(), QStringLiteral("OrderFrame"))->isVisible());
+        QCOMPARE(control<QPushButton>(window(), QStringLiteral("Command14"))->text(),
+                 QStringLiteral("Not Use Order by"));
         QVERIFY(click(control<QPushButton>(window(), QStringLiteral("Command14"))));
         QVERIFY(control<QGroupBox>(window(), QStringLiteral("OrderFrame"))->isHidden());
         QCOMPARE(control<QPushButton>(window(), QStringLiteral("Command14"))->text(),
-                 QStringLiteral("&Use Order by"));
+                 QStringLiteral("Use Order by"));
     }
 
     void goTo_data()

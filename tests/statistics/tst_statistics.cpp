@@ -188,10 +188,12 @@ private slots:
         QCOMPARE(chart->chartType(), int(StatsChart::Bars2D));
         QVERIFY(click(controlNamed<QPushButton>(window(), "WhichCMD")));
         QCOMPARE(chart->chartType(), int(StatsChart::Bars3D));
-        QCOMPARE(controlNamed<QPushButton>(window(), "WhichCMD")->text(), QStringLiteral("2D BAR"));
+        QCOMPARE(controlNamed<QPushButton>(window(), "WhichCMD")->text(),
+                 QStringLiteral("2&D BAR"));
         QVERIFY(click(controlNamed<QPushButton>(window(), "WhichCMD")));
         QCOMPARE(chart->chartType(), int(StatsChart::Bars2D));
-        QCOMPARE(controlNamed<QPushButton>(window(), "WhichCMD")->text(), QStringLiteral("3D BAR"));
+        QCOMPARE(controlNamed<QPushButton>(window(), "WhichCMD")->text(),
+                 QStringLiteral("3&D BAR"));
 
         // The type stays across tab changes; the Stats tab hides the chart until the next count.
         QVERIFY(click(controlNamed<QPushButton>(window(), "WhichCMD")));
@@ -200,7 +202,8 @@ private slots:
         QVERIFY(!chart->isVisible() &&
                 !controlNamed<QPushButton>(window(), "WhichCMD")->isVisible());
         QCOMPARE(chart->chartType(), int(StatsChart::Bars3D));
-        QCOMPARE(controlNamed<QPushButton>(window(), "WhichCMD")->text(), QStringLiteral("2D BAR"));
+        QCOMPARE(controlNamed<QPushButton>(window(), "WhichCMD")->text(),
+                 QStringLiteral("2&D BAR"));
     }
 
     void saveChartAsPicture()

@@ -10,6 +10,8 @@
 #include "shared/programdirectory.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -55,6 +57,43 @@ bool click(QAbstractButton *button)
 bool click(const QWidget &window, const char *name)
 {
     return click(controlNamed<QAbstractButton>(window, name));
+}
+
+namespace {
+
+const QWidget *shownWindow(const QString &name)
+{
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == name)
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool act(const QString &step)
+{
+    const QWidget *window = shownWindow(step.section(QLatin1Char('/'), 0, 0));
+    if (!window) {
+        qWarning("%s: the window is not on screen", qPrintable(step));
+        return false;
+    }
+    QObject *control =
+        controlNamed<QObject>(*window, qPrintable(step.section(QLatin1Char('/'), 1)));
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        return click(button);
+    if (auto *action = qobject_cast<QAction *>(control)) {
+        if (!action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+    auto *widget = qobject_cast<QWidget *>(control);
+    if (!widget || !widget->isVisible())
+        return false;
+    QTest::mouseDClick(widget, Qt::LeftButton);
+    return true;
 }
 
 QRadioButton *printOption(const QWidget &window, int i)

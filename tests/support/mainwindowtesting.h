@@ -43,6 +43,10 @@ QLineEdit *detailBox(const QWidget &window, int k);
 // disabled.
 [[nodiscard]] bool click(QAbstractButton *button);
 [[nodiscard]] bool click(const QWidget &window, const char *name);
+// A step is "window/control", the window shown and named so: a button is clicked, a pop-up
+// menu's entry picked, and anything else (a picture) double-clicked. False, with the reason
+// logged, when it cannot be done.
+[[nodiscard]] bool act(const QString &step);
 
 // Layout option i of the print panel, in the order the panel lists them.
 QRadioButton *printOption(const QWidget &window, int i);
