@@ -145,8 +145,12 @@ std::optional<QString> writeSidecar(const QString &sidecar, const EntryValues &e
         return QStringLiteral("the sidecar there could not be read, so it was left as it is: %1")
             .arg(existing.problem);
     try {
-        return xmp::writeWhole(
-            sidecar, withEntry(existing.packet.value_or(xmp::Packet()), entry).serialized());
+        const QByteArray merged =
+            withEntry(existing.packet.value_or(xmp::Packet()), entry).serialized();
+        // A sidecar that already says it all is left alone: no write, no new date on it.
+        if (existing.packet && merged == existing.text)
+            return std::nullopt;
+        return xmp::writeWhole(sidecar, merged);
     } catch (const std::exception &error) {
         return QString::fromLocal8Bit(error.what());
     }

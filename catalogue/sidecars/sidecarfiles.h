@@ -37,7 +37,8 @@ struct SidecarSettings
 
 // Writes the packet of one picture's sidecar: the existing sidecar with the entry's facts
 // merged in, written whole and renamed into place. The picture is never touched. A sidecar
-// that cannot be read is left as it is. Returns the cause of a failure.
+// that cannot be read, or that holds the merged packet already, is left as it is. Returns the
+// cause of a failure.
 std::optional<QString> writeSidecar(const QString &sidecar, const EntryValues &entry);
 
 struct SidecarFailure

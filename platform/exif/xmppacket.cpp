@@ -66,6 +66,13 @@ void addIptcMissingFrom(Exiv2::XmpData &properties, const Exiv2::IptcData &iptc)
     }
 }
 
+PacketReading failedReading(QString problem)
+{
+    PacketReading reading;
+    reading.problem = std::move(problem);
+    return reading;
+}
+
 } // namespace
 
 void registerNamespace(const QString &uri, const QString &prefix)
@@ -214,6 +221,7 @@ PacketReading parse(const QByteArray &text)
 {
     exif::detail::prepareExiv2();
     PacketReading reading;
+    reading.text = text;
     Packet packet;
     try {
         const auto lock = exif::detail::lockXmpToolkit();
@@ -235,18 +243,16 @@ PacketReading readSidecar(const QString &path)
         return {};
     // A pipe or a device under a sidecar's name would block the read or never end.
     if (!info.isFile())
-        return {.packet = {}, .problem = QStringLiteral("it is not a file")};
+        return failedReading(QStringLiteral("it is not a file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {.packet = {}, .problem = files::failureCause(file, errno)};
+        return failedReading(files::failureCause(file, errno));
     if (file.size() > MaximumSidecarBytes)
-        return {
-            .packet = {},
-            .problem =
-                QStringLiteral("it is larger than %1 MB").arg(MaximumSidecarBytes / (1024 * 1024))};
+        return failedReading(
+            QStringLiteral("it is larger than %1 MB").arg(MaximumSidecarBytes / (1024 * 1024)));
     const QByteArray text = file.read(file.size());
     if (file.error() != QFileDevice::NoError)
-        return {.packet = {}, .problem = files::failureCause(file, errno)};
+        return failedReading(files::failureCause(file, errno));
     return parse(text);
 }
 

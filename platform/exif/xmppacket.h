@@ -54,6 +54,7 @@ struct PacketReading
 {
     std::optional<Packet> packet; // none when the source holds no XMP or could not be read
     QString problem;              // empty unless reading failed
+    QByteArray text;              // the packet's text as read
 };
 
 // Sidecars larger than this are refused rather than parsed.

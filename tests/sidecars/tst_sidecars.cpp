@@ -3,6 +3,7 @@
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/sidecars/sidecarfields.h"
 #include "catalogue/sidecars/sidecarfiles.h"
+#include "platform/files/fileops.h"
 #include "tests/support/sidecartesting.h"
 #include "tests/support/testcatalogue.h"
 
@@ -209,6 +210,23 @@ private slots:
                  QStringLiteral("<absent>"));
     }
 
+    // A sidecar that holds the entry's facts already is not written again; a changed entry
+    // replaces it by a new file.
+    void unchangedSidecarNotRewritten()
+    {
+        QTemporaryDir folder;
+        const QString sidecar = folder.filePath(QStringLiteral("a.jpg.xmp"));
+        EntryValues entry = fullEntry();
+        QCOMPARE(writeSidecar(sidecar, entry), std::nullopt);
+        const auto written = files::fileIdentity(sidecar);
+        QVERIFY(written);
+        QCOMPARE(writeSidecar(sidecar, entry), std::nullopt);
+        QCOMPARE(files::fileIdentity(sidecar), written);
+        entry[column::Quality] = QStringLiteral("4");
+        QCOMPARE(writeSidecar(sidecar, entry), std::nullopt);
+        QVERIFY(files::fileIdentity(sidecar) != written);
+    }
+
     void unreadableSidecarLeftAsItIs()
     {
         QTemporaryDir folder;
@@ -369,6 +387,21 @@ private slots:
                  QStringLiteral("KLM"));
         QVERIFY(QFile::exists(folder.filePath(QStringLiteral("second.xmp"))));
         QVERIFY(!QFile::exists(first + QStringLiteral(".xmp")));
+    }
+
+    // Cancelled before it starts, nothing is written and the outcome says so.
+    void cancelledWritingWritesNothing()
+    {
+        TestCatalogue catalogue;
+        QTemporaryDir folder;
+        catalogue.insert({{{column::PicLoc, copyPicture(folder.path(), QStringLiteral("a.jpg"))}}});
+        const std::atomic_bool cancel = true;
+        const SidecarWriting writing =
+            writeSidecars(catalogue.path(), db::Select::wholeTable(QStringLiteral("spotlog")),
+                          SidecarNaming::AfterPictureName, cancel, {});
+        QVERIFY(writing.cancelled);
+        QCOMPARE(writing.written, 0);
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("a.jpg.xmp"))));
     }
 
 private:
