@@ -48,6 +48,15 @@ struct SidecarCatalogue
         database->close();
     }
 
+    // Every entry's Info changed, so that every sidecar has something new to take.
+    void changeEveryEntry(int run) const
+    {
+        const auto database = db::DbEngine::instance().openDatabase(path);
+        database->execute(QStringLiteral("update spotlog set Info = ?"),
+                          {QStringLiteral("run %1").arg(run)});
+        database->close();
+    }
+
     void removeSidecars() const
     {
         QDirIterator sidecars(pictures, {QStringLiteral("*.xmp")}, QDir::Files);
@@ -62,17 +71,22 @@ const SidecarCatalogue &sidecarCatalogue()
     return catalogue;
 }
 
-void writeAll(benchmark::State &state, bool existing)
+// What stands beside the pictures when a run starts.
+enum class Before { Nothing, OlderSidecars, SameSidecars };
+
+void writeAll(benchmark::State &state, Before before)
 {
     const SidecarCatalogue &catalogue = sidecarCatalogue();
     const std::atomic_bool cancel{false};
     catalogue::SidecarWriting writing;
+    int run = 0;
     for (auto _ : state) {
-        if (!existing) {
-            state.PauseTiming();
+        state.PauseTiming();
+        if (before == Before::Nothing)
             catalogue.removeSidecars();
-            state.ResumeTiming();
-        }
+        else if (before == Before::OlderSidecars)
+            catalogue.changeEveryEntry(++run);
+        state.ResumeTiming();
         writing = catalogue::writeSidecars(catalogue.path,
                                            db::Select::wholeTable(QStringLiteral("spotlog")),
                                            catalogue::SidecarNaming::AfterPictureName, cancel, {});
@@ -94,16 +108,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::RegisterBenchmark("WriteNew10k",
-                                 [](benchmark::State &state) { writeAll(state, false); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(3);
-    benchmark::RegisterBenchmark("MergeExisting10k",
-                                 [](benchmark::State &state) { writeAll(state, true); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(3);
+    for (const auto &[name, before] : {std::pair("WriteNew10k", Before::Nothing),
+                                       std::pair("MergeChanged10k", Before::OlderSidecars),
+                                       std::pair("Unchanged10k", Before::SameSidecars)})
+        benchmark::RegisterBenchmark(name,
+                                     [before](benchmark::State &state) { writeAll(state, before); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
