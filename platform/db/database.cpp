@@ -2,7 +2,8 @@
 
 #include "connection.h"
 #include "dberror.h"
-#include "recordset.h"
+#include "keysetrecordset.h"
+#include "snapshotrecordset.h"
 #include "sqlquote.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -86,8 +87,8 @@ std::vector<qint64> Database::rowIds(const Select &select)
 std::unique_ptr<Recordset> Database::openRecordset(const Select &select, RecordsetType type)
 {
     if (type == RecordsetType::Snapshot)
-        return std::make_unique<Recordset>(connection_, select.sql(), select.values());
-    return std::make_unique<Recordset>(connection_, select);
+        return std::make_unique<SnapshotRecordset>(connection_, select.sql(), select.values());
+    return std::make_unique<KeySetRecordset>(connection_, select);
 }
 
 std::unique_ptr<Recordset> Database::openRecordset(const QString &source, RecordsetType type,
@@ -96,7 +97,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString &source, Record
     const QString name = source.trimmed();
     if (type != RecordsetType::Snapshot && tableNames().contains(name, Qt::CaseInsensitive))
         return openRecordset(Select::wholeTable(name), type);
-    return std::make_unique<Recordset>(connection_, source, params);
+    return std::make_unique<SnapshotRecordset>(connection_, source, params);
 }
 
 void Database::addTextColumn(const QString &table, const QString &column, int length)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "connection.h"
-#include "keyedread.h"
 #include "select.h"
 
 #include <QStringList>
@@ -36,23 +35,20 @@ public:
 };
 
 // A dynaset keeps only the row ids of its source, in order, and reads values a page at a
-// time; a snapshot (DISTINCT, aggregates) holds its rows and is read-only.
+// time (KeySetRecordset); a snapshot (DISTINCT, aggregates) holds its rows and is read-only
+// (SnapshotRecordset). Both move, bookmark and buffer edits alike; Database::openRecordset
+// picks the kind.
 class Recordset
 {
 public:
     enum class EditMode { None, Edit, AddNew };
 
-    // A key set: the select's row ids in order, its values read a page at a time.
-    Recordset(std::shared_ptr<Connection> connection, Select select);
-    // A snapshot: the rows of any statement, held whole and read-only.
-    Recordset(std::shared_ptr<Connection> connection, const QString &sql,
-              const QVariantList &params);
-    ~Recordset();
+    virtual ~Recordset();
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
 
     // False for a source that cannot be written, and for any source of a read-only file.
-    bool isUpdatable() const;
+    virtual bool isUpdatable() const = 0;
 
     int fieldCount() const { return int(fieldNames_.size()); }
     QString fieldName(int field) const;
@@ -73,16 +69,17 @@ public:
     bool bof() const;
     bool eof() const;
     bool hasCurrentRow() const;
-    qint64 recordCount() const;
+    virtual qint64 recordCount() const = 0;
     qint64 absolutePosition() const; // -1 without a current row
     void setAbsolutePosition(qint64 position);
     double percentPosition() const;
 
     void addNew();
     void edit();
-    void update();
+    // Stores the row being added or edited.
+    virtual void update() = 0;
     void cancelUpdate();
-    void remove(); // Delete
+    virtual void remove() = 0; // Delete
     EditMode editMode() const { return editMode_; }
 
     Bookmark bookmark() const;
@@ -102,41 +99,55 @@ public:
     void addListener(RecordsetListener *listener);
     void removeListener(RecordsetListener *listener);
 
-private:
-    struct Page
-    {
-        qint64 first = -1;
-        std::vector<QVariantList> rows;
-        std::vector<bool> removed; // by another connection since the keys were read
-        quint64 lastUse = 0;
-    };
+protected:
+    explicit Recordset(std::shared_ptr<Connection> connection);
 
-    void loadKeys();
-    void loadKeysInOrder(const QString &sql, const QVariantList &params);
-    void loadFilteredKeys(const KeyedRead &keyed);
-    void loadSnapshot(const QString &sql, const QVariantList &params);
-    bool isKeySet() const { return !select_.table.isEmpty(); }
-    const Page &pageAt(qint64 position) const;
-    const QVariantList &rowAt(qint64 position) const;
-    Page readPage(qint64 first, qint64 last) const;
-    void invalidateRows() const;
-    int requireField(const QString &name) const;
-    void requireCurrent() const;
+    // Once the rows are read: the fields are the statement's columns from firstColumn on,
+    // and the first row, if any, is current.
+    void start(const Statement &columns, int firstColumn);
+
+    // Row access by position, for 0 <= position < recordCount().
+    virtual const QVariantList &rowAt(qint64 position) const = 0;
+    // True for a row another connection has removed since the set was read.
+    virtual bool removedElsewhere(qint64 position) const = 0;
+    virtual Bookmark keyAt(qint64 position) const = 0;
+    virtual std::optional<qint64> positionOf(Bookmark bookmark) const = 0;
+    // The position of the first row of the set meeting the criteria; none when no row does.
+    virtual std::optional<qint64>
+    firstMeeting(const std::vector<Select::Condition> &criteria) const = 0;
+    // Frees the rows on close().
+    virtual void release() = 0;
+
+    const Connection &connection() const { return *connection_; }
+    qint64 position() const { return position_; }
+    const QVariantList &pending() const { return pending_; }
+    // The edit buffer is stored as the row of key, which the set already holds; the edit ends.
+    void stored(Bookmark key);
+    // The current row was removed: the next one slides into its place.
+    void currentRemoved();
+
     void requireOpen() const;
+    void requireCurrent() const;
     void requireUpdatable() const;
+    void requireEditing() const;
+    [[noreturn]] static void throwNoCurrentRecord();
+    [[noreturn]] static void throwReadOnly();
+    [[noreturn]] static void throwUpdateWithoutEdit();
+
+    template <typename Call> void notify(Call call)
+    {
+        const auto listeners = listeners_; // a listener may detach itself
+        for (RecordsetListener *listener : listeners)
+            call(*listener);
+    }
+
+private:
+    int requireField(const QString &name) const;
+    void requireInRange(qint64 position) const;
     void moveTo(qint64 position);
-    void insertPending();
-    void updateCurrent();
-    template <typename Call> void notify(Call call);
 
     std::shared_ptr<Connection> connection_;
-    Select select_; // of a key set; empty for a snapshot
     QStringList fieldNames_;
-    std::vector<qint64> keys_;               // dynaset: row ids in source order
-    std::vector<QVariantList> snapshotRows_; // snapshot: the rows themselves
-    mutable std::optional<Statement> pageStatement_;
-    mutable std::vector<Page> pages_;
-    mutable quint64 pageClock_ = 0;
 
     bool closed_ = false;
     qint64 position_ = -1;

@@ -1,4 +1,4 @@
-// Key-set recordsets behave as their callers expect of a dynaset.
+// Key sets and snapshots behave as their callers expect of a dynaset and a snapshot.
 #include "catalogue/schema/cataloguequery.h"
 #include "catalogue/schema/photorecord.h"
 #include "platform/db/connection.h"
@@ -243,6 +243,61 @@ private slots:
         QCOMPARE(set->fieldIndex(firstField), 0);
         QCOMPARE(errorOf([&] { set->addNew(); }), int(db::ReadOnly));
         QCOMPARE(errorOf([&] { set->remove(); }), int(db::ReadOnly));
+    }
+
+    void bothKinds_data()
+    {
+        QTest::addColumn<db::RecordsetType>("type");
+        QTest::newRow("key set") << db::RecordsetType::Dynaset;
+        QTest::newRow("snapshot") << db::RecordsetType::Snapshot;
+    }
+
+    // The moves and bookmarks are shared; each kind answers them from rows of its own.
+    void bothKinds()
+    {
+        QFETCH(db::RecordsetType, type);
+        const auto rs =
+            database_->openRecordset(catalogue::CatalogueQuery::allRecords().select(), type);
+        QCOMPARE(rs->recordCount(), 5);
+        QCOMPARE(airline(*rs), QStringLiteral("Alitalia"));
+        rs->moveLast();
+        rs->movePrevious();
+        QCOMPARE(airline(*rs), QStringLiteral("Delta"));
+        const db::Bookmark delta = rs->bookmark();
+        rs->moveFirst();
+        rs->movePrevious();
+        QVERIFY(rs->bof());
+        QCOMPARE(rs->absolutePosition(), -1);
+        QVERIFY(rs->moveToBookmark(delta));
+        QCOMPARE(airline(*rs), QStringLiteral("Delta"));
+        QCOMPARE(rs->absolutePosition(), 3);
+        QVERIFY(!rs->moveToBookmark(-1));
+        QCOMPARE(errorOf([&] { rs->setBookmark(99); }), int(db::NotValidBookmark));
+        QCOMPARE(airline(*rs), QStringLiteral("Delta"));
+        QCOMPARE(rs->valueAt(1, 0).toString(), QStringLiteral("Braathens"));
+        QCOMPARE(errorOf([&] { rs->valueAt(5, 0); }), int(db::InvalidArgument));
+        rs->close();
+        QCOMPARE(errorOf([&] { rs->moveNext(); }), int(db::ObjectClosed));
+        QCOMPARE(errorOf([&] { rs->valueAt(1, 0); }), int(db::ObjectClosed));
+    }
+
+    // Held whole: a row removed after the read still reads, and nothing is written through it.
+    void snapshotKeepsItsRows()
+    {
+        const auto rs = database_->openRecordset(catalogue::CatalogueQuery::allRecords().select(),
+                                                 db::RecordsetType::Snapshot);
+        database_->execute(QStringLiteral("delete from spotlog where Airline = 'Emirates'"));
+        QCOMPARE(rs->valueAt(4, 0).toString(), QStringLiteral("Emirates"));
+        QVERIFY(!rs->removedAt(4));
+        QVERIFY(!rs->isUpdatable());
+        QCOMPARE(errorOf([&] { rs->edit(); }), int(db::ReadOnly));
+        QCOMPARE(errorOf([&] { rs->update(); }), int(db::UpdateWithoutEdit));
+        QCOMPARE(errorOf([&] {
+                     rs->findFirst(
+                         {{.column = QStringLiteral("Airline"), .value = QStringLiteral("Delta")}});
+                 }),
+                 int(db::NotSupported));
+        QCOMPARE(airline(*rs), QStringLiteral("Alitalia"));
     }
 
     void rowsGoneElsewhereReadAsNull()
