@@ -171,7 +171,8 @@ void Propose1000Photographs(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         const catalogue::ProposalSearch search = catalogue::proposePictures(
-            folder.catalogue, folder.photos, true, cancel, [](qint64, qint64) {});
+            folder.catalogue, folder.photos, true, catalogue::SidecarNaming::AfterPictureName,
+            cancel, [](qint64, qint64) {});
         listed = double(clock.elapsed());
         proposed = qint64(search.proposals.size());
         QStringList paths;
