@@ -6,9 +6,9 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
-#include "platform/db/jetvalues.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlquote.h"
+#include "platform/jet/jetvalues.h"
 
 #include <QDate>
 #include <QDir>

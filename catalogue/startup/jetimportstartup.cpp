@@ -7,7 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
-#include "platform/db/jetpassword.h"
+#include "platform/jet/jetpassword.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/terminationsignals.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/jetreaderprocess.h"
+#include "platform/jet/jetreaderprocess.h"
 
 #include <QList>
 #include <QStringList>

@@ -5,7 +5,7 @@
 //
 //   jet-fuzz --count 500 --seed 1 [--watchdog 5] [--keep DIR]
 #include "platform/db/dberror.h"
-#include "platform/db/jetreaderprocess.h"
+#include "platform/jet/jetreaderprocess.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "importjet.h"
 
 #include "catalogue/schema/jetimport.h"
-#include "catalogue/store/jetreadersetup.h"
+#include "catalogue/schema/jetreadersetup.h"
 #include "catalogue/store/picturepathmap.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
-#include "platform/db/jetpassword.h"
+#include "platform/jet/jetpassword.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 // in this process and through the reader program; damaged files end with what they lack
 // named, and a reader that hangs or dies ends the reading.
 #include "platform/db/dberror.h"
-#include "platform/db/jetpassword.h"
-#include "platform/db/jetreader.h"
-#include "platform/db/jetreaderprocess.h"
-#include "platform/db/jetvalues.h"
+#include "platform/jet/jetpassword.h"
+#include "platform/jet/jetreader.h"
+#include "platform/jet/jetreaderprocess.h"
+#include "platform/jet/jetvalues.h"
 #include "tests/support/jettestdata.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 // skyfolio-jetread FILE [TABLE]: reads an Access/Jet file through libmdb in a process of its
 // own, so that a damaged file that makes libmdb loop, crash or eat memory cannot take the
 // program with it. Without TABLE it describes the file, with TABLE it sends that table's rows;
-// the messages are in platform/db/jetprotocol.h.
+// the messages are in platform/jet/jetprotocol.h.
 #include "platform/db/dberror.h"
-#include "platform/db/jetprotocol.h"
-#include "platform/db/jetreader.h"
+#include "platform/jet/jetprotocol.h"
+#include "platform/jet/jetreader.h"
 
 #include <QFile>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "jetpassword.h"
 
-#include "dberror.h"
+#include "platform/db/dberror.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #include "jetreaderprocess.h"
 
-#include "dberror.h"
+#include "platform/db/dberror.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

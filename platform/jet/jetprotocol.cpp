@@ -1,6 +1,6 @@
 #include "jetprotocol.h"
 
-#include "dberror.h"
+#include "platform/db/dberror.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

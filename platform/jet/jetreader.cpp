@@ -2,8 +2,8 @@
 // before Qt so that no Qt macro reaches them.
 #include "jetreader.h"
 
-#include "dberror.h"
 #include "jetvalues.h"
+#include "platform/db/dberror.h"
 
 #include <QFileInfo>
 #include <QSet>
