@@ -6,9 +6,9 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
-#include "platform/db/jetvalues.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlquote.h"
+#include "platform/jet/jetvalues.h"
 
 #include <QDate>
 #include <QDir>
@@ -89,10 +89,10 @@ qint64 storedRows(db::Database &database)
     return count->value(0).toLongLong();
 }
 
-QStringList names(const QList<db::JetColumn> &columns)
+QStringList names(const QList<jet::JetColumn> &columns)
 {
     QStringList out;
-    for (const db::JetColumn &column : columns)
+    for (const jet::JetColumn &column : columns)
         out << column.name;
     return out;
 }
@@ -102,23 +102,23 @@ QStringList names(const QList<db::JetColumn> &columns)
 class DamageMarker
 {
 public:
-    DamageMarker(const QList<db::JetColumn> &columns, JetImportReport &report)
+    DamageMarker(const QList<jet::JetColumn> &columns, JetImportReport &report)
         : columns_(columns), registration_(int(names(columns).indexOf(column::Registration))),
           report_(report)
     {
     }
 
-    void mark(qint64 entry, const QVariantList &row, const QList<db::DamagedValue> &damaged)
+    void mark(qint64 entry, const QVariantList &row, const QList<jet::DamagedValue> &damaged)
     {
         const QString registration =
             registration_ >= 0 ? row.value(registration_).toString() : QString();
-        for (const db::DamagedValue &damage : damaged)
+        for (const jet::DamagedValue &damage : damaged)
             report_.damaged.append(
                 {entry, registration, columns_.value(damage.column).name, damage.reason});
     }
 
 private:
-    QList<db::JetColumn> columns_;
+    QList<jet::JetColumn> columns_;
     int registration_;
     JetImportReport &report_;
 };
@@ -128,9 +128,9 @@ private:
 class ValueConverter
 {
 public:
-    explicit ValueConverter(const QList<db::JetColumn> &columns)
+    explicit ValueConverter(const QList<jet::JetColumn> &columns)
     {
-        for (const db::JetColumn &column : columns)
+        for (const jet::JetColumn &column : columns)
             kinds_ << kindOf(column);
     }
 
@@ -145,11 +145,11 @@ public:
 private:
     enum class Kind { AsRead, Date, PictureMark, YesNo };
 
-    static Kind kindOf(const db::JetColumn &column)
+    static Kind kindOf(const jet::JetColumn &column)
     {
-        if (column.type == db::jetTypeName(int(db::JetType::DateTime)))
+        if (column.type == jet::jetTypeName(int(jet::JetType::DateTime)))
             return Kind::Date;
-        if (column.type != db::jetTypeName(int(db::JetType::YesNo)))
+        if (column.type != jet::jetTypeName(int(jet::JetType::YesNo)))
             return Kind::AsRead;
         return column.name == column::Pic ? Kind::PictureMark : Kind::YesNo;
     }
@@ -187,13 +187,13 @@ private:
     QList<Kind> kinds_;
 };
 
-void fillCatalogue(db::Database &database, const db::JetReaderProcess &reader,
+void fillCatalogue(db::Database &database, const jet::JetReaderProcess &reader,
                    JetImportReport &report, const ImportProgress &progress)
 {
     std::optional<RowWriter> writer;
     std::optional<DamageMarker> marker;
     std::optional<ValueConverter> converter;
-    const auto start = [&](const db::JetTableHeader &header) {
+    const auto start = [&](const jet::JetTableHeader &header) {
         const QStringList columns = names(header.columns);
         checkJetColumns(columns);
         report.addedColumns = missingColumns(columns);
@@ -206,7 +206,7 @@ void fillCatalogue(db::Database &database, const db::JetReaderProcess &reader,
     };
     qint64 entry = 0;
     report.rowsRead = reader.readTable(
-        report.table, start, [&](const QVariantList &row, const QList<db::DamagedValue> &damaged) {
+        report.table, start, [&](const QVariantList &row, const QList<jet::DamagedValue> &damaged) {
             // A page chain that loops in libmdb gives the same rows for ever, with progress.
             if (++entry > report.rowsInTable)
                 throw JetImportError(
@@ -229,7 +229,7 @@ void fillCatalogue(db::Database &database, const db::JetReaderProcess &reader,
                 .arg(report.rowsWritten));
 }
 
-QString fileDamage(const db::jetprotocol::FileInfo &file)
+QString fileDamage(const jet::protocol::FileInfo &file)
 {
     return QStringLiteral("The file is cut: its last page lacks %1 bytes.").arg(file.missingBytes);
 }
@@ -273,7 +273,7 @@ void checkJetColumns(const QStringList &jetColumns)
 
 JetImportReport writeCatalogueFromJet(const QString &jetPath, const QString &newPath,
                                       const QString &password, const ImportProgress &progress,
-                                      const db::JetReaderSetup &reader)
+                                      const jet::JetReaderSetup &reader)
 {
     JetImportReport report;
     std::shared_ptr<db::Database> database;
@@ -283,7 +283,7 @@ JetImportReport writeCatalogueFromJet(const QString &jetPath, const QString &new
         removeImportedCatalogue(newPath);
     };
     try {
-        const db::JetReaderProcess file(jetPath, reader);
+        const jet::JetReaderProcess file(jetPath, reader);
         report.table = findSpotlog(file.file().tables);
         if (file.file().missingBytes > 0)
             report.fileDamage << fileDamage(file.file());
@@ -294,7 +294,7 @@ JetImportReport writeCatalogueFromJet(const QString &jetPath, const QString &new
     } catch (const db::DbError &error) {
         discard();
         throw JetImportError(error.description());
-    } catch (const db::JetReadCancelled &) {
+    } catch (const jet::JetReadCancelled &) {
         discard();
         throw JetImportCancelled();
     } catch (...) {

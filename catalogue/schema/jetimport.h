@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/jetreaderprocess.h"
+#include "platform/jet/jetreaderprocess.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,7 +67,7 @@ using ImportProgress = std::function<void(int percent)>;
 // JetImportError thrown.
 JetImportReport writeCatalogueFromJet(const QString &jetPath, const QString &newPath,
                                       const QString &password, const ImportProgress &progress,
-                                      const db::JetReaderSetup &reader);
+                                      const jet::JetReaderSetup &reader);
 
 // Removes a catalogue file that writeCatalogueFromJet wrote, with its journal.
 void removeImportedCatalogue(const QString &path);

@@ -7,7 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/dberror.h"
-#include "platform/db/jetpassword.h"
+#include "platform/jet/jetpassword.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/mousepointer.h"
 #include "platform/ui/terminationsignals.h"
@@ -149,7 +149,7 @@ JetImportReport importInBackground(const QString &jetPath, const QString &newPat
             cancel = true;
     });
     termination.start(TerminationPollMilliseconds);
-    db::JetReaderSetup reader = jetReaderSetup();
+    jet::JetReaderSetup reader = jetReaderSetup();
     reader.cancelled = [&cancel] { return cancel.load(); };
     return offThread<JetImportReport>(
         [=](const ImportProgress &progress) {
@@ -268,7 +268,7 @@ bool importJet(const QString &jetPath, const QString &cataloguePath,
 {
     const QString fileName = QFileInfo(jetPath).fileName();
     try {
-        const std::optional<QString> password = askJetPassword(db::jet4Password(jetPath));
+        const std::optional<QString> password = askJetPassword(jet::jet4Password(jetPath));
         if (!password)
             return false;
         const NewCatalogue newCatalogue(cataloguePath);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/store/jetreadersetup.h"
+#include "catalogue/schema/jetreadersetup.h"
 
 #include <QWidget>
 #include <functional>

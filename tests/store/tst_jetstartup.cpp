@@ -471,7 +471,7 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(int, watchdogMs);
         QTemporaryDir scripts;
-        db::JetReaderSetup failing = testJetReader(std::chrono::milliseconds(watchdogMs));
+        jet::JetReaderSetup failing = testJetReader(std::chrono::milliseconds(watchdogMs));
         failing.program = writeReaderScript(scripts.filePath(QStringLiteral("reader")), script);
         catalogue::setJetReaderSetup(failing);
         JetProgramDirectory program(

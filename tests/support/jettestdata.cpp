@@ -142,7 +142,7 @@ QString differenceFromExpected(const QString &cataloguePath, const QString &mdbN
     return {};
 }
 
-db::JetReaderSetup testJetReader(std::chrono::milliseconds watchdog)
+jet::JetReaderSetup testJetReader(std::chrono::milliseconds watchdog)
 {
     return {QStringLiteral(SKYFOLIO_JET_READER), watchdog, {}};
 }
@@ -167,9 +167,9 @@ QString hangPast(std::chrono::milliseconds watchdog)
     return QStringLiteral("exec sleep %1").arg(seconds.count());
 }
 
-db::JetReaderSetup hangingJetReader(const QString &scriptPath, const QString &before)
+jet::JetReaderSetup hangingJetReader(const QString &scriptPath, const QString &before)
 {
-    db::JetReaderSetup setup = testJetReader(CancelWatchdog);
+    jet::JetReaderSetup setup = testJetReader(CancelWatchdog);
     setup.program = writeReaderScript(scriptPath, before + hangPast(CancelWatchdog));
     return setup;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/jetreaderprocess.h"
+#include "platform/jet/jetreaderprocess.h"
 
 #include <QList>
 #include <QStringList>
@@ -40,7 +40,7 @@ QString differenceFromExpected(const QString &cataloguePath, const QString &mdbN
                                const QString &password = {});
 
 // The reader program as built, with the given watchdog.
-db::JetReaderSetup testJetReader(std::chrono::milliseconds watchdog = std::chrono::seconds(15));
+jet::JetReaderSetup testJetReader(std::chrono::milliseconds watchdog = std::chrono::seconds(15));
 
 // A stand-in for the reader program at path: a shell script running body, where "$READER"
 // is the real reader. For readers that hang, die or say nonsense.
@@ -57,4 +57,4 @@ constexpr std::chrono::seconds CancelWatchdog{10};
 
 // The reader replaced by a stand-in at scriptPath that runs before and then hangs, with the
 // watchdog for a cancel.
-db::JetReaderSetup hangingJetReader(const QString &scriptPath, const QString &before = {});
+jet::JetReaderSetup hangingJetReader(const QString &scriptPath, const QString &before = {});

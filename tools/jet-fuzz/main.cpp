@@ -5,7 +5,7 @@
 //
 //   jet-fuzz --count 500 --seed 1 [--watchdog 5] [--keep DIR]
 #include "platform/db/dberror.h"
-#include "platform/db/jetreaderprocess.h"
+#include "platform/jet/jetreaderprocess.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -138,15 +138,15 @@ private:
     QRandomGenerator64 random_;
 };
 
-Outcome readWhole(const QString &path, const db::JetReaderSetup &setup)
+Outcome readWhole(const QString &path, const jet::JetReaderSetup &setup)
 {
     try {
-        const db::JetReaderProcess reader(path, setup);
+        const jet::JetReaderProcess reader(path, setup);
         bool damaged = reader.file().missingBytes > 0;
         for (const QString &table : reader.file().tables)
             reader.readTable(
-                table, [](const db::JetTableHeader &) {},
-                [&](const QVariantList &, const QList<db::DamagedValue> &values) {
+                table, [](const jet::JetTableHeader &) {},
+                [&](const QVariantList &, const QList<jet::DamagedValue> &values) {
                     damaged = damaged || !values.isEmpty();
                 });
         return damaged ? Outcome::FinishedDamaged : Outcome::Finished;
@@ -186,7 +186,7 @@ int main(int argc, char *argv[])
         out << "no test files under " << SKYFOLIO_JET_TEST_DATA << '\n';
         return 1;
     }
-    db::JetReaderSetup setup;
+    jet::JetReaderSetup setup;
     setup.program = QStringLiteral(SKYFOLIO_JET_READER);
     setup.watchdog = std::chrono::seconds(parser.value(watchdog).toInt());
     Mutator mutator(parser.value(seed).toULongLong());

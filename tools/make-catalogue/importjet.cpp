@@ -1,11 +1,11 @@
 #include "importjet.h"
 
 #include "catalogue/schema/jetimport.h"
-#include "catalogue/store/jetreadersetup.h"
+#include "catalogue/schema/jetreadersetup.h"
 #include "catalogue/store/picturepathmap.h"
 #include "platform/db/database.h"
 #include "platform/db/dbengine.h"
-#include "platform/db/jetpassword.h"
+#include "platform/jet/jetpassword.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,9 +33,9 @@ void cancelOnTerminationSignals()
         sigaction(signal, &action, nullptr);
 }
 
-db::JetReaderSetup readerSetup(int timeoutSeconds)
+jet::JetReaderSetup readerSetup(int timeoutSeconds)
 {
-    db::JetReaderSetup setup = catalogue::jetReaderSetup();
+    jet::JetReaderSetup setup = catalogue::jetReaderSetup();
     setup.watchdog = std::chrono::seconds(timeoutSeconds);
     setup.cancelled = [] { return cancelRequested.load(); };
     return setup;
@@ -57,7 +57,7 @@ void importJetFile(const JetImportRequest &request, QTextStream &out, QTextStrea
     if (QFileInfo::exists(request.outPath))
         throw JetImportError(
             QStringLiteral("%1 exists; it is not overwritten").arg(request.outPath));
-    const QString stored = db::jet4Password(request.jetPath);
+    const QString stored = jet::jet4Password(request.jetPath);
     if (!stored.isEmpty() && request.password != stored)
         throw JetImportError(
             QStringLiteral("%1 has a database password; --password does not match it")

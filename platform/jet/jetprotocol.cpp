@@ -1,11 +1,11 @@
 #include "jetprotocol.h"
 
-#include "dberror.h"
+#include "platform/db/dberror.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace db::jetprotocol {
+namespace jet::protocol {
 namespace {
 
 QByteArray line(const QJsonObject &object)
@@ -15,8 +15,8 @@ QByteArray line(const QJsonObject &object)
 
 [[noreturn]] void malformed(const char *what)
 {
-    throw DbError(UnrecognizedFormat,
-                  QStringLiteral("the Jet reader sent no %1").arg(QLatin1String(what)));
+    throw db::DbError(db::UnrecognizedFormat,
+                      QStringLiteral("the Jet reader sent no %1").arg(QLatin1String(what)));
 }
 
 QJsonArray texts(const QStringList &values)
@@ -73,8 +73,8 @@ QJsonObject parseLine(const QByteArray &text)
         malformed("readable message");
     const QJsonObject message = document.object();
     if (message.contains(QStringLiteral("error")))
-        throw DbError(message.value(QStringLiteral("error")).toInt(UnrecognizedFormat),
-                      message.value(QStringLiteral("message")).toString());
+        throw db::DbError(message.value(QStringLiteral("error")).toInt(db::UnrecognizedFormat),
+                          message.value(QStringLiteral("message")).toString());
     return message;
 }
 
@@ -120,4 +120,4 @@ void row(const QJsonObject &message, QVariantList &values, QList<DamagedValue> &
     }
 }
 
-} // namespace db::jetprotocol
+} // namespace jet::protocol

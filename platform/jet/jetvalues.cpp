@@ -9,7 +9,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace db {
+namespace jet {
 namespace {
 
 constexpr int CurrencyScale = 4; // Currency is a 64-bit count of ten-thousandths
@@ -210,4 +210,4 @@ std::optional<QString> jetFixedValueText(int type, QByteArrayView stored, int sc
     }
 }
 
-} // namespace db
+} // namespace jet

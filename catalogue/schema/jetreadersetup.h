@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/jetreaderprocess.h"
+#include "platform/jet/jetreaderprocess.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@ inline const QString JetReaderProgramName = QStringLiteral("skyfolio-jetread");
 
 // How the imports read Jet files: the reader program in the program folder, 15 seconds
 // without progress before a file counts as damaged; tests and tools set another.
-db::JetReaderSetup jetReaderSetup();
-void setJetReaderSetup(const db::JetReaderSetup &setup);
+jet::JetReaderSetup jetReaderSetup();
+void setJetReaderSetup(const jet::JetReaderSetup &setup);
 
 } // namespace catalogue

@@ -1,10 +1,10 @@
 // skyfolio-jetread FILE [TABLE]: reads an Access/Jet file through libmdb in a process of its
 // own, so that a damaged file that makes libmdb loop, crash or eat memory cannot take the
 // program with it. Without TABLE it describes the file, with TABLE it sends that table's rows;
-// the messages are in platform/db/jetprotocol.h.
+// the messages are in platform/jet/jetprotocol.h.
 #include "platform/db/dberror.h"
-#include "platform/db/jetprotocol.h"
-#include "platform/db/jetreader.h"
+#include "platform/jet/jetprotocol.h"
+#include "platform/jet/jetreader.h"
 
 #include <QFile>
 #include <cstdio>
@@ -59,20 +59,20 @@ private:
     int fd_;
 };
 
-void describe(const db::JetReader &reader, const Channel &channel)
+void describe(const jet::JetReader &reader, const Channel &channel)
 {
-    channel.send(db::jetprotocol::fileLine(
-        {reader.formatName(), reader.tableNames(), reader.missingBytes()}));
+    channel.send(
+        jet::protocol::fileLine({reader.formatName(), reader.tableNames(), reader.missingBytes()}));
 }
 
-void sendTable(const db::JetReader &reader, const QString &table, const Channel &channel)
+void sendTable(const jet::JetReader &reader, const QString &table, const Channel &channel)
 {
-    channel.send(db::jetprotocol::tableLine(reader.header(table)));
+    channel.send(jet::protocol::tableLine(reader.header(table)));
     const qint64 read = reader.readRows(
-        table, [&](const QVariantList &row, const QList<db::DamagedValue> &damaged) {
-            channel.send(db::jetprotocol::rowLine(row, damaged));
+        table, [&](const QVariantList &row, const QList<jet::DamagedValue> &damaged) {
+            channel.send(jet::protocol::rowLine(row, damaged));
         });
-    channel.send(db::jetprotocol::endLine(read));
+    channel.send(jet::protocol::endLine(read));
 }
 
 } // namespace
@@ -86,16 +86,16 @@ int main(int argc, char *argv[])
         return 2;
     }
     try {
-        const db::JetReader reader(QFile::decodeName(argv[1]));
+        const jet::JetReader reader(QFile::decodeName(argv[1]));
         if (argc == 2)
             describe(reader, channel);
         else
             sendTable(reader, QString::fromUtf8(argv[2]), channel);
         return 0;
     } catch (const db::DbError &error) {
-        channel.send(db::jetprotocol::errorLine(error.number(), error.description()));
+        channel.send(jet::protocol::errorLine(error.number(), error.description()));
     } catch (const std::bad_alloc &) {
-        channel.send(db::jetprotocol::errorLine(
+        channel.send(jet::protocol::errorLine(
             db::UnrecognizedFormat, QStringLiteral("reading it needs more memory than any sound "
                                                    "catalogue does")));
     }

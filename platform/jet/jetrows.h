@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <functional>
 
-namespace db {
+namespace jet {
 
 // What a Jet reader tells of a table and its rows, in the reader process and in the importer.
 
@@ -34,4 +34,4 @@ struct JetTableHeader
 using JetRowHandler =
     std::function<void(const QVariantList &row, const QList<DamagedValue> &damaged)>;
 
-} // namespace db
+} // namespace jet

@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
-namespace db::jetprotocol {
+namespace jet::protocol {
 
 // The reader process writes one JSON object a line on its standard output:
 //   file   {"format": "JET4", "tables": [...], "missingBytes": n}
@@ -35,4 +35,4 @@ FileInfo fileInfo(const QJsonObject &message);
 JetTableHeader tableHeader(const QJsonObject &message);
 void row(const QJsonObject &message, QVariantList &values, QList<DamagedValue> &damaged);
 
-} // namespace db::jetprotocol
+} // namespace jet::protocol

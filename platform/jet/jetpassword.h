@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace db {
+namespace jet {
 
 // The database password of a Jet 4 file. Jet keeps it in the file header, masked but not
 // encrypted, and checks it itself; mdbtools ignores it, so a reader that wants to honour it
@@ -16,4 +16,4 @@ QString jet4Password(const QByteArray &headerPage);
 // The same, read from the file. Error 3024 when it cannot be read.
 QString jet4Password(const QString &path);
 
-} // namespace db
+} // namespace jet

@@ -1,13 +1,13 @@
 #include "jetpassword.h"
 
-#include "dberror.h"
+#include "platform/db/dberror.h"
 
 #include <QFile>
 #include <QtEndian>
 #include <array>
 #include <cmath>
 
-namespace db {
+namespace jet {
 namespace {
 
 constexpr qsizetype VersionOffset = 0x14;
@@ -69,8 +69,8 @@ QString jet4Password(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(FileNotFound, QStringLiteral("%1 cannot be read").arg(path));
+        throw db::DbError(db::FileNotFound, QStringLiteral("%1 cannot be read").arg(path));
     return jet4Password(file.read(4096));
 }
 
-} // namespace db
+} // namespace jet

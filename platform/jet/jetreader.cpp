@@ -2,8 +2,8 @@
 // before Qt so that no Qt macro reaches them.
 #include "jetreader.h"
 
-#include "dberror.h"
 #include "jetvalues.h"
+#include "platform/db/dberror.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace db {
+namespace jet {
 namespace {
 
 // Large enough for any text column (255 characters as UTF-8); memos are read apart.
@@ -39,7 +39,7 @@ struct GFreeDeleter
 
 [[noreturn]] void unreadable(const QString &what)
 {
-    throw DbError(UnrecognizedFormat, what);
+    throw db::DbError(db::UnrecognizedFormat, what);
 }
 
 MdbColumn *column(MdbTableDef *table, unsigned int i)
@@ -149,7 +149,7 @@ struct JetReader::File
                 unreadable(QStringLiteral("table %1 cannot be read").arg(name));
             return table;
         }
-        throw DbError(TableNotFound, QStringLiteral("no table %1").arg(name));
+        throw db::DbError(db::TableNotFound, QStringLiteral("no table %1").arg(name));
     }
 
     qint64 pageSize() const { return qint64(mdb->fmt->pg_size); }
@@ -213,7 +213,7 @@ struct JetReader::File
 JetReader::JetReader(const QString &path) : file_(std::make_unique<File>())
 {
     if (!QFileInfo(path).isFile())
-        throw DbError(FileNotFound, QStringLiteral("%1 not found").arg(path));
+        throw db::DbError(db::FileNotFound, QStringLiteral("%1 not found").arg(path));
     file_->size = QFileInfo(path).size();
     file_->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!file_->mdb || !mdb_read_catalog(file_->mdb, MDB_ANY))
@@ -313,4 +313,4 @@ qint64 JetReader::readRows(const QString &table, const JetRowHandler &onRow) con
     return read;
 }
 
-} // namespace db
+} // namespace jet

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace db {
+namespace jet {
 
 // Jet's own codes of its column types, as a table definition stores them.
 enum class JetType : int {
@@ -37,4 +37,4 @@ bool jetTypeHoldsText(int type);
 // or the type is not of fixed size.
 std::optional<QString> jetFixedValueText(int type, QByteArrayView stored, int scale);
 
-} // namespace db
+} // namespace jet

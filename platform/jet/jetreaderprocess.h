@@ -6,7 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace db {
+namespace jet {
 
 // How the importer runs the reader program (jetread/).
 struct JetReaderSetup
@@ -34,7 +34,7 @@ class JetReaderProcess
 public:
     JetReaderProcess(const QString &path, JetReaderSetup setup);
 
-    const jetprotocol::FileInfo &file() const { return file_; }
+    const protocol::FileInfo &file() const { return file_; }
 
     // onHeader gets the table's columns before onRow gets its first row; returns the number
     // of rows read.
@@ -45,7 +45,7 @@ public:
 private:
     QString path_;
     JetReaderSetup setup_;
-    jetprotocol::FileInfo file_;
+    protocol::FileInfo file_;
 };
 
-} // namespace db
+} // namespace jet

@@ -7,24 +7,24 @@
 namespace catalogue {
 namespace {
 
-std::optional<db::JetReaderSetup> &chosenReaderSetup()
+std::optional<jet::JetReaderSetup> &chosenReaderSetup()
 {
-    static std::optional<db::JetReaderSetup> setup;
+    static std::optional<jet::JetReaderSetup> setup;
     return setup;
 }
 
 } // namespace
 
-db::JetReaderSetup jetReaderSetup()
+jet::JetReaderSetup jetReaderSetup()
 {
     if (chosenReaderSetup())
         return *chosenReaderSetup();
-    db::JetReaderSetup setup;
+    jet::JetReaderSetup setup;
     setup.program = shared::ProgramDirectory::programFilePath(JetReaderProgramName);
     return setup;
 }
 
-void setJetReaderSetup(const db::JetReaderSetup &setup)
+void setJetReaderSetup(const jet::JetReaderSetup &setup)
 {
     chosenReaderSetup() = setup;
 }

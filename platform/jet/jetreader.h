@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-namespace db {
+namespace jet {
 
 // Reads an Access/Jet (Jet 3, Jet 4) or ACE file through mdbtools, never writing to it.
 // Every value comes back as text (memo and Jet 3 code-page text included; numbers, dates and
@@ -51,4 +51,4 @@ private:
     std::unique_ptr<File> file_;
 };
 
-} // namespace db
+} // namespace jet

@@ -2,10 +2,10 @@
 // in this process and through the reader program; damaged files end with what they lack
 // named, and a reader that hangs or dies ends the reading.
 #include "platform/db/dberror.h"
-#include "platform/db/jetpassword.h"
-#include "platform/db/jetreader.h"
-#include "platform/db/jetreaderprocess.h"
-#include "platform/db/jetvalues.h"
+#include "platform/jet/jetpassword.h"
+#include "platform/jet/jetreader.h"
+#include "platform/jet/jetreaderprocess.h"
+#include "platform/jet/jetvalues.h"
 #include "tests/support/jettestdata.h"
 
 #include <QFile>
@@ -25,19 +25,19 @@ constexpr auto FailureWatchdog = 300ms;
 struct ReadRow
 {
     QVariantList values;
-    QList<db::DamagedValue> damaged;
+    QList<jet::DamagedValue> damaged;
 };
 
-QList<ReadRow> allRowsAndDamage(const db::JetReader &reader, const QString &table)
+QList<ReadRow> allRowsAndDamage(const jet::JetReader &reader, const QString &table)
 {
     QList<ReadRow> rows;
-    reader.readRows(table, [&](const QVariantList &row, const QList<db::DamagedValue> &damaged) {
+    reader.readRows(table, [&](const QVariantList &row, const QList<jet::DamagedValue> &damaged) {
         rows.append({row, damaged});
     });
     return rows;
 }
 
-QList<QVariantList> allRows(const db::JetReader &reader, const QString &table)
+QList<QVariantList> allRows(const jet::JetReader &reader, const QString &table)
 {
     QList<QVariantList> rows;
     for (const ReadRow &row : allRowsAndDamage(reader, table)) {
@@ -55,7 +55,7 @@ QStringList damageOf(const QList<ReadRow> &rows, const QStringList &columns)
     QStringList out;
     const qsizetype registration = columns.indexOf(QStringLiteral("Registration"));
     for (const ReadRow &row : rows) {
-        for (const db::DamagedValue &damage : row.damaged)
+        for (const jet::DamagedValue &damage : row.damaged)
             out << QStringLiteral("%1 %2: %3")
                        .arg(row.values.value(registration).toString(),
                             columns.value(damage.column, QStringLiteral("*")), damage.reason);
@@ -155,7 +155,7 @@ QString firstTypedDifference(const QList<ReadRow> &rows, const JetTable &expecte
         return QStringLiteral("%1 rows instead of %2").arg(rows.size()).arg(expected.rows.size());
     for (qsizetype r = 0; r < rows.size(); ++r) {
         QList<int> damaged;
-        for (const db::DamagedValue &damage : rows[r].damaged)
+        for (const jet::DamagedValue &damage : rows[r].damaged)
             damaged << damage.column;
         for (int c = 0; c < expected.columns.size(); ++c) {
             if (isText(expected, c))
@@ -223,7 +223,7 @@ private slots:
     {
         QFETCH(QString, file);
         const JetTable expected = expectedSpotlog(file);
-        const db::JetReader reader(jetTestFile(file));
+        const jet::JetReader reader(jetTestFile(file));
         QCOMPARE(reader.formatName(), QStringLiteral("JET4"));
         QCOMPARE(reader.tableNames().size(), 1);
         const QString table = reader.tableNames().constFirst();
@@ -238,7 +238,7 @@ private slots:
     // The rows whose values libmdb alone would get wrong, looked at one by one.
     void awkwardValues()
     {
-        const db::JetReader reader(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb")));
+        const jet::JetReader reader(jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb")));
         const QList<QVariantList> rows = allRows(reader, QStringLiteral("spotlog"));
         const auto entry = [&](const QString &registration) {
             for (const QVariantList &row : rows) {
@@ -285,7 +285,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, format);
-        const db::JetReader reader(jetTestFile(file));
+        const jet::JetReader reader(jetTestFile(file));
         QCOMPARE(reader.formatName(), format);
         QMap<QString, JetTable> expected = expectedTables(file);
         QStringList tables = reader.tableNames();
@@ -326,7 +326,7 @@ private slots:
         file.write(content);
         file.close();
         try {
-            db::JetReader reader(path);
+            jet::JetReader reader(path);
             QFAIL("no error");
         } catch (const db::DbError &e) {
             QCOMPARE(e.number(), error);
@@ -337,12 +337,12 @@ private slots:
     {
         QTemporaryDir directory;
         try {
-            db::JetReader reader(directory.filePath(QStringLiteral("none.mdb")));
+            jet::JetReader reader(directory.filePath(QStringLiteral("none.mdb")));
             QFAIL("no error");
         } catch (const db::DbError &e) {
             QCOMPARE(e.number(), int(db::FileNotFound));
         }
-        const db::JetReader reader(jetTestFile(QStringLiteral("spotlog-empty.mdb")));
+        const jet::JetReader reader(jetTestFile(QStringLiteral("spotlog-empty.mdb")));
         try {
             reader.columnNames(QStringLiteral("SPOTLOG")); // names are taken exactly as listed
             QFAIL("no error");
@@ -357,7 +357,7 @@ private slots:
     {
         QFETCH(QString, file);
         const JetTable expected = expectedSpotlog(file);
-        const db::JetReaderProcess reader(jetTestFile(file), testJetReader());
+        const jet::JetReaderProcess reader(jetTestFile(file), testJetReader());
         QCOMPARE(reader.file().format, QStringLiteral("JET4"));
         QCOMPARE(reader.file().missingBytes, 0);
         QCOMPARE(reader.file().tables.size(), 1);
@@ -368,15 +368,15 @@ private slots:
         QList<QVariantList> rows;
         const qint64 read = reader.readTable(
             table,
-            [&](const db::JetTableHeader &header) {
-                for (const db::JetColumn &column : header.columns) {
+            [&](const jet::JetTableHeader &header) {
+                for (const jet::JetColumn &column : header.columns) {
                     columns << column.name;
                     types << column.type;
                     QVERIFY2(column.text, qPrintable(column.name + QLatin1Char(' ') + column.type));
                 }
                 recorded = header.rowCount;
             },
-            [&](const QVariantList &row, const QList<db::DamagedValue> &damaged) {
+            [&](const QVariantList &row, const QList<jet::DamagedValue> &damaged) {
                 QVERIFY(damaged.isEmpty());
                 rows << row;
             });
@@ -421,17 +421,17 @@ private slots:
                 row[c] = QVariant();
             }
         }
-        const db::JetReaderProcess reader(jetTestFile(file), testJetReader());
-        QList<db::JetColumn> columns;
+        const jet::JetReaderProcess reader(jetTestFile(file), testJetReader());
+        QList<jet::JetColumn> columns;
         QList<ReadRow> rows;
         reader.readTable(
             QStringLiteral("spotlog"),
-            [&](const db::JetTableHeader &header) { columns = header.columns; },
-            [&](const QVariantList &row, const QList<db::DamagedValue> &damaged) {
+            [&](const jet::JetTableHeader &header) { columns = header.columns; },
+            [&](const QVariantList &row, const QList<jet::DamagedValue> &damaged) {
                 rows.append({row, damaged});
             });
         QStringList notText;
-        for (const db::JetColumn &each : columns) {
+        for (const jet::JetColumn &each : columns) {
             if (!each.text)
                 notText << each.name + QLatin1Char(' ') + each.type;
         }
@@ -460,7 +460,7 @@ private slots:
                 stored += QByteArray(reinterpret_cast<const char *>(&word), 4);
             return stored;
         };
-        using T = db::JetType;
+        using T = jet::JetType;
         QTest::newRow("Byte is unsigned")
             << int(T::Byte) << hex("ff") << 0 << QStringLiteral("255");
         QTest::newRow("Integer") << int(T::Integer) << hex("0080") << 0 << QStringLiteral("-32768");
@@ -519,7 +519,7 @@ private slots:
         QFETCH(QByteArray, stored);
         QFETCH(int, scale);
         QFETCH(QString, text);
-        const std::optional<QString> got = db::jetFixedValueText(type, stored, scale);
+        const std::optional<QString> got = jet::jetFixedValueText(type, stored, scale);
         QCOMPARE(got.has_value(), !text.isNull());
         if (got)
             QCOMPARE(*got, text);
@@ -548,12 +548,12 @@ private slots:
         QFETCH(qint64, missingBytes);
         QFETCH(QStringList, damage);
         const JetTable expected = expectedSpotlog(QStringLiteral("spotlog-jet4-v2000.mdb"));
-        const db::JetReaderProcess reader(jetTestFile(file), testJetReader());
+        const jet::JetReaderProcess reader(jetTestFile(file), testJetReader());
         QCOMPARE(reader.file().missingBytes, missingBytes);
         QList<ReadRow> rows;
         reader.readTable(
-            QStringLiteral("spotlog"), [](const db::JetTableHeader &) {},
-            [&](const QVariantList &row, const QList<db::DamagedValue> &damaged) {
+            QStringLiteral("spotlog"), [](const jet::JetTableHeader &) {},
+            [&](const QVariantList &row, const QList<jet::DamagedValue> &damaged) {
                 rows.append({row, damaged});
             });
         QCOMPARE(rows.size(), expected.rows.size());
@@ -595,15 +595,15 @@ private slots:
         QFETCH(int, watchdogMs);
         QTemporaryDir directory;
         const QString pidFile = directory.filePath(QStringLiteral("pid"));
-        db::JetReaderSetup setup = testJetReader(std::chrono::milliseconds(watchdogMs));
+        jet::JetReaderSetup setup = testJetReader(std::chrono::milliseconds(watchdogMs));
         setup.program = writeReaderScript(directory.filePath(QStringLiteral("reader")),
                                           QStringLiteral("PIDFILE='%1'\n").arg(pidFile) + script);
         const QString file = jetTestFile(QStringLiteral("spotlog-jet4-v2000.mdb"));
         try {
-            db::JetReaderProcess(file, setup)
+            jet::JetReaderProcess(file, setup)
                 .readTable(
-                    QStringLiteral("spotlog"), [](const db::JetTableHeader &) {},
-                    [](const QVariantList &, const QList<db::DamagedValue> &) {});
+                    QStringLiteral("spotlog"), [](const jet::JetTableHeader &) {},
+                    [](const QVariantList &, const QList<jet::DamagedValue> &) {});
             QFAIL("no error");
         } catch (const db::DbError &error) {
             QCOMPARE(error.number(), int(db::UnrecognizedFormat));
@@ -618,13 +618,13 @@ private slots:
     {
         QTemporaryDir directory;
         const QString pidFile = directory.filePath(QStringLiteral("pid"));
-        db::JetReaderSetup setup =
+        jet::JetReaderSetup setup =
             hangingJetReader(directory.filePath(QStringLiteral("reader")),
                              QStringLiteral("echo $$ > '%1'\n").arg(pidFile));
         setup.cancelled = [&] { return pidIn(pidFile) > 0; };
         QVERIFY_THROWS_EXCEPTION(
-            db::JetReadCancelled,
-            db::JetReaderProcess(jetTestFile(QStringLiteral("spotlog-empty.mdb")), setup));
+            jet::JetReadCancelled,
+            jet::JetReaderProcess(jetTestFile(QStringLiteral("spotlog-empty.mdb")), setup));
         QCOMPARE(::kill(pidIn(pidFile), 0), -1);
     }
 
@@ -645,7 +645,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, password);
-        QCOMPARE(db::jet4Password(jetTestFile(file)), password);
+        QCOMPARE(jet::jet4Password(jetTestFile(file)), password);
     }
 };
 

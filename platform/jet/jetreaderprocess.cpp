@@ -1,19 +1,19 @@
 #include "jetreaderprocess.h"
 
-#include "dberror.h"
+#include "platform/db/dberror.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <optional>
 
-namespace db {
+namespace jet {
 namespace {
 
 constexpr int PollMilliseconds = 50; // how soon a cancel is seen
 
 [[noreturn]] void damaged(const QString &what)
 {
-    throw DbError(UnrecognizedFormat, what + QStringLiteral(" The file is damaged."));
+    throw db::DbError(db::UnrecognizedFormat, what + QStringLiteral(" The file is damaged."));
 }
 
 // One run of the reader program; its messages one by one.
@@ -25,9 +25,10 @@ public:
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(setup.program, arguments, QIODevice::ReadOnly);
         if (!process_.waitForStarted())
-            throw DbError(UnrecognizedFormat, QStringLiteral("The Jet reader %1 cannot be "
-                                                             "started: %2")
-                                                  .arg(setup.program, process_.errorString()));
+            throw db::DbError(db::UnrecognizedFormat,
+                              QStringLiteral("The Jet reader %1 cannot be "
+                                             "started: %2")
+                                  .arg(setup.program, process_.errorString()));
     }
 
     ~ReaderRun()
@@ -48,7 +49,7 @@ public:
         quiet.start();
         for (;;) {
             if (process_.canReadLine())
-                return jetprotocol::parseLine(process_.readLine());
+                return protocol::parseLine(process_.readLine());
             if (process_.state() == QProcess::NotRunning)
                 return ended();
             if (setup_.cancelled && setup_.cancelled())
@@ -89,7 +90,7 @@ JetReaderProcess::JetReaderProcess(const QString &path, JetReaderSetup setup)
     : path_(path), setup_(std::move(setup))
 {
     ReaderRun run(setup_, {path_});
-    file_ = jetprotocol::fileInfo(run.expect());
+    file_ = protocol::fileInfo(run.expect());
 }
 
 qint64 JetReaderProcess::readTable(const QString &table,
@@ -97,13 +98,13 @@ qint64 JetReaderProcess::readTable(const QString &table,
                                    const JetRowHandler &onRow) const
 {
     ReaderRun run(setup_, {path_, table});
-    onHeader(jetprotocol::tableHeader(run.expect()));
+    onHeader(protocol::tableHeader(run.expect()));
     QVariantList row;
     QList<DamagedValue> damagedValues;
     qint64 read = 0;
     QJsonObject message = run.expect();
     for (; !message.contains(QStringLiteral("end")); message = run.expect()) {
-        jetprotocol::row(message, row, damagedValues);
+        protocol::row(message, row, damagedValues);
         onRow(row, damagedValues);
         ++read;
     }
@@ -112,4 +113,4 @@ qint64 JetReaderProcess::readTable(const QString &table,
     return read;
 }
 
-} // namespace db
+} // namespace jet
