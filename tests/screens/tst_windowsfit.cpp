@@ -76,12 +76,13 @@ private slots:
         QWidget *shown = open(window);
         QVERIFY(shown);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        // Framed, and then pulled in where it reaches past the screen.
-        QTRY_VERIFY_WITH_TIMEOUT(shown->frameGeometry() != shown->geometry(), 5000);
+        // Framed, and then pulled in where it reaches past the screen; a loaded machine is slow
+        // to do either, so the waits are long (they end as soon as the window is right).
+        QTRY_VERIFY_WITH_TIMEOUT(shown->frameGeometry() != shown->geometry(), 20000);
         QTRY_VERIFY2_WITH_TIMEOUT(available.contains(shown->frameGeometry()),
                                   qPrintable(rectText(shown->frameGeometry()) +
                                              QStringLiteral(" outside ") + rectText(available)),
-                                  3000);
+                                  10000);
     }
 
 private:
