@@ -1,6 +1,7 @@
 #include "counters.h"
 
 #include "catalogue/store/cataloguesession.h"
+#include "catalogue/store/entryposition.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/dbwidgets/datacontrol.h"
@@ -67,25 +68,20 @@ void Counters::RefreshCounters()
         showPosition();
 }
 
+void Counters::refreshTotal()
+{
+    const db::Recordset *entries = session_.recordset();
+    setTotal(entries ? entriesCounted(*entries) : 0);
+}
+
 void Counters::showPosition()
 {
     const db::Recordset *entries = session_.recordset();
-    if (!entries)
+    const std::optional<EntryPosition> position = entries ? entryPosition(*entries) : std::nullopt;
+    if (!position)
         return;
-    const qint64 count = entries->recordCount();
-    qint64 number = entries->absolutePosition() + 1;
-    qint64 of = count;
-    if (entries->editMode() == db::Recordset::EditMode::AddNew)
-        number = of = count + 1; // a new entry joins the end of the set when it is stored
-    else if (number == 0)
-        return;
-    RecordLabel->setText(QString::number(of));
-    Labelout->setText(QStringLiteral("Record %1 of %2").arg(number).arg(of));
-}
-
-void Counters::changeTotal(int delta)
-{
-    setTotal(total_ + delta);
+    RecordLabel->setText(QString::number(position->total));
+    Labelout->setText(QStringLiteral("Record %1 of %2").arg(position->number).arg(position->total));
 }
 
 void Counters::clearPosition()

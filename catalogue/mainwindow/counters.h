@@ -28,8 +28,8 @@ public:
     bool RefreshTitle();
     // Both halves: the title, then the position text.
     void RefreshCounters();
-    // The total changed by an entry added or removed.
-    void changeTotal(int delta);
+    // The total after an entry was begun or removed, counted again from the record source.
+    void refreshTotal();
     void clearPosition();
 
 private:

@@ -255,7 +255,7 @@ void EntryFields::suggestCountry()
 void EntryFields::Command5_Click()
 {
     source_.recordset()->addNew();
-    counters_.changeTotal(+1);
+    counters_.refreshTotal();
     enableNewEntryEditing(true);
     txtFields[0]->setFocus(); // a new entry is typed from its airline on
 }
@@ -278,7 +278,7 @@ bool EntryFields::deleteCurrentEntry()
         return false;
     if (!shared::guarded(this, [this] { source_.recordset()->remove(); }))
         return false;
-    counters_.changeTotal(-1);
+    counters_.refreshTotal();
     return true;
 }
 
@@ -314,7 +314,7 @@ void EntryFields::startNewEntry(const std::array<bool, 8> &copied)
         if (copied[i])
             setFieldText(Fields[i], buffer[i]);
     }
-    counters_.changeTotal(+1);
+    counters_.refreshTotal();
     enableNewEntryEditing(false);
 }
 

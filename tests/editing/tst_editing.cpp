@@ -166,6 +166,23 @@ private slots:
         QCOMPARE(storedAirlines(), QStringList{QStringLiteral("Braathens")});
     }
 
+    // The total is counted from the record source: a New left untouched and a New again
+    // count one new entry, not two, and a Delete counts what is left.
+    void totalFollowsTheEntries()
+    {
+        fixture_->catalogue().insert({entry(QStringLiteral("Alitalia"))});
+        openInEditDetailView();
+        QVERIFY(click(window(), "Command5"));
+        QVERIFY(click(window(), "Command5"));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 2"));
+        QTest::keyClicks(detailBox(window(), 0), QStringLiteral("Sabena"));
+        QVERIFY(click(window(), "Command6"));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 2"));
+        answerQuestion(Reply::Yes);
+        QVERIFY(click(window(), "Command7"));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Skyfolio - Total Records 1"));
+    }
+
     void newEntryOnAnEmptyCatalogueIsStoredWithNulls()
     {
         openInEditDetailView();
