@@ -71,21 +71,32 @@ struct SidecarTask
     bool tried = false; // false when a cancel came first
 };
 
+// What the run has taken so far: two writers of one sidecar would race.
+struct TakenSoFar
+{
+    QSet<files::FileIdentity> pictures;
+    QSet<QString> sidecars; // "photo.jpg" and "photo.png" share "photo.xmp"
+};
+
 // The sidecar to write for the entry, unless its picture is missing or an entry before it
-// links the same file: two writers of one sidecar would race.
-void addTask(std::vector<SidecarTask> &tasks, SidecarWriting &writing,
-             QSet<files::FileIdentity> &pictures, EntryValues values, SidecarNaming naming)
+// links the same file or a file of the same sidecar.
+void addTask(std::vector<SidecarTask> &tasks, SidecarWriting &writing, TakenSoFar &taken,
+             EntryValues values, SidecarNaming naming)
 {
     const QString stored = values.value(column::PicLoc).toString();
     const auto picture = entryPictureFile(stored);
     if (!picture) {
         ++writing.picturesMissing;
-    } else if (pictures.contains(*picture)) {
-        ++writing.sharedPictures;
-    } else {
-        pictures.insert(*picture);
-        tasks.push_back({sidecarPath(pictureFilePath(stored), naming), std::move(values)});
+        return;
     }
+    const QString sidecar = sidecarPath(canonicalPictureFilePath(stored), naming);
+    if (taken.pictures.contains(*picture) || taken.sidecars.contains(sidecar)) {
+        ++writing.sharedPictures;
+        return;
+    }
+    taken.pictures.insert(*picture);
+    taken.sidecars.insert(sidecar);
+    tasks.push_back({sidecarPath(pictureFilePath(stored), naming), std::move(values)});
 }
 
 void countTask(SidecarWriting &writing, const SidecarTask &task)
@@ -178,7 +189,7 @@ SidecarWriting writeSidecars(const QString &databasePath, const std::vector<qint
                              const SidecarProgress &progress)
 {
     SidecarWriting writing;
-    QSet<files::FileIdentity> pictures;
+    TakenSoFar taken;
     QElapsedTimer clock;
     clock.start();
     const auto total = qint64(ids.size());
@@ -194,7 +205,7 @@ SidecarWriting writeSidecars(const QString &databasePath, const std::vector<qint
                                             ids.begin() + qsizetype(end));
             std::vector<SidecarTask> tasks;
             for (LinkedEntry &entry : linkedEntries(*database, batch))
-                addTask(tasks, writing, pictures, std::move(entry.values), naming);
+                addTask(tasks, writing, taken, std::move(entry.values), naming);
             QtConcurrent::blockingMap(&writers, tasks, [&cancel](SidecarTask &task) {
                 if (cancel)
                     return;

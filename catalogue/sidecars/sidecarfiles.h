@@ -51,7 +51,8 @@ struct SidecarWriting
 {
     qint64 written = 0;
     qint64 picturesMissing = 0; // linked pictures whose file is not there: nothing to go beside
-    qint64 sharedPictures = 0;  // entries after the first of a picture: the first one's is written
+    qint64 sharedPictures =
+        0; // entries after the first of a picture or sidecar: the first one's is written
     std::vector<SidecarFailure> failures;
     bool cancelled = false;
     std::optional<db::DbError> error; // the catalogue could not be read

@@ -363,6 +363,7 @@ private slots:
         const QString first = copyPicture(folder.path(), QStringLiteral("first.jpg"));
         const QString second = copyPicture(folder.path(), QStringLiteral("second.jpg"));
         const QString blocked = copyPicture(folder.path(), QStringLiteral("third.jpg"));
+        const QString sameSidecar = copyPicture(folder.path(), QStringLiteral("second.png"));
         QDir(folder.path()).mkdir(QStringLiteral("third.xmp")); // a folder where the sidecar goes
         const QString sameAsFirst = folder.path() + QStringLiteral("/./first.jpg");
         catalogue.insert({{{column::PicLoc, first}, {column::Airline, QStringLiteral("KLM")}},
@@ -370,7 +371,8 @@ private slots:
                           {{column::PicLoc, second}, {column::Airline, QStringLiteral("Iberia")}},
                           {{column::PicLoc, folder.filePath(QStringLiteral("gone.jpg"))}},
                           {{column::Airline, QStringLiteral("no picture")}},
-                          {{column::PicLoc, blocked}}});
+                          {{column::PicLoc, blocked}},
+                          {{column::PicLoc, sameSidecar}}});
         std::atomic_bool cancel = false;
         const SidecarWriting writing =
             writeSidecars(catalogue.path(), db::Select::wholeTable(QStringLiteral("spotlog")),
@@ -378,14 +380,16 @@ private slots:
         QCOMPARE(writing.error, std::nullopt);
         QCOMPARE(writing.written, 2);
         QCOMPARE(writing.picturesMissing, 1);
-        QCOMPARE(writing.sharedPictures, 1);
+        QCOMPARE(writing.sharedPictures, 2); // first.jpg twice; second.png goes to second.xmp too
         QCOMPARE(writing.failures.size(), size_t(1));
         QCOMPARE(writing.failures[0].path, folder.filePath(QStringLiteral("third.xmp")));
         QVERIFY(!writing.failures[0].cause.isEmpty());
         QCOMPARE(exiftoolText(exiftoolTags(folder.filePath(QStringLiteral("first.xmp"))),
                               QStringLiteral("XMP-skyfolio:Airline")),
                  QStringLiteral("KLM"));
-        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("second.xmp"))));
+        QCOMPARE(exiftoolText(exiftoolTags(folder.filePath(QStringLiteral("second.xmp"))),
+                              QStringLiteral("XMP-skyfolio:Airline")),
+                 QStringLiteral("Iberia"));
         QVERIFY(!QFile::exists(first + QStringLiteral(".xmp")));
     }
 
