@@ -1,5 +1,7 @@
 #include "directorylistbox.h"
 
+#include "scrollbarnames.h"
+
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -16,6 +18,7 @@ DirectoryListBox::DirectoryListBox(QWidget *parent)
         hideColumn(column);
     header()->hide();
     setAccessibleName(QStringLiteral("Folders"));
+    nameScrollBars(this, QStringLiteral("the folders")); // they show once the tree grows long
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { follow(current); });
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex &index) {
