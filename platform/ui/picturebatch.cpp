@@ -44,7 +44,9 @@ void PictureBatch::start(const QStringList &paths, const QSize &size)
             for (qsizetype i = run->next++; i < run->paths.size(); i = run->next++) {
                 if (run->generation != *current)
                     return;
-                QImage picture = PictureCache::instance().load(run->paths[i], run->size);
+                // at(), not []: a non-const [] detaches the shared list, which several workers
+                // doing at once would race on.
+                QImage picture = PictureCache::instance().load(run->paths.at(i), run->size);
                 const bool last = --run->left == 0;
                 QMetaObject::invokeMethod(
                     self, [self, run, current, i, picture = std::move(picture), last] {
