@@ -2,7 +2,7 @@
 
 #include "catalogue/maintenance/adminpanel.h"
 #include "catalogue/pictures/picturewindows.h"
-#include "catalogue/pictures/writemetadataform.h"
+#include "catalogue/pictures/sidecarcommands.h"
 #include "catalogue/reports/frmabout.h"
 #include "catalogue/reports/printpanel.h"
 #include "catalogue/schema/cataloguequery.h"
@@ -10,7 +10,6 @@
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/sortorders.h"
 #include "catalogue/search/search.h"
-#include "catalogue/sidecars/sidecarkeeper.h"
 #include "catalogue/statistics/statspanel.h"
 #include "catalogue/store/cataloguesession.h"
 #include "catalogue/store/entryhistory.h"
@@ -41,7 +40,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -73,7 +71,8 @@ Form1::Form1(const Clock &clock, QWidget *parent)
       counters_(new Counters(*session_, *this)), views_(new Views(this)),
       pictures_(new PictureWindows(*this, *session_, this)),
       searchWindows_(*this, *session_, *this), csv_(*session_, *this),
-      undo_(new UndoCommands(*session_, *this, *this))
+      undo_(new UndoCommands(*session_, *this, *this)),
+      sidecars_(new SidecarCommands(*session_, *this))
 {
     setObjectName(QStringLiteral("Form1"));
     connect(Data1, &db::DataControl::currentRowChanged, session_,
@@ -175,7 +174,7 @@ void Form1::wireEvents()
     connectGuarded(DBGrid1->importCsvAction(), &QAction::triggered, this,
                    [this] { csv_.importFile(this); });
     connectGuarded(DBGrid1->writeMetadataAction(), &QAction::triggered, this,
-                   &Form1::writePictureMetadata);
+                   [this] { sidecars_->writePictureMetadata(); });
     DBGrid1->addHistoryActions(undo_->undoAction(), undo_->redoAction());
     for (auto [button, action] : {std::pair(detail_->undoButton(), undo_->undoAction()),
                                   std::pair(detail_->redoButton(), undo_->redoAction())}) {
@@ -210,7 +209,7 @@ bool Form1::Form_Load()
             return false;
         }
         printPanel_->fillFieldList();
-        keepSidecars();
+        sidecars_->keepUpToDate();
         for (QWidget *panel : {Frame1, Frame4, static_cast<QWidget *>(printPanel_),
                                static_cast<QWidget *>(thumbGrid_)})
             panel->hide();
@@ -224,47 +223,6 @@ bool Form1::Form_Load()
                                 .arg(*unordered),
                             shared::ProgramTitle, ui::MessageIcon::Exclamation);
     return shared::guarded(this, [this] { countAtLoad(); });
-}
-
-// Each entry stored updates its picture's sidecar while the setting says so.
-void Form1::keepSidecars()
-{
-    if (sidecars_)
-        return;
-    sidecars_ =
-        new SidecarKeeper(Data1->databaseName(),
-                          shared::ProgramDirectory::dataFilePath(SidecarSettingsFileName), this);
-    // Every write of the run passes the history: the record source's, the bulk writes, the
-    // imports, and the undos and redos.
-    connect(&session_->history(), &EntryHistory::entriesStored, sidecars_,
-            &SidecarKeeper::entriesStored);
-    connect(sidecars_, &SidecarKeeper::sidecarFailed, this,
-            [this](const QString &path, const QString &cause) {
-                shared::guarded(this, [&] { tellSidecarFailure(path, cause); });
-            });
-}
-
-void Form1::tellSidecarFailure(const QString &path, const QString &cause)
-{
-    if (std::exchange(sidecarFailureTold_, true))
-        return;
-    shared::showMessage(this,
-                        QStringLiteral("The sidecar %1 could not be brought up to date: %2\n"
-                                       "Further failures are not told again in this run; "
-                                       "\"Write picture metadata...\" lists them.")
-                            .arg(QDir::toNativeSeparators(path), cause),
-                        shared::ProgramTitle, ui::MessageIcon::Exclamation);
-}
-
-void Form1::writePictureMetadata()
-{
-    if (!sidecars_ || !session_->recordset())
-        return;
-    Data1->storePendingEdits(); // what was typed is part of what is written
-    WriteMetadataForm form(Data1->databaseName(), Data1->recordSource(), session_->total(),
-                           *sidecars_,
-                           shared::ProgramDirectory::dataFilePath(SidecarSettingsFileName), this);
-    form.exec();
 }
 
 void Form1::reportQueryFailure(const db::DbError &error)

@@ -37,7 +37,7 @@ class Views;
 
 // The main window: it assembles the grid, the detail panel, the other views' panels and the
 // tab strip, runs each view's steps, and is what the other windows know of it.
-class SidecarKeeper;
+class SidecarCommands;
 
 class Form1 : public QMainWindow, public CatalogueView
 {
@@ -97,9 +97,6 @@ private:
     void goToDetailView(View view);
 
     void searchc_Click();
-    void keepSidecars();
-    void tellSidecarFailure(const QString &path, const QString &cause);
-    void writePictureMetadata();
     bool storePendingEdits();
     void reportQueryFailure(const db::DbError &error);
 
@@ -123,8 +120,7 @@ private:
     SearchWindows searchWindows_;
     CsvTransfer csv_;
     UndoCommands *undo_;
-    SidecarKeeper *sidecars_ = nullptr; // from the load on
-    bool sidecarFailureTold_ = false;   // the user hears of a failed sidecar once a run
+    SidecarCommands *sidecars_;
     QPointer<frmAbout> about_;
     // Set while the pop-up opens a detail view on the entry clicked in the grid.
     bool keepPosition_ = false;
