@@ -393,6 +393,37 @@ private slots:
         QVERIFY(!QFile::exists(first + QStringLiteral(".xmp")));
     }
 
+    // Sidecars are kept beside the pictures, never instead of the entries: when another program
+    // deletes half of them, the next writing makes them again, and the others stay as they were.
+    void deletedSidecarsAreMadeAgain()
+    {
+        TestCatalogue catalogue;
+        QTemporaryDir folder;
+        QList<QVariantMap> entries;
+        for (int i = 0; i < 4; ++i)
+            entries << QVariantMap{
+                {column::PicLoc, copyPicture(folder.path(), QStringLiteral("p%1.jpg").arg(i))},
+                {column::Registration, QStringLiteral("PH-BX%1").arg(i)}};
+        catalogue.insert(entries);
+        const std::atomic_bool cancel = false;
+        const auto writeAll = [&] {
+            return writeSidecars(catalogue.path(),
+                                 db::Select::wholeTable(QStringLiteral("spotlog")),
+                                 SidecarNaming::AfterPictureName, cancel, {});
+        };
+        QCOMPARE(writeAll().written, 4);
+        const auto kept = files::fileIdentity(folder.filePath(QStringLiteral("p1.jpg.xmp")));
+        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("p0.jpg.xmp"))));
+        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("p2.jpg.xmp"))));
+        const SidecarWriting again = writeAll();
+        QCOMPARE(again.written, 4);
+        QVERIFY(again.failures.empty());
+        QCOMPARE(files::fileIdentity(folder.filePath(QStringLiteral("p1.jpg.xmp"))), kept);
+        QCOMPARE(exiftoolText(exiftoolTags(folder.filePath(QStringLiteral("p2.jpg.xmp"))),
+                              QStringLiteral("XMP-skyfolio:Registration")),
+                 QStringLiteral("PH-BX2"));
+    }
+
     // Cancelled before it starts, nothing is written and the outcome says so.
     void cancelledWritingWritesNothing()
     {
