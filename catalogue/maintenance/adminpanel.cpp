@@ -13,9 +13,9 @@
 namespace catalogue {
 namespace {
 
-// The switch and the buttons without an Alt key have no letter left that the detail view
-// does not already use.
-const QString UseAdminTool = QStringLiteral("Use Admin Tool");
+// With the tools shown, the detail view holds 27 buttons: more than there are letters, so the
+// switch (while it hides them) and the buttons without an Alt key have none left.
+const QString UseAdminTool = QStringLiteral("Use Admin &Tool");
 const QString NotUseAdminTool = QStringLiteral("Not Use Admin Tool");
 
 template <typename Window, typename Make> Window *bringUp(QPointer<Window> &window, Make make)
@@ -38,7 +38,7 @@ AdminPanel::AdminPanel(CatalogueView &view, CatalogueSession &session, QWidget *
       owner_(owner)
 {
     setObjectName(QStringLiteral("Adminframe"));
-    Command13 = button(QStringLiteral("Command13"), QStringLiteral("Use Admin Tools"));
+    Command13 = button(QStringLiteral("Command13"), QStringLiteral("Use Admin &Tools"));
     CMDTabel = button(QStringLiteral("CMDTabel"), QStringLiteral("N&ot use Thumbgrid"));
     Command12 = button(QStringLiteral("Command12"), QStringLiteral("Verify Picture Directory"));
     Command11 = button(QStringLiteral("Command11"), QStringLiteral("Cleanup DataBase"));

@@ -113,7 +113,7 @@ private slots:
         AdminPanel *panel = window().adminPanel();
         QVERIFY(!panel->isVisible());
         QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
-                 QStringLiteral("Use Admin Tools"));
+                 QStringLiteral("Use Admin &Tools"));
         QVERIFY(click(controlNamed<QPushButton>(window(), "Command13")));
         QVERIFY(panel->isVisible());
         QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
@@ -121,7 +121,12 @@ private slots:
         QVERIFY(click(controlNamed<QPushButton>(window(), "Command13")));
         QVERIFY(!panel->isVisible());
         QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
-                 QStringLiteral("Use Admin Tool"));
+                 QStringLiteral("Use Admin &Tool"));
+        window().show(); // the keyboard's way in: Alt+T while the tools are hidden
+        QApplication::setActiveWindow(&window());
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        QTest::keyClick(&window(), Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY(panel->isVisible()); // a key press animates the click
     }
 
     void thumbGridSwitchThroughThePanel()
