@@ -6,5 +6,5 @@
 class NoPauseClock : public catalogue::Clock
 {
 public:
-    void pause(std::chrono::milliseconds) const override {}
+    void pause(std::chrono::milliseconds, std::chrono::steady_clock::time_point) const override {}
 };

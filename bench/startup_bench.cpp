@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -38,6 +39,7 @@ struct Marks
 {
     qint64 splashShown = NotYet;
     qint64 pauseCalled = NotYet;
+    qint64 withinPause = 0; // work done in the two seconds the splash holds, hidden by them
     qint64 splashHidden = NotYet;
     std::vector<qint64> refreshes; // each recordsetReplaced of the main window's data control
     bool gridPainted = false;
@@ -104,16 +106,21 @@ private:
 };
 
 // The splash's two-second pause is a deliberate wait, not start-up work: it only notes its
-// moment, which splits the walk in two.
+// moment, which splits the walk in two, and how much work since its start it hid.
 class MarkingClock : public catalogue::Clock
 {
 public:
     MarkingClock(const QElapsedTimer &clock, Marks &marks) : clock_(clock), marks_(marks) {}
 
-    void pause(std::chrono::milliseconds) const override
+    void pause(std::chrono::milliseconds duration,
+               std::chrono::steady_clock::time_point since) const override
     {
-        if (marks_.pauseCalled == NotYet)
-            marks_.pauseCalled = clock_.nsecsElapsed();
+        if (marks_.pauseCalled != NotYet)
+            return;
+        marks_.pauseCalled = clock_.nsecsElapsed();
+        marks_.withinPause =
+            std::min(std::chrono::nanoseconds(duration), std::chrono::steady_clock::now() - since)
+                .count();
     }
 
 private:
@@ -162,7 +169,8 @@ void startup(benchmark::State &state, qint64 entries)
         Hooks hooks(failure, watcher);
         const MarkingClock pauses(clock, marks);
 
-        double constructMs = 0, beforeWalkMs = 0, walkOpenMs = 0, walkRowsMs = 0, countsMs = 0;
+        double withinPauseMs = 0, constructMs = 0, beforeWalkMs = 0, walkOpenMs = 0, walkRowsMs = 0,
+               countsMs = 0;
         double firstRefreshMs = 0, linkedMs = 0, allRecordsMs = 0, showMs = 0;
         qint64 rows = 0, linked = 0;
         double peakMB = 0;
@@ -187,7 +195,7 @@ void startup(benchmark::State &state, qint64 entries)
             while (!marks.gridPainted && clock.nsecsElapsed() - loadedAt < 10'000'000'000LL)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             const qint64 usable = clock.nsecsElapsed();
-            state.SetIterationTime(double(usable) / 1e9);
+            state.SetIterationTime(double(usable - marks.withinPause) / 1e9);
 
             peakMB = std::max(peakMB, double(readProcMemory().peakKiB) / 1024);
             rows = data->recordset() ? data->recordset()->recordCount() : 0;
@@ -210,7 +218,8 @@ void startup(benchmark::State &state, qint64 entries)
             }
             constructMs += ms(constructed);
             beforeWalkMs += ms(marks.splashShown - constructed);
-            walkOpenMs += ms(marks.pauseCalled - marks.splashShown);
+            walkOpenMs += ms(marks.pauseCalled - marks.splashShown - marks.withinPause);
+            withinPauseMs += ms(marks.withinPause);
             walkRowsMs += ms(marks.splashHidden - marks.pauseCalled);
             countsMs += ms(loadedAt - marks.splashHidden);
             firstRefreshMs += ms(marks.refreshes[0] - marks.splashHidden);
@@ -229,6 +238,7 @@ void startup(benchmark::State &state, qint64 entries)
         state.counters["walk_ms"] = average(walkOpenMs + walkRowsMs);
         state.counters["walk_open_ms"] = average(walkOpenMs);
         state.counters["walk_rows_ms"] = average(walkRowsMs);
+        state.counters["within_pause_ms"] = average(withinPauseMs);
         // Initial counts: from the splash closing to Form_Load returning.
         state.counters["counts_ms"] = average(countsMs);
         state.counters["count_all_ms"] = average(firstRefreshMs);

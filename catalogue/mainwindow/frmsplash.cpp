@@ -80,14 +80,17 @@ Walked walk(const QString &path, const Clock &clock, const Report &shown)
         // One pass over the key set needs little cache; the index build asks for its own.
         const auto database =
             db::DbEngine::instance().openDatabase(path, db::OpenOptions::onePass());
-        walked.unordered = makeIndexes(*database, report);
         const auto table =
             database->openRecordset(QStringLiteral("spotlog"), db::RecordsetType::Dynaset);
         if (table->recordCount() > 0) {
             table->moveLast();
             table->moveFirst();
         }
-        clock.pause(std::chrono::seconds(2));
+        // The keys are checked (and, when they must be, made) within the two seconds the
+        // splash holds anyway; only a longer keying shows as a longer start.
+        const auto pauseFrom = std::chrono::steady_clock::now();
+        walked.unordered = makeIndexes(*database, report);
+        clock.pause(std::chrono::seconds(2), pauseFrom);
         report(Loading, 0);
         while (!table->eof()) {
             report(Loading, int(table->percentPosition()));

@@ -1,7 +1,6 @@
 #include "clock.h"
 
-#include <QElapsedTimer>
-#include <QThread>
+#include <thread>
 
 namespace catalogue {
 namespace {
@@ -9,12 +8,10 @@ namespace {
 class SteadyClock : public Clock
 {
 public:
-    void pause(std::chrono::milliseconds duration) const override
+    void pause(std::chrono::milliseconds duration,
+               std::chrono::steady_clock::time_point since) const override
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < duration.count())
-            QThread::msleep(std::max<qint64>(1, duration.count() - clock.elapsed()));
+        std::this_thread::sleep_until(since + duration); // steady: no midnight, no clock setting
     }
 };
 

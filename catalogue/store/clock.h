@@ -10,8 +10,9 @@ class Clock
 {
 public:
     virtual ~Clock() = default;
-    // Safe to call from any thread.
-    virtual void pause(std::chrono::milliseconds duration) const = 0;
+    // Returns once duration has passed since the moment given; safe to call from any thread.
+    virtual void pause(std::chrono::milliseconds duration,
+                       std::chrono::steady_clock::time_point since) const = 0;
 };
 
 // Sleeps on a monotonic clock: no midnight wrap, no jumps when the time of day is set.

@@ -75,7 +75,8 @@ void whenModalShown(std::function<void(QWidget *dialog)> step, std::chrono::mill
     stepOnModal(std::move(step), QDeadlineTimer(limit));
 }
 
-void InstantClock::pause(std::chrono::milliseconds duration) const
+void InstantClock::pause(std::chrono::milliseconds duration,
+                         std::chrono::steady_clock::time_point) const
 {
     const QMutexLocker lock(&mutex_);
     pauses_.append(duration);

@@ -50,7 +50,8 @@ void whenModalShown(std::function<void(QWidget *dialog)> step,
 class InstantClock : public catalogue::Clock
 {
 public:
-    void pause(std::chrono::milliseconds duration) const override;
+    void pause(std::chrono::milliseconds duration,
+               std::chrono::steady_clock::time_point since) const override;
     QList<std::chrono::milliseconds> pauses() const;
 
 private:
