@@ -202,7 +202,13 @@ bool Form1::Form_Load()
     {
         ui::Hourglass hourglass;
         try {
-            unordered = frmSplash::walkCatalogue(Data1->databaseName(), clock_);
+            // The counts after the splash open these three; they are read while it holds.
+            const std::shared_ptr<db::Database> database = Data1->openDatabase();
+            const std::vector<db::Select> counted = {Data1->recordSource(),
+                                                     CatalogueQuery::linkedPictures().select(),
+                                                     CatalogueQuery::allRecords().select()};
+            unordered = frmSplash::walkCatalogue(Data1->databaseName(), clock_,
+                                                 [&] { database->prepareRecordsets(counted); });
         } catch (const db::DbError &error) {
             hourglass.restore();
             shared::reportStoreError(this, error);

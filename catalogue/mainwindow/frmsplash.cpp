@@ -72,7 +72,8 @@ struct Walked
 };
 
 // Errors come back as the result.
-Walked walk(const QString &path, const Clock &clock, const Report &shown)
+Walked walk(const QString &path, const Clock &clock, const Report &shown,
+            const std::function<void()> &withinPause)
 {
     Walked walked;
     try {
@@ -90,6 +91,8 @@ Walked walk(const QString &path, const Clock &clock, const Report &shown)
         // splash holds anyway; only a longer keying shows as a longer start.
         const auto pauseFrom = std::chrono::steady_clock::now();
         walked.unordered = makeIndexes(*database, report);
+        if (withinPause)
+            withinPause();
         clock.pause(std::chrono::seconds(2), pauseFrom);
         report(Loading, 0);
         while (!table->eof()) {
@@ -139,7 +142,8 @@ frmSplash::frmSplash(QWidget *parent)
         move(shown->availableGeometry().center() - rect().center());
 }
 
-std::optional<QString> frmSplash::walkCatalogue(const QString &path, const Clock &clock)
+std::optional<QString> frmSplash::walkCatalogue(const QString &path, const Clock &clock,
+                                                const std::function<void()> &withinPause)
 {
     frmSplash splash;
     splash.show();
@@ -158,7 +162,8 @@ std::optional<QString> frmSplash::walkCatalogue(const QString &path, const Clock
     QFutureWatcher<Walked> watcher;
     QEventLoop waiting;
     connect(&watcher, &QFutureWatcherBase::finished, &waiting, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run(walk, path, std::cref(clock), Report(report)));
+    watcher.setFuture(
+        QtConcurrent::run(walk, path, std::cref(clock), Report(report), std::cref(withinPause)));
     waiting.exec(QEventLoop::ExcludeUserInputEvents);
     splash.close();
     const Walked walked = watcher.result();

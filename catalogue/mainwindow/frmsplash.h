@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -22,8 +23,10 @@ public:
     // indexes made where the file allows, the table counted, the pause, then one pass with
     // progress. The walk runs on a worker with its own connection while the splash stays
     // painted; a store error is thrown here. Returns why the catalogue could not be ordered,
-    // when a writable one could not: it is read all the same, only slower.
-    static std::optional<QString> walkCatalogue(const QString &path, const Clock &clock);
+    // when a writable one could not: it is read all the same, only slower. withinPause runs
+    // on the worker once the keys are checked, in the two seconds the splash holds anyway.
+    static std::optional<QString> walkCatalogue(const QString &path, const Clock &clock,
+                                                const std::function<void()> &withinPause = {});
 
     QProgressBar *ProgressBar1;
     QLabel *Label2;

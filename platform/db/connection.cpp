@@ -137,6 +137,17 @@ qint64 Connection::lastInsertRowId() const
     return sqlite3_last_insert_rowid(handle());
 }
 
+Connection::ChangeStamp Connection::changeStamp() const
+{
+    const auto pragma = [this](const char *name) {
+        Statement read = prepare(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+        return read.step() ? read.int64(0) : -1;
+    };
+    return {.ownChanges = sqlite3_total_changes(handle()),
+            .othersChanges = pragma("data_version"),
+            .schema = pragma("schema_version")};
+}
+
 Statement::Statement(const Connection *connection, sqlite3_stmt *statement)
     : connection_(connection), statement_(statement)
 {

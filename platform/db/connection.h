@@ -35,6 +35,16 @@ public:
     Statement prepare(const QString &sql) const;
     void run(const QString &sql, const QVariantList &params = {}) const;
     qint64 lastInsertRowId() const;
+    // Differs from an earlier one once anything in the file changed since: a write through this
+    // connection or any other, in any process, or a change of its schema.
+    struct ChangeStamp
+    {
+        qint64 ownChanges = 0;
+        qint64 othersChanges = 0;
+        qint64 schema = 0;
+        bool operator==(const ChangeStamp &) const = default;
+    };
+    ChangeStamp changeStamp() const;
     void close();
 
     [[noreturn]] void fail(int resultCode) const;

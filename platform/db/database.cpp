@@ -6,14 +6,18 @@
 #include "snapshotrecordset.h"
 #include "sqlquote.h"
 
+#include <algorithm>
 #include <sqlcipher/sqlite3.h>
 
 namespace db {
-namespace {
 
-// Text columns compare without regard to letter case, also those added later.
-
-} // namespace
+struct Database::Prepared
+{
+    QString sql;
+    QVariantList values;
+    Connection::ChangeStamp stamp;
+    std::unique_ptr<Recordset> recordset;
+};
 
 Database::Database(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
 
@@ -88,7 +92,42 @@ std::unique_ptr<Recordset> Database::openRecordset(const Select &select, Records
 {
     if (type == RecordsetType::Snapshot)
         return std::make_unique<SnapshotRecordset>(connection_, select.sql(), select.values());
+    if (auto prepared = takePrepared(select))
+        return prepared;
     return std::make_unique<KeySetRecordset>(connection_, select);
+}
+
+void Database::prepareRecordsets(const std::vector<Select> &selects)
+{
+    for (const Select &select : selects) {
+        try {
+            // A change while the set was read could have been read half: such a set is not kept.
+            const Connection::ChangeStamp before = connection_->changeStamp();
+            auto recordset = std::make_unique<KeySetRecordset>(connection_, select);
+            if (connection_->changeStamp() == before)
+                prepared_.push_back({select.sql(), select.values(), before, std::move(recordset)});
+        } catch (const DbError &) {
+        }
+    }
+}
+
+// The one asked for, if still true to the file; the ones asked for before it were passed over
+// and go too.
+std::unique_ptr<Recordset> Database::takePrepared(const Select &select)
+{
+    if (prepared_.empty())
+        return nullptr;
+    const QString sql = select.sql();
+    const QVariantList values = select.values();
+    const auto found = std::find_if(prepared_.begin(), prepared_.end(), [&](const Prepared &p) {
+        return p.sql == sql && p.values == values;
+    });
+    if (found == prepared_.end())
+        return nullptr;
+    const bool current = found->stamp == connection_->changeStamp();
+    std::unique_ptr<Recordset> taken = std::move(found->recordset);
+    prepared_.erase(prepared_.begin(), found + 1);
+    return current ? std::move(taken) : nullptr;
 }
 
 std::unique_ptr<Recordset> Database::openRecordset(const QString &source, RecordsetType type,
@@ -184,6 +223,7 @@ void Database::rollback()
 
 void Database::close()
 {
+    prepared_.clear();
     connection_->close();
 }
 

@@ -35,6 +35,11 @@ public:
     // current.
     std::unique_ptr<Recordset> openRecordset(const Select &select,
                                              RecordsetType type = RecordsetType::Dynaset);
+    // Opens key sets over these selects ahead of their use (on a worker, while the window
+    // waits anyway); openRecordset hands each out once, while nothing in the file has changed
+    // since, and opens afresh otherwise. A select that fails is not kept: its later opening
+    // reports the failure. Not to be called while another thread uses the database.
+    void prepareRecordsets(const std::vector<Select> &selects);
     // A table by its name, as a key set (unless a snapshot is asked for), or the rows of any
     // other statement, held whole as a snapshot.
     std::unique_ptr<Recordset> openRecordset(const QString &source,
@@ -78,8 +83,12 @@ public:
     void close();
 
 private:
+    struct Prepared;
+    std::unique_ptr<Recordset> takePrepared(const Select &select);
+
     std::shared_ptr<Connection> connection_;
     std::function<void()> onProgress_;
+    std::vector<Prepared> prepared_; // in the order they were asked for
 };
 
 } // namespace db

@@ -56,14 +56,19 @@ void DataControl::setRecordSource(Select source)
     recordSource_ = std::move(source);
 }
 
+std::shared_ptr<Database> DataControl::openDatabase()
+{
+    const QString wanted = QFileInfo(databaseName_).absoluteFilePath();
+    if (!database_ || !database_->isOpen() || database_->name() != wanted)
+        database_ = DbEngine::instance().openDatabase(databaseName_);
+    return database_;
+}
+
 void DataControl::refresh()
 {
     if (recordset_)
         writeBack(false);
-    const QString wanted = QFileInfo(databaseName_).absoluteFilePath();
-    if (!database_ || !database_->isOpen() || database_->name() != wanted)
-        database_ = DbEngine::instance().openDatabase(databaseName_);
-    auto fresh = database_->openRecordset(recordSource_);
+    auto fresh = openDatabase()->openRecordset(recordSource_);
     if (recordset_)
         recordset_->removeListener(this);
     recordset_ = std::move(fresh);

@@ -32,6 +32,8 @@ public:
     void refresh() override;
     Recordset *recordset() const override { return recordset_.get(); }
     std::shared_ptr<Database> database() const override { return database_; }
+    // The database of databaseName, opened now unless it is open already.
+    std::shared_ptr<Database> openDatabase();
     // Releases the recordset and the connection.
     void closeDatabase();
 

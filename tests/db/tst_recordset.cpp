@@ -333,6 +333,56 @@ private slots:
                                     QStringLiteral("Delta:C-Delta")}));
     }
 
+    // A key set read ahead is handed out only while the file is as it was when it was read;
+    // after any change, by anyone, the set is read again and shows the change.
+    void preparedSets_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("expectedCount");
+        QTest::addColumn<QString>("expectedFirst");
+        QTest::newRow("none") << QString() << 5 << "Alitalia";
+        QTest::newRow("an entry added by another connection") << "insert" << 6 << "Aer Lingus";
+        QTest::newRow("an entry changed through this one") << "update" << 5 << "Aeroflot";
+        QTest::newRow("the schema changed elsewhere") << "schema" << 5 << "Alitalia";
+    }
+
+    void preparedSets()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, expectedCount);
+        QFETCH(QString, expectedFirst);
+        const db::Select ordered = catalogue::CatalogueQuery::allRecords().select();
+        const auto stepsOpening = [&] {
+            int steps = 0;
+            database_->setProgressHandler(1, [&] { ++steps; });
+            const auto opened = database_->openRecordset(ordered);
+            database_->setProgressHandler(0, {});
+            return std::pair{steps, opened->recordCount()};
+        };
+        const int stepsAfresh = stepsOpening().first;
+        database_->prepareRecordsets({ordered});
+        if (change == QLatin1String("insert"))
+            catalogue_->insert({{{QStringLiteral("Airline"), QStringLiteral("Aer Lingus")}}});
+        else if (change == QLatin1String("update"))
+            database_->execute(
+                QStringLiteral("update spotlog set Airline = 'Aeroflot' where Airline = 'Delta'"));
+        else if (change == QLatin1String("schema"))
+            catalogue_->open()->execute(QStringLiteral("create table other (a integer)"));
+        int steps = 0;
+        database_->setProgressHandler(1, [&] { ++steps; });
+        const auto rs = database_->openRecordset(ordered);
+        database_->setProgressHandler(0, {});
+        QCOMPARE(rs->recordCount(), expectedCount);
+        QCOMPARE(airline(*rs), expectedFirst);
+        if (change.isEmpty())
+            QVERIFY2(steps * 2 < stepsAfresh, qPrintable(QString::number(steps)));
+        else
+            QVERIFY2(steps * 2 >= stepsAfresh, qPrintable(QString::number(steps)));
+        const auto [stepsAgain, countAgain] = stepsOpening(); // handed out once only
+        QVERIFY(stepsAgain * 2 >= stepsAfresh);
+        QCOMPARE(countAgain, expectedCount);
+    }
+
     void closedRecordset()
     {
         recordset_->close();
