@@ -13,13 +13,10 @@ namespace {
 constexpr qint64 PageRows = 64;
 constexpr size_t CachedPages = 16;
 
-template <typename Test>
-std::optional<qint64> firstPosition(const std::vector<qint64> &keys, Test test)
+template <typename Test> std::optional<qint64> firstPosition(const RowIds &keys, Test test)
 {
-    const auto found = std::find_if(keys.begin(), keys.end(), test);
-    if (found == keys.end())
-        return std::nullopt;
-    return qint64(found - keys.begin());
+    const qint64 found = keys.find(test);
+    return found < 0 ? std::nullopt : std::optional<qint64>(found);
 }
 
 } // namespace
@@ -46,7 +43,7 @@ void KeySetRecordset::loadKeys()
     // Sorting the ids here lets the engine read them from the smallest index instead of
     // walking the whole table in its own order.
     if (select_.orderBy.empty())
-        std::sort(keys_.begin(), keys_.end());
+        keys_.sort();
 }
 
 // The filter reads the table in its own order and the order comes from the keys' index: two
@@ -151,7 +148,7 @@ void KeySetRecordset::invalidateRows() const
 void KeySetRecordset::release()
 {
     pageStatement_.reset();
-    std::vector<qint64>().swap(keys_);
+    keys_.release();
     pages_.clear();
 }
 
@@ -235,7 +232,7 @@ void KeySetRecordset::remove()
         QStringLiteral("delete from %1 where rowid = ?").arg(quotedName(select_.table)), {key});
     notify([&](RecordsetListener &l) { l.recordsetWritten(key); });
     notify([&](RecordsetListener &l) { l.recordsetRowAboutToBeRemoved(at); });
-    keys_.erase(keys_.begin() + at);
+    keys_.erase(size_t(at));
     invalidateRows();
     currentRemoved();
     notify([&](RecordsetListener &l) { l.recordsetRowRemoved(at); });

@@ -2,6 +2,7 @@
 
 #include "keyedread.h"
 #include "recordset.h"
+#include "rowids.h"
 
 namespace db {
 
@@ -45,7 +46,7 @@ private:
     void updateCurrent();
 
     Select select_;
-    std::vector<qint64> keys_; // row ids in source order
+    RowIds keys_; // row ids in source order
     mutable std::optional<Statement> pageStatement_;
     mutable std::vector<Page> pages_;
     mutable quint64 pageClock_ = 0;

@@ -383,6 +383,29 @@ private slots:
         QCOMPARE(countAgain, expectedCount);
     }
 
+    // Row ids another program chose by hand, beyond four bytes and below zero, are kept,
+    // ordered and found like the engine's own.
+    void rowIdsOfAnySize()
+    {
+        catalogue_->open()->execute(QStringLiteral("insert into spotlog (rowid, Airline) values "
+                                                   "(5000000000, 'Aer Lingus'), (-7, 'Zeta')"));
+        const auto table = database_->openRecordset(QStringLiteral("spotlog"));
+        QCOMPARE(table->recordCount(), 7);
+        QCOMPARE(airline(*table), QStringLiteral("Zeta"));
+        table->moveLast();
+        QCOMPARE(table->bookmark(), db::Bookmark(5000000000));
+        const auto ordered =
+            database_->openRecordset(catalogue::CatalogueQuery::allRecords().select());
+        QCOMPARE(airline(*ordered), QStringLiteral("Aer Lingus"));
+        ordered->setBookmark(-7);
+        QCOMPARE(airline(*ordered), QStringLiteral("Zeta"));
+        ordered->setBookmark(5000000000);
+        ordered->remove();
+        QCOMPARE(ordered->recordCount(), 6);
+        ordered->moveFirst();
+        QCOMPARE(airline(*ordered), QStringLiteral("Alitalia"));
+    }
+
     void closedRecordset()
     {
         recordset_->close();
