@@ -230,7 +230,7 @@ qint64 usedPages(db::Database &database)
 // The everyday growth of the ranks: 10,000 entries each dated later than all before, then
 // 10,000 each of an airline sorting before all others, added one at a time to a 300-entry
 // catalogue and keyed one at a time. Counters: the longest rank (limit 6) and the file's used size
-// against the same entries keyed afresh (target within 10 %).
+// against the same entries keyed afresh (target within 10 %), as grown and after the next open.
 void rankGrowth(benchmark::State &state)
 {
     guarded(state, [&] {
@@ -285,8 +285,11 @@ void rankGrowth(benchmark::State &state)
         const double keyedAfresh = double(usedPages(*database));
         state.counters["grown_to_afresh"] = grown / keyedAfresh;
         database->close();
-        // How much of the difference is the pages that ordered inserts leave half full.
+        // The next start: the indexes the entries were keyed into one by one are made again.
         database = openCatalogue(path, catalogue.connect);
+        catalogue::ensureIndexes(*database);
+        state.counters["reopened_to_afresh"] = double(usedPages(*database)) / keyedAfresh;
+        // How much of the difference is the pages that ordered inserts leave half full.
         database->execute(QStringLiteral("VACUUM"));
         state.counters["vacuumed_to_afresh"] = double(usedPages(*database)) / keyedAfresh;
         database->close();

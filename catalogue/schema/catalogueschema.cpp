@@ -1,6 +1,7 @@
 #include "catalogueschema.h"
 
 #include "catalogue/schema/cataloguecheck.h"
+#include "indexfill.h"
 #include "photorecord.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -121,6 +122,13 @@ void dropIndexesOnSpotlog(db::Database &database)
         database.execute(QStringLiteral("DROP INDEX %1").arg(db::quotedName(name)));
 }
 
+// Made again, packed, by the caller.
+void dropCatalogueIndexes(db::Database &database)
+{
+    for (const CatalogueIndex &index : catalogueIndexes())
+        database.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(db::quotedName(index.name)));
+}
+
 // The indexes whose columns the file's spotlog has; those already made come first.
 struct IndexPlan
 {
@@ -218,6 +226,8 @@ void ensureIndexes(db::Database &database, const IndexProgress &progress)
             if (progress)
                 progress(1, allIndexes + 1, double(done) / double(std::max<qint64>(total, 1)));
         });
+    if (!database.isReadOnly() && !keyedAll && indexesGrownSparse(database))
+        dropCatalogueIndexes(database);
     const std::vector<CatalogueIndex> missing = planIndexes(database).missing;
     const qint64 entries =
         progress && !missing.empty()
@@ -244,6 +254,8 @@ void ensureIndexes(db::Database &database, const IndexProgress &progress)
         }
         database.execute(index.sql());
     }
+    if (!missing.empty())
+        noteIndexesMade(database);
 }
 
 } // namespace catalogue

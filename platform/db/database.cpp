@@ -153,6 +153,16 @@ void Database::ensureSortKeys(const QString &table, const sortkeys::Keys &keys,
     sortkeys::ensure(*connection_, table, keys, progress);
 }
 
+qint64 Database::keyedOneByOne(const QString &table) const
+{
+    return sortkeys::keyedOneByOne(*connection_, table);
+}
+
+void Database::restartKeyedOneByOne(const QString &table)
+{
+    sortkeys::restartKeyedOneByOne(*connection_, table);
+}
+
 QStringList Database::tableNames() const
 {
     Statement statement = connection_->prepare(QStringLiteral(

@@ -68,6 +68,10 @@ public:
     void ensureSortKeys(const QString &table, const sortkeys::Keys &keys,
                         const sortkeys::Progress &progress = {});
 
+    // See sortkeys::keyedOneByOne.
+    qint64 keyedOneByOne(const QString &table) const;
+    void restartKeyedOneByOne(const QString &table);
+
     QStringList tableNames() const;
     QStringList fieldNames(const QString &table) const;
 

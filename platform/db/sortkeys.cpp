@@ -33,6 +33,7 @@ const QStringList GuardKinds = {QStringLiteral("keys_deleted"), QStringLiteral("
 constexpr qsizetype LongestRank = 6;
 const QString MadeWith = QStringLiteral("made_with");
 const QString RanksChanged = QStringLiteral("ranks_changed");
+const QString KeyedOneByOne = QStringLiteral("keyed_one_by_one");
 
 QString markTable(const QString &table)
 {
@@ -524,10 +525,15 @@ void foldRows(const Connection &connection, const QString &table, const Keys &ke
             if (++done % ReportEvery == 0)
                 report(before + done);
         }
-        if (!all) // rows gone since they were marked (their row id changed)
+        if (!all) { // rows gone since they were marked (their row id changed)
             connection.run(QStringLiteral("DELETE FROM %1 WHERE entry IN (SELECT entry FROM %2) "
                                           "AND entry NOT IN (SELECT rowid FROM %3)")
                                .arg(keyTable(table), markTable(table), table));
+            connection.run(QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (?, ? + coalesce("
+                                          "(SELECT value FROM %1 WHERE name = ?), 0))")
+                               .arg(stateTable(table)),
+                           {KeyedOneByOne, done, KeyedOneByOne});
+        }
         connection.run(QStringLiteral("DELETE FROM %1").arg(markTable(table)));
         connection.run(QStringLiteral("RELEASE sortkeys"));
         report(reported);
@@ -615,6 +621,22 @@ void ensure(const Connection &connection, const QString &table, const Keys &keys
         return;
     makeKeys(connection, table, keys, progress);
     UntrustedKeys::instance().set(connection, table, false);
+}
+
+qint64 keyedOneByOne(const Connection &connection, const QString &table)
+{
+    if (!marksKept(connection, table))
+        return 0;
+    return singleValue(connection,
+                       QStringLiteral("select value from %1 where name = ?").arg(stateTable(table)),
+                       {KeyedOneByOne})
+        .toLongLong();
+}
+
+void restartKeyedOneByOne(const Connection &connection, const QString &table)
+{
+    connection.run(QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(stateTable(table)),
+                   {KeyedOneByOne});
 }
 
 bool isKeyTrigger(const QString &table, const QString &sql)

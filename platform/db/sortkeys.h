@@ -42,6 +42,12 @@ void ensure(const Connection &connection, const QString &table, const Keys &keys
 // written); empty when the table has no keys or some cannot be trusted.
 Keys currentKeys(const Connection &connection, const QString &table);
 
+// The rows keyed one at a time, as they were marked, since the keys were made or the count
+// restarted: the indexes over the keys take them at every place of their order, which leaves
+// their pages part full, where indexes made in one go are full.
+qint64 keyedOneByOne(const Connection &connection, const QString &table);
+void restartKeyedOneByOne(const Connection &connection, const QString &table);
+
 // True for the exact text of one of the triggers that mark the table's changed rows; they
 // only write marks and keys, so a file holding them holds no code of anyone else's.
 bool isKeyTrigger(const QString &table, const QString &sql);

@@ -3,6 +3,7 @@
 #include "catalogue/schema/catalogueschema.h"
 #include "catalogue/schema/photorecord.h"
 #include "catalogue/schema/schemaupgrade.h"
+#include "catalogue/schema/sightings.h"
 #include "catalogue/startup/frmlogin.h"
 #include "catalogue/startup/modglobals.h"
 #include "catalogue/store/globals.h"
@@ -383,6 +384,60 @@ private slots:
                                 "BINARY); CREATE INDEX spotlog_values_country ON spotlog (Country "
                                 "COLLATE BINARY); CREATE INDEX spotlog_values_type ON spotlog "
                                 "(Type COLLATE BINARY)"));
+    }
+
+    // Entries keyed one by one in front of all others leave the indexes' pages part full; the
+    // next open makes the indexes again, packed as a first open makes them, and the open after
+    // that has nothing to make.
+    void sparseIndexesAreMadeAgainPacked()
+    {
+        const TestCatalogue made(
+            CatalogueRecipe{.entries = 1000, .pictures = 0, .largePictures = 0});
+        const auto usedPages = [](db::Database &database) {
+            qint64 pages = 0, free = 0;
+            database.scan(QStringLiteral("PRAGMA page_count"), [&](const db::Statement &row) {
+                pages = row.int64(0);
+                return false;
+            });
+            database.scan(QStringLiteral("PRAGMA freelist_count"), [&](const db::Statement &row) {
+                free = row.int64(0);
+                return false;
+            });
+            return pages - free;
+        };
+        {
+            const auto database = made.open();
+            catalogue::ensureIndexes(*database);
+            const auto entries = database->openRecordset(QStringLiteral("spotlog"));
+            for (int i = 0; i < 900; ++i) { // each sorting before all others, keyed at once
+                entries->addNew();
+                entries->setValue(QStringLiteral("Airline"),
+                                  QStringLiteral("%1").arg(900 - i, 5, 10, QLatin1Char('0')));
+                entries->update();
+                catalogue::findSightings(*database, QStringLiteral("PH-BUA"));
+            }
+        }
+        db::DbEngine::instance().closeAll();
+        const QString afresh = made.path() + QStringLiteral(".afresh");
+        QVERIFY(QFile::copy(made.path(), afresh));
+        {
+            const auto database = db::DbEngine::instance().openDatabase(afresh);
+            database->execute(QStringLiteral("DROP TABLE spotlog_sortkeys"));
+            catalogue::ensureIndexes(*database);
+        }
+        const auto database = made.open();
+        const double grown = double(usedPages(*database));
+        int reports = 0;
+        catalogue::ensureIndexes(*database, [&](int, int, double) { ++reports; });
+        QVERIFY(reports > 0); // made again, with progress
+        const double packed = double(usedPages(*database));
+        const double keyedAfresh =
+            double(usedPages(*db::DbEngine::instance().openDatabase(afresh)));
+        QVERIFY2(grown > 1.1 * keyedAfresh, qPrintable(QString::number(grown / keyedAfresh)));
+        QVERIFY2(packed <= 1.1 * keyedAfresh, qPrintable(QString::number(packed / keyedAfresh)));
+        reports = 0;
+        catalogue::ensureIndexes(*database, [&](int, int, double) { ++reports; });
+        QCOMPARE(reports, 0);
     }
 
     void loginWrongThenRight()
