@@ -21,8 +21,6 @@ namespace {
 
 const QString NamingKey = QStringLiteral("Sidecars/Naming");
 const QString KeepUpToDateKey = QStringLiteral("Sidecars/KeepUpToDate");
-const QString InsteadOfSuffixName = QStringLiteral("photo.xmp");
-const QString AfterPictureNameName = QStringLiteral("photo.jpg.xmp");
 
 QString insteadOfSuffix(const QString &picture)
 {
@@ -128,12 +126,28 @@ QString existingSidecar(const QString &picture, SidecarNaming naming)
     return {};
 }
 
+QString namingName(SidecarNaming naming)
+{
+    return naming == SidecarNaming::InsteadOfSuffix ? QStringLiteral("photo.xmp")
+                                                    : QStringLiteral("photo.jpg.xmp");
+}
+
+std::optional<SidecarNaming> namingNamed(const QString &name)
+{
+    for (const SidecarNaming naming :
+         {SidecarNaming::AfterPictureName, SidecarNaming::InsteadOfSuffix}) {
+        if (name == namingName(naming))
+            return naming;
+    }
+    return std::nullopt;
+}
+
 SidecarSettings SidecarSettings::read(const QString &path)
 {
     const QSettings file(path, QSettings::IniFormat);
     SidecarSettings settings;
-    if (file.value(NamingKey).toString() == InsteadOfSuffixName)
-        settings.naming = SidecarNaming::InsteadOfSuffix;
+    settings.naming =
+        namingNamed(file.value(NamingKey).toString()).value_or(SidecarNaming::AfterPictureName);
     settings.keepUpToDate = file.value(KeepUpToDateKey, false).toBool();
     return settings;
 }
@@ -141,8 +155,7 @@ SidecarSettings SidecarSettings::read(const QString &path)
 bool SidecarSettings::write(const QString &path) const
 {
     QSettings file(path, QSettings::IniFormat);
-    file.setValue(NamingKey, naming == SidecarNaming::InsteadOfSuffix ? InsteadOfSuffixName
-                                                                      : AfterPictureNameName);
+    file.setValue(NamingKey, namingName(naming));
     file.setValue(KeepUpToDateKey, keepUpToDate);
     file.sync();
     return file.status() == QSettings::NoError;

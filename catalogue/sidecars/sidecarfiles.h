@@ -17,6 +17,10 @@ namespace catalogue {
 // "photo.xmp" as Lightroom names it.
 enum class SidecarNaming { AfterPictureName, InsteadOfSuffix };
 
+// The naming as sidecars.ini and make-catalogue spell it: "photo.jpg.xmp" or "photo.xmp".
+QString namingName(SidecarNaming naming);
+std::optional<SidecarNaming> namingNamed(const QString &name);
+
 QString sidecarPath(const QString &picture, SidecarNaming naming);
 
 // The sidecar that tells of the picture: under the naming's name, else under the other.

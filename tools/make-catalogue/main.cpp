@@ -28,12 +28,13 @@ catalogue::Layout parseLayout(const QString &name)
 
 catalogue::SidecarNaming parseSidecarNaming(const QString &form)
 {
-    if (form == QLatin1String("photo.jpg.xmp"))
-        return catalogue::SidecarNaming::AfterPictureName;
-    if (form == QLatin1String("photo.xmp"))
-        return catalogue::SidecarNaming::InsteadOfSuffix;
-    throw std::runtime_error("unknown sidecar name form " + form.toStdString() +
-                             " (photo.jpg.xmp, photo.xmp)");
+    if (const auto naming = catalogue::namingNamed(form))
+        return *naming;
+    using catalogue::SidecarNaming;
+    throw std::runtime_error(QStringLiteral("unknown sidecar name form %1 (%2, %3)")
+                                 .arg(form, catalogue::namingName(SidecarNaming::AfterPictureName),
+                                      catalogue::namingName(SidecarNaming::InsteadOfSuffix))
+                                 .toStdString());
 }
 
 } // namespace
@@ -116,7 +117,7 @@ int main(int argc, char *argv[])
         QStringLiteral("sidecar-name"),
         QStringLiteral("With --write-sidecars: photo.jpg.xmp (digiKam, darktable) or photo.xmp "
                        "(Lightroom)."),
-        QStringLiteral("form"), QStringLiteral("photo.jpg.xmp"));
+        QStringLiteral("form"), catalogue::namingName(catalogue::SidecarNaming::AfterPictureName));
     parser.addOptions({layout, password, entries, seed, pictures, pictureCount, largeCount,
                        changePassword, oldPassword, newPassword, importJet, acceptDamaged,
                        readerTimeout, mapPrefix, mapFolder, unmap, writeSidecars, sidecarNaming});
