@@ -197,18 +197,9 @@ private slots:
     {
         TestCatalogue catalogue;
         catalogue.open()->setUserVersion(catalogue::CurrentCatalogueVersion + 1);
-        db::DbEngine::instance().closeAll();
-        const QByteArray before = contentOf(catalogue.path());
-        shared::ProgramDirectory::setPath(catalogue.directory());
-        MessageRecorder recorder;
-        QVERIFY(!startup().Main());
-        QCOMPARE(mainWindows_, 0);
-        QCOMPARE(recorder.messages().size(), 1);
-        QVERIFY2(recorder.texts().first().startsWith(
-                     QStringLiteral("Skyfolio.mdb was written by a newer version of Skyfolio")),
-                 qPrintable(recorder.texts().first()));
-        QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
-        QCOMPARE(contentOf(catalogue.path()), before);
+        startRefused(catalogue,
+                     QStringLiteral("Skyfolio.mdb was written by a newer version of Skyfolio"),
+                     ui::MessageIcon::Critical, FileKept::Unchanged);
     }
 
     void columnNamedInOtherLetterCase()
@@ -216,15 +207,8 @@ private slots:
         TestCatalogue catalogue(CatalogueRecipe{.layout = Layout::WithoutPicLoc});
         catalogue.open()->execute(
             QStringLiteral("ALTER TABLE spotlog ADD COLUMN Picloc TEXT(255)"));
-        db::DbEngine::instance().closeAll();
-        shared::ProgramDirectory::setPath(catalogue.directory());
-        MessageRecorder recorder;
-        QVERIFY(!startup().Main());
-        QCOMPARE(recorder.messages().size(), 1);
-        QVERIFY2(recorder.texts().first().startsWith(QStringLiteral("Error:3380 ")),
-                 qPrintable(recorder.texts().first()));
-        QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::None);
-        QCOMPARE(mainWindows_, 0);
+        startRefused(catalogue, QStringLiteral("Error:3380 "), ui::MessageIcon::None,
+                     FileKept::Unchecked);
     }
 
     // The engine would run stored code on the program's own reads and writes.
@@ -248,20 +232,11 @@ private slots:
         QFETCH(QString, found);
         TestCatalogue catalogue(CatalogueRecipe{.layout = Layout::WithoutPicLoc, .entries = 3});
         catalogue.open()->execute(statement);
-        db::DbEngine::instance().closeAll();
-        const QByteArray before = contentOf(catalogue.path());
-        shared::ProgramDirectory::setPath(catalogue.directory());
-        MessageRecorder recorder;
-        QVERIFY(!startup().Main());
-        QCOMPARE(mainWindows_, 0);
-        QCOMPARE(recorder.messages().size(), 1);
-        QVERIFY2(recorder.texts().first().startsWith(
+        startRefused(catalogue,
                      QStringLiteral("Skyfolio.mdb holds stored code, which a catalogue never "
                                     "does: ") +
-                     found),
-                 qPrintable(recorder.texts().first()));
-        QCOMPARE(recorder.messages().first().icon, ui::MessageIcon::Critical);
-        QCOMPARE(contentOf(catalogue.path()), before); // not upgraded either
+                         found,
+                     ui::MessageIcon::Critical, FileKept::Unchanged); // not upgraded either
         QVERIFY(!QFile::exists(catalogue.lockFilePath()));
     }
 
@@ -592,6 +567,26 @@ private:
     catalogue::modGlobals startup()
     {
         return catalogue::modGlobals([this] { ++mainWindows_; });
+    }
+
+    enum class FileKept { Unchanged, Unchecked };
+
+    // Starts on the catalogue: no main window, and one message that starts so.
+    void startRefused(const TestCatalogue &catalogue, const QString &messageStart,
+                      ui::MessageIcon icon, FileKept kept)
+    {
+        db::DbEngine::instance().closeAll();
+        const QByteArray before = contentOf(catalogue.path());
+        shared::ProgramDirectory::setPath(catalogue.directory());
+        MessageRecorder recorder;
+        QVERIFY(!startup().Main());
+        QCOMPARE(mainWindows_, 0);
+        QCOMPARE(recorder.messages().size(), 1);
+        QVERIFY2(recorder.texts().first().startsWith(messageStart),
+                 qPrintable(recorder.texts().first()));
+        QCOMPARE(recorder.messages().first().icon, icon);
+        if (kept == FileKept::Unchanged)
+            QCOMPARE(contentOf(catalogue.path()), before);
     }
 
     int mainWindows_ = 0;
