@@ -205,18 +205,7 @@ class JetReaderTest : public QObject
     Q_OBJECT
 
 private slots:
-    void spotlogFiles_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::newRow("all columns") << QStringLiteral("spotlog-jet4-v2000.mdb");
-        QTest::newRow("password") << QStringLiteral("spotlog-jet4-password.mdb");
-        QTest::newRow("without PicLoc") << QStringLiteral("spotlog-legacy-no-picloc.mdb");
-        QTest::newRow("without Pic, table Spotlog") << QStringLiteral("spotlog-legacy-no-pic.mdb");
-        QTest::newRow("empty") << QStringLiteral("spotlog-empty.mdb");
-        QTest::newRow("numbers, dates, yes/no, IDs")
-            << QStringLiteral("typed/spotlog-typed-columns.mdb");
-        QTest::newRow("Byte, Integer, Double") << QStringLiteral("typed/spotlog-typed-numbers.mdb");
-    }
+    void spotlogFiles_data() { addSpotlogFileRows(WithPassword::Yes); }
 
     // Every value as text (a yes/no value as a bool) that says exactly what is stored.
     void spotlogFiles()

@@ -129,17 +129,7 @@ private slots:
         progress_.clear();
     }
 
-    void importOnYes_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::newRow("all columns") << QStringLiteral("spotlog-jet4-v2000.mdb");
-        QTest::newRow("without PicLoc") << QStringLiteral("spotlog-legacy-no-picloc.mdb");
-        QTest::newRow("without Pic, table Spotlog") << QStringLiteral("spotlog-legacy-no-pic.mdb");
-        QTest::newRow("empty") << QStringLiteral("spotlog-empty.mdb");
-        QTest::newRow("numbers, dates, yes/no, IDs")
-            << QStringLiteral("typed/spotlog-typed-columns.mdb");
-        QTest::newRow("Byte, Integer, Double") << QStringLiteral("typed/spotlog-typed-numbers.mdb");
-    }
+    void importOnYes_data() { addSpotlogFileRows(WithPassword::No); }
 
     void importOnYes()
     {

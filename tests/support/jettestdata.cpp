@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTime>
 
 namespace {
@@ -74,6 +75,20 @@ QVariant inCatalogue(const QString &column, const QString &type, const QVariant 
 QString jetTestFile(const QString &name)
 {
     return QStringLiteral(SKYFOLIO_JET_TEST_DATA "/") + name;
+}
+
+void addSpotlogFileRows(WithPassword withPassword)
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("all columns") << QStringLiteral("spotlog-jet4-v2000.mdb");
+    if (withPassword == WithPassword::Yes)
+        QTest::newRow("password") << QStringLiteral("spotlog-jet4-password.mdb");
+    QTest::newRow("without PicLoc") << QStringLiteral("spotlog-legacy-no-picloc.mdb");
+    QTest::newRow("without Pic, table Spotlog") << QStringLiteral("spotlog-legacy-no-pic.mdb");
+    QTest::newRow("empty") << QStringLiteral("spotlog-empty.mdb");
+    QTest::newRow("numbers, dates, yes/no, IDs")
+        << QStringLiteral("typed/spotlog-typed-columns.mdb");
+    QTest::newRow("Byte, Integer, Double") << QStringLiteral("typed/spotlog-typed-numbers.mdb");
 }
 
 JetTable expectedSpotlog(const QString &mdbName, QString *password)

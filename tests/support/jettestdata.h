@@ -11,6 +11,11 @@
 // The full path of a file under tests/data/jet, such as "spotlog-empty.mdb".
 QString jetTestFile(const QString &name);
 
+// One test row per whole spotlog test file, in a column "file"; the password-protected one only
+// when asked for.
+enum class WithPassword { No, Yes };
+void addSpotlogFileRows(WithPassword withPassword);
+
 struct JetTable
 {
     QStringList columns;
