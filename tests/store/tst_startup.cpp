@@ -10,6 +10,7 @@
 #include "platform/db/collation.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/dbengine.h"
 #include "platform/db/recordset.h"
 #include "platform/files/fileops.h"
@@ -412,6 +413,63 @@ private slots:
         QVERIFY2(packed <= 1.1 * keyedAfresh, qPrintable(QString::number(packed / keyedAfresh)));
         reports = 0;
         catalogue::ensureIndexes(*database, [&](int, int, double) { ++reports; });
+        QCOMPARE(reports, 0);
+    }
+
+    // The count of entries keyed one by one is a hint beside the keys: another program that
+    // deletes or spoils it costs at most one rebuild too many or too few, and a rebuild that
+    // cannot write (the file busy) leaves every entry readable and is tried again next time.
+    void keyedOneByOneCountIsOnlyAHint_data()
+    {
+        QTest::addColumn<QString>("foreignWrite");
+        QTest::addColumn<bool>("madeAgain");
+        QTest::newRow("deleted") << QStringLiteral("delete from spotlog_sortkeys_state where "
+                                                   "name = 'keyed_one_by_one'")
+                                 << false;
+        QTest::newRow("not a number") << QStringLiteral("update spotlog_sortkeys_state set value = "
+                                                        "'many' where name = 'keyed_one_by_one'")
+                                      << false;
+        QTest::newRow("far too high") << QStringLiteral("update spotlog_sortkeys_state set value = "
+                                                        "1e12 where name = 'keyed_one_by_one'")
+                                      << true;
+    }
+
+    void keyedOneByOneCountIsOnlyAHint()
+    {
+        QFETCH(QString, foreignWrite);
+        QFETCH(bool, madeAgain);
+        const TestCatalogue made(
+            CatalogueRecipe{.entries = 600, .pictures = 0, .largePictures = 0});
+        const auto database = made.open();
+        catalogue::ensureIndexes(*database);
+        made.insert(QList<QVariantMap>(300, {{QStringLiteral("Airline"), QStringLiteral("0")}}));
+        QCOMPARE(database->openRecordset(catalogue::CatalogueQuery::allRecords().select())
+                     ->recordCount(),
+                 900); // keyed one by one as the order is read
+        const auto foreign = made.open();
+        foreign->execute(foreignWrite);
+
+        foreign->beginTrans(); // another program writing: the rebuild cannot
+        foreign->execute(QStringLiteral("update spotlog set Airline = Airline where rowid = 1"));
+        int reports = 0;
+        const auto counting = [&](int, int, double) { ++reports; };
+        bool failed = false;
+        try {
+            catalogue::ensureIndexes(*database, counting);
+        } catch (const db::DbError &) {
+            failed = true;
+        }
+        QCOMPARE(failed, madeAgain);
+        QCOMPARE(database->openRecordset(catalogue::CatalogueQuery::allRecords().select())
+                     ->recordCount(),
+                 900);
+        foreign->rollback();
+
+        reports = 0;
+        catalogue::ensureIndexes(*database, counting);
+        QCOMPARE(reports > 0, madeAgain);
+        reports = 0;
+        catalogue::ensureIndexes(*database, counting);
         QCOMPARE(reports, 0);
     }
 
