@@ -25,6 +25,7 @@
 #include "tests/support/tmpfs.h"
 #include "tests/support/uitesting.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -114,6 +115,13 @@ private slots:
         QVERIFY(!panel->isVisible());
         QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
                  QStringLiteral("Use Admin &Tools"));
+        // A screen reader hears the caption without the key's mark, and the key apart.
+        QAccessibleInterface *heard =
+            QAccessible::queryAccessibleInterface(controlNamed<QPushButton>(window(), "Command13"));
+        QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Use Admin Tools"));
+        QCOMPARE(heard->actionInterface()->keyBindingsForAction(
+                     QAccessibleActionInterface::pressAction()),
+                 QStringList{QStringLiteral("Alt+T")});
         QVERIFY(click(controlNamed<QPushButton>(window(), "Command13")));
         QVERIFY(panel->isVisible());
         QCOMPARE(controlNamed<QPushButton>(window(), "Command13")->text(),
